@@ -1,0 +1,40 @@
+#include "action/budget.h"
+
+#include <limits>
+
+namespace vell::action {
+
+namespace {
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+}  // namespace
+
+std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax : kMin;
+  return r;
+}
+
+std::int64_t SatSub(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kMax : kMin;
+  return r;
+}
+
+std::int64_t SatMul(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return ((a < 0) != (b < 0)) ? kMin : kMax;
+  return r;
+}
+
+std::int64_t BufferCost(Model& m) {
+  const LineList& l = m.Lines();
+  return SatAdd(l.bytes(), SatMul(l.size(), kLineCostBytes));
+}
+
+bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
+  std::int64_t add = SatAdd(addBytes, SatMul(addLines, kLineCostBytes));
+  return SatAdd(BufferCost(m), add) <= kBufferBudgetBytes;
+}
+
+}  // namespace vell::action

@@ -1,0 +1,33 @@
+// The growth budget: no single step may make a buffer larger than this.
+// A counted insert, tab or put whose result would exceed it is refused
+// before anything is built, so huge counts answer at once and never try
+// to allocate the huge size.
+#pragma once
+
+#include <cstdint>
+
+#include "action/interface.h"
+
+namespace vell::action {
+
+// 1 GiB, counting each line's bytes plus a fixed cost per line, so a
+// billion empty lines count too.
+constexpr std::int64_t kBufferBudgetBytes = std::int64_t{1} << 30;
+constexpr std::int64_t kLineCostBytes = 32;
+
+constexpr const char* kBudgetMessage = "Refused: the result would exceed the 1 GiB buffer limit.";
+
+// The buffer's size by the budget's measure.
+std::int64_t BufferCost(Model& m);
+
+// Whether adding addLines new lines and addBytes bytes keeps the buffer
+// within the budget. Both arguments may be huge (count times length):
+// callers compute them with SatMul/SatAdd so nothing overflows.
+bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines);
+
+// Saturating arithmetic on non-negative-or-any signed 64-bit values.
+std::int64_t SatAdd(std::int64_t a, std::int64_t b);
+std::int64_t SatSub(std::int64_t a, std::int64_t b);
+std::int64_t SatMul(std::int64_t a, std::int64_t b);
+
+}  // namespace vell::action

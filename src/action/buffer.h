@@ -1,0 +1,105 @@
+// A buffer and the list of lines it holds.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vell::action {
+
+// The lines of a buffer, kept in a gap buffer: reads are constant time, and
+// a run of inserts or deletes at or next to one index costs constant
+// amortised time per call, because only the gap moves (and moving a line
+// moves its string, never copies it). It also keeps the total byte count,
+// which the growth budget reads.
+class LineList {
+ public:
+  LineList() = default;
+  LineList(std::initializer_list<std::string> lines);
+  explicit LineList(std::vector<std::string> lines);
+
+  std::int64_t size() const { return static_cast<std::int64_t>(store_.size()) - gapLen(); }
+  bool empty() const { return size() == 0; }
+  // Sum of the byte lengths of all lines.
+  std::int64_t bytes() const { return bytes_; }
+
+  // Unchecked: 0 <= i < size().
+  const std::string& operator[](std::int64_t i) const { return store_[static_cast<std::size_t>(phys(i))]; }
+
+  // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
+  void set(std::int64_t i, std::string s);
+  void insert(std::int64_t i, std::string s);
+  void erase(std::int64_t i);
+
+  std::vector<std::string> ToVector() const;
+  bool operator==(const LineList& o) const;
+  bool operator==(const std::vector<std::string>& v) const;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string*;
+    using reference = const std::string&;
+    const_iterator() = default;
+    const_iterator(const LineList* l, std::int64_t i) : l_(l), i_(i) {}
+    reference operator*() const { return (*l_)[i_]; }
+    pointer operator->() const { return &(*l_)[i_]; }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { auto t = *this; ++i_; return t; }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const LineList* l_ = nullptr;
+    std::int64_t i_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+ private:
+  std::vector<std::string> store_;  // lines before the gap, the gap, lines after
+  std::int64_t gapStart_ = 0;
+  std::int64_t gapEnd_ = 0;
+  std::int64_t bytes_ = 0;
+
+  std::int64_t gapLen() const { return gapEnd_ - gapStart_; }
+  std::int64_t phys(std::int64_t i) const { return i < gapStart_ ? i : i + gapLen(); }
+  void moveGap(std::int64_t to);
+  void grow();
+};
+
+struct Buffer {
+  std::int64_t Id = 0;
+  std::string Filename;
+  std::string Filetype;
+  LineList Lines;
+  bool Modified = false;
+  bool Loaded = true;
+  bool Listed = true;
+
+  // Out-of-range reads give the empty text, out-of-range writes and deletes
+  // do nothing, inserts clamp their index into 0 ..= LineCount().
+  const std::string& Line(std::int64_t i) const;
+  void SetLine(std::int64_t i, std::string content);
+  void InsertLine(std::int64_t i, std::string content);
+  void DeleteLine(std::int64_t i);
+  std::int64_t LineCount() const { return Lines.size(); }
+};
+
+// Process-wide counters that number buffers (from 1) and windows (from 1000).
+extern std::int64_t CurrentBufferId;
+extern std::int64_t CurrentWindowId;
+
+// A buffer whose lines are the given list (moved in, not copied), its id
+// taken from the buffer counter.
+Buffer NewEmptyBuffer(std::vector<std::string> lines);
+
+// The record form; a buffer holding one empty line prints "Lines:[]".
+// With escapeControls, control characters in the lines are written as
+// escapes (for a dump headed to a terminal).
+std::string PlusV(const Buffer& b, bool escapeControls = false);
+
+}  // namespace vell::action

@@ -1,0 +1,17 @@
+// Normal-mode deletions without an operator: x and D. Neither writes a register.
+#pragma once
+
+#include "action/counted.h"
+
+namespace vell::action {
+
+struct DeleteChar : Counted<DeleteChar> {
+  using Counted::Counted;
+  Cmd Execute(Model& m) const override;
+};
+struct DeleteToEndOfLine : Counted<DeleteToEndOfLine> {
+  using Counted::Counted;
+  Cmd Execute(Model& m) const override;
+};
+
+}  // namespace vell::action

@@ -1,0 +1,19 @@
+#include "action/settings.h"
+
+#include "format/record.h"
+
+namespace vell::action {
+
+Settings NewDefaultSettings() { return Settings{}; }
+
+std::string PlusV(const Settings& s) {
+  return format::Record()
+      .Field("Number", s.Number)
+      .Field("RelativeNumber", s.RelativeNumber)
+      .Field("GutterSize", s.GutterSize)
+      .Field("TabSize", s.TabSize)
+      .Field("ScrollOff", s.ScrollOff)
+      .Str();
+}
+
+}  // namespace vell::action

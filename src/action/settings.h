@@ -1,0 +1,24 @@
+// The editor's options: a plain value, copied when read, replaced whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vell::action {
+
+struct Settings {
+  bool Number = true;
+  bool RelativeNumber = true;
+  std::int64_t GutterSize = 5;
+  std::int64_t TabSize = 2;
+  std::int64_t ScrollOff = 8;
+
+  bool operator==(const Settings&) const = default;
+};
+
+Settings NewDefaultSettings();
+
+// The record form: {Number:true RelativeNumber:true GutterSize:5 ...}
+std::string PlusV(const Settings& s);
+
+}  // namespace vell::action

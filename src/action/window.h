@@ -1,0 +1,52 @@
+// A window on a buffer: cursor, selection anchor, scroll position, size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/buffer.h"
+
+namespace vell::action {
+
+struct Position {
+  std::int64_t Line = 0;
+  std::int64_t Col = 0;
+
+  bool operator==(const Position&) const = default;
+};
+
+// "{Line:0 Col:4}"
+std::string PlusV(const Position& p);
+
+struct Window {
+  std::int64_t Id = 0;
+  std::int64_t Number = 1;
+  action::Buffer* Buffer = nullptr;  // shown, not owned
+  Position Cursor;
+  Position Anchor;
+  std::int64_t ScrollY = 0;
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;
+
+  // With L the byte length of the cursor line: column 0 on an empty line,
+  // L for a column at or past L; smaller columns (negative ones too) stay.
+  void ClampCursorX();
+};
+
+// A window and the buffer it shows, made together; the buffer takes its id
+// from the buffer counter first, then the window from the window counter.
+// The window refers to the buffer; the caller keeps both alive.
+struct WindowAndBuffer {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Buffer> buffer;
+};
+WindowAndBuffer NewEmptyWindow(std::vector<std::string> lines, std::int64_t width,
+                               std::int64_t height);
+
+// The record form with the buffer as an address:
+// "{Id:1000 Number:1 Buffer:0x... Cursor:{Line:0 Col:0} ...}"
+std::string PlusV(const Window& w);
+
+}  // namespace vell::action

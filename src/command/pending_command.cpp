@@ -1,0 +1,5 @@
+#include "pending/pending.h"
+#include "command/registry.h"
+namespace vell::command {
+const Registry& DefaultRegistry() { VELL_PENDING(); }
+}

@@ -1,0 +1,46 @@
+// The colon commands: lookup by name, short form or abbreviation, and
+// dispatch to a handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "action/interface.h"
+
+namespace vell::command {
+
+using Handler = std::function<action::Cmd(action::Model&, const std::vector<std::string>&)>;
+
+struct Command {
+  std::string Name;
+  std::string ShortForm;
+  command::Handler Handler;
+};
+
+class Registry : public action::CommandRegistry {
+ public:
+  void Register(Command cmd);
+  // The found command, or the error: "no command given",
+  // "unknown command: %s", "ambiguous command: %s (could be: %s)".
+  std::pair<const Command*, action::MaybeError> Lookup(const std::string& input) const;
+  std::pair<action::Cmd, action::MaybeError> Execute(action::Model& m,
+                                                      const std::string& cmdLine) const override;
+  void registerDefaults();
+
+ private:
+  std::vector<Command> commands;
+};
+
+// A registry holding the seven default commands.
+Registry NewRegistry();
+
+// The process-wide registry, built on first use and only read afterwards.
+const Registry& DefaultRegistry();
+
+// Splits at runs of Unicode white space: the first field is the name, the
+// others the arguments.
+std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLine);
+
+}  // namespace vell::command

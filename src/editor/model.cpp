@@ -1,0 +1,309 @@
+#include "editor/model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "action/budget.h"
+#include "action/insert.h"
+#include "action/misc.h"
+#include "format/record.h"
+
+namespace vell::editor {
+
+using action::SatAdd;
+using action::SatMul;
+using action::SatSub;
+
+// Set by the entry point so the terminal is restored before the fatal
+// message is printed; the editor itself knows nothing of terminals.
+void (*beforeFatal)() = nullptr;
+
+void FatalNoWindow() {
+  if (beforeFatal != nullptr) beforeFatal();
+  std::fputs("Could not find window\n", stderr);
+  std::exit(1);
+}
+
+std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
+  std::unique_ptr<Model> m(new Model());
+  m->input = input::NewHandler();
+  m->settings = action::NewDefaultSettings();
+  m->registers = action::DefaultRegisters();
+  auto wb = action::NewEmptyWindow(std::move(lines), 0, 0);
+  wb.window->Cursor = pos;
+  m->activeWindow = wb.window->Id;
+  m->buffers.push_back(std::move(wb.buffer));
+  m->windows.push_back(std::move(wb.window));
+  return m;
+}
+
+// ---- windows -------------------------------------------------------------
+
+action::Window& Model::ActiveWindow() {
+  for (auto& w : windows) {
+    if (w->Id == activeWindow) return *w;
+  }
+  FatalNoWindow();
+}
+
+const action::Window& Model::activeWindowConst() const {
+  for (const auto& w : windows) {
+    if (w->Id == activeWindow) return *w;
+  }
+  FatalNoWindow();
+}
+
+std::vector<action::Window*> Model::Windows() {
+  std::vector<action::Window*> out;
+  out.reserve(windows.size());
+  for (auto& w : windows) out.push_back(w.get());
+  return out;
+}
+
+action::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
+
+// ---- lines ---------------------------------------------------------------
+
+const action::LineList& Model::Lines() { return buf().Lines; }
+const std::string& Model::Line(std::int64_t i) { return buf().Line(i); }
+void Model::SetLine(std::int64_t i, std::string content) { buf().SetLine(i, std::move(content)); }
+void Model::InsertLine(std::int64_t i, std::string content) {
+  buf().InsertLine(i, std::move(content));
+}
+void Model::DeleteLine(std::int64_t i) { buf().DeleteLine(i); }
+std::int64_t Model::LineCount() { return buf().LineCount(); }
+
+// ---- cursor, anchor, scroll ----------------------------------------------
+
+std::int64_t Model::CursorX() { return ActiveWindow().Cursor.Col; }
+std::int64_t Model::CursorY() { return ActiveWindow().Cursor.Line; }
+void Model::SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
+void Model::SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
+std::int64_t Model::AnchorX() { return ActiveWindow().Anchor.Col; }
+std::int64_t Model::AnchorY() { return ActiveWindow().Anchor.Line; }
+void Model::SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
+void Model::SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
+void Model::ClampCursorX() { ActiveWindow().ClampCursorX(); }
+std::int64_t Model::ScrollY() { return ActiveWindow().ScrollY; }
+void Model::SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
+std::int64_t Model::ViewPortH() { return ActiveWindow().Height - 2; }
+
+Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
+
+// ---- command line ----------------------------------------------------------
+
+void Model::SetCommandCursor(std::int64_t cur) {
+  auto len = static_cast<std::int64_t>(command.size());
+  if (cur < 0) {
+    commandCursor = 0;
+  } else if (cur >= len) {
+    commandCursor = len;
+  } else {
+    commandCursor = cur;
+  }
+}
+
+// ---- registers ---------------------------------------------------------------
+
+std::pair<action::Register, bool> Model::GetRegister(char32_t name) {
+  auto it = registers.find(name);
+  if (it == registers.end()) return {action::Register{}, false};
+  return {it->second, true};
+}
+
+MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
+                              std::vector<std::string> cnt) {
+  auto it = registers.find(name);
+  if (it == registers.end()) {
+    std::string n;
+    // The name as UTF-8, so the message shows the character typed.
+    auto c = static_cast<std::uint32_t>(name);
+    if (c < 0x80) {
+      n += static_cast<char>(c);
+    } else if (c < 0x800) {
+      n += static_cast<char>(0xC0 | (c >> 6));
+      n += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      n += static_cast<char>(0xE0 | (c >> 12));
+      n += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      n += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      n += static_cast<char>(0xF0 | (c >> 18));
+      n += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      n += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      n += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return action::Error{"Register '" + n + "' does not exist."};
+  }
+  it->second.Type = t;
+  it->second.Content = std::move(cnt);
+  return std::nullopt;
+}
+
+void Model::UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) {
+  // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
+  // here, since each source is overwritten right after.
+  for (char32_t n = U'9'; n >= U'1'; --n) registers[n] = std::move(registers[n - 1]);
+  (void)SetRegister(U'0', t, cnt);
+  (void)SetRegister(U'"', t, std::move(cnt));
+}
+
+// ---- insert recording ----------------------------------------------------------
+
+void Model::SetInsertRecording(std::int64_t count, std::shared_ptr<const action::Action> act) {
+  insertCount = count;
+  insertKeys.clear();
+  insertAction = std::move(act);
+}
+
+void Model::ExitInsertMode() {
+  (void)ActiveWindow();
+  if (insertCount > 1) replayInsert();
+  auto& w = ActiveWindow();
+  if (w.Cursor.Col > 0) w.Cursor.Col -= 1;
+  mode = action::NormalMode;
+  insertCount = 0;
+  insertKeys.clear();
+}
+
+namespace {
+
+bool opensLine(const action::Action* a) {
+  return dynamic_cast<const action::OpenLineBelow*>(a) != nullptr ||
+         dynamic_cast<const action::OpenLineAbove*>(a) != nullptr;
+}
+
+}  // namespace
+
+void Model::replayInsert() {
+  const std::int64_t reps = insertCount - 1;
+  const bool opens = opensLine(insertAction.get());
+
+  // The most one repetition can add: every typed text and tab, and a line
+  // per "enter" (and per opened line). Deleting keys only make it less.
+  std::int64_t addBytes = 0;
+  std::int64_t addLines = opens ? 1 : 0;
+  // Whether a repetition can touch only the cursor line, so that one that
+  // leaves it and the cursor unchanged proves every later one a no-op.
+  bool lineLocal = !opens;
+  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  for (const auto& k : insertKeys) {
+    if (k == "enter") {
+      addLines = SatAdd(addLines, 1);
+      lineLocal = false;
+    } else if (k == "tab") {
+      addBytes = SatAdd(addBytes, tab);
+    } else if (k == "backspace" || k == "ctrl+w") {
+      // Joins at column 0 change the line count, which the check sees.
+    } else if (k == "delete" || k == "up" || k == "down" || k == "left" || k == "right") {
+      lineLocal = false;
+    } else {
+      addBytes = SatAdd(addBytes, static_cast<std::int64_t>(k.size()));
+    }
+  }
+  if (!action::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
+    commandError = action::Error{action::kBudgetMessage};
+    return;
+  }
+
+  for (std::int64_t i = 1; i < insertCount; ++i) {
+    auto& w = ActiveWindow();
+    const Position before = w.Cursor;
+    const std::int64_t countBefore = LineCount();
+    const std::int64_t bytesBefore = Lines().bytes();
+    std::string lineBefore;
+    if (lineLocal) lineBefore = Line(before.Line);
+
+    if (opens) {
+      if (dynamic_cast<const action::OpenLineBelow*>(insertAction.get()) != nullptr) {
+        InsertLine(w.Cursor.Line + 1, "");
+        w.Cursor.Line += 1;
+      } else {
+        InsertLine(w.Cursor.Line, "");
+      }
+      w.Cursor.Col = 0;
+    }
+    for (const auto& k : insertKeys) processInsertKey(k);
+
+    if (lineLocal && w.Cursor == before && LineCount() == countBefore &&
+        Lines().bytes() == bytesBefore && Line(before.Line) == lineBefore) {
+      break;  // a fixpoint: the remaining repetitions would change nothing
+    }
+  }
+}
+
+void Model::processInsertKey(const std::string& key) {
+  auto& w = ActiveWindow();
+  const std::int64_t y = w.Cursor.Line;
+  const std::int64_t x = w.Cursor.Col;
+  const auto len = static_cast<std::int64_t>(Line(y).size());
+  if (key == "enter") {
+    action::InsertNewline{}.Execute(*this);
+  } else if (key == "backspace") {
+    action::InsertBackspace{}.Execute(*this);
+  } else if (key == "delete") {
+    action::InsertDelete{}.Execute(*this);
+  } else if (key == "tab") {
+    action::InsertTab{}.Execute(*this);
+  } else if (key == "ctrl+w") {
+    action::InsertDeletePreviousWord{}.Execute(*this);
+  } else if (key == "up") {
+    if (y == 0) return;
+    w.Cursor.Line = y - 1;
+    w.ClampCursorX();
+  } else if (key == "down") {
+    if (y + 1 >= LineCount()) return;
+    w.Cursor.Line = y + 1;
+    w.ClampCursorX();
+  } else if (key == "left") {
+    if (x > 0) {
+      w.Cursor.Col = x - 1;
+    } else if (y > 0) {
+      w.Cursor.Line = y - 1;
+      w.Cursor.Col = static_cast<std::int64_t>(Line(y - 1).size());
+    }
+  } else if (key == "right") {
+    if (x < len) {
+      w.Cursor.Col = x + 1;
+    } else if (y + 1 < LineCount()) {
+      w.Cursor.Line = y + 1;
+      w.Cursor.Col = 0;
+    }
+  } else {
+    action::InsertChar{key}.Execute(*this);
+  }
+}
+
+// ---- viewport ----------------------------------------------------------------
+
+void Model::AdjustScroll() {
+  auto& w = ActiveWindow();
+  const std::int64_t h = w.Height - 2;
+  if (h <= 0) return;
+  const std::int64_t off = std::min(settings.ScrollOff, h / 2);
+  const std::int64_t cy = w.Cursor.Line;
+  std::int64_t s = w.ScrollY;
+  if (cy < SatAdd(s, off)) s = SatSub(cy, off);
+  // cy > s + h - off - 1, computed without overflow for any off.
+  if (cy > SatSub(SatSub(SatAdd(s, h), off), 1)) s = SatAdd(SatAdd(SatSub(cy, h), off), 1);
+  const std::int64_t maxScroll = std::max<std::int64_t>(0, LineCount() - h);
+  s = std::min(s, maxScroll);
+  if (s < 0) s = 0;
+  w.ScrollY = s;
+}
+
+// ---- dump ------------------------------------------------------------------------
+
+std::string Dump(const Model& m, bool escapeControls) {
+  format::List wins;
+  for (const auto& w : m.windowList()) wins.Add(format::Address(w.get()));
+  std::string out = "PRINTING WINDOWS: " + wins.Str() + "\n";
+  out += "PRINTING ACTIVE WINDOW: &" + action::PlusV(m.activeWindowConst()) + "\n";
+  for (const auto& w : m.windowList()) {
+    out += "\t" + action::PlusV(*w->Buffer, escapeControls) + "\n";
+  }
+  return out;
+}
+
+}  // namespace vell::editor

@@ -1,0 +1,156 @@
+// The editor model: owns all state, implements the Model contract, and is
+// the model the terminal program drives (Init, Update, View).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/interface.h"
+#include "input/handler.h"
+#include "tui/event.h"
+#include "tui/style.h"
+
+namespace vell::editor {
+
+using action::Cmd;
+using action::MaybeError;
+using action::Position;
+
+class Model final : public action::Model, public input::PositionGetter, public tui::ProgramModel {
+ public:
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Windows.
+  action::Window& ActiveWindow() override;
+  std::int64_t ActiveWindowId() override { return activeWindow; }
+  std::vector<action::Window*> Windows() override;
+
+  // Lines of the active buffer.
+  const action::LineList& Lines() override;
+  const std::string& Line(std::int64_t i) override;
+  void SetLine(std::int64_t i, std::string content) override;
+  void InsertLine(std::int64_t i, std::string content) override;
+  void DeleteLine(std::int64_t i) override;
+  std::int64_t LineCount() override;
+
+  // Cursor, anchor, scroll.
+  std::int64_t CursorX() override;
+  std::int64_t CursorY() override;
+  void SetCursorX(std::int64_t x) override;
+  void SetCursorY(std::int64_t y) override;
+  std::int64_t AnchorX() override;
+  std::int64_t AnchorY() override;
+  void SetAnchorX(std::int64_t x) override;
+  void SetAnchorY(std::int64_t y) override;
+  void ClampCursorX() override;
+  std::int64_t ScrollY() override;
+  void SetScrollY(std::int64_t y) override;
+  std::int64_t ViewPortH() override;
+  std::int64_t WinH() override { return win_h; }
+  std::int64_t WinW() override { return win_w; }
+
+  action::Mode Mode() override { return mode; }
+  void SetMode(action::Mode m) override { mode = m; }
+
+  const std::string& Command() override { return command; }
+  void SetCommand(std::string cmd) override { command = std::move(cmd); }
+  std::int64_t CommandCursor() override { return commandCursor; }
+  void SetCommandCursor(std::int64_t cur) override;
+  const MaybeError& CommandError() override { return commandError; }
+  void SetCommandError(MaybeError err) override { commandError = std::move(err); }
+  const std::string& CommandOutput() override { return commandOutput; }
+  void SetCommandOutput(std::string out) override { commandOutput = std::move(out); }
+
+  action::Settings Settings() override { return settings; }
+  void SetSettings(action::Settings s) override { settings = s; }
+
+  std::pair<action::Register, bool> GetRegister(char32_t name) override;
+  MaybeError SetRegister(char32_t name, action::RegisterType t,
+                         std::vector<std::string> cnt) override;
+  void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) override;
+  const action::RegisterTable& Registers() override { return registers; }
+
+  std::vector<std::string>& InsertKeys() override { return insertKeys; }
+  void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
+  void SetInsertRecording(std::int64_t count, std::shared_ptr<const action::Action> act) override;
+  void ExitInsertMode() override;
+
+  // PositionGetter: a copy of the active window's cursor.
+  Position GetCursorPosition() override;
+
+  // The program's side.
+  Cmd Init() override { return Cmd::None; }
+  Cmd Update(const tui::Event& ev) override;
+  std::string View() const override;
+
+  // Keeps the cursor line on screen with the scroll-off margin.
+  void AdjustScroll();
+
+  // The five styles of the screen, made afresh from the mode and settings.
+  tui::Style cursorStyle() const;
+  tui::Style gutterStyle(bool currentLine) const;
+  tui::Style visualAnchorStyle() const;
+  tui::Style visualHighlightStyle() const;
+  tui::Style commandErrorStyle() const;
+
+  // Read-only views of the state for rendering and the exit dump, which
+  // read it directly rather than through the contract.
+  action::Mode mode_() const { return mode; }
+  std::int64_t winW() const { return win_w; }
+  const action::Window& activeWindowConst() const;
+  const std::vector<std::unique_ptr<action::Window>>& windowList() const { return windows; }
+  const action::Settings& settings_() const { return settings; }
+  const std::string& command_() const { return command; }
+  std::int64_t commandCursor_() const { return commandCursor; }
+  const MaybeError& commandError_() const { return commandError; }
+  const std::string& commandOutput_() const { return commandOutput; }
+  std::int64_t insertCount_() const { return insertCount; }
+
+ private:
+  friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
+  Model() = default;
+
+  action::Mode mode = action::NormalMode;
+  std::int64_t win_h = 0;
+  std::int64_t win_w = 0;
+  std::int64_t activeWindow = 0;
+  std::vector<std::unique_ptr<action::Window>> windows;
+  std::unique_ptr<input::Handler> input;
+  std::int64_t insertCount = 0;
+  std::vector<std::string> insertKeys;
+  std::shared_ptr<const action::Action> insertAction;
+  std::string command;
+  std::int64_t commandCursor = 0;
+  MaybeError commandError;
+  std::string commandOutput;
+  action::Settings settings;
+  action::RegisterTable registers;
+  // The buffers the windows show; the model owns them with the windows.
+  std::vector<std::unique_ptr<action::Buffer>> buffers;
+
+  action::Buffer& buf();
+  void replayInsert();
+  void processInsertKey(const std::string& key);
+};
+
+// A model with one window (id from the window counter) on one buffer
+// holding lines, the cursor at pos.
+std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
+
+// The stop for a missing active window: restores the terminal, prints
+// "Could not find window" on standard error and exits with status 1.
+[[noreturn]] void FatalNoWindow();
+
+// The dump printed at exit: the windows list, the active window, and a
+// line per window with its buffer record. With escapeControls, control
+// characters of the text are written as escapes (a dump to a terminal).
+std::string Dump(const Model& m, bool escapeControls = false);
+
+// Called before the fatal stop prints its message; the entry point sets it
+// to restore the terminal.
+extern void (*beforeFatal)();
+
+}  // namespace vell::editor

@@ -1,0 +1,30 @@
+// Turns successive screen texts into the bytes that update a terminal:
+// only changed rows are rewritten, each clipped to the terminal's width.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vell::tui {
+
+class Painter {
+ public:
+  // trueColor false: 24-bit colours are mapped to the 256-colour palette.
+  explicit Painter(bool trueColor = true) : trueColor_(trueColor) {}
+
+  // The bytes to write so the terminal shows screen (rows separated by
+  // "\n", styled with SGR sequences) on a width x height terminal.
+  std::string Paint(std::string_view screen, std::int64_t width, std::int64_t height);
+  // Forget what is on the terminal: the next Paint rewrites every row.
+  void Invalidate();
+
+ private:
+  bool trueColor_;
+  std::int64_t width_ = -1;
+  std::int64_t height_ = -1;
+  std::vector<std::string> rows_;  // what each terminal row shows now
+};
+
+}  // namespace vell::tui

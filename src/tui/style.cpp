@@ -1,0 +1,84 @@
+#include "tui/style.h"
+
+#include <fmt/format.h>
+#include <utf8proc.h>
+
+namespace vell::tui {
+
+Style& Style::Foreground(std::string color) { fg_ = std::move(color); return *this; }
+Style& Style::Background(std::string color) { bg_ = std::move(color); return *this; }
+Style& Style::Reverse(bool on) { reverse_ = on; return *this; }
+Style& Style::Underline(bool on) { underline_ = on; return *this; }
+Style& Style::Width(std::int64_t cells) { width_ = cells; return *this; }
+
+namespace {
+
+// "38;5;236" or "38;2;214;157;0" (base 38 for foreground, 48 background).
+std::string colorParams(const std::string& c, int base) {
+  if (c.size() == 7 && c[0] == '#') {
+    unsigned v = 0;
+    for (std::size_t i = 1; i < 7; ++i) {
+      char ch = c[i];
+      unsigned d;
+      if (ch >= '0' && ch <= '9') d = static_cast<unsigned>(ch - '0');
+      else if (ch >= 'a' && ch <= 'f') d = static_cast<unsigned>(ch - 'a' + 10);
+      else if (ch >= 'A' && ch <= 'F') d = static_cast<unsigned>(ch - 'A' + 10);
+      else return "";
+      v = v * 16 + d;
+    }
+    return fmt::format("{};2;{};{};{}", base, (v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+  }
+  if (c.empty() || c.size() > 3) return "";
+  unsigned n = 0;
+  for (char ch : c) {
+    if (ch < '0' || ch > '9') return "";
+    n = n * 10 + static_cast<unsigned>(ch - '0');
+  }
+  if (n > 255) return "";
+  return fmt::format("{};5;{}", base, n);
+}
+
+}  // namespace
+
+std::string Style::Render(std::string_view text) const {
+  std::string body(text);
+  if (width_ > 0) {
+    std::int64_t w = TextWidth(text);
+    if (w < width_) body.append(static_cast<std::size_t>(width_ - w), ' ');
+  }
+  std::string params;
+  auto add = [&params](const std::string& p) {
+    if (p.empty()) return;
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (reverse_) add("7");
+  if (underline_) add("4");
+  add(colorParams(fg_, 38));
+  add(colorParams(bg_, 48));
+  if (params.empty()) return body;
+  return "\x1b[" + params + "m" + body + "\x1b[0m";
+}
+
+std::int64_t TextWidth(std::string_view text) {
+  std::int64_t w = 0;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  auto n = static_cast<utf8proc_ssize_t>(text.size());
+  while (n > 0) {
+    utf8proc_int32_t cp;
+    utf8proc_ssize_t len = utf8proc_iterate(p, n, &cp);
+    if (len <= 0) {  // invalid byte: shown as one replacement cell
+      ++w;
+      ++p;
+      --n;
+      continue;
+    }
+    int cw = utf8proc_charwidth(cp);
+    w += cw < 0 ? 0 : cw;
+    p += len;
+    n -= len;
+  }
+  return w;
+}
+
+}  // namespace vell::tui
