@@ -1,0 +1,98 @@
+#include "action/command.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "action/budget.h"
+#include "action/word_delete.h"
+
+namespace vell::action {
+
+namespace {
+
+// The command cursor as an offset into the text. The model keeps it inside
+// the text when it is set, but a later SetCommand may shorten the text.
+std::size_t cursorIn(Model& m, const std::string& cmd) {
+  return static_cast<std::size_t>(
+      std::clamp<std::int64_t>(m.CommandCursor(), 0, static_cast<std::int64_t>(cmd.size())));
+}
+
+}  // namespace
+
+// Every edit sets the new text first: the model limits the cursor to the
+// text that is current when the cursor is set.
+
+Cmd InsertCommandChar::Execute(Model& m) const {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  cmd.insert(c, Char);
+  m.SetCommand(std::move(cmd));
+  m.SetCommandCursor(SatAdd(static_cast<std::int64_t>(c), static_cast<std::int64_t>(Char.size())));
+  return Cmd::None;
+}
+
+Cmd CommandBackspace::Execute(Model& m) const {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  if (c == 0) return Cmd::None;  // never leaves the command line
+  cmd.erase(c - 1, 1);
+  m.SetCommand(std::move(cmd));
+  m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
+  return Cmd::None;
+}
+
+Cmd CommandDelete::Execute(Model& m) const {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  if (c < cmd.size()) {
+    cmd.erase(c, 1);
+    m.SetCommand(std::move(cmd));
+    m.SetCommandCursor(static_cast<std::int64_t>(c));
+  } else if (!cmd.empty()) {
+    // At the end of the text delete takes the byte before the cursor.
+    cmd.pop_back();
+    m.SetCommand(std::move(cmd));
+    m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
+  }
+  return Cmd::None;
+}
+
+Cmd CommandDeletePreviousWord::Execute(Model& m) const {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  if (c == 0) return Cmd::None;
+  const std::size_t n = previousWordStart(cmd, c);
+  cmd.erase(n, c - n);
+  m.SetCommand(std::move(cmd));
+  m.SetCommandCursor(static_cast<std::int64_t>(n));
+  return Cmd::None;
+}
+
+Cmd ExitCommandMode::Execute(Model& m) const {
+  m.SetCommandCursor(0);
+  m.SetCommand("");
+  m.SetCommandOutput("");
+  m.SetCommandError(std::nullopt);
+  m.SetMode(NormalMode);
+  return Cmd::None;
+}
+
+Cmd CommandExecute::Execute(Model& m) const {
+  // A copy: the command may change the command text while it runs.
+  const std::string text = m.Command();
+  m.SetCommandCursor(0);
+  m.SetCommandError(std::nullopt);
+  // Normal mode first, so a command sees the editor as the user will.
+  m.SetMode(NormalMode);
+  if (Registry == nullptr || text.empty()) return Cmd::None;
+  auto [cmd, err] = Registry->Execute(m, text);
+  if (err) {
+    // A framework command that came with an error is dropped.
+    m.SetCommandError(std::move(err));
+    return Cmd::None;
+  }
+  return cmd;
+}
+
+}  // namespace vell::action

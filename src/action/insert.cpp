@@ -1,0 +1,143 @@
+#include "action/insert.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "action/budget.h"
+#include "action/word_delete.h"
+
+namespace vell::action {
+
+bool isWordChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isPunctuation(unsigned char c) { return c != ' ' && c != '\t' && !isWordChar(c); }
+
+namespace {
+
+std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+
+// The column as an offset into the line. After a linewise put the cursor
+// may stand past the end; a negative column never reaches insert mode
+// through the keys, but is read as the line start rather than trusted.
+std::size_t offsetIn(const std::string& line, std::int64_t x) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
+}
+
+// Inserts text at column x; at or past the end it is appended. The cursor
+// advances from where it was (a column past the end stays past it).
+void insertAt(Model& m, std::int64_t y, std::int64_t x, const std::string& text) {
+  std::string line = m.Line(y);
+  line.insert(offsetIn(line, x), text);
+  m.SetLine(y, std::move(line));
+  m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), len(text)));
+}
+
+// Joins line y onto the line above, the cursor at the seam.
+void joinWithPrevious(Model& m, std::int64_t y) {
+  std::string line = m.Line(y);
+  std::string prev = m.Line(y - 1);
+  const std::int64_t seam = len(prev);
+  prev += line;
+  m.SetLine(y - 1, std::move(prev));
+  m.DeleteLine(y);
+  m.SetCursorY(y - 1);
+  m.SetCursorX(seam);
+}
+
+}  // namespace
+
+std::size_t previousWordStart(std::string_view s, std::size_t x) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  std::size_t n = x;
+  if (isPunctuation(at(x - 1))) {
+    while (n > 0 && isPunctuation(at(n - 1))) --n;
+  } else {
+    while (n > 0 && (at(n - 1) == ' ' || at(n - 1) == '\t')) --n;
+    while (n > 0 && isWordChar(at(n - 1))) --n;
+  }
+  return n;
+}
+
+Cmd InsertChar::Execute(Model& m) const {
+  insertAt(m, m.CursorY(), m.CursorX(), Char);
+  return Cmd::None;
+}
+
+Cmd InsertNewline::Execute(Model& m) const {
+  const std::int64_t y = m.CursorY();
+  std::string line = m.Line(y);
+  const std::size_t x = offsetIn(line, m.CursorX());
+  if (x == line.size()) {
+    m.InsertLine(SatAdd(y, 1), "");
+  } else {
+    std::string tail = line.substr(x);
+    line.resize(x);
+    m.SetLine(y, std::move(line));
+    m.InsertLine(SatAdd(y, 1), std::move(tail));
+  }
+  m.SetCursorY(SatAdd(y, 1));
+  m.SetCursorX(0);
+  return Cmd::None;
+}
+
+Cmd InsertBackspace::Execute(Model& m) const {
+  const std::int64_t y = m.CursorY();
+  std::string line = m.Line(y);
+  const std::size_t x = offsetIn(line, m.CursorX());
+  if (x > 0) {
+    line.erase(x - 1, 1);
+    m.SetLine(y, std::move(line));
+    m.SetCursorX(static_cast<std::int64_t>(x) - 1);
+  } else if (y > 0) {
+    joinWithPrevious(m, y);
+  }
+  return Cmd::None;
+}
+
+Cmd InsertDelete::Execute(Model& m) const {
+  const std::int64_t y = m.CursorY();
+  const std::int64_t x = std::max<std::int64_t>(m.CursorX(), 0);
+  std::string line = m.Line(y);
+  if (x == len(line) && y < m.LineCount() - 1) {
+    line += m.Line(y + 1);
+    m.SetLine(y, std::move(line));
+    m.DeleteLine(y + 1);
+  } else if (x < len(line)) {
+    line.erase(static_cast<std::size_t>(x), 1);
+    m.SetLine(y, std::move(line));
+  }
+  return Cmd::None;
+}
+
+Cmd InsertTab::Execute(Model& m) const {
+  const std::int64_t size = std::max<std::int64_t>(m.Settings().TabSize, 0);
+  if (size == 0) return Cmd::None;
+  // Checked before the spaces are built: a huge tab size must not try to
+  // allocate its text.
+  if (!FitsBudget(m, size, 0)) {
+    m.SetCommandError(Error{kBudgetMessage});
+    return Cmd::None;
+  }
+  insertAt(m, m.CursorY(), m.CursorX(), std::string(static_cast<std::size_t>(size), ' '));
+  return Cmd::None;
+}
+
+Cmd InsertDeletePreviousWord::Execute(Model& m) const {
+  const std::int64_t y = m.CursorY();
+  std::string line = m.Line(y);
+  const std::size_t x = offsetIn(line, m.CursorX());
+  if (x == 0) {
+    if (y > 0) joinWithPrevious(m, y);
+    return Cmd::None;
+  }
+  const std::size_t n = previousWordStart(line, x);
+  line.erase(n, x - n);
+  m.SetLine(y, std::move(line));
+  m.SetCursorX(static_cast<std::int64_t>(n));
+  return Cmd::None;
+}
+
+}  // namespace vell::action

@@ -1,0 +1,113 @@
+#include "command/registry.h"
+
+#include <utf8proc.h>
+
+#include <string_view>
+
+#include "command/handlers.h"
+
+namespace vell::command {
+
+namespace {
+
+// Unicode's White_Space set: the Zs spaces, the line and paragraph
+// separators, and tab, line feed, vertical tab, form feed, carriage return
+// and next line.
+bool isSpace(utf8proc_int32_t cp) {
+  if ((cp >= 0x09 && cp <= 0x0D) || cp == 0x85) return true;
+  switch (utf8proc_category(cp)) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLine) {
+  std::vector<std::string> fields;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(cmdLine.data());
+  const auto size = static_cast<utf8proc_ssize_t>(cmdLine.size());
+  utf8proc_ssize_t fieldStart = -1;
+  for (utf8proc_ssize_t i = 0; i < size;) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
+    // A byte that starts no valid character is part of a field.
+    bool space = n > 0 && isSpace(cp);
+    if (n <= 0) n = 1;
+    if (space) {
+      if (fieldStart >= 0) {
+        fields.emplace_back(cmdLine, static_cast<std::size_t>(fieldStart),
+                            static_cast<std::size_t>(i - fieldStart));
+        fieldStart = -1;
+      }
+    } else if (fieldStart < 0) {
+      fieldStart = i;
+    }
+    i += n;
+  }
+  if (fieldStart >= 0) fields.emplace_back(cmdLine, static_cast<std::size_t>(fieldStart));
+  if (fields.empty()) return {"", {}};
+  std::string name = std::move(fields.front());
+  fields.erase(fields.begin());
+  return {std::move(name), std::move(fields)};
+}
+
+void Registry::Register(Command cmd) { commands.push_back(std::move(cmd)); }
+
+void Registry::registerDefaults() {
+  Register({"quit", "q", cmdQuit});
+  Register({"qall", "qa", cmdQuitAll});
+  Register({"write", "w", cmdWrite});
+  Register({"wall", "wa", cmdWriteAll});
+  Register({"wq", "wq", cmdWriteQuit});
+  Register({"set", "se", cmdSet});
+  Register({"register", "reg", cmdRegisters});
+}
+
+std::pair<const Command*, action::MaybeError> Registry::Lookup(const std::string& input) const {
+  if (input.empty()) return {nullptr, action::Error{"no command given"}};
+  std::vector<const Command*> matches;
+  for (const auto& c : commands) {
+    // An exact name or short form wins over any abbreviation seen before.
+    if (input == c.ShortForm || input == c.Name) return {&c, std::nullopt};
+    if (input.size() >= c.ShortForm.size() && startsWith(c.Name, input)) matches.push_back(&c);
+  }
+  if (matches.size() == 1) return {matches.front(), std::nullopt};
+  if (matches.empty()) return {nullptr, action::Error{"unknown command: " + input}};
+  std::string names;
+  for (const auto* c : matches) {
+    if (!names.empty()) names += ", ";
+    names += c->Name;
+  }
+  return {nullptr, action::Error{"ambiguous command: " + input + " (could be: " + names + ")"}};
+}
+
+std::pair<action::Cmd, action::MaybeError> Registry::Execute(action::Model& m,
+                                                             const std::string& cmdLine) const {
+  auto [name, args] = Parse(cmdLine);
+  auto [cmd, err] = Lookup(name);
+  if (err) return {action::Cmd::None, std::move(err)};
+  if (!cmd->Handler) return {action::Cmd::None, std::nullopt};
+  return {cmd->Handler(m, args), std::nullopt};
+}
+
+Registry NewRegistry() {
+  Registry r;
+  r.registerDefaults();
+  return r;
+}
+
+const Registry& DefaultRegistry() {
+  static const Registry r = NewRegistry();
+  return r;
+}
+
+}  // namespace vell::command
