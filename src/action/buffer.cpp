@@ -19,6 +19,11 @@ LineList::LineList(std::vector<std::string> lines) : store_(std::move(lines)) {
 }
 
 void LineList::moveGap(std::int64_t to) {
+  if (gapLen() == 0) {
+    // Nothing to move, and moving a line onto itself would empty it.
+    gapStart_ = gapEnd_ = to;
+    return;
+  }
   if (to < gapStart_) {
     // Lines [to, gapStart) move to the end of the gap.
     std::move_backward(store_.begin() + to, store_.begin() + gapStart_,

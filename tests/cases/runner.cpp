@@ -1,0 +1,244 @@
+// Runs every case file under tests/cases through the real editor model:
+// each file gives a terminal size, the keys typed, and what must be seen
+// afterwards (dump, screen rows, buffer lines, cursor, mode, command bar,
+// registers). A new behaviour is one new file.
+//
+// Format, one directive per line ('#' starts a comment line):
+//   size W H                 terminal size (default 80 24), sent first
+//   keys TEXT                keys typed; <name> is a named key (<esc>,
+//                            <enter>, <ctrl+d>, <space>), <lt> is "<";
+//                            may repeat, each line continues the last
+//   expect quit|run          whether the last key made the editor quit
+//   cursor LINE COL          the active window's cursor
+//   mode NAME                NORMAL, INSERT, COMMAND, VISUAL, V-LINE, V-BLOCK
+//   commandbar TEXT          the command bar row, styles removed
+//   statusbar TEXT           the status bar row, styles removed, right-trimmed
+//   register NAME RECORD     e.g. register " {Type:1 Content:[abc]}
+//   lines / screen / dump    a block up to a line "end": the buffer lines,
+//                            the screen rows (styles removed, right-trimmed),
+//                            or the exit dump (addresses compared as 0x*,
+//                            a leading tab written as \t)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "action/buffer.h"
+#include "action/mode.h"
+#include "editor/model.h"
+#include "format/record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Case {
+  std::int64_t w = 80, h = 24;
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::string, std::string>> checks;  // directive, argument
+  std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
+};
+
+std::vector<std::string> parseKeys(const std::string& text, std::string& err) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      auto close = text.find('>', i + 1);
+      if (close == std::string::npos) {
+        err = "unclosed < in keys";
+        return keys;
+      }
+      std::string name = text.substr(i + 1, close - i - 1);
+      if (name == "lt") name = "<";
+      else if (name == "space") name = " ";
+      keys.push_back(name);
+      i = close + 1;
+      continue;
+    }
+    // One UTF-8 character is one key.
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    keys.push_back(text.substr(i, len));
+    i += len;
+  }
+  return keys;
+}
+
+Case parseCase(const fs::path& p, std::string& err) {
+  Case c;
+  std::ifstream in(p);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    auto sp = line.find(' ');
+    std::string dir = line.substr(0, sp);
+    std::string arg = sp == std::string::npos ? "" : line.substr(sp + 1);
+    if (dir == "size") {
+      std::istringstream(arg) >> c.w >> c.h;
+    } else if (dir == "keys") {
+      for (auto& k : parseKeys(arg, err)) c.keys.push_back(k);
+    } else if (dir == "lines" || dir == "screen" || dir == "dump") {
+      std::vector<std::string> body;
+      bool closed = false;
+      while (std::getline(in, line)) {
+        if (line == "end") {
+          closed = true;
+          break;
+        }
+        body.push_back(line);
+      }
+      if (!closed) err = "block '" + dir + "' has no end";
+      c.blocks.emplace_back(dir, body);
+    } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
+               dir == "statusbar" || dir == "register") {
+      c.checks.emplace_back(dir, arg);
+    } else {
+      err = "unknown directive: " + dir;
+    }
+  }
+  return c;
+}
+
+std::string stripStyles(const std::string& s) {
+  static const std::regex sgr("\x1b\\[[0-9;]*m");
+  return std::regex_replace(s, sgr, "");
+}
+
+std::vector<std::string> splitRows(const std::string& s) {
+  std::vector<std::string> rows;
+  std::string cur;
+  for (char ch : s) {
+    if (ch == '\n') {
+      rows.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  rows.push_back(cur);
+  return rows;
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string normalizeAddresses(const std::string& s) {
+  static const std::regex addr("0x[0-9a-f]+");
+  return std::regex_replace(s, addr, "0x*");
+}
+
+void runCase(const fs::path& path) {
+  std::string err;
+  Case c = parseCase(path, err);
+  ASSERT_TRUE(err.empty()) << path << ": " << err;
+
+  // Every case is a fresh start: the first buffer and window of a process
+  // have ids 1 and 1000, and the dumps say so.
+  vell::action::CurrentBufferId = 1;
+  vell::action::CurrentWindowId = 1000;
+  auto m = vell::editor::NewModel({""}, vell::action::Position{0, 0});
+  m->Init();
+  m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
+  bool quit = false;
+  std::size_t typed = 0;
+  for (const auto& k : c.keys) {
+    ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;
+    vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt : vell::tui::KeyType::Text};
+    quit = m->Update(ev) == vell::tui::Cmd::Quit;
+    ++typed;
+  }
+
+  const std::string screen = stripStyles(m->View());
+  const std::vector<std::string> rows = splitRows(screen);
+  auto& win = m->ActiveWindow();
+
+  for (const auto& [dir, arg] : c.checks) {
+    if (dir == "expect") {
+      EXPECT_EQ(arg == "quit", quit) << "expect " << arg;
+    } else if (dir == "cursor") {
+      std::int64_t line = 0, col = 0;
+      std::istringstream(arg) >> line >> col;
+      EXPECT_EQ((vell::action::Position{line, col}), win.Cursor)
+          << "cursor is at " << win.Cursor.Line << " " << win.Cursor.Col;
+    } else if (dir == "mode") {
+      EXPECT_EQ(arg, vell::action::ToString(m->Mode()));
+    } else if (dir == "commandbar") {
+      EXPECT_EQ(arg, rows.back());
+    } else if (dir == "statusbar") {
+      ASSERT_GE(rows.size(), 2u);
+      EXPECT_EQ(arg, rtrim(rows[rows.size() - 2]));
+    } else if (dir == "register") {
+      // The name is one UTF-8 character; the rest is the record.
+      auto sp = arg.find(' ');
+      ASSERT_NE(sp, std::string::npos) << "register needs a name and a record";
+      std::string name = arg.substr(0, sp);
+      ASSERT_EQ(name.size(), 1u) << "register names in cases are ASCII";
+      auto [reg, found] = m->GetRegister(static_cast<char32_t>(name[0]));
+      ASSERT_TRUE(found) << "no register " << name;
+      vell::format::List content;
+      for (const auto& l : reg.Content) content.Add(l);
+      std::string rec = vell::format::Record()
+                            .Field("Type", static_cast<std::int64_t>(reg.Type))
+                            .Raw("Content", content.Str())
+                            .Str();
+      EXPECT_EQ(arg.substr(sp + 1), rec) << "register " << name;
+    }
+  }
+  for (const auto& [dir, body] : c.blocks) {
+    if (dir == "lines") {
+      EXPECT_EQ(body, m->Lines().ToVector());
+    } else if (dir == "screen") {
+      std::vector<std::string> got;
+      for (const auto& r : rows) got.push_back(rtrim(r));
+      std::vector<std::string> want;
+      for (const auto& r : body) want.push_back(rtrim(r));
+      EXPECT_EQ(want, got) << "screen:\n" << screen;
+    } else if (dir == "dump") {
+      std::vector<std::string> got = splitRows(vell::editor::Dump(*m));
+      if (!got.empty() && got.back().empty()) got.pop_back();
+      for (auto& r : got) {
+        if (!r.empty() && r[0] == '\t') r = "\\t" + r.substr(1);
+        r = normalizeAddresses(r);
+      }
+      std::vector<std::string> want;
+      for (const auto& r : body) want.push_back(normalizeAddresses(r));
+      EXPECT_EQ(want, got);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  const fs::path root = VELL_CASES_DIR;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (e.is_regular_file() && e.path().extension() == ".case") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::string rel = fs::relative(f, root).replace_extension().string();
+    std::string suite = "cases";
+    std::string name = rel;
+    for (auto& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, rel.c_str(), f.string().c_str(), 0,
+                          [f]() -> testing::Test* {
+                            struct T : testing::Test {
+                              fs::path p;
+                              explicit T(fs::path x) : p(std::move(x)) {}
+                              void TestBody() override { runCase(p); }
+                            };
+                            return new T(f);
+                          });
+  }
+  return RUN_ALL_TESTS();
+}
