@@ -1,0 +1,45 @@
+#include <algorithm>
+
+#include "editor/model.h"
+#include "editor/view.h"
+
+namespace vell::editor {
+
+// The cursor is underlined while typing text and reversed everywhere else.
+tui::Style Model::cursorStyle() const {
+  tui::Style s;
+  if (mode == action::InsertMode) {
+    s.Underline();
+  } else {
+    s.Reverse();
+  }
+  return s;
+}
+
+tui::Style Model::gutterStyle(bool currentLine) const {
+  tui::Style s;
+  s.Width(std::clamp<std::int64_t>(settings.GutterSize, 0, kMaxPadCells))
+      .Background("236")
+      .Foreground(currentLine ? "#d69d00" : "243");
+  return s;
+}
+
+tui::Style Model::visualAnchorStyle() const {
+  tui::Style s;
+  s.Background("#a89020");
+  return s;
+}
+
+tui::Style Model::visualHighlightStyle() const {
+  tui::Style s;
+  s.Background("#7a6a00");
+  return s;
+}
+
+tui::Style Model::commandErrorStyle() const {
+  tui::Style s;
+  s.Foreground("#e3203a");
+  return s;
+}
+
+}  // namespace vell::editor

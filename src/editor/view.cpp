@@ -1,0 +1,267 @@
+#include "editor/view.h"
+
+#include <fmt/format.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "action/budget.h"
+#include "action/mode.h"
+
+namespace vell::editor {
+
+using action::SatAdd;
+using action::SatSub;
+
+namespace {
+
+// One character of a line: its byte range [first, last] and the text that
+// stands for it on screen.
+struct Glyph {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::int32_t cp = -1;  // -1 for an invalid byte
+  std::string_view raw;  // the character's own bytes
+};
+
+// Calls f(glyph) for each character of text; an invalid byte is a
+// character of its own.
+template <typename F>
+void forEachGlyph(std::string_view text, F&& f) {
+  const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  auto size = static_cast<utf8proc_ssize_t>(text.size());
+  utf8proc_ssize_t pos = 0;
+  while (pos < size) {
+    utf8proc_int32_t cp = -1;
+    utf8proc_ssize_t len = utf8proc_iterate(base + pos, size - pos, &cp);
+    if (len <= 0) {
+      len = 1;
+      cp = -1;
+    }
+    Glyph g;
+    g.first = pos;
+    g.last = pos + len - 1;
+    g.cp = cp;
+    g.raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+    f(g);
+    pos += len;
+  }
+}
+
+void appendCodePoint(std::string& out, std::int32_t cp) {
+  utf8proc_uint8_t buf[4];
+  utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
+  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+// The text written for one character: controls become their pictures (C0
+// U+2400+c, DEL U+2421), C1 controls and invalid bytes U+FFFD, so that no
+// text can drive the terminal and every character is one visible cell.
+void appendShown(std::string& out, const Glyph& g, bool keepNewlines) {
+  if (g.cp < 0) {
+    appendCodePoint(out, 0xFFFD);
+  } else if (g.cp == '\n' && keepNewlines) {
+    out += '\n';
+  } else if (g.cp < 0x20) {
+    appendCodePoint(out, 0x2400 + g.cp);
+  } else if (g.cp == 0x7F) {
+    appendCodePoint(out, 0x2421);
+  } else if (g.cp >= 0x80 && g.cp <= 0x9F) {
+    appendCodePoint(out, 0xFFFD);
+  } else {
+    out += g.raw;
+  }
+}
+
+std::string shown(const Glyph& g) {
+  std::string s;
+  appendShown(s, g, false);
+  return s;
+}
+
+// Unicode's White_Space property.
+bool isWhiteSpace(std::int32_t cp) {
+  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 ||
+         cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||
+         cp == 0x202F || cp == 0x205F || cp == 0x3000;
+}
+
+bool isBlank(std::string_view text) {
+  bool blank = true;
+  forEachGlyph(text, [&blank](const Glyph& g) {
+    if (!isWhiteSpace(g.cp)) blank = false;
+  });
+  return blank;
+}
+
+// Whether a cell covering bytes [first, last] of line intersects the
+// selection. Columns are byte offsets, so a character is selected when any
+// of its bytes is; for ASCII this is the single column test.
+bool rangeInsideSelection(const Model& m, std::int64_t first, std::int64_t last,
+                          std::int64_t line) {
+  const auto& w = m.activeWindowConst();
+  const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
+  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
+  switch (m.mode_()) {
+    case action::VisualLineMode:
+      return line >= std::min(ay, cy) && line <= std::max(ay, cy);
+    case action::VisualMode: {
+      action::Position start{ay, ax}, end{cy, cx};
+      if (ay > cy || (ay == cy && ax > cx)) std::swap(start, end);
+      bool afterStart = line > start.Line || (line == start.Line && last >= start.Col);
+      bool beforeEnd = line < end.Line || (line == end.Line && first <= end.Col);
+      return afterStart && beforeEnd;
+    }
+    case action::VisualBlockMode:
+      return last >= std::min(ax, cx) && first <= std::max(ax, cx) &&
+             line >= std::min(ay, cy) && line <= std::max(ay, cy);
+    default:
+      return false;
+  }
+}
+
+std::int64_t clampPad(std::int64_t cells) { return std::clamp<std::int64_t>(cells, 0, kMaxPadCells); }
+
+// The gutter of buffer line i with the cursor on line cy.
+std::string gutter(const Model& m, std::int64_t i, std::int64_t cy) {
+  const auto& s = m.settings_();
+  std::int64_t n = 0;
+  bool current = false;
+  if (s.RelativeNumber) {
+    if (i > cy) {
+      n = SatSub(i, cy);
+    } else if (i == cy) {
+      n = s.Number ? SatAdd(i, 1) : 0;
+      current = true;
+    } else {
+      n = SatSub(cy, i);
+    }
+  } else {
+    n = SatAdd(i, 1);
+    current = i == cy;
+  }
+  std::string text = fmt::format("{:>{}} ", n, clampPad(SatSub(s.GutterSize, 1)));
+  return m.gutterStyle(current).Render(text);
+}
+
+// One text row: the gutter, then each character with the cursor and the
+// selection marked, then the line-break cell.
+void drawLine(const Model& m, std::string& out, std::int64_t i) {
+  const auto& w = m.activeWindowConst();
+  const auto& s = m.settings_();
+  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
+  const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
+  const bool visual = action::IsVisualMode(m.mode_());
+  const bool cursorLine = i == cy;
+  if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
+
+  const std::string& text = w.Buffer->Line(i);
+  forEachGlyph(text, [&](const Glyph& g) {
+    if (cursorLine && cx >= g.first && cx <= g.last) {
+      out += m.cursorStyle().Render(shown(g));
+    } else if (visual && i == ay && ax >= g.first && ax <= g.last) {
+      out += m.visualAnchorStyle().Render(shown(g));
+    } else if (visual && rangeInsideSelection(m, g.first, g.last, i)) {
+      out += m.visualHighlightStyle().Render(shown(g));
+    } else {
+      appendShown(out, g, false);
+    }
+  });
+  // The line-break position is the byte just past the line.
+  const auto len = static_cast<std::int64_t>(text.size());
+  if (cursorLine && cx == len) {
+    out += m.cursorStyle().Render(" ");
+  } else if (visual && rangeInsideSelection(m, len, len, i)) {
+    out += m.visualHighlightStyle().Render(" ");
+  }
+}
+
+}  // namespace
+
+std::string SafeText(std::string_view text, bool keepNewlines) {
+  std::string out;
+  out.reserve(text.size());
+  forEachGlyph(text, [&](const Glyph& g) { appendShown(out, g, keepNewlines); });
+  return out;
+}
+
+bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
+  return rangeInsideSelection(m, col, col, line);
+}
+
+bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line) {
+  const auto& a = m.activeWindowConst().Anchor;
+  return col == a.Col && line == a.Line;
+}
+
+std::string Model::View() const {
+  const auto& w = activeWindowConst();
+  const auto& s = settings;
+  const std::int64_t lineCount = w.Buffer->LineCount();
+  const std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
+  std::string out;
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const std::int64_t i = SatAdd(w.ScrollY, r);
+    if (i >= 0 && i < lineCount) {
+      drawLine(*this, out, i);
+    } else if (s.Number || s.RelativeNumber) {
+      // A row with no line (past the end, or before the first line when
+      // the scroll position is negative).
+      out += fmt::format("{:<{}} ", "~", clampPad(SatSub(s.GutterSize, 1)));
+    } else {
+      out += "~";
+    }
+    out += "\n";
+  }
+  out += drawStatusBar(*this);
+  out += "\n";
+  out += drawCommandBar(*this);
+  return out;
+}
+
+std::string leftBar(const Model& m) { return fmt::format(" {}", action::ToString(m.mode_())); }
+
+std::string rightBar(const Model& m) {
+  const auto& w = m.activeWindowConst();
+  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col, ay = w.Anchor.Line;
+  if (action::IsVisualMode(m.mode_())) {
+    std::int64_t span = SatAdd(SatSub(std::max(ay, cy), std::min(ay, cy)), 1);
+    return fmt::format("{}:{}  <{}>", cy, cx, span);
+  }
+  return fmt::format("{}:{} ", cy, cx);
+}
+
+std::string drawStatusBar(const Model& m) {
+  std::string left = leftBar(m);
+  std::string right = rightBar(m);
+  auto used = static_cast<std::int64_t>(left.size() + right.size());
+  std::int64_t gap = SatSub(m.winW(), used);
+  if (gap <= 0) return "";
+  return left + std::string(static_cast<std::size_t>(std::min(gap, kMaxPadCells)), ' ') + right;
+}
+
+std::string drawCommandBar(const Model& m) {
+  const std::string& cmd = m.command_();
+  if (m.mode_() == action::CommandMode) {
+    const std::int64_t cur = m.commandCursor_();
+    std::string out = ":";
+    forEachGlyph(cmd, [&](const Glyph& g) {
+      if (cur >= g.first && cur <= g.last) {
+        out += m.cursorStyle().Render(shown(g));
+      } else {
+        appendShown(out, g, false);
+      }
+    });
+    if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.cursorStyle().Render(" ");
+    return out;
+  }
+  if (const auto& err = m.commandError_()) {
+    return m.commandErrorStyle().Render(SafeText(err->message));
+  }
+  const std::string& output = m.commandOutput_();
+  if (!isBlank(output)) return SafeText(output, true);
+  if (isBlank(cmd)) return "";
+  return ":" + SafeText(cmd);
+}
+
+}  // namespace vell::editor

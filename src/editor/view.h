@@ -1,0 +1,42 @@
+// The screen: the text area (gutter, cursor, selection, tilde rows), the
+// status bar and the command bar, all built afresh from the model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/model.h"
+
+namespace vell::editor {
+
+// No terminal is this large; rows and blank pads are capped here so that
+// an absurd size or setting cannot make one screen cost gigabytes.
+constexpr std::int64_t kMaxScreenRows = 4096;
+constexpr std::int64_t kMaxPadCells = 4096;
+
+// Whether the cell at byte column col of line lies inside the visual
+// selection (false outside the visual modes).
+bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
+
+// Whether (col, line) is the selection's anchor, in any mode.
+bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line);
+
+// The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
+// empty when the two parts do not fit with at least one blank between.
+std::string drawStatusBar(const Model& m);
+// " NORMAL", " INSERT", ...
+std::string leftBar(const Model& m);
+// "line:col " or, in a visual mode, "line:col  <lines spanned>".
+std::string rightBar(const Model& m);
+
+// The command line while it is typed, else the error, the output or the
+// last command text.
+std::string drawCommandBar(const Model& m);
+
+// Text made safe to write to the terminal: every control character (C0,
+// DEL, C1) becomes one visible cell and every invalid byte one U+FFFD.
+// With keepNewlines, "\n" stays a line break.
+std::string SafeText(std::string_view text, bool keepNewlines = false);
+
+}  // namespace vell::editor
