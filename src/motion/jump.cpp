@@ -1,0 +1,78 @@
+#include "motion/jump.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "action/budget.h"
+
+namespace vell::motion {
+
+using action::Cmd;
+using action::Model;
+using action::SatAdd;
+using action::SatSub;
+
+Cmd MoveToTop::Execute(Model& m) const {
+  m.SetCursorY(0);
+  m.ClampCursorX();
+  return Cmd::None;
+}
+
+// A buffer always holds a line; should it hold none, line 0 is still the
+// only sensible place for the cursor.
+Cmd MoveToBottom::Execute(Model& m) const {
+  m.SetCursorY(std::max<std::int64_t>(0, m.LineCount() - 1));
+  m.ClampCursorX();
+  return Cmd::None;
+}
+
+namespace {
+
+// The half-page scrolls share everything but the new scroll position: the
+// cursor keeps its row in the text area, held inside the scroll-off margin
+// and inside the buffer. The scroll-off setting may be anything the user
+// set, so every sum with it saturates.
+void scrollHalfPage(Model& m, bool down) {
+  const std::int64_t vh = m.ViewPortH();
+  if (vh <= 0) return;
+  const std::int64_t half = vh / 2;
+  const std::int64_t so = m.Settings().ScrollOff;
+  const std::int64_t scroll = m.ScrollY();
+  const std::int64_t lines = m.LineCount();
+  std::int64_t rel = SatSub(m.CursorY(), scroll);
+
+  std::int64_t top;
+  if (down) {
+    top = SatAdd(scroll, half);
+    const std::int64_t limit = std::max<std::int64_t>(0, lines - vh);
+    top = std::min(top, limit);
+  } else {
+    top = std::max<std::int64_t>(0, SatSub(scroll, half));
+  }
+  m.SetScrollY(top);
+
+  if (rel < so) rel = so;
+  // The bottom margin wins when the two margins cross.
+  const std::int64_t bottom = SatSub(SatSub(vh, so), 1);
+  if (rel > bottom) rel = bottom;
+
+  std::int64_t y = SatAdd(top, rel);
+  if (y > lines - 1) y = lines - 1;
+  if (y < 0) y = 0;
+  m.SetCursorY(y);
+  m.ClampCursorX();
+}
+
+}  // namespace
+
+Cmd ScrollDownHalfPage::Execute(Model& m) const {
+  scrollHalfPage(m, true);
+  return Cmd::None;
+}
+
+Cmd ScrollUpHalfPage::Execute(Model& m) const {
+  scrollHalfPage(m, false);
+  return Cmd::None;
+}
+
+}  // namespace vell::motion
