@@ -1,0 +1,149 @@
+// The status bar and the command bar.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "screen.h"
+
+namespace vell::viewtest {
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(StatusBar, Parts) {
+  struct Case {
+    action::Mode mode;
+    action::Position anchor, cursor;
+    std::string left, right;
+  };
+  const std::vector<Case> cases = {
+      {action::NormalMode, {0, 0}, {0, 0}, " NORMAL", "0:0 "},
+      {action::InsertMode, {0, 0}, {1, 7}, " INSERT", "1:7 "},
+      {action::CommandMode, {0, 0}, {2, 0}, " COMMAND", "2:0 "},
+      {action::VisualLineMode, {2, 0}, {5, 3}, " V-LINE", "5:3  <4>"},
+      {action::VisualLineMode, {5, 3}, {2, 0}, " V-LINE", "2:0  <4>"},
+      {action::VisualMode, {4, 1}, {4, 6}, " VISUAL", "4:6  <1>"},
+      {action::VisualBlockMode, {0, 9}, {3, 2}, " V-BLOCK", "3:2  <4>"},
+      {static_cast<action::Mode>(6), {0, 0}, {0, 0}, " -----", "0:0 "},
+      {static_cast<action::Mode>(-1), {0, 0}, {0, 0}, " -----", "0:0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    auto m = Sized({"a", "b", "c", "d", "e", "f"}, c.cursor, 80, 24);
+    m->SetMode(c.mode);
+    m->SetAnchorY(c.anchor.Line);
+    m->SetAnchorX(c.anchor.Col);
+    EXPECT_EQ(editor::leftBar(*m), c.left);
+    EXPECT_EQ(editor::rightBar(*m), c.right);
+  }
+}
+
+TEST(StatusBar, Widths) {
+  // " NORMAL" and "0:0 " take 11 cells together.
+  struct Case {
+    std::int64_t width;
+    std::string bar;
+  };
+  const std::vector<Case> cases = {
+      {0, ""},
+      {-5, ""},
+      {10, ""},
+      {11, ""},
+      {12, " NORMAL 0:0 "},
+      {80, " NORMAL" + std::string(69, ' ') + "0:0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    auto m = Sized({""}, {0, 0}, c.width, 24);
+    EXPECT_EQ(editor::drawStatusBar(*m), c.bar);
+  }
+}
+
+TEST(StatusBar, HugeWidthIsCapped) {
+  auto m = Sized({""}, {0, 0}, kMax, 24);
+  EXPECT_EQ(editor::drawStatusBar(*m),
+            " NORMAL" + std::string(static_cast<std::size_t>(editor::kMaxPadCells), ' ') + "0:0 ");
+}
+
+TEST(StatusBar, IsTheRowBeforeTheCommandBar) {
+  auto m = Sized({"abc"}, {0, 2}, 20, 5);
+  m->SetMode(action::VisualMode);
+  auto rows = Rows(*m);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3], " VISUAL     0:2  <1>");
+}
+
+struct BarCase {
+  const char* name;
+  action::Mode mode;
+  std::string command;
+  std::int64_t cursor;
+  std::optional<std::string> error;
+  std::string output;
+  std::string bar;
+};
+
+TEST(CommandBar, Cases) {
+  const auto C = action::CommandMode;
+  const auto N = action::NormalMode;
+  const std::vector<BarCase> cases = {
+      {"cursor after the text", C, "set", 3, {}, "", ":set" + Cur(" ")},
+      {"cursor inside the text", C, "set", 1, {}, "", ":s" + Cur("e") + "t"},
+      {"cursor at the start", C, "set", 0, {}, "", ":" + Cur("s") + "et"},
+      {"empty command line", C, "", 0, {}, "", ":" + Cur(" ")},
+      {"error and output hidden while typing", C, "q", 1, "bad", "out", ":q" + Cur(" ")},
+      {"cursor on either byte of a two-byte char", C, "a\xc3\xa9" "b", 2, {}, "",
+       ":a" + Cur("\xc3\xa9") + "b"},
+      {"control char in the command", C, "a\x1b" "b", 1, {}, "", ":a" + Cur("\xe2\x90\x9b") + "b"},
+      {"error beats output", N, "set", 0, "boom", "out", Err("boom")},
+      {"error alone has no colon", N, "", 0, "E: no such command", "", Err("E: no such command")},
+      {"output shown unchanged", N, "set ts", 0, {}, "  tabstop=2 \n x ", "  tabstop=2 \n x "},
+      {"blank output, blank command", N, "   ", 0, {}, "   ", ""},
+      {"blank output, empty command", N, "", 0, {}, " \t\n", ""},
+      {"unicode blank output shows the command", N, "reg a", 0, {}, "\xe3\x80\x80\xc2\xa0\n",
+       ":reg a"},
+      {"unicode blank command is blank", N, "\xe2\x80\x83", 0, {}, "", ""},
+      {"no message shows the last command", N, "set nu", 0, {}, "", ":set nu"},
+      {"last command shown in insert mode", action::InsertMode, "w", 0, {}, "", ":w"},
+      {"error message with controls", N, "", 0, "bad \x1b[2J\nx", "",
+       Err("bad \xe2\x90\x9b[2J\xe2\x90\x8ax")},
+      {"output with controls keeps its line breaks", N, "", 0, {}, "a\tb\r\nc\x7f",
+       "a\xe2\x90\x89" "b\xe2\x90\x8d\nc\xe2\x90\xa1"},
+      {"old command with controls", N, "s\x1b" "x", 0, {}, "", ":s\xe2\x90\x9bx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = Sized({""}, {0, 0}, 80, 24);
+    m->SetMode(c.mode);
+    m->SetCommand(c.command);
+    m->SetCommandCursor(c.cursor);
+    if (c.error) m->SetCommandError(action::Error{*c.error});
+    m->SetCommandOutput(c.output);
+    EXPECT_EQ(Annotate(editor::drawCommandBar(*m)), c.bar);
+  }
+}
+
+TEST(CommandBar, CursorBeyondTheTextAfterTheTextShrank) {
+  // SetCommand keeps the cursor, so it may stand past a shorter text.
+  auto m = Sized({""}, {0, 0}, 80, 24);
+  m->SetMode(action::CommandMode);
+  m->SetCommand("abcdef");
+  m->SetCommandCursor(6);
+  m->SetCommand("ab");
+  EXPECT_EQ(Annotate(editor::drawCommandBar(*m)), ":ab" + Cur(" "));
+}
+
+TEST(CommandBar, IsTheLastRowWithNoTrailingBreak) {
+  auto m = Sized({""}, {0, 0}, 80, 4);
+  m->SetCommandError(action::Error{"Not an editor command: x"});
+  std::string screen = m->View();
+  EXPECT_NE(screen.back(), '\n');
+  auto rows = Rows(*m);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3], Err("Not an editor command: x"));
+}
+
+}  // namespace
+}  // namespace vell::viewtest
