@@ -1,0 +1,88 @@
+// The register command: one register's type and content, or why not.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "command/handlers.h"
+#include "editor/model.h"
+
+namespace vell {
+namespace {
+
+struct RegisterCase {
+  std::string name;
+  std::function<void(action::Model&)> setup;
+  command::Args args;
+  std::string wantOutput;
+  std::string wantError;
+};
+
+void fresh(action::Model&) {}
+
+class RegisterCommandTest : public testing::TestWithParam<RegisterCase> {};
+
+TEST_P(RegisterCommandTest, ShowsOneRegister) {
+  const RegisterCase& c = GetParam();
+  auto m = editor::NewModel({"abc"}, {0, 0});
+  c.setup(*m);
+  const auto before = m->Registers();
+  EXPECT_EQ(command::cmdRegisters(*m, c.args), action::Cmd::None);
+  EXPECT_EQ(m->CommandOutput(), c.wantOutput);
+  if (c.wantError.empty()) {
+    EXPECT_FALSE(m->CommandError().has_value());
+  } else {
+    ASSERT_TRUE(m->CommandError().has_value());
+    EXPECT_EQ(m->CommandError()->message, c.wantError);
+  }
+  EXPECT_EQ(m->Registers(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterCommandTest,
+    testing::Values(
+        RegisterCase{"no_argument", fresh, {}, "",
+                     "Please provide a name. Register dump not yet implemented."},
+        RegisterCase{"empty_register", fresh, {"a"}, "Type: 0 Name: \"a Content: ", ""},
+        RegisterCase{"unnamed_after_line_yank",
+                     [](action::Model& m) {
+                       m.UpdateDefaultRegister(action::LinewiseRegister, {"abc"});
+                     },
+                     {"\""}, "Type: 1 Name: \"\" Content: abc", ""},
+        RegisterCase{"two_lines_joined",
+                     [](action::Model& m) {
+                       m.UpdateDefaultRegister(action::LinewiseRegister, {"one", "two"});
+                     },
+                     {"0"}, "Type: 1 Name: \"0 Content: one\\ntwo", ""},
+        RegisterCase{"rotated_numbered",
+                     [](action::Model& m) {
+                       m.UpdateDefaultRegister(action::CharwiseRegister, {"first"});
+                       m.UpdateDefaultRegister(action::CharwiseRegister, {"second"});
+                     },
+                     {"1"}, "Type: 0 Name: \"1 Content: first", ""},
+        RegisterCase{"block",
+                     [](action::Model& m) {
+                       ASSERT_FALSE(m.SetRegister(U'b', action::BlockwiseRegister,
+                                                  {"ab", "", "cd"})
+                                        .has_value());
+                     },
+                     {"b"}, "Type: 2 Name: \"b Content: ab\\n\\ncd", ""},
+        RegisterCase{"extra_arguments_ignored",
+                     [](action::Model& m) {
+                       ASSERT_FALSE(m.SetRegister(U'a', action::CharwiseRegister, {"x"})
+                                        .has_value());
+                     },
+                     {"a", "b"}, "Type: 0 Name: \"a Content: x", ""},
+        RegisterCase{"upper_case", fresh, {"A"}, "", "Could not find register 'A'."},
+        RegisterCase{"plus", fresh, {"+"}, "", "Could not find register '+'."},
+        RegisterCase{"two_bytes", fresh, {"ab"}, "", "Name should be a single character."},
+        RegisterCase{"multibyte_char", fresh, {"\xc3\xa9"}, "",
+                     "Name should be a single character."},
+        // A lone non-ASCII byte is taken as that code point.
+        RegisterCase{"lone_high_byte", fresh, {"\xe9"}, "",
+                     "Could not find register '\xc3\xa9'."}),
+    [](const testing::TestParamInfo<RegisterCase>& i) { return i.param.name; });
+
+}  // namespace
+}  // namespace vell

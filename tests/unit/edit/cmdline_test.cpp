@@ -1,0 +1,212 @@
+// Editing the command line and running it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/command.h"
+#include "action/misc.h"
+#include "command/registry.h"
+#include "editor/model.h"
+
+namespace vell {
+namespace {
+
+std::unique_ptr<action::Action> commandAction(const std::string& key) {
+  if (key == "backspace") return std::make_unique<action::CommandBackspace>();
+  if (key == "delete") return std::make_unique<action::CommandDelete>();
+  if (key == "ctrl+w") return std::make_unique<action::CommandDeletePreviousWord>();
+  return std::make_unique<action::InsertCommandChar>(key);
+}
+
+std::unique_ptr<editor::Model> commandLine(const std::string& text, std::int64_t cursor) {
+  auto m = editor::NewModel({"abc"}, {0, 0});
+  action::EnterComandMode{}.Execute(*m);
+  m->SetCommand(text);
+  m->SetCommandCursor(cursor);
+  return m;
+}
+
+struct EditCase {
+  std::string name;
+  std::string text;
+  std::int64_t cursor;
+  std::string key;
+  std::string wantText;
+  std::int64_t wantCursor;
+};
+
+class CommandEditTest : public testing::TestWithParam<EditCase> {};
+
+TEST_P(CommandEditTest, EditsTextAndCursor) {
+  const EditCase& c = GetParam();
+  auto m = commandLine(c.text, c.cursor);
+  EXPECT_EQ(commandAction(c.key)->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(m->Command(), c.wantText);
+  EXPECT_EQ(m->CommandCursor(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), action::CommandMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CommandEditTest,
+    testing::Values(
+        EditCase{"char_empty", "", 0, "w", "w", 1},
+        EditCase{"char_end", "w", 1, "q", "wq", 2},
+        EditCase{"char_middle", "wq", 1, "x", "wxq", 2},
+        EditCase{"char_start", "q", 0, "w", "wq", 1},
+        EditCase{"char_multibyte", "ab", 1, "\xc3\xa9", "a\xc3\xa9" "b", 3},
+        EditCase{"char_key_name", "", 0, "home", "home", 4},
+        EditCase{"backspace_end", "wq", 2, "backspace", "w", 1},
+        EditCase{"backspace_middle", "wq", 1, "backspace", "q", 0},
+        EditCase{"backspace_start", "wq", 0, "backspace", "wq", 0},
+        EditCase{"backspace_empty", "", 0, "backspace", "", 0},
+        EditCase{"delete_start", "wq", 0, "delete", "q", 0},
+        EditCase{"delete_before_last", "wq", 1, "delete", "w", 1},
+        EditCase{"delete_at_end_takes_previous", "wq", 2, "delete", "w", 1},
+        EditCase{"delete_empty", "", 0, "delete", "", 0},
+        EditCase{"ctrlw_start", "ab", 0, "ctrl+w", "ab", 0},
+        EditCase{"ctrlw_middle", "ab cd", 2, "ctrl+w", " cd", 0},
+        EditCase{"ctrlw_blank_then_word", "set  ", 5, "ctrl+w", "", 0},
+        EditCase{"ctrlw_punctuation", "ts=", 3, "ctrl+w", "ts", 2}),
+    [](const testing::TestParamInfo<EditCase>& i) { return i.param.name; });
+
+TEST(CommandDeletePreviousWord, RepeatedToEmpty) {
+  auto m = commandLine("ab cd=4", 7);
+  const std::vector<std::string> want = {"ab cd=", "ab cd", "ab ", ""};
+  for (const auto& w : want) {
+    action::CommandDeletePreviousWord{}.Execute(*m);
+    EXPECT_EQ(m->Command(), w);
+    EXPECT_EQ(m->CommandCursor(), static_cast<std::int64_t>(w.size()));
+  }
+  action::CommandDeletePreviousWord{}.Execute(*m);
+  EXPECT_EQ(m->Command(), "");
+  EXPECT_EQ(m->Mode(), action::CommandMode);
+}
+
+// The text can be replaced without moving the cursor; the edits then work
+// from the end of the shorter text instead of past it.
+TEST(CommandEdit, CursorPastShortenedText) {
+  auto m = commandLine("abcdef", 6);
+  m->SetCommand("ab");
+  ASSERT_EQ(m->CommandCursor(), 6);
+  action::InsertCommandChar{"x"}.Execute(*m);
+  EXPECT_EQ(m->Command(), "abx");
+  EXPECT_EQ(m->CommandCursor(), 3);
+
+  m->SetCommand("a");
+  action::CommandBackspace{}.Execute(*m);
+  EXPECT_EQ(m->Command(), "");
+  EXPECT_EQ(m->CommandCursor(), 0);
+}
+
+TEST(ExitCommandMode, ClearsEverything) {
+  auto m = commandLine("abc", 2);
+  m->SetCommandOutput("out");
+  m->SetCommandError(action::Error{"err"});
+  EXPECT_EQ(action::ExitCommandMode{}.Execute(*m), action::Cmd::None);
+  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Command(), "");
+  EXPECT_EQ(m->CommandCursor(), 0);
+  EXPECT_EQ(m->CommandOutput(), "");
+  EXPECT_FALSE(m->CommandError().has_value());
+}
+
+// A registry that remembers what it was given and how the model looked.
+class FakeRegistry : public action::CommandRegistry {
+ public:
+  action::Cmd cmd = action::Cmd::None;
+  action::MaybeError err;
+  mutable std::vector<std::string> seen;
+  mutable action::Mode modeSeen = action::CommandMode;
+  mutable bool errorSeen = true;
+
+  std::pair<action::Cmd, action::MaybeError> Execute(action::Model& m,
+                                                      const std::string& line) const override {
+    seen.push_back(line);
+    modeSeen = m.Mode();
+    errorSeen = m.CommandError().has_value();
+    return {cmd, err};
+  }
+};
+
+TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
+  FakeRegistry r;
+  auto m = commandLine("  w  ", 3);
+  m->SetCommandError(action::Error{"old"});
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  // A text of blanks is passed on as it is.
+  EXPECT_EQ(r.seen, std::vector<std::string>{"  w  "});
+  EXPECT_EQ(r.modeSeen, action::NormalMode);
+  EXPECT_FALSE(r.errorSeen);
+  EXPECT_EQ(m->CommandCursor(), 0);
+  // The text stays for the command bar.
+  EXPECT_EQ(m->Command(), "  w  ");
+}
+
+TEST(CommandExecute, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
+  FakeRegistry r;
+  r.cmd = action::Cmd::Quit;
+  auto m = commandLine("", 0);
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  EXPECT_TRUE(r.seen.empty());
+  EXPECT_EQ(m->Mode(), action::NormalMode);
+
+  auto m2 = commandLine("q", 1);
+  EXPECT_EQ(action::CommandExecute{nullptr}.Execute(*m2), action::Cmd::None);
+  EXPECT_EQ(m2->Mode(), action::NormalMode);
+}
+
+TEST(CommandExecute, ErrorDropsTheCommand) {
+  FakeRegistry r;
+  r.cmd = action::Cmd::Quit;
+  r.err = action::Error{"boom"};
+  auto m = commandLine("x", 1);
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  ASSERT_TRUE(m->CommandError().has_value());
+  EXPECT_EQ(m->CommandError()->message, "boom");
+}
+
+TEST(CommandExecute, DefaultRegistry) {
+  struct Row {
+    std::string text;
+    action::Cmd want;
+    std::string wantError;  // empty: none
+  };
+  const Row rows[] = {
+      {"q", action::Cmd::Quit, ""},
+      {"quit", action::Cmd::Quit, ""},
+      {"qa", action::Cmd::Quit, ""},
+      {"wq", action::Cmd::Quit, ""},
+      {"w", action::Cmd::None, ""},
+      {"write notes.txt", action::Cmd::None, ""},
+      {"foo", action::Cmd::None, "unknown command: foo"},
+      {"   ", action::Cmd::None, "no command given"},
+      {"set ts=x", action::Cmd::None, "parseInt: parsing \"x\": invalid syntax"},
+  };
+  for (const Row& r : rows) {
+    auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));
+    EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), r.want) << r.text;
+    EXPECT_EQ(m->Mode(), action::NormalMode) << r.text;
+    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"abc"}) << r.text;
+    if (r.wantError.empty()) {
+      EXPECT_FALSE(m->CommandError().has_value()) << r.text;
+    } else {
+      ASSERT_TRUE(m->CommandError().has_value()) << r.text;
+      EXPECT_EQ(m->CommandError()->message, r.wantError);
+    }
+  }
+}
+
+// The next ":" clears what a failed command left.
+TEST(CommandExecute, FailureClearedByNextColon) {
+  auto m = commandLine("nosuch", 6);
+  action::CommandExecute{&command::DefaultRegistry()}.Execute(*m);
+  ASSERT_TRUE(m->CommandError().has_value());
+  action::EnterComandMode{}.Execute(*m);
+  EXPECT_FALSE(m->CommandError().has_value());
+  EXPECT_EQ(m->Command(), "");
+}
+
+}  // namespace
+}  // namespace vell

@@ -1,0 +1,183 @@
+// A counted insert: the entry records itself, the typed keys are recorded
+// and applied as the key handler does, and leaving insert mode repeats them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/budget.h"
+#include "action/insert.h"
+#include "action/misc.h"
+#include "command/registry.h"
+#include "editor/model.h"
+
+namespace vell {
+namespace {
+
+using action::Position;
+
+// Records the key the way the key handler does, then applies it.
+void typeKey(action::Model& m, const std::string& key) {
+  auto keys = std::move(m.InsertKeys());
+  keys.push_back(key);
+  m.SetInsertKeys(std::move(keys));
+  if (key == "enter") {
+    action::InsertNewline{}.Execute(m);
+  } else if (key == "backspace") {
+    action::InsertBackspace{}.Execute(m);
+  } else if (key == "delete") {
+    action::InsertDelete{}.Execute(m);
+  } else if (key == "tab") {
+    action::InsertTab{}.Execute(m);
+  } else if (key == "ctrl+w") {
+    action::InsertDeletePreviousWord{}.Execute(m);
+  } else {
+    action::InsertChar{key}.Execute(m);
+  }
+}
+
+using Entry = std::function<std::unique_ptr<action::Action>(std::int64_t)>;
+template <class T>
+Entry entry() {
+  return [](std::int64_t n) { return std::make_unique<T>(n); };
+}
+
+struct RepeatCase {
+  std::string name;
+  Entry make;
+  std::int64_t count;
+  std::vector<std::string> lines;
+  Position cursor;
+  std::vector<std::string> keys;
+  std::vector<std::string> wantLines;
+  Position wantCursor;
+};
+
+class InsertRepeatTest : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
+  const RepeatCase& c = GetParam();
+  auto m = editor::NewModel(c.lines, c.cursor);
+  c.make(c.count)->Execute(*m);
+  for (const auto& k : c.keys) typeKey(*m, k);
+  m->ExitInsertMode();
+  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->insertCount_(), 0);
+  EXPECT_TRUE(m->InsertKeys().empty());
+  EXPECT_FALSE(m->CommandError().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, InsertRepeatTest,
+    testing::Values(
+        RepeatCase{"i3_abc", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"a", "b", "c"},
+                   {"abcabcabc"}, {0, 8}},
+        RepeatCase{"o2_x", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0}, {"x"},
+                   {"ab", "x", "x"}, {2, 0}},
+        RepeatCase{"O2_x", entry<action::OpenLineAbove>(), 2, {"ab"}, {0, 1}, {"x"},
+                   {"x", "x", "ab"}, {0, 0}},
+        RepeatCase{"o3_nothing_typed", entry<action::OpenLineBelow>(), 3, {"ab"}, {0, 0}, {},
+                   {"ab", "", "", ""}, {3, 0}},
+        RepeatCase{"i2_enter", entry<action::EnterInsert>(), 2, {"xyz"}, {0, 0},
+                   {"a", "enter", "b"}, {"a", "ba", "bxyz"}, {2, 0}},
+        RepeatCase{"A3_blank", entry<action::EnterInsertLineEnd>(), 3, {"ab"}, {0, 0}, {" "},
+                   {"ab   "}, {0, 4}},
+        RepeatCase{"i1_no_repeat", entry<action::EnterInsert>(), 1, {""}, {0, 0}, {"a", "b"},
+                   {"ab"}, {0, 1}},
+        RepeatCase{"i0_no_repeat", entry<action::EnterInsert>(), 0, {""}, {0, 0}, {"a", "b"},
+                   {"ab"}, {0, 1}},
+        RepeatCase{"i_esc_at_col0", entry<action::EnterInsert>(), 1, {"ab"}, {0, 0}, {}, {"ab"},
+                   {0, 0}},
+        RepeatCase{"i2_x_ctrlw", entry<action::EnterInsert>(), 2, {""}, {0, 0}, {"x", "ctrl+w"},
+                   {""}, {0, 0}},
+        RepeatCase{"i2_x_ctrlw_b_blank", entry<action::EnterInsert>(), 2, {""}, {0, 0},
+                   {"x", "ctrl+w", "b", " "}, {"b b "}, {0, 3}},
+        RepeatCase{"a3_multibyte", entry<action::EnterInsertAfter>(), 3, {"x"}, {0, 0},
+                   {"\xc3\xa9"}, {"x\xc3\xa9\xc3\xa9\xc3\xa9"}, {0, 6}},
+        RepeatCase{"i3_tab", entry<action::EnterInsert>(), 3, {"ab"}, {0, 1}, {"tab"},
+                   {"a      b"}, {0, 6}},
+        // The repetition goes on from where the cursor is: the first
+        // backspace joins, the second deletes a byte.
+        RepeatCase{"I2_backspace_join_then_byte", entry<action::EnterInsertLineStart>(), 2,
+                   {"ab", "cd", "ef"}, {2, 1}, {"backspace"}, {"ab", "cef"}, {1, 0}}),
+    [](const testing::TestParamInfo<RepeatCase>& i) { return i.param.name; });
+
+// Huge counts: the replay is refused at once with the limit's message, the
+// text typed once stays, and the editor goes on working.
+TEST(InsertRepeat, HugeCountsRefusedQuickly) {
+  struct Row {
+    std::string name;
+    Entry make;
+    std::vector<std::string> keys;
+    std::vector<std::string> wantLines;
+  };
+  const Row rows[] = {
+      {"i_text", entry<action::EnterInsert>(), {"a", "b", "c"}, {"abc"}},
+      {"o_nothing_typed", entry<action::OpenLineBelow>(), {}, {"", ""}},
+      {"o_text", entry<action::OpenLineBelow>(), {"x"}, {"", "x"}},
+      {"i_enter", entry<action::EnterInsert>(), {"enter"}, {"", ""}},
+  };
+  for (const Row& r : rows) {
+    auto m = editor::NewModel({""}, {0, 0});
+    const auto start = std::chrono::steady_clock::now();
+    r.make(999999999)->Execute(*m);
+    for (const auto& k : r.keys) typeKey(*m, k);
+    m->ExitInsertMode();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(1)) << r.name;
+    EXPECT_EQ(m->Lines().ToVector(), r.wantLines) << r.name;
+    ASSERT_TRUE(m->CommandError().has_value()) << r.name;
+    EXPECT_EQ(m->CommandError()->message, action::kBudgetMessage) << r.name;
+    EXPECT_EQ(m->Mode(), action::NormalMode) << r.name;
+
+    // Still a working editor: a plain insert afterwards.
+    m->SetCommandError(std::nullopt);
+    action::EnterInsert{1}.Execute(*m);
+    typeKey(*m, "z");
+    m->ExitInsertMode();
+    EXPECT_FALSE(m->CommandError().has_value()) << r.name;
+  }
+}
+
+// A huge count whose keys end where they began changes nothing per
+// repetition, and must not spend a billion rounds finding that out.
+TEST(InsertRepeat, HugeCountOfNoOpFinishes) {
+  auto m = editor::NewModel({"ab "}, {0, 3});
+  const auto start = std::chrono::steady_clock::now();
+  action::EnterInsert{999999999}.Execute(*m);
+  typeKey(*m, "x");
+  typeKey(*m, "ctrl+w");
+  m->ExitInsertMode();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"ab "});
+  EXPECT_FALSE(m->CommandError().has_value());
+}
+
+// :set ts=999999999999 then a tab: nothing inserted, the limit's message,
+// and the same in a counted insert.
+TEST(InsertRepeat, HugeTabSize) {
+  for (std::int64_t count : {1, 3}) {
+    auto m = editor::NewModel({"ab"}, {0, 1});
+    auto [cmd, err] = command::DefaultRegistry().Execute(*m, "set ts=999999999999");
+    ASSERT_FALSE(err.has_value());
+    ASSERT_FALSE(m->CommandError().has_value());
+    ASSERT_EQ(m->Settings().TabSize, 999999999999);
+
+    action::EnterInsert{count}.Execute(*m);
+    typeKey(*m, "tab");
+    typeKey(*m, "x");
+    m->ExitInsertMode();
+    ASSERT_TRUE(m->CommandError().has_value()) << count;
+    EXPECT_EQ(m->CommandError()->message, action::kBudgetMessage);
+    // The typed x stays; with a count the replay is refused as a whole.
+    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"axb"}) << count;
+  }
+}
+
+}  // namespace
+}  // namespace vell
