@@ -36,11 +36,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A case is a list of steps run in order: keys typed, then what must hold
+// at that point, then more keys, and so on.
+struct Step {
+  std::string dir;                // "keys", a check, or a block name
+  std::string arg;                // the check's argument
+  std::vector<std::string> keys;  // for "keys"
+  std::vector<std::string> body;  // for a block
+};
+
 struct Case {
   std::int64_t w = 80, h = 24;
-  std::vector<std::string> keys;
-  std::vector<std::pair<std::string, std::string>> checks;  // directive, argument
-  std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
+  std::vector<Step> steps;
 };
 
 std::vector<std::string> parseKeys(const std::string& text, std::string& err) {
@@ -80,7 +87,7 @@ Case parseCase(const fs::path& p, std::string& err) {
     if (dir == "size") {
       std::istringstream(arg) >> c.w >> c.h;
     } else if (dir == "keys") {
-      for (auto& k : parseKeys(arg, err)) c.keys.push_back(k);
+      c.steps.push_back(Step{dir, "", parseKeys(arg, err), {}});
     } else if (dir == "lines" || dir == "screen" || dir == "dump") {
       std::vector<std::string> body;
       bool closed = false;
@@ -92,10 +99,10 @@ Case parseCase(const fs::path& p, std::string& err) {
         body.push_back(line);
       }
       if (!closed) err = "block '" + dir + "' has no end";
-      c.blocks.emplace_back(dir, body);
+      c.steps.push_back(Step{dir, "", {}, body});
     } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
                dir == "statusbar" || dir == "register") {
-      c.checks.emplace_back(dir, arg);
+      c.steps.push_back(Step{dir, arg, {}, {}});
     } else {
       err = "unknown directive: " + dir;
     }
@@ -133,6 +140,64 @@ std::string normalizeAddresses(const std::string& s) {
   return std::regex_replace(s, addr, "0x*");
 }
 
+void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
+  vell::editor::Model* m = &mr;
+  const std::string screen = stripStyles(m->View());
+  const std::vector<std::string> rows = splitRows(screen);
+  auto& win = m->ActiveWindow();
+  const std::string& dir = st.dir;
+  const std::string& arg = st.arg;
+  const std::vector<std::string>& body = st.body;
+  if (dir == "expect") {
+    EXPECT_EQ(arg == "quit", quit) << "expect " << arg;
+  } else if (dir == "cursor") {
+    std::int64_t line = 0, col = 0;
+    std::istringstream(arg) >> line >> col;
+    EXPECT_EQ(line, win.Cursor.Line) << "cursor line";
+    EXPECT_EQ(col, win.Cursor.Col) << "cursor column";
+  } else if (dir == "mode") {
+    EXPECT_EQ(arg, vell::action::ToString(m->Mode()));
+  } else if (dir == "commandbar") {
+    EXPECT_EQ(rtrim(arg), rtrim(rows.back()));
+  } else if (dir == "statusbar") {
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rtrim(arg), rtrim(rows[rows.size() - 2]));
+  } else if (dir == "register") {
+    // The name is one ASCII character; the rest is the record.
+    auto sp = arg.find(' ');
+    ASSERT_NE(sp, std::string::npos) << "register needs a name and a record";
+    std::string name = arg.substr(0, sp);
+    ASSERT_EQ(name.size(), 1u) << "register names in cases are ASCII";
+    auto [reg, found] = m->GetRegister(static_cast<char32_t>(name[0]));
+    ASSERT_TRUE(found) << "no register " << name;
+    vell::format::List content;
+    for (const auto& l : reg.Content) content.Add(l);
+    std::string rec = vell::format::Record()
+                          .Field("Type", static_cast<std::int64_t>(reg.Type))
+                          .Raw("Content", content.Str())
+                          .Str();
+    EXPECT_EQ(arg.substr(sp + 1), rec) << "register " << name;
+  } else if (dir == "lines") {
+    EXPECT_EQ(body, m->Lines().ToVector());
+  } else if (dir == "screen") {
+    std::vector<std::string> got;
+    for (const auto& r : rows) got.push_back(rtrim(r));
+    std::vector<std::string> want;
+    for (const auto& r : body) want.push_back(rtrim(r));
+    EXPECT_EQ(want, got) << "screen:\n" << screen;
+  } else if (dir == "dump") {
+    std::vector<std::string> got = splitRows(vell::editor::Dump(*m));
+    if (!got.empty() && got.back().empty()) got.pop_back();
+    for (auto& r : got) {
+      if (!r.empty() && r[0] == '\t') r = "\\t" + r.substr(1);
+      r = normalizeAddresses(r);
+    }
+    std::vector<std::string> want;
+    for (const auto& r : body) want.push_back(normalizeAddresses(r));
+    EXPECT_EQ(want, got);
+  }
+}
+
 void runCase(const fs::path& path) {
   std::string err;
   Case c = parseCase(path, err);
@@ -147,69 +212,19 @@ void runCase(const fs::path& path) {
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
   bool quit = false;
   std::size_t typed = 0;
-  for (const auto& k : c.keys) {
-    ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;
-    vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt : vell::tui::KeyType::Text};
-    quit = m->Update(ev) == vell::tui::Cmd::Quit;
-    ++typed;
-  }
-
-  const std::string screen = stripStyles(m->View());
-  const std::vector<std::string> rows = splitRows(screen);
-  auto& win = m->ActiveWindow();
-
-  for (const auto& [dir, arg] : c.checks) {
-    if (dir == "expect") {
-      EXPECT_EQ(arg == "quit", quit) << "expect " << arg;
-    } else if (dir == "cursor") {
-      std::int64_t line = 0, col = 0;
-      std::istringstream(arg) >> line >> col;
-      EXPECT_EQ((vell::action::Position{line, col}), win.Cursor)
-          << "cursor is at " << win.Cursor.Line << " " << win.Cursor.Col;
-    } else if (dir == "mode") {
-      EXPECT_EQ(arg, vell::action::ToString(m->Mode()));
-    } else if (dir == "commandbar") {
-      EXPECT_EQ(arg, rows.back());
-    } else if (dir == "statusbar") {
-      ASSERT_GE(rows.size(), 2u);
-      EXPECT_EQ(arg, rtrim(rows[rows.size() - 2]));
-    } else if (dir == "register") {
-      // The name is one UTF-8 character; the rest is the record.
-      auto sp = arg.find(' ');
-      ASSERT_NE(sp, std::string::npos) << "register needs a name and a record";
-      std::string name = arg.substr(0, sp);
-      ASSERT_EQ(name.size(), 1u) << "register names in cases are ASCII";
-      auto [reg, found] = m->GetRegister(static_cast<char32_t>(name[0]));
-      ASSERT_TRUE(found) << "no register " << name;
-      vell::format::List content;
-      for (const auto& l : reg.Content) content.Add(l);
-      std::string rec = vell::format::Record()
-                            .Field("Type", static_cast<std::int64_t>(reg.Type))
-                            .Raw("Content", content.Str())
-                            .Str();
-      EXPECT_EQ(arg.substr(sp + 1), rec) << "register " << name;
-    }
-  }
-  for (const auto& [dir, body] : c.blocks) {
-    if (dir == "lines") {
-      EXPECT_EQ(body, m->Lines().ToVector());
-    } else if (dir == "screen") {
-      std::vector<std::string> got;
-      for (const auto& r : rows) got.push_back(rtrim(r));
-      std::vector<std::string> want;
-      for (const auto& r : body) want.push_back(rtrim(r));
-      EXPECT_EQ(want, got) << "screen:\n" << screen;
-    } else if (dir == "dump") {
-      std::vector<std::string> got = splitRows(vell::editor::Dump(*m));
-      if (!got.empty() && got.back().empty()) got.pop_back();
-      for (auto& r : got) {
-        if (!r.empty() && r[0] == '\t') r = "\\t" + r.substr(1);
-        r = normalizeAddresses(r);
+  for (const Step& st : c.steps) {
+    SCOPED_TRACE(st.dir + " " + st.arg);
+    if (st.dir == "keys") {
+      for (const auto& k : st.keys) {
+        ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;
+        vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt
+                                                 : vell::tui::KeyType::Text};
+        quit = m->Update(ev) == vell::tui::Cmd::Quit;
+        ++typed;
       }
-      std::vector<std::string> want;
-      for (const auto& r : body) want.push_back(normalizeAddresses(r));
-      EXPECT_EQ(want, got);
+      continue;
     }
+    checkStep(*m, st, quit);
   }
 }
 
