@@ -87,7 +87,7 @@ void Model::SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
 void Model::ClampCursorX() { ActiveWindow().ClampCursorX(); }
 std::int64_t Model::ScrollY() { return ActiveWindow().ScrollY; }
 void Model::SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
-std::int64_t Model::ViewPortH() { return ActiveWindow().Height - 2; }
+std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
 
 Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 
@@ -279,7 +279,7 @@ void Model::processInsertKey(const std::string& key) {
 
 void Model::AdjustScroll() {
   auto& w = ActiveWindow();
-  const std::int64_t h = w.Height - 2;
+  const std::int64_t h = SatSub(w.Height, 2);
   if (h <= 0) return;
   const std::int64_t off = std::min(settings.ScrollOff, h / 2);
   const std::int64_t cy = w.Cursor.Line;
