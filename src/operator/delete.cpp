@@ -1,0 +1,157 @@
+#include "operator/delete.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "action/budget.h"
+
+namespace vell::operator_ {
+
+using action::Model;
+using action::MotionType;
+using action::Position;
+using action::SatAdd;
+
+namespace {
+
+std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+
+// Clamps an offset into 0 ..= length, so a column past the end of a line
+// (possible after a linewise put) counts as the line's end.
+std::size_t at(const std::string& s, std::int64_t col) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
+}
+
+// Keeps a line index of a span inside the buffer, so loops over a span's
+// lines are bounded by the lines that exist.
+std::int64_t clampLine(Model& m, std::int64_t y) {
+  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
+}
+
+bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
+
+// S is the earlier of the two; equal positions keep p first.
+std::pair<Position, Position> order(Position p, Position q) {
+  if (before(q, p)) return {q, p};
+  return {p, q};
+}
+
+void deleteCharSelection(Model& m, Position S, Position E) {
+  if (S.Line == E.Line) {
+    std::string text = m.Line(S.Line);
+    std::size_t from = at(text, S.Col);
+    std::size_t cut = at(text, SatAdd(E.Col, 1));
+    if (from < cut) text.erase(from, cut - from);
+    m.SetLine(S.Line, std::move(text));
+  } else {
+    const std::int64_t top = clampLine(m, S.Line);
+    const std::int64_t bottom = clampLine(m, E.Line);
+    const std::string& first = m.Line(top);
+    std::string joined = first.substr(0, at(first, S.Col));
+    const std::string& last = m.Line(bottom);
+    joined += last.substr(at(last, SatAdd(E.Col, 1)));
+    for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+    m.InsertLine(top, std::move(joined));
+  }
+  m.SetCursorY(S.Line);
+  m.SetCursorX(S.Col);
+  m.ClampCursorX();
+}
+
+void deleteLineSelection(Model& m, Position S, Position E) {
+  const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
+  const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
+  std::vector<std::string> removed;
+  removed.reserve(static_cast<std::size_t>(bottom - top + 1));
+  for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
+  // Bottom first: each delete then happens right at the buffer's gap.
+  for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  if (m.LineCount() == 0) m.InsertLine(0, "");
+  m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
+  m.ClampCursorX();
+  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
+}
+
+void deleteBlockSelection(Model& m, Position S, Position E) {
+  const std::int64_t left = std::min(S.Col, E.Col);
+  const std::int64_t right = std::max(S.Col, E.Col);
+  const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
+  const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    const std::string& text = m.Line(y);
+    if (left >= len(text)) continue;
+    std::size_t from = at(text, left);
+    std::size_t cut = at(text, SatAdd(right, 1));
+    std::string next = text;
+    next.erase(from, cut - from);
+    m.SetLine(y, std::move(next));
+  }
+  m.SetCursorY(S.Line);
+  m.SetCursorX(left);
+  m.ClampCursorX();
+}
+
+void deleteNormalMode(Model& m, Position start, Position end, MotionType mtype) {
+  auto [S, E] = order(start, end);
+  if (mtype == action::Linewise) {
+    deleteLineSelection(m, S, E);
+    return;
+  }
+  if (S.Line != E.Line) {
+    deleteCharSelection(m, S, E);
+    return;
+  }
+  const std::int64_t last = mtype == action::CharwiseExclusive ? E.Col - 1 : E.Col;
+  if (last < S.Col) return;
+  deleteCharSelection(m, S, Position{E.Line, last});
+}
+
+}  // namespace
+
+action::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
+                                    MotionType mtype) const {
+  switch (m.Mode()) {
+    case action::NormalMode:
+      deleteNormalMode(m, start, end, mtype);
+      break;
+    case action::VisualMode: {
+      auto [S, E] = order(start, end);
+      deleteCharSelection(m, S, E);
+      break;
+    }
+    case action::VisualLineMode: {
+      auto [S, E] = order(start, end);
+      deleteLineSelection(m, S, E);
+      break;
+    }
+    case action::VisualBlockMode: {
+      auto [S, E] = order(start, end);
+      deleteBlockSelection(m, S, E);
+      break;
+    }
+    default:
+      break;
+  }
+  return action::Cmd::None;
+}
+
+action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
+  const std::int64_t n = std::min(count, m.LineCount() - m.CursorY());
+  std::vector<std::string> removed;
+  if (n > 0) removed.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::int64_t y = m.CursorY();
+    removed.push_back(m.Line(y));
+    m.DeleteLine(y);
+    if (m.LineCount() == 0) m.InsertLine(0, "");
+    if (y >= m.LineCount()) y = m.LineCount() - 1;
+    m.SetCursorY(y);
+    m.ClampCursorX();
+  }
+  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
+  return action::Cmd::None;
+}
+
+}  // namespace vell::operator_

@@ -1,0 +1,150 @@
+#include "operator/yank.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "action/budget.h"
+
+namespace vell::operator_ {
+
+using action::Model;
+using action::MotionType;
+using action::Position;
+using action::SatAdd;
+
+namespace {
+
+constexpr const char* kCharwiseLines = "Start line and end line must match for charwise yank operations.";
+constexpr const char* kLinewiseCols =
+    "Start column and end column must match for linewise yank operations.";
+
+std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+
+// Clamps an offset into 0 ..= length: a column past the end of a line
+// counts as the line's end.
+std::size_t at(const std::string& s, std::int64_t col) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
+}
+
+std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
+  std::size_t a = at(s, from);
+  std::size_t b = at(s, to);
+  return a < b ? s.substr(a, b - a) : std::string();
+}
+
+std::int64_t clampLine(Model& m, std::int64_t y) {
+  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
+}
+
+bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
+
+void refuse(Model& m, const char* message) { m.SetCommandError(action::Error{message}); }
+
+// Copies of the lines from..to (either order), top first.
+std::vector<std::string> copyLines(Model& m, std::int64_t a, std::int64_t b) {
+  const std::int64_t top = clampLine(m, std::min(a, b));
+  const std::int64_t bottom = clampLine(m, std::max(a, b));
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(bottom - top + 1));
+  for (std::int64_t y = top; y <= bottom; ++y) lines.push_back(m.Line(y));
+  return lines;
+}
+
+void yankNormalMode(Model& m, Position start, Position end, MotionType mtype) {
+  if (mtype == action::Linewise) {
+    if (start.Col != end.Col) {
+      refuse(m, kLinewiseCols);
+      return;
+    }
+    m.UpdateDefaultRegister(action::LinewiseRegister, copyLines(m, start.Line, end.Line));
+    return;
+  }
+  if (start.Line != end.Line) {
+    refuse(m, kCharwiseLines);
+    return;
+  }
+  const std::string& text = m.Line(start.Line);
+  const std::int64_t lo = std::min(start.Col, end.Col);
+  std::int64_t hi = std::max(start.Col, end.Col);
+  if (mtype == action::CharwiseInclusive) hi = SatAdd(hi, 1);
+  m.UpdateDefaultRegister(action::CharwiseRegister, {slice(text, lo, hi)});
+}
+
+void yankVisualMode(Model& m, Position S, Position E) {
+  if (before(E, S)) std::swap(S, E);
+  std::vector<std::string> content;
+  if (S.Line == E.Line) {
+    content.push_back(slice(m.Line(S.Line), S.Col, SatAdd(E.Col, 1)));
+  } else {
+    const std::int64_t top = clampLine(m, S.Line);
+    const std::int64_t bottom = clampLine(m, E.Line);
+    content.reserve(static_cast<std::size_t>(bottom - top + 1));
+    const std::string& first = m.Line(top);
+    content.push_back(first.substr(at(first, S.Col)));
+    for (std::int64_t y = top + 1; y < bottom; ++y) content.push_back(m.Line(y));
+    content.push_back(slice(m.Line(bottom), 0, SatAdd(E.Col, 1)));
+  }
+  m.UpdateDefaultRegister(action::CharwiseRegister, std::move(content));
+}
+
+void yankVisualLineMode(Model& m, Position S, Position E) {
+  if (S.Col != E.Col) {
+    refuse(m, kLinewiseCols);
+    return;
+  }
+  m.UpdateDefaultRegister(action::LinewiseRegister, copyLines(m, S.Line, E.Line));
+}
+
+void yankVisualBlockMode(Model& m, Position S, Position E) {
+  const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
+  const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
+  const std::int64_t left = std::min(S.Col, E.Col);
+  const std::int64_t right = std::max(S.Col, E.Col);
+  std::vector<std::string> elements;
+  elements.reserve(static_cast<std::size_t>(bottom - top + 1));
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    const std::string& text = m.Line(y);
+    elements.push_back(left >= len(text) ? std::string() : slice(text, left, SatAdd(right, 1)));
+  }
+  m.UpdateDefaultRegister(action::BlockwiseRegister, std::move(elements));
+}
+
+}  // namespace
+
+action::Cmd YankOperator::Operate(Model& m, Position start, Position end, MotionType mtype) const {
+  switch (m.Mode()) {
+    case action::NormalMode:
+      yankNormalMode(m, start, end, mtype);
+      break;
+    case action::VisualMode:
+      yankVisualMode(m, start, end);
+      break;
+    case action::VisualLineMode:
+      yankVisualLineMode(m, start, end);
+      break;
+    case action::VisualBlockMode:
+      yankVisualBlockMode(m, start, end);
+      break;
+    default:
+      refuse(m, "'y' operator not yet implemented.");
+      break;
+  }
+  // A yank leaves the cursor where the span began, refused or not.
+  m.SetCursorX(start.Col);
+  m.SetCursorY(start.Line);
+  return action::Cmd::None;
+}
+
+action::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
+  const std::int64_t y = m.CursorY();
+  const std::int64_t n = std::min(count, m.LineCount() - y);
+  std::vector<std::string> lines;
+  if (n > 0) lines.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) lines.push_back(m.Line(y + i));
+  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(lines));
+  return action::Cmd::None;
+}
+
+}  // namespace vell::operator_

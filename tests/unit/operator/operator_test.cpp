@@ -1,0 +1,274 @@
+// The delete, yank and change operators over motion spans, visual
+// selections and doubled keys, each as a table of cases.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operator/change.h"
+#include "operator/delete.h"
+#include "operator/yank.h"
+#include "unit/operator/support.h"
+
+namespace vell {
+namespace {
+
+using action::CharwiseExclusive;
+using action::CharwiseInclusive;
+using action::Linewise;
+using action::Mode;
+using action::MotionType;
+using action::Position;
+using action::Register;
+using testsupport::BlockReg;
+using testsupport::CharReg;
+using testsupport::LineReg;
+
+constexpr Mode N = action::NormalMode;
+constexpr Mode I = action::InsertMode;
+constexpr Mode V = action::VisualMode;
+constexpr Mode VL = action::VisualLineMode;
+constexpr Mode VB = action::VisualBlockMode;
+
+// How the key handler reaches the operator: a motion's span (the cursor
+// before and after the motion), the visual selection, or the doubled key.
+struct Call {
+  enum Kind { Span, Selection, Doubled } kind = Span;
+  Position start;
+  Position end;
+  MotionType type = CharwiseExclusive;
+  std::int64_t count = 1;
+};
+Call span(Position start, Position end, MotionType t) { return {Call::Span, start, end, t, 1}; }
+// Anchor and cursor ordered, earlier first, ties giving the anchor, with the
+// motion type the handler passes for the mode.
+Call selection() { return {Call::Selection, {}, {}, CharwiseInclusive, 1}; }
+Call doubled(std::int64_t n) { return {Call::Doubled, {}, {}, CharwiseExclusive, n}; }
+
+struct OpCase {
+  std::string name;
+  std::vector<std::string> lines;
+  Position cursor;  // for a span: where the motion left the cursor
+  Mode mode;
+  Position anchor;
+  Call call;
+  std::vector<std::string> wantLines;
+  Position wantCursor;
+  Mode wantMode;
+  std::optional<Register> saved;  // none: no register written
+  std::string error;
+};
+
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+
+template <class Op>
+void run(const OpCase& c) {
+  auto m = testsupport::MakeModel(c.lines, c.cursor, c.mode, c.anchor);
+  const Op op;
+  switch (c.call.kind) {
+    case Call::Span:
+      EXPECT_EQ(op.Operate(*m, c.call.start, c.call.end, c.call.type), action::Cmd::None);
+      break;
+    case Call::Selection: {
+      Position a = c.anchor;
+      Position cur = c.cursor;
+      bool curFirst = cur.Line < a.Line || (cur.Line == a.Line && cur.Col < a.Col);
+      MotionType t = c.mode == VL ? Linewise : CharwiseInclusive;
+      EXPECT_EQ(op.Operate(*m, curFirst ? cur : a, curFirst ? a : cur, t), action::Cmd::None);
+      break;
+    }
+    case Call::Doubled:
+      EXPECT_EQ(op.DoublePress(*m, c.call.count), action::Cmd::None);
+      break;
+  }
+  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), c.wantMode);
+  testsupport::ExpectRegisters(*m, c.saved);
+  testsupport::ExpectError(*m, c.error);
+}
+
+std::string caseName(const testing::TestParamInfo<OpCase>& i) { return i.param.name; }
+
+// ---- delete ------------------------------------------------------------------
+
+class DeleteTest : public testing::TestWithParam<OpCase> {};
+TEST_P(DeleteTest, Case) { run<operator_::DeleteOperator>(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Delete, DeleteTest,
+    testing::Values(
+        // Exclusive: the byte the motion lands on stays.
+        OpCase{"dw", {"abc def"}, {0, 4}, N, {}, span({0, 0}, {0, 4}, CharwiseExclusive),
+               {"def"}, {0, 0}, N, std::nullopt, ""},
+        OpCase{"d_dollar", {"abcde"}, {0, 4}, N, {}, span({0, 1}, {0, 4}, CharwiseInclusive),
+               {"a"}, {0, 1}, N, std::nullopt, ""},
+        OpCase{"dh_at_col0_empty_span", {"abc"}, {0, 0}, N, {},
+               span({0, 0}, {0, 0}, CharwiseExclusive), {"abc"}, {0, 0}, N, std::nullopt, ""},
+        OpCase{"inclusive_unmoved_takes_one_byte", {"abc"}, {0, 1}, N, {},
+               span({0, 1}, {0, 1}, CharwiseInclusive), {"ac"}, {0, 1}, N, std::nullopt, ""},
+        // A backward motion on one line: the span is ordered first.
+        OpCase{"db_same_line", {"abc def"}, {0, 0}, N, {},
+               span({0, 4}, {0, 0}, CharwiseExclusive), {"def"}, {0, 0}, N, std::nullopt, ""},
+        // Across lines the byte at the far end goes too, even exclusive.
+        OpCase{"db_across_lines", {"zero", "abcdefg", "hij"}, {1, 4}, N, {},
+               span({2, 0}, {1, 4}, CharwiseExclusive), {"zero", "abcdij"}, {1, 4}, N,
+               std::nullopt, ""},
+        OpCase{"dj_last_lines", {"aaaa", "bb", "cccc"}, {2, 1}, N, {},
+               span({1, 1}, {2, 1}, Linewise), {"aaaa"}, {0, 1}, N, LineReg({"bb", "cccc"}), ""},
+        OpCase{"dk_upward", {"a", "bbb", "c"}, {0, 2}, N, {}, span({1, 2}, {0, 0}, Linewise),
+               {"c"}, {0, 1}, N, LineReg({"a", "bbb"}), ""},
+        OpCase{"dG_everything", {"a", "b", "c"}, {2, 0}, N, {}, span({0, 0}, {2, 0}, Linewise),
+               {""}, {0, 0}, N, LineReg({"a", "b", "c"}), ""},
+        // After a linewise put the column can lie past the end: nothing
+        // before it is lost.
+        OpCase{"start_past_line_end_same_line", {"abc"}, {0, 11}, N, {},
+               span({0, 10}, {0, 11}, CharwiseExclusive), {"abc"}, {0, 3}, N, std::nullopt, ""},
+        OpCase{"start_past_line_end_across", {"abc", "def"}, {1, 1}, N, {},
+               span({0, 10}, {1, 1}, CharwiseExclusive), {"abcf"}, {0, 4}, N, std::nullopt, ""},
+        OpCase{"dd_only_line", {"only"}, {0, 2}, N, {}, doubled(1), {""}, {0, 0}, N,
+               LineReg({"only"}), ""},
+        OpCase{"dd_count_past_end", {"a", "b", "c", "d"}, {2, 0}, N, {}, doubled(5), {"a", "b"},
+               {1, 0}, N, LineReg({"c", "d"}), ""},
+        // Each removed line clamps the column against the line that moved up.
+        OpCase{"dd_count_clamps_column_on_the_way", {"a", "bbbb", "cc", "dddd"}, {1, 3}, N, {},
+               doubled(2), {"a", "dddd"}, {1, 2}, N, LineReg({"bbbb", "cc"}), ""},
+        OpCase{"dd_middle_clamps_to_next_line", {"a", "bbbb", "c"}, {1, 3}, N, {}, doubled(1),
+               {"a", "c"}, {1, 1}, N, LineReg({"bbbb"}), ""},
+        OpCase{"dd_huge_count", {"a", "b", "c"}, {0, 0}, N, {}, doubled(999999999), {""}, {0, 0},
+               N, LineReg({"a", "b", "c"}), ""},
+        // Visual forms: the key handler, not the operator, returns to normal.
+        OpCase{"visual_x_across_lines", {"abcdef", "ghij"}, {1, 1}, V, {0, 2}, selection(),
+               {"abij"}, {0, 2}, V, std::nullopt, ""},
+        OpCase{"visual_d_cursor_before_anchor", {"abcdef"}, {0, 1}, V, {0, 3}, selection(),
+               {"aef"}, {0, 1}, V, std::nullopt, ""},
+        OpCase{"visual_d_whole_last_line", {"ab", "cd"}, {1, 1}, V, {0, 0}, selection(), {""},
+               {0, 0}, V, std::nullopt, ""},
+        OpCase{"visual_line_d_everything", {"a", "b", "c"}, {2, 0}, VL, {0, 0}, selection(),
+               {""}, {0, 0}, VL, LineReg({"a", "b", "c"}), ""},
+        OpCase{"visual_line_d_middle", {"a", "bb", "cc", "d"}, {1, 1}, VL, {2, 0}, selection(),
+               {"a", "d"}, {1, 1}, VL, LineReg({"bb", "cc"}), ""},
+        OpCase{"block_d_short_lines", {"01234567", "ab", "wxyz"}, {2, 5}, VB, {0, 3},
+               selection(), {"01267", "ab", "wxy"}, {0, 3}, VB, std::nullopt, ""},
+        // Anchor right of the cursor: the block's columns are still min..max.
+        OpCase{"block_d_anchor_right", {"abcdef", "ghijkl"}, {1, 1}, VB, {0, 3}, selection(),
+               {"aef", "gkl"}, {0, 1}, VB, std::nullopt, ""},
+        OpCase{"insert_mode_does_nothing", {"abc"}, {0, 1}, I, {},
+               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, I, std::nullopt, ""}),
+    caseName);
+
+// ---- yank --------------------------------------------------------------------
+
+constexpr const char* kCharwiseRefusal =
+    "Start line and end line must match for charwise yank operations.";
+constexpr const char* kLinewiseRefusal =
+    "Start column and end column must match for linewise yank operations.";
+
+class YankTest : public testing::TestWithParam<OpCase> {};
+TEST_P(YankTest, Case) { run<operator_::YankOperator>(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Yank, YankTest,
+    testing::Values(
+        OpCase{"yw", {"abc def"}, {0, 4}, N, {}, span({0, 0}, {0, 4}, CharwiseExclusive),
+               {"abc def"}, {0, 0}, N, CharReg({"abc "}), ""},
+        OpCase{"yb_cursor_stays", {"abcdefgh"}, {0, 4}, N, {},
+               span({0, 6}, {0, 4}, CharwiseExclusive), {"abcdefgh"}, {0, 6}, N,
+               CharReg({"ef"}), ""},
+        OpCase{"ye_inclusive", {"abcd"}, {0, 2}, N, {}, span({0, 0}, {0, 2}, CharwiseInclusive),
+               {"abcd"}, {0, 0}, N, CharReg({"abc"}), ""},
+        OpCase{"y_dollar", {"abcde"}, {0, 4}, N, {}, span({0, 1}, {0, 4}, CharwiseInclusive),
+               {"abcde"}, {0, 1}, N, CharReg({"bcde"}), ""},
+        // An empty span still records (one empty text) and rotates.
+        OpCase{"yh_empty_span", {"abc"}, {0, 0}, N, {}, span({0, 0}, {0, 0}, CharwiseExclusive),
+               {"abc"}, {0, 0}, N, CharReg({""}), ""},
+        OpCase{"span_past_line_end", {"abc"}, {0, 12}, N, {},
+               span({0, 10}, {0, 12}, CharwiseInclusive), {"abc"}, {0, 10}, N, CharReg({""}),
+               ""},
+        OpCase{"yw_across_line_end_refused", {"abc", "def"}, {1, 0}, N, {},
+               span({0, 1}, {1, 0}, CharwiseExclusive), {"abc", "def"}, {0, 1}, N, std::nullopt,
+               kCharwiseRefusal},
+        OpCase{"yj", {"abcd", "efgh", "ij"}, {1, 2}, N, {}, span({0, 2}, {1, 2}, Linewise),
+               {"abcd", "efgh", "ij"}, {0, 2}, N, LineReg({"abcd", "efgh"}), ""},
+        OpCase{"yk_upward", {"abcd", "efgh"}, {0, 2}, N, {}, span({1, 2}, {0, 2}, Linewise),
+               {"abcd", "efgh"}, {1, 2}, N, LineReg({"abcd", "efgh"}), ""},
+        OpCase{"yj_onto_shorter_line_refused", {"abcd", "ef"}, {1, 2}, N, {},
+               span({0, 3}, {1, 2}, Linewise), {"abcd", "ef"}, {0, 3}, N, std::nullopt,
+               kLinewiseRefusal},
+        OpCase{"yy_count_past_end", {"a", "b", "c"}, {1, 0}, N, {}, doubled(3), {"a", "b", "c"},
+               {1, 0}, N, LineReg({"b", "c"}), ""},
+        OpCase{"yy_huge_count", {"a", "b"}, {0, 0}, N, {}, doubled(999999999), {"a", "b"},
+               {0, 0}, N, LineReg({"a", "b"}), ""},
+        OpCase{"visual_y_one_line", {"abcdefg"}, {0, 4}, V, {0, 2}, selection(), {"abcdefg"},
+               {0, 2}, V, CharReg({"cde"}), ""},
+        OpCase{"visual_y_backward_moves_to_first", {"abcdefg"}, {0, 2}, V, {0, 4}, selection(),
+               {"abcdefg"}, {0, 2}, V, CharReg({"cde"}), ""},
+        // One element per line: the charwise form the put commands refuse.
+        OpCase{"visual_y_three_lines", {"abcdef", "ghi", "jklm"}, {2, 1}, V, {0, 3},
+               selection(), {"abcdef", "ghi", "jklm"}, {0, 3}, V,
+               CharReg({"def", "ghi", "jk"}), ""},
+        OpCase{"visual_line_y_same_column", {"ab", "cd", "ef"}, {2, 1}, VL, {0, 1}, selection(),
+               {"ab", "cd", "ef"}, {0, 1}, VL, LineReg({"ab", "cd", "ef"}), ""},
+        OpCase{"visual_line_y_columns_differ_refused", {"ab", "cd", "ef"}, {2, 0}, VL, {0, 1},
+               selection(), {"ab", "cd", "ef"}, {0, 1}, VL, std::nullopt, kLinewiseRefusal},
+        OpCase{"block_y_short_lines", {"abcde", "f", "gh"}, {2, 2}, VB, {0, 1}, selection(),
+               {"abcde", "f", "gh"}, {0, 1}, VB, BlockReg({"bc", "", "h"}), ""},
+        OpCase{"insert_mode_refused", {"abc"}, {0, 2}, I, {},
+               span({0, 1}, {0, 2}, CharwiseExclusive), {"abc"}, {0, 1}, I, std::nullopt,
+               "'y' operator not yet implemented."}),
+    caseName);
+
+// ---- change ------------------------------------------------------------------
+
+class ChangeTest : public testing::TestWithParam<OpCase> {};
+TEST_P(ChangeTest, Case) { run<operator_::ChangeOperator>(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Change, ChangeTest,
+    testing::Values(
+        OpCase{"cw", {"abc def"}, {0, 4}, N, {}, span({0, 0}, {0, 4}, CharwiseExclusive),
+               {"def"}, {0, 0}, I, CharReg({"abc "}), ""},
+        OpCase{"ch_at_col0_only_enters_insert", {"abc"}, {0, 0}, N, {},
+               span({0, 0}, {0, 0}, CharwiseExclusive), {"abc"}, {0, 0}, I, std::nullopt, ""},
+        OpCase{"cl", {"abc"}, {0, 2}, N, {}, span({0, 1}, {0, 2}, CharwiseExclusive), {"ac"},
+               {0, 1}, I, CharReg({"b"}), ""},
+        OpCase{"c_dollar", {"abcdef"}, {0, 5}, N, {}, span({0, 2}, {0, 5}, CharwiseInclusive),
+               {"ab"}, {0, 2}, I, CharReg({"cdef"}), ""},
+        // Across lines: one register element with the break inside.
+        OpCase{"across_two_lines", {"abcdef", "ghij"}, {1, 1}, N, {},
+               span({0, 2}, {1, 1}, CharwiseExclusive), {"abij"}, {0, 2}, I,
+               CharReg({"cdef\ngh"}), ""},
+        OpCase{"across_three_lines_backward", {"ab", "cd", "ef"}, {0, 1}, N, {},
+               span({2, 0}, {0, 1}, CharwiseExclusive), {"af"}, {0, 1}, I,
+               CharReg({"b\ncd\ne"}), ""},
+        OpCase{"start_past_line_end", {"abc", "def"}, {1, 0}, N, {},
+               span({0, 9}, {1, 0}, CharwiseExclusive), {"abcef"}, {0, 5}, I,
+               CharReg({"\nd"}), ""},
+        OpCase{"cj", {"a", "b", "c"}, {1, 0}, N, {}, span({0, 0}, {1, 0}, Linewise), {"", "c"},
+               {0, 0}, I, LineReg({"a", "b"}), ""},
+        OpCase{"cj_on_last_lines", {"a", "bb", "cc"}, {2, 1}, N, {}, span({1, 1}, {2, 1}, Linewise),
+               {"a", ""}, {1, 0}, I, LineReg({"bb", "cc"}), ""},
+        OpCase{"cc_only_line", {"abc"}, {0, 2}, N, {}, doubled(1), {""}, {0, 0}, I,
+               LineReg({"abc"}), ""},
+        OpCase{"cc_count_on_last_line", {"a", "b", "cd"}, {2, 1}, N, {}, doubled(3),
+               {"a", "b", ""}, {2, 0}, I, LineReg({"cd"}), ""},
+        OpCase{"cc_huge_count_everything", {"a", "b"}, {0, 0}, N, {}, doubled(999999999), {""},
+               {0, 0}, I, LineReg({"a", "b"}), ""},
+        OpCase{"visual_c", {"abcdef"}, {0, 3}, V, {0, 1}, selection(), {"aef"}, {0, 1}, I,
+               CharReg({"bcd"}), ""},
+        OpCase{"visual_c_across_lines", {"abcdef", "ghij"}, {0, 2}, V, {1, 1}, selection(),
+               {"abij"}, {0, 2}, I, CharReg({"cdef\ngh"}), ""},
+        OpCase{"visual_line_c", {"l0", "l1", "l2", "l3", "l4", "l5"}, {4, 0}, VL, {2, 1},
+               selection(), {"l0", "l1", "", "l5"}, {2, 0}, I, LineReg({"l2", "l3", "l4"}), ""},
+        OpCase{"visual_line_c_everything", {"a", "b"}, {0, 0}, VL, {1, 0}, selection(), {""},
+               {0, 0}, I, LineReg({"a", "b"}), ""},
+        OpCase{"block_c_no_register", {"abcdef", "ab", "abcdef"}, {2, 3}, VB, {0, 2},
+               selection(), {"abef", "ab", "abef"}, {0, 2}, I, std::nullopt, ""},
+        OpCase{"command_mode_does_nothing", {"abc"}, {0, 1}, action::CommandMode, {},
+               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, action::CommandMode,
+               std::nullopt, ""}),
+    caseName);
+
+}  // namespace
+}  // namespace vell

@@ -1,0 +1,73 @@
+// The operators on a million lines: each must stay linear in the lines it
+// touches (a step that costs O(lines) per removed line would never finish).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "operator/change.h"
+#include "operator/delete.h"
+#include "operator/yank.h"
+#include "unit/operator/support.h"
+
+namespace vell {
+namespace {
+
+constexpr std::int64_t kLines = 1000000;
+
+std::vector<std::string> manyLines() {
+  std::vector<std::string> lines;
+  lines.reserve(kLines);
+  for (std::int64_t i = 0; i < kLines; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+void expectAllSaved(action::Model& m) {
+  auto reg = testsupport::Reg(m, U'"');
+  EXPECT_EQ(reg.Type, action::LinewiseRegister);
+  ASSERT_EQ(static_cast<std::int64_t>(reg.Content.size()), kLines);
+  EXPECT_EQ(reg.Content.front(), "line 0");
+  EXPECT_EQ(reg.Content.back(), "line 999999");
+}
+
+TEST(OperatorScale, DdWithCountOverEveryLine) {
+  auto m = editor::NewModel(manyLines(), {0, 0});
+  operator_::DeleteOperator{}.DoublePress(*m, kLines);
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  expectAllSaved(*m);
+}
+
+TEST(OperatorScale, VisualLineDeleteOfEverything) {
+  auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
+  m->SetMode(action::VisualLineMode);
+  operator_::DeleteOperator{}.Operate(*m, {0, 0}, {kLines - 1, 0}, action::Linewise);
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  expectAllSaved(*m);
+}
+
+// G then dgg: the span runs from the last line back to the first.
+TEST(OperatorScale, DeleteFromLastLineToFirst) {
+  auto m = editor::NewModel(manyLines(), {0, 0});
+  operator_::DeleteOperator{}.Operate(*m, {kLines - 1, 0}, {0, 0}, action::Linewise);
+  EXPECT_EQ(m->LineCount(), 1);
+  expectAllSaved(*m);
+}
+
+TEST(OperatorScale, CharwiseDeleteAcrossEveryLine) {
+  auto m = editor::NewModel(manyLines(), {kLines - 1, 2});
+  m->SetMode(action::VisualMode);
+  operator_::DeleteOperator{}.Operate(*m, {0, 2}, {kLines - 1, 2}, action::CharwiseInclusive);
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"lie 999999"});
+}
+
+TEST(OperatorScale, CcAndYyOverEveryLine) {
+  auto m = editor::NewModel(manyLines(), {0, 0});
+  operator_::YankOperator{}.DoublePress(*m, kLines);
+  expectAllSaved(*m);
+  operator_::ChangeOperator{}.DoublePress(*m, kLines);
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  expectAllSaved(*m);
+}
+
+}  // namespace
+}  // namespace vell

@@ -1,0 +1,77 @@
+// Shared by the operator and put tests: a model in a given state, and the
+// register check that tells "nothing saved" from "saved this".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "action/interface.h"
+#include "editor/model.h"
+
+namespace vell::action {
+
+// Readable failure messages for the records the tables compare.
+inline void PrintTo(const Position& p, std::ostream* os) { *os << PlusV(p); }
+inline void PrintTo(const Register& r, std::ostream* os) {
+  *os << "{Type:" << static_cast<int>(r.Type) << " Content:[";
+  for (std::size_t i = 0; i < r.Content.size(); ++i) *os << (i ? " " : "") << '"' << r.Content[i] << '"';
+  *os << "]}";
+}
+
+}  // namespace vell::action
+
+namespace vell::testsupport {
+
+using action::Mode;
+using action::Position;
+using action::Register;
+
+// What every case starts with in the registers: a charwise "old" in " and
+// 0, nothing in 1. A step that saves text moves "old" to 1.
+inline const Register kOld{action::CharwiseRegister, {"old"}};
+
+inline std::unique_ptr<editor::Model> MakeModel(std::vector<std::string> lines, Position cursor,
+                                                Mode mode = action::NormalMode,
+                                                Position anchor = {}) {
+  auto m = editor::NewModel(std::move(lines), cursor);
+  m->SetMode(mode);
+  m->SetAnchorY(anchor.Line);
+  m->SetAnchorX(anchor.Col);
+  m->UpdateDefaultRegister(kOld.Type, kOld.Content);
+  return m;
+}
+
+inline Register Reg(action::Model& m, char32_t name) { return m.GetRegister(name).first; }
+
+// saved: what the step should have recorded, or nothing.
+inline void ExpectRegisters(action::Model& m, const std::optional<Register>& saved) {
+  if (saved) {
+    EXPECT_EQ(Reg(m, U'"'), *saved) << "unnamed register";
+    EXPECT_EQ(Reg(m, U'0'), *saved) << "register 0";
+    EXPECT_EQ(Reg(m, U'1'), kOld) << "register 1";
+  } else {
+    EXPECT_EQ(Reg(m, U'"'), kOld) << "unnamed register changed";
+    EXPECT_EQ(Reg(m, U'0'), kOld) << "register 0 changed";
+    EXPECT_EQ(Reg(m, U'1'), Register{}) << "numbered registers rotated";
+  }
+}
+
+inline void ExpectError(action::Model& m, const std::string& want) {
+  if (want.empty()) {
+    EXPECT_FALSE(m.CommandError().has_value()) << m.CommandError()->message;
+  } else {
+    ASSERT_TRUE(m.CommandError().has_value());
+    EXPECT_EQ(m.CommandError()->message, want);
+  }
+}
+
+inline Register CharReg(std::vector<std::string> c) { return {action::CharwiseRegister, std::move(c)}; }
+inline Register LineReg(std::vector<std::string> c) { return {action::LinewiseRegister, std::move(c)}; }
+inline Register BlockReg(std::vector<std::string> c) { return {action::BlockwiseRegister, std::move(c)}; }
+
+}  // namespace vell::testsupport
