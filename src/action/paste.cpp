@@ -1,0 +1,367 @@
+#include "action/paste.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "action/budget.h"
+
+namespace vell::action {
+
+namespace {
+
+constexpr const char* kBrokenRegister = "\"\" register is broken. Uh oh.";
+constexpr const char* kTypeNotImplemented = "Register type is not implemented.";
+constexpr const char* kCharwiseOneLine =
+    "Charwise register should only have a single line of content.";
+
+std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+std::int64_t len(const std::vector<std::string>& v) { return static_cast<std::int64_t>(v.size()); }
+
+// Clamps an offset into 0 ..= length: a column past the end of a line
+// (possible after a linewise put) counts as the line's end.
+std::size_t at(const std::string& s, std::int64_t col) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
+}
+
+std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
+  std::size_t a = at(s, from);
+  std::size_t b = at(s, to);
+  return a < b ? s.substr(a, b - a) : std::string();
+}
+
+std::int64_t clampLine(Model& m, std::int64_t y) {
+  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
+}
+
+void raise(Model& m, const char* message) { m.SetCommandError(Error{message}); }
+
+std::int64_t totalBytes(const std::vector<std::string>& lines) {
+  std::int64_t n = 0;
+  for (const auto& l : lines) n = SatAdd(n, len(l));
+  return n;
+}
+
+// Whether a step that adds addBytes bytes and addLines lines (either may
+// be negative: what the step removes) keeps the buffer within the budget;
+// when not, the step is refused with the budget message.
+bool withinBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
+  if (FitsBudget(m, addBytes, addLines)) return true;
+  raise(m, kBudgetMessage);
+  return false;
+}
+
+// Puts count copies of lines as whole lines from index first on. Refused
+// (false, nothing put) when the result would exceed the budget.
+bool putLines(Model& m, const std::vector<std::string>& lines, std::int64_t count,
+              std::int64_t first) {
+  if (count <= 0 || lines.empty()) return true;
+  if (!withinBudget(m, SatMul(count, totalBytes(lines)), SatMul(count, len(lines)))) return false;
+  std::int64_t y = first;
+  for (std::int64_t c = 0; c < count; ++c) {
+    for (const auto& l : lines) m.InsertLine(y++, l);
+  }
+  return true;
+}
+
+// Puts piece, repeated count times (once for a count below 2), into the
+// cursor line after the cursor byte or before it.
+void putChars(Model& m, const std::string& piece, std::int64_t count, bool after) {
+  const std::int64_t reps = std::max<std::int64_t>(count, 1);
+  if (!withinBudget(m, SatMul(reps, len(piece)), 0)) return;
+  std::string text;
+  if (!piece.empty()) {
+    text.reserve(static_cast<std::size_t>(reps) * piece.size());
+    for (std::int64_t i = 0; i < reps; ++i) text += piece;
+  }
+  const std::int64_t x = m.CursorX();
+  const std::int64_t y = m.CursorY();
+  std::string line = m.Line(y);
+  line.insert(at(line, after ? SatAdd(x, 1) : x), text);
+  m.SetLine(y, std::move(line));
+  m.SetCursorX(SatAdd(x, len(text)));
+  m.ClampCursorX();
+}
+
+bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
+
+// The selection's two ends, the earlier first; equal positions give the
+// anchor first.
+std::pair<Position, Position> normalizeSelection(Model& m) {
+  const Position anchor{m.AnchorY(), m.AnchorX()};
+  const Position cursor{m.CursorY(), m.CursorX()};
+  if (before(cursor, anchor)) return {cursor, anchor};
+  return {anchor, cursor};
+}
+
+// The text of a characterwise selection, end byte included, with a newline
+// byte at each line break.
+std::string extractCharSelection(Model& m, Position start, Position end) {
+  const std::int64_t e = SatAdd(end.Col, 1);
+  if (start.Line == end.Line) return slice(m.Line(start.Line), start.Col, e);
+  const std::int64_t top = clampLine(m, start.Line);
+  const std::int64_t bottom = clampLine(m, end.Line);
+  const std::string& first = m.Line(top);
+  std::string text = first.substr(at(first, start.Col));
+  text += '\n';
+  for (std::int64_t y = top + 1; y < bottom; ++y) {
+    text += m.Line(y);
+    text += '\n';
+  }
+  const std::string& last = m.Line(bottom);
+  text.append(last, 0, at(last, e));
+  return text;
+}
+
+// Removes a characterwise selection, joining its first and last lines, and
+// puts the cursor at its start (unclamped).
+void deleteCharSelectionForPaste(Model& m, Position start, Position end) {
+  const std::int64_t e = SatAdd(end.Col, 1);
+  if (start.Line == end.Line) {
+    std::string line = m.Line(start.Line);
+    const std::size_t from = at(line, start.Col);
+    const std::size_t cut = at(line, e);
+    if (from < cut) line.erase(from, cut - from);
+    m.SetLine(start.Line, std::move(line));
+  } else {
+    const std::int64_t top = clampLine(m, start.Line);
+    const std::int64_t bottom = clampLine(m, end.Line);
+    const std::string& first = m.Line(top);
+    std::string joined = first.substr(0, at(first, start.Col));
+    const std::string& last = m.Line(bottom);
+    joined += last.substr(at(last, e));
+    for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+    m.InsertLine(top, std::move(joined));
+  }
+  m.SetCursorY(start.Line);
+  m.SetCursorX(start.Col);
+}
+
+// Replaces a characterwise selection with the register's text. False when
+// the result would exceed the budget; then nothing has changed.
+bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
+                     Position start, Position end) {
+  std::string removed = extractCharSelection(m, start, end);
+  const std::int64_t removedLines = clampLine(m, end.Line) - clampLine(m, start.Line);
+  std::int64_t putBytes = 0;
+  std::int64_t putLinesCount = 0;
+  if (type == CharwiseRegister && lines.size() == 1) {
+    putBytes = len(lines[0]);
+  } else if (type == LinewiseRegister && !lines.empty()) {
+    putBytes = totalBytes(lines);
+    putLinesCount = len(lines) - 1;
+  }
+  if (!withinBudget(m, SatSub(putBytes, SatSub(len(removed), removedLines)),
+                    putLinesCount - removedLines)) {
+    return false;
+  }
+
+  deleteCharSelectionForPaste(m, start, end);
+  if (!lines.empty()) {
+    if (type == CharwiseRegister && lines.size() == 1) {
+      std::string cur = m.Line(start.Line);
+      const std::size_t a = at(cur, start.Col);
+      cur.insert(a, lines[0]);
+      m.SetLine(start.Line, std::move(cur));
+      m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + len(lines[0]) - 1));
+      m.SetCursorY(start.Line);
+    } else if (type == LinewiseRegister) {
+      std::string cur = m.Line(start.Line);
+      const std::size_t a = at(cur, start.Col);
+      std::string rest = cur.substr(a);
+      cur.resize(a);
+      cur += lines[0];
+      if (lines.size() == 1) {
+        cur += rest;
+        m.SetLine(start.Line, std::move(cur));
+      } else {
+        m.SetLine(start.Line, std::move(cur));
+        // The text that followed the selection stays in the buffer: it
+        // closes the last put line.
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+          std::string l = lines[i];
+          if (i + 1 == lines.size()) l += rest;
+          m.InsertLine(start.Line + static_cast<std::int64_t>(i), std::move(l));
+        }
+      }
+      m.SetCursorY(start.Line);
+      m.SetCursorX(start.Col);
+    }
+    // A charwise register of several lines, or a block, puts nothing.
+  }
+  m.ClampCursorX();
+  m.UpdateDefaultRegister(CharwiseRegister, {std::move(removed)});
+  return true;
+}
+
+// Replaces whole lines with the register's lines. False when the result
+// would exceed the budget; then nothing has changed.
+bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
+                     Position start, Position end) {
+  const std::int64_t top = clampLine(m, start.Line);
+  const std::int64_t bottom = clampLine(m, end.Line);
+  std::vector<std::string> removed;
+  removed.reserve(static_cast<std::size_t>(bottom - top + 1));
+  for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
+
+  std::int64_t putBytes = 0;
+  std::int64_t putLinesCount = 0;
+  if (!lines.empty()) {
+    putBytes = type == LinewiseRegister ? totalBytes(lines) : len(lines[0]);
+    putLinesCount = type == LinewiseRegister ? len(lines) : 1;
+  }
+  if (!withinBudget(m, SatSub(putBytes, totalBytes(removed)), putLinesCount - len(removed))) {
+    return false;
+  }
+
+  for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  if (lines.empty()) {
+    if (m.LineCount() == 0) m.InsertLine(0, "");
+  } else if (type == LinewiseRegister) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      m.InsertLine(top + static_cast<std::int64_t>(k), lines[k]);
+    }
+  } else {
+    // A charwise or block register gives its first line as a whole line.
+    m.InsertLine(top, lines[0]);
+  }
+  if (m.LineCount() == 0) m.InsertLine(0, "");
+  m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
+  m.SetCursorX(0);
+  m.ClampCursorX();
+  m.UpdateDefaultRegister(LinewiseRegister, std::move(removed));
+  return true;
+}
+
+// Replaces a block with the register's first line on every line of the
+// block, padding short lines with spaces up to the block's left column.
+// False when the result would exceed the budget; then nothing has changed.
+bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::string>& lines,
+                      Position start, Position end) {
+  const std::int64_t left = std::max<std::int64_t>(0, std::min(start.Col, end.Col));
+  const std::int64_t right = SatAdd(std::max(start.Col, end.Col), 1);
+  const std::int64_t top = clampLine(m, start.Line);
+  const std::int64_t bottom = clampLine(m, end.Line);
+
+  std::vector<std::string> pieces;
+  pieces.reserve(static_cast<std::size_t>(bottom - top + 1));
+  std::int64_t growth = 0;
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    const std::string& cur = m.Line(y);
+    pieces.push_back(left < len(cur) ? slice(cur, left, right) : std::string());
+    growth = SatSub(growth, len(pieces.back()));
+    if (!lines.empty()) {
+      growth = SatAdd(growth, SatAdd(len(lines[0]), std::max<std::int64_t>(0, SatSub(left, len(cur)))));
+    }
+  }
+  if (!withinBudget(m, growth, 0)) return false;
+
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::string cur = m.Line(y);
+    if (left < len(cur)) cur.erase(static_cast<std::size_t>(left), at(cur, right) - static_cast<std::size_t>(left));
+    if (!lines.empty()) {
+      if (len(cur) < left) cur.resize(static_cast<std::size_t>(left), ' ');
+      cur.insert(static_cast<std::size_t>(left), lines[0]);
+    }
+    m.SetLine(y, std::move(cur));
+  }
+  m.SetCursorY(start.Line);
+  m.SetCursorX(left);
+  m.ClampCursorX();
+
+  std::string joined;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += pieces[i];
+  }
+  m.UpdateDefaultRegister(CharwiseRegister, {std::move(joined)});
+  return true;
+}
+
+}  // namespace
+
+Cmd Paste::Execute(Model& m) const {
+  auto [reg, found] = m.GetRegister(U'"');
+  if (!found) {
+    raise(m, kBrokenRegister);
+    return Cmd::None;
+  }
+  if (reg.Content.empty()) return Cmd::None;
+  switch (reg.Type) {
+    case LinewiseRegister: {
+      const std::int64_t first = SatAdd(m.CursorY(), 1);
+      if (!putLines(m, reg.Content, Count, first)) break;
+      // The column stays, even past the end of the new cursor line.
+      if (Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
+      break;
+    }
+    case CharwiseRegister:
+      if (reg.Content.size() > 1) {
+        raise(m, kCharwiseOneLine);
+        break;
+      }
+      putChars(m, reg.Content[0], Count, true);
+      break;
+    default:
+      raise(m, kTypeNotImplemented);
+      break;
+  }
+  return Cmd::None;
+}
+
+Cmd PasteBefore::Execute(Model& m) const {
+  auto [reg, found] = m.GetRegister(U'"');
+  if (!found) {
+    raise(m, kBrokenRegister);
+    return Cmd::None;
+  }
+  switch (reg.Type) {
+    case LinewiseRegister:
+      // The cursor's line index now designates the first put line.
+      putLines(m, reg.Content, Count, m.CursorY());
+      break;
+    case CharwiseRegister:
+      if (reg.Content.size() != 1) {
+        raise(m, kCharwiseOneLine);
+        break;
+      }
+      putChars(m, reg.Content[0], Count, false);
+      break;
+    default:
+      raise(m, kTypeNotImplemented);
+      break;
+  }
+  return Cmd::None;
+}
+
+Cmd VisualPaste::Execute(Model& m) const {
+  // Taken before anything changes: each put below overwrites the unnamed
+  // register with the replaced text at its end.
+  auto [reg, found] = m.GetRegister(U'"');
+  if (!found) {
+    raise(m, kBrokenRegister);
+    return Cmd::None;
+  }
+  const Mode mode = m.Mode();
+  auto [start, end] = normalizeSelection(m);
+  bool done = true;
+  switch (mode) {
+    case VisualMode:
+      done = visualCharPaste(m, reg.Type, reg.Content, start, end);
+      break;
+    case VisualLineMode:
+      done = visualLinePaste(m, reg.Type, reg.Content, start, end);
+      break;
+    case VisualBlockMode:
+      done = visualBlockPaste(m, reg.Type, reg.Content, start, end);
+      break;
+    default:
+      break;
+  }
+  // A refused put leaves everything as it was, the selection included.
+  if (done) m.SetMode(NormalMode);
+  return Cmd::None;
+}
+
+}  // namespace vell::action
