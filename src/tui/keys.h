@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends into key events.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,25 @@ class KeyDecoder {
   bool Pending() const;
 
  private:
-  std::string buf_;
-  bool inPaste_ = false;
-  std::string paste_;
+  // Decodes buf_ from the start; with final set nothing more is coming, so
+  // every incomplete sequence is resolved instead of kept.
+  void decode(bool final, std::vector<KeyEvent>& out);
+  // One step outside a paste: consumes bytes from buf_ at pos_ and emits
+  // at most a few keys. Returns false when the bytes at pos_ are an
+  // incomplete sequence that has to wait.
+  bool stepKey(bool final, std::vector<KeyEvent>& out);
+  bool stepEscape(bool final, std::vector<KeyEvent>& out);
+  bool stepCsi(bool final, std::vector<KeyEvent>& out);
+  // One step inside a paste.
+  bool stepPaste(bool final, std::vector<KeyEvent>& out);
+  void endRun(std::vector<KeyEvent>& out);
+
+  std::string buf_;       // bytes received and not yet decoded
+  std::size_t pos_ = 0;   // decoding position in buf_ during decode()
+  bool inPaste_ = false;  // between the paste start and end markers
+  std::string paste_;     // the run of pasted text gathered so far
+  bool pasteCr_ = false;  // the last pasted byte was CR (a LF after it is part of it)
+  bool skipCsi_ = false;  // discarding an overlong control sequence up to its end
 };
 
 }  // namespace vell::tui

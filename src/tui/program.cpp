@@ -1,0 +1,140 @@
+#include "tui/program.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "tui/keys.h"
+#include "tui/painter.h"
+#include "tui/terminal.h"
+
+namespace vell::tui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A lone ESC is the esc key once this much silence follows it.
+constexpr auto kEscDelay = std::chrono::milliseconds(25);
+// Input that never pauses still gets the screen painted this often.
+constexpr auto kMaxPaintDelay = std::chrono::milliseconds(100);
+
+int msUntil(Clock::time_point t) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+  if (left <= 0) return 0;
+  return static_cast<int>(left) + 1;
+}
+
+}  // namespace
+
+Program::Program(ProgramModel& model, ProgramOptions opts) : model_(model), opts_(opts) {}
+
+RunResult Program::Run() {
+  RunResult result;
+  result.model = &model_;
+
+  detail::Terminal term;  // restores on every way out of this function
+  term.Start(opts_.altScreen);
+  KeyDecoder decoder;
+  Painter painter(detail::TrueColorTerminal());
+
+  bool quit = false;
+  bool dirty = true;
+  auto deliver = [&](const Event& ev) {
+    if (quit) return;
+    if (model_.Update(ev) == Cmd::Quit) quit = true;
+    dirty = true;
+  };
+  auto deliverAll = [&](const std::vector<KeyEvent>& keys) {
+    for (const auto& k : keys) {
+      if (quit) break;
+      deliver(k);
+    }
+  };
+
+  if (model_.Init() == Cmd::Quit) quit = true;
+  std::int64_t width = 0, height = 0;
+  const bool haveSize = term.Size(width, height);
+  if (haveSize) deliver(WindowSizeEvent{width, height});
+
+  std::array<char, 65536> buf{};
+  Clock::time_point lastByte = Clock::now();
+  Clock::time_point lastPaint = Clock::now();
+  auto paint = [&] {
+    dirty = false;
+    lastPaint = Clock::now();
+    if (term.ScreenFd() < 0 || !haveSize) return;
+    term.Write(painter.Paint(model_.View(), width, height));
+  };
+
+  while (!quit) {
+    const bool canPaint = dirty && term.ScreenFd() >= 0 && haveSize;
+    int timeout = -1;
+    if (canPaint) {
+      timeout = 0;  // paint as soon as no more input is waiting
+    } else if (decoder.Pending()) {
+      timeout = msUntil(lastByte + kEscDelay);
+    }
+    std::array<pollfd, 2> fds{};
+    fds[0] = pollfd{term.WakeFd(), POLLIN, 0};
+    fds[1] = pollfd{term.InputFd(), POLLIN, 0};
+    const int n = ::poll(fds.data(), fds.size(), timeout);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = std::string("poll: ") + std::strerror(errno);
+      break;
+    }
+
+    // Signals first: a resize that happened before a key was typed reaches
+    // the model before that key.
+    if (fds[0].revents != 0) {
+      bool resized = false;
+      if (const int sig = term.TakeSignals(resized); sig != 0) {
+        result.signal = sig;
+        break;
+      }
+      if (resized) {
+        painter.Invalidate();
+        dirty = true;
+        std::int64_t w = 0, h = 0;
+        if (term.Size(w, h) && (w != width || h != height)) {
+          width = w;
+          height = h;
+          deliver(WindowSizeEvent{width, height});
+        }
+      }
+    }
+    if (quit) break;
+
+    if (fds[1].revents != 0) {
+      const ssize_t r = ::read(term.InputFd(), buf.data(), buf.size());
+      if (r > 0) {
+        lastByte = Clock::now();
+        deliverAll(decoder.Feed(std::string_view(buf.data(), static_cast<std::size_t>(r))));
+        if (dirty && !quit && Clock::now() - lastPaint >= kMaxPaintDelay) paint();
+        continue;
+      }
+      if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // End of input (or a terminal that hung up): what is held is
+      // delivered, then the run ends.
+      deliverAll(decoder.Flush());
+      if (!quit) result.error = r == 0 ? "end of input" : std::string("read: ") + std::strerror(errno);
+      break;
+    }
+
+    if (n == 0) {
+      if (decoder.Pending() && Clock::now() >= lastByte + kEscDelay) {
+        deliverAll(decoder.Flush());
+        continue;
+      }
+      if (dirty) paint();
+    }
+  }
+  return result;  // ~Terminal restores the terminal first
+}
+
+}  // namespace vell::tui

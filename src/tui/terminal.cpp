@@ -1,0 +1,262 @@
+#include "tui/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tui/program.h"
+
+namespace vell::tui {
+
+namespace {
+
+// Everything a restore needs, prepared beforehand so a signal handler can
+// restore with write and tcsetattr alone.
+struct Saved {
+  std::atomic<bool> active{false};
+  int screenFd = -1;  // where the reset bytes go, or -1
+  int modesFd = -1;   // whose modes were changed, or -1
+  termios modes{};
+  std::array<char, 128> reset{};
+  std::size_t resetLen = 0;
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+Saved g_saved;
+int g_wake[2] = {-1, -1};
+volatile std::sig_atomic_t g_stopSignal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+
+// Signals that end the run in order: the loop stops and restores. SIGINT
+// is among them because when keys do not come from the terminal, ctrl+c
+// on its keyboard still raises it.
+constexpr std::array<int, 4> kStopSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// Signals that end the process at once: restore, then die by the signal.
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+std::array<struct sigaction, kStopSignals.size()> g_oldStop;
+std::array<struct sigaction, kCrashSignals.size()> g_oldCrash;
+struct sigaction g_oldWinch;
+
+// Async-signal-safe: write, poll.
+void writeRaw(int fd, const char* p, std::size_t n) {
+  int stalls = 0;
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w > 0) {
+      p += w;
+      n -= static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN && stalls++ < 10) {
+      pollfd pfd{fd, POLLOUT, 0};
+      ::poll(&pfd, 1, 100);
+      continue;
+    }
+    return;
+  }
+}
+
+// Async-signal-safe and idempotent.
+void restoreNow() {
+  if (!g_saved.active.exchange(false)) return;
+  const int savedErrno = errno;
+  if (g_saved.screenFd >= 0) writeRaw(g_saved.screenFd, g_saved.reset.data(), g_saved.resetLen);
+  if (g_saved.modesFd >= 0) {
+    // Keys typed but not read would otherwise go to whatever runs next
+    // (the shell) and be obeyed there.
+    ::tcflush(g_saved.modesFd, TCIFLUSH);
+    while (::tcsetattr(g_saved.modesFd, TCSANOW, &g_saved.modes) < 0 && errno == EINTR) {
+    }
+  }
+  errno = savedErrno;
+}
+
+void wake() {
+  const int savedErrno = errno;
+  if (g_wake[1] >= 0) {
+    const char b = 's';
+    [[maybe_unused]] ssize_t n = ::write(g_wake[1], &b, 1);
+  }
+  errno = savedErrno;
+}
+
+void onStop(int sig) {
+  if (g_stopSignal == 0) g_stopSignal = sig;
+  wake();
+}
+
+void onResize(int) {
+  g_resized = 1;
+  wake();
+}
+
+void onCrash(int sig) {
+  restoreNow();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  // Blocked while this handler runs: it arrives, with its default action,
+  // as soon as the handler returns (a fault also recurs on return).
+  ::raise(sig);
+}
+
+void install(int sig, void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(sig, &sa, old);
+}
+
+}  // namespace
+
+void RestoreTerminal() { restoreNow(); }
+
+namespace detail {
+
+bool TrueColorTerminal() {
+  const char* ct = std::getenv("COLORTERM");
+  return ct != nullptr && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
+}
+
+Terminal::Terminal() {
+  g_stopSignal = 0;
+  g_resized = 0;
+  if (::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) install(kStopSignals[i], onStop, &g_oldStop[i]);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+    install(kCrashSignals[i], onCrash, &g_oldCrash[i]);
+  install(SIGWINCH, onResize, &g_oldWinch);
+
+  // The screen goes to the terminal: standard output when it is one, else
+  // the controlling terminal, so the dump alone can be redirected.
+  if (::isatty(STDOUT_FILENO) == 1) {
+    screenFd_ = STDOUT_FILENO;
+  } else {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      screenFd_ = fd;
+      ownScreen_ = true;
+    }
+  }
+  keysFromTerminal_ = ::isatty(STDIN_FILENO) == 1;
+  termFd_ = screenFd_ >= 0 ? screenFd_ : (keysFromTerminal_ ? STDIN_FILENO : -1);
+}
+
+Terminal::~Terminal() {
+  restoreNow();
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &g_oldStop[i], nullptr);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+    ::sigaction(kCrashSignals[i], &g_oldCrash[i], nullptr);
+  ::sigaction(SIGWINCH, &g_oldWinch, nullptr);
+  if (ownScreen_) ::close(screenFd_);
+  const int r = g_wake[0], w = g_wake[1];
+  g_wake[0] = g_wake[1] = -1;
+  if (r >= 0) ::close(r);
+  if (w >= 0) ::close(w);
+}
+
+void Terminal::Start(bool altScreen) {
+  std::string init;
+  std::string reset;
+  if (screenFd_ >= 0) {
+    // Autowrap off as well: a character the terminal measures wider than
+    // we do can then never push the screen up a line.
+    if (altScreen) init += "\x1b[?1049h";
+    init += "\x1b[?25l\x1b[?2004h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+    // CAN first: it aborts any sequence a crash cut in half.
+    reset = "\x18\x1b[0m\x1b[?7h\x1b[?2004l\x1b[?25h";
+    reset += altScreen ? "\x1b[?1049l" : "\x1b[999;1H\r\n";
+  }
+  g_saved.screenFd = screenFd_;
+  g_saved.modesFd = -1;
+  termios raw{};
+  if (termFd_ >= 0 && ::tcgetattr(termFd_, &g_saved.modes) == 0) {
+    g_saved.modesFd = termFd_;
+    raw = g_saved.modes;
+  }
+  std::memcpy(g_saved.reset.data(), reset.data(), reset.size());
+  g_saved.resetLen = reset.size();
+  g_saved.active.store(true);
+
+  if (g_saved.modesFd >= 0) {
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                          IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    // Keys read from the terminal arrive as bytes (ctrl+c, ctrl+z, ctrl+\).
+    // When they come from elsewhere, ctrl+c and ctrl+\ on the keyboard
+    // still stop the run through their signals, but nothing suspends it.
+    if (keysFromTerminal_) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    while (::tcsetattr(termFd_, TCSANOW, &raw) < 0 && errno == EINTR) {
+    }
+  }
+  Write(init);
+}
+
+int Terminal::WakeFd() const { return g_wake[0]; }
+
+bool Terminal::Size(std::int64_t& width, std::int64_t& height) const {
+  if (termFd_ < 0) return false;
+  winsize ws{};
+  if (::ioctl(termFd_, TIOCGWINSZ, &ws) != 0) return false;
+  width = ws.ws_col;
+  height = ws.ws_row;
+  return true;
+}
+
+void Terminal::Write(std::string_view bytes) {
+  if (screenFd_ < 0 || broken_ || bytes.empty()) return;
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  int stalls = 0;
+  while (n > 0) {
+    const ssize_t w = ::write(screenFd_, p, n);
+    if (w > 0) {
+      p += w;
+      n -= static_cast<std::size_t>(w);
+      stalls = 0;
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN && stalls++ < 50) {
+      pollfd pfd{screenFd_, POLLOUT, 0};
+      ::poll(&pfd, 1, 100);
+      continue;
+    }
+    // The terminal is gone (or stuck): stop painting, keep running.
+    broken_ = true;
+    return;
+  }
+}
+
+int Terminal::TakeSignals(bool& resized) {
+  char buf[64];
+  if (g_wake[0] >= 0)
+    while (::read(g_wake[0], buf, sizeof buf) > 0) {
+    }
+  resized = g_resized != 0;
+  g_resized = 0;
+  return g_stopSignal;
+}
+
+}  // namespace detail
+}  // namespace vell::tui
