@@ -1,0 +1,104 @@
+// The normal-mode changes x, D, C, s and S, with counts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "action/change.h"
+#include "action/delete.h"
+#include "unit/operator/support.h"
+
+namespace vell {
+namespace {
+
+using action::Mode;
+using action::Position;
+using action::Register;
+using testsupport::CharReg;
+using testsupport::LineReg;
+
+using Maker = std::function<std::unique_ptr<action::Action>()>;
+template <class T>
+Maker make(std::int64_t count = 1) {
+  return [count] { return std::make_unique<T>(count); };
+}
+const auto x = make<action::DeleteChar>;
+const auto D = make<action::DeleteToEndOfLine>;
+const auto C = make<action::ChangeToEndOfLine>;
+const auto s = make<action::SubstituteChar>;
+const auto S = make<action::SubstituteLine>;
+
+constexpr Mode N = action::NormalMode;
+constexpr Mode I = action::InsertMode;
+constexpr std::int64_t kHuge = 999999999;
+
+struct ChangeCase {
+  std::string name;
+  Maker make;
+  std::vector<std::string> lines;
+  Position cursor;
+  std::vector<std::string> wantLines;
+  Position wantCursor;
+  Mode wantMode;
+  std::optional<Register> saved;  // none: no register written
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class NormalChangeTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(NormalChangeTest, Case) {
+  const ChangeCase& c = GetParam();
+  auto m = testsupport::MakeModel(c.lines, c.cursor);
+  EXPECT_EQ(c.make()->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), c.wantMode);
+  testsupport::ExpectRegisters(*m, c.saved);
+  // None of them starts an insert recording.
+  EXPECT_EQ(m->insertCount_(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NormalChangeTest,
+    testing::Values(
+        ChangeCase{"x_empty_line", x(1), {""}, {0, 0}, {""}, {0, 0}, N, std::nullopt},
+        ChangeCase{"x_middle", x(1), {"abc"}, {0, 1}, {"ac"}, {0, 1}, N, std::nullopt},
+        // The cursor is left after the end, not clamped.
+        ChangeCase{"3x_runs_out", x(3), {"abcde"}, {0, 3}, {"abc"}, {0, 3}, N, std::nullopt},
+        ChangeCase{"huge_x", x(kHuge), {"abc", "d"}, {0, 0}, {"", "d"}, {0, 0}, N, std::nullopt},
+        ChangeCase{"x_column_past_end", x(1), {"abc"}, {0, 7}, {"abc"}, {0, 7}, N, std::nullopt},
+        ChangeCase{"D_middle", D(1), {"abcdef"}, {0, 2}, {"ab"}, {0, 1}, N, std::nullopt},
+        ChangeCase{"D_col0", D(1), {"abcdef"}, {0, 0}, {""}, {0, 0}, N, std::nullopt},
+        ChangeCase{"D_column_past_end", D(1), {"abc"}, {0, 7}, {"abc"}, {0, 3}, N, std::nullopt},
+        ChangeCase{"3D", D(3), {"abc", "d", "e", "f"}, {0, 1}, {"a", "f"}, {0, 0}, N,
+                   std::nullopt},
+        ChangeCase{"3D_last_line", D(3), {"abc", "def"}, {1, 1}, {"abc", "d"}, {1, 0}, N,
+                   std::nullopt},
+        // The cursor ends on the last byte of the cut line, whatever the
+        // lengths of the lines that were removed below it.
+        ChangeCase{"2D_cursor_on_cut_line_end", D(2), {"abcdef", "x", "yy"}, {0, 4},
+                   {"abcd", "yy"}, {0, 3}, N, std::nullopt},
+        ChangeCase{"huge_D", D(kHuge), {"a", "bc", "d", "e"}, {1, 1}, {"a", "b"}, {1, 0}, N,
+                   std::nullopt},
+        ChangeCase{"C_middle", C(1), {"abcdef"}, {0, 2}, {"ab"}, {0, 2}, I, CharReg({"cdef"})},
+        ChangeCase{"C_end_of_line", C(1), {"abc"}, {0, 3}, {"abc"}, {0, 3}, I, std::nullopt},
+        ChangeCase{"C_column_past_end", C(1), {"abc"}, {0, 8}, {"abc"}, {0, 8}, I, std::nullopt},
+        ChangeCase{"3C_is_C", C(3), {"abc", "def"}, {0, 1}, {"a", "def"}, {0, 1}, I,
+                   CharReg({"bc"})},
+        ChangeCase{"s", s(1), {"abc"}, {0, 1}, {"ac"}, {0, 1}, I, CharReg({"b"})},
+        ChangeCase{"5s_runs_out", s(5), {"abc"}, {0, 1}, {"a"}, {0, 1}, I, CharReg({"bc"})},
+        ChangeCase{"s_empty_line", s(1), {""}, {0, 0}, {""}, {0, 0}, I, std::nullopt},
+        ChangeCase{"s_column_past_end", s(1), {"abc"}, {0, 5}, {"abc"}, {0, 5}, I, std::nullopt},
+        ChangeCase{"S_middle", S(1), {"a", "  b", "c"}, {1, 2}, {"a", "", "c"}, {1, 0}, I,
+                   LineReg({"  b"})},
+        ChangeCase{"5S_runs_out", S(5), {"l0", "l1", "l2"}, {1, 1}, {"l0", ""}, {1, 0}, I,
+                   LineReg({"l1", "l2"})},
+        ChangeCase{"S_only_line", S(1), {"only"}, {0, 3}, {""}, {0, 0}, I, LineReg({"only"})},
+        ChangeCase{"huge_S", S(kHuge), {"a", "b"}, {0, 0}, {""}, {0, 0}, I, LineReg({"a", "b"})}),
+    [](const testing::TestParamInfo<ChangeCase>& i) { return i.param.name; });
+
+}  // namespace
+}  // namespace vell

@@ -1,0 +1,382 @@
+// Put: p and P with every register shape and count, p over the three kinds
+// of visual selection, the messages, and the growth budget.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "action/budget.h"
+#include "action/paste.h"
+#include "operator/yank.h"
+#include "unit/operator/support.h"
+
+namespace vell {
+namespace {
+
+using action::Mode;
+using action::Position;
+using action::Register;
+using testsupport::BlockReg;
+using testsupport::CharReg;
+using testsupport::LineReg;
+using testsupport::Reg;
+
+constexpr const char* kBroken = "\"\" register is broken. Uh oh.";
+constexpr const char* kNotImplemented = "Register type is not implemented.";
+constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
+
+using Maker = std::function<std::unique_ptr<action::Action>()>;
+template <class T>
+Maker put(std::int64_t count = 1) {
+  return [count] { return std::make_unique<T>(count); };
+}
+const auto p = put<action::Paste>;
+const auto P = put<action::PasteBefore>;
+
+// A model whose unnamed register is what the case names, as a yank or
+// delete would leave it (register 1 stays empty).
+std::unique_ptr<editor::Model> withRegister(std::vector<std::string> lines, Position cursor,
+                                            const Register& reg) {
+  auto m = editor::NewModel(std::move(lines), cursor);
+  m->UpdateDefaultRegister(reg.Type, reg.Content);
+  return m;
+}
+
+// ---- p and P -------------------------------------------------------------------
+
+struct PutCase {
+  std::string name;
+  Maker make;
+  std::vector<std::string> lines;
+  Position cursor;
+  Register reg;
+  std::vector<std::string> wantLines;
+  Position wantCursor;
+  std::string error;
+};
+void PrintTo(const PutCase& c, std::ostream* os) { *os << c.name; }
+
+class PutTest : public testing::TestWithParam<PutCase> {};
+
+TEST_P(PutTest, Case) {
+  const PutCase& c = GetParam();
+  auto m = withRegister(c.lines, c.cursor, c.reg);
+  EXPECT_EQ(c.make()->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), action::NormalMode);
+  testsupport::ExpectError(*m, c.error);
+  // Putting changes no register.
+  EXPECT_EQ(Reg(*m, U'"'), c.reg);
+  EXPECT_EQ(Reg(*m, U'0'), c.reg);
+  EXPECT_EQ(Reg(*m, U'1'), Register{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Put, PutTest,
+    testing::Values(
+        // At start-up the unnamed register is charwise and empty.
+        PutCase{"p_at_start_up", p(1), {"abc"}, {0, 1}, Register{}, {"abc"}, {0, 1}, ""},
+        PutCase{"P_at_start_up", P(1), {"abc"}, {0, 1}, Register{}, {"abc"}, {0, 1}, kOneLine},
+        PutCase{"p_linewise", p(1), {"abc", "def"}, {0, 2}, LineReg({"abc"}),
+                {"abc", "abc", "def"}, {1, 2}, ""},
+        PutCase{"3p_linewise", p(3), {"abc", "def"}, {0, 2}, LineReg({"abc"}),
+                {"abc", "abc", "abc", "abc", "def"}, {1, 2}, ""},
+        PutCase{"2p_linewise_two_lines_on_last_line", p(2), {"a"}, {0, 0}, LineReg({"x", "y"}),
+                {"a", "x", "y", "x", "y"}, {1, 0}, ""},
+        // The column stays, even past the end of the new cursor line.
+        PutCase{"p_linewise_keeps_column", p(1), {"abcdef"}, {0, 5}, LineReg({"x"}),
+                {"abcdef", "x"}, {1, 5}, ""},
+        PutCase{"P_linewise", P(1), {"abc", "def"}, {1, 2}, LineReg({"abc"}),
+                {"abc", "abc", "def"}, {1, 2}, ""},
+        PutCase{"3P_linewise", P(3), {"abc"}, {0, 1}, LineReg({"x"}), {"x", "x", "x", "abc"},
+                {0, 1}, ""},
+        PutCase{"p_empty_linewise", p(1), {"abc"}, {0, 1}, LineReg({}), {"abc"}, {0, 1}, ""},
+        PutCase{"P_empty_linewise", P(1), {"abc"}, {0, 1}, LineReg({}), {"abc"}, {0, 1}, ""},
+        PutCase{"3p_charwise", p(3), {"abc"}, {0, 1}, CharReg({"xy"}), {"abxyxyxyc"}, {0, 7}, ""},
+        PutCase{"P_charwise", P(1), {"abc"}, {0, 1}, CharReg({"xy"}), {"axybc"}, {0, 3}, ""},
+        PutCase{"3P_charwise", P(3), {"abc"}, {0, 1}, CharReg({"xy"}), {"axyxyxybc"}, {0, 7}, ""},
+        PutCase{"p_charwise_empty_line", p(1), {""}, {0, 0}, CharReg({"xy"}), {"xy"}, {0, 2}, ""},
+        PutCase{"p_charwise_end_of_line", p(1), {"abc"}, {0, 2}, CharReg({"xy"}), {"abcxy"},
+                {0, 4}, ""},
+        PutCase{"p_charwise_column_past_end", p(1), {"abc"}, {0, 9}, CharReg({"xy"}), {"abcxy"},
+                {0, 5}, ""},
+        PutCase{"p_charwise_empty_text", p(5), {"abc"}, {0, 1}, CharReg({""}), {"abc"}, {0, 1},
+                ""},
+        PutCase{"p_charwise_several_lines", p(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"abc"},
+                {0, 1}, kOneLine},
+        PutCase{"P_charwise_several_lines", P(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"abc"},
+                {0, 1}, kOneLine},
+        PutCase{"p_blockwise", p(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abc"}, {0, 1},
+                kNotImplemented},
+        PutCase{"P_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abc"}, {0, 1},
+                kNotImplemented},
+        // p looks at an empty register first; P does not.
+        PutCase{"p_empty_blockwise", p(1), {"abc"}, {0, 1}, BlockReg({}), {"abc"}, {0, 1}, ""},
+        PutCase{"P_empty_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({}), {"abc"}, {0, 1},
+                kNotImplemented},
+        // Counts below 1 come from no key; p then puts nothing and keeps the
+        // cursor on a line of the buffer.
+        PutCase{"0p_linewise_on_last_line", p(0), {"a", "b"}, {1, 0}, LineReg({"x"}), {"a", "b"},
+                {1, 0}, ""},
+        PutCase{"0p_charwise_puts_once", p(0), {"abc"}, {0, 0}, CharReg({"x"}), {"axbc"}, {0, 1},
+                "" }),
+    [](const testing::TestParamInfo<PutCase>& i) { return i.param.name; });
+
+// The unnamed register filled by a real block yank is refused by p and P.
+TEST(Put, AfterBlockYankIsNotImplemented) {
+  for (const Maker& make : {p(1), P(1)}) {
+    auto m = editor::NewModel({"abc", "def"}, {1, 1});
+    m->SetMode(action::VisualBlockMode);
+    operator_::YankOperator{}.Operate(*m, {0, 0}, {1, 1}, action::CharwiseInclusive);
+    m->SetMode(action::NormalMode);
+    make()->Execute(*m);
+    testsupport::ExpectError(*m, kNotImplemented);
+    EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
+  }
+}
+
+// ---- the growth budget -------------------------------------------------------------
+
+struct BudgetCase {
+  std::string name;
+  Maker make;
+  Register reg;
+};
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+class PutBudgetTest : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(PutBudgetTest, HugeCountIsRefusedAtOnce) {
+  const BudgetCase& c = GetParam();
+  auto m = withRegister({"abc", "def"}, {0, 1}, c.reg);
+  const auto t0 = std::chrono::steady_clock::now();
+  c.make()->Execute(*m);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+  testsupport::ExpectError(*m, action::kBudgetMessage);
+  EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
+}
+
+constexpr std::int64_t kHuge = 999999999;
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Budget, PutBudgetTest,
+    testing::Values(BudgetCase{"p_linewise", p(kHuge), LineReg({"a", "b", "c"})},
+                    // Empty lines cost too: a billion of them is no small buffer.
+                    BudgetCase{"p_empty_lines", p(kHuge), LineReg({""})},
+                    BudgetCase{"P_linewise", P(kHuge), LineReg({"a", "b"})},
+                    BudgetCase{"p_charwise", p(kHuge), CharReg({"xy"})},
+                    BudgetCase{"P_charwise", P(kHuge), CharReg({"xy"})},
+                    BudgetCase{"p_max_count", p(kMax), LineReg(std::vector<std::string>(7, "xyz"))},
+                    BudgetCase{"P_max_count", P(kMax), CharReg({"xyz"})}),
+    [](const testing::TestParamInfo<BudgetCase>& i) { return i.param.name; });
+
+// Huge counts of nothing cost nothing and are not refused.
+TEST(PutBudget, HugeCountOfNothingIsAccepted) {
+  for (const Register& reg : {CharReg({""}), LineReg({})}) {
+    for (const Maker& make : {p(kHuge), P(kHuge)}) {
+      auto m = withRegister({"abc"}, {0, 1}, reg);
+      make()->Execute(*m);
+      EXPECT_FALSE(m->CommandError().has_value());
+      EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"abc"});
+    }
+  }
+}
+
+TEST(PutBudget, CountedPutWithinTheBudgetIsMade) {
+  auto m = withRegister({""}, {0, 0}, CharReg({"xy"}));
+  action::Paste(100000).Execute(*m);
+  EXPECT_FALSE(m->CommandError().has_value());
+  EXPECT_EQ(m->Line(0).size(), 200000u);
+}
+
+// ---- p over a visual selection ----------------------------------------------------
+
+struct VisualCase {
+  std::string name;
+  std::vector<std::string> lines;
+  Mode mode;
+  Position anchor;
+  Position cursor;
+  Register reg;
+  std::vector<std::string> wantLines;
+  Position wantCursor;
+  Register replaced;  // what " and 0 hold afterwards
+};
+void PrintTo(const VisualCase& c, std::ostream* os) { *os << c.name; }
+
+class VisualPutTest : public testing::TestWithParam<VisualCase> {};
+
+TEST_P(VisualPutTest, Case) {
+  const VisualCase& c = GetParam();
+  auto m = withRegister(c.lines, c.cursor, c.reg);
+  m->SetMode(c.mode);
+  m->SetAnchorY(c.anchor.Line);
+  m->SetAnchorX(c.anchor.Col);
+  EXPECT_EQ(action::VisualPaste(1).Execute(*m), action::Cmd::None);
+  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), action::NormalMode);
+  testsupport::ExpectError(*m, "");
+  // The replaced text is recorded, so a later put brings it back; what was
+  // put moves to register 1.
+  EXPECT_EQ(Reg(*m, U'"'), c.replaced);
+  EXPECT_EQ(Reg(*m, U'0'), c.replaced);
+  EXPECT_EQ(Reg(*m, U'1'), c.reg);
+}
+
+constexpr Mode V = action::VisualMode;
+constexpr Mode VL = action::VisualLineMode;
+constexpr Mode VB = action::VisualBlockMode;
+
+INSTANTIATE_TEST_SUITE_P(
+    VisualPut, VisualPutTest,
+    testing::Values(
+        VisualCase{"v_one_char", {"abc"}, V, {0, 1}, {0, 1}, CharReg({"X"}), {"aXc"}, {0, 1},
+                   CharReg({"b"})},
+        VisualCase{"v_cursor_before_anchor", {"abcd"}, V, {0, 2}, {0, 0}, CharReg({"XY"}),
+                   {"XYd"}, {0, 1}, CharReg({"abc"})},
+        VisualCase{"v_across_lines", {"abc", "def"}, V, {0, 1}, {1, 0}, CharReg({"X"}), {"aXef"},
+                   {0, 1}, CharReg({"bc\nd"})},
+        // Started after the end of the line (after $).
+        VisualCase{"v_from_end_of_line", {"abc", "def"}, V, {0, 3}, {1, 0}, CharReg({"X"}),
+                   {"abcXef"}, {0, 3}, CharReg({"\nd"})},
+        VisualCase{"v_three_lines", {"ab", "cd", "ef", "gh"}, V, {0, 1}, {2, 0}, CharReg({"X"}),
+                   {"aXf", "gh"}, {0, 1}, CharReg({"b\ncd\ne"})},
+        VisualCase{"v_empty_register_only_removes", {"abc"}, V, {0, 0}, {0, 1}, Register{},
+                   {"c"}, {0, 0}, CharReg({"ab"})},
+        VisualCase{"v_charwise_several_lines_puts_nothing", {"abc"}, V, {0, 1}, {0, 1},
+                   CharReg({"x", "y"}), {"ac"}, {0, 1}, CharReg({"b"})},
+        VisualCase{"v_blockwise_puts_nothing", {"abc"}, V, {0, 1}, {0, 1}, BlockReg({"x"}),
+                   {"ac"}, {0, 1}, CharReg({"b"})},
+        VisualCase{"v_linewise_one_line", {"abcd"}, V, {0, 1}, {0, 2}, LineReg({"L"}), {"aLd"},
+                   {0, 1}, CharReg({"bc"})},
+        // The text after the selection closes the last put line: nothing of
+        // the buffer is lost.
+        VisualCase{"v_linewise_several_lines_keeps_the_rest", {"aXc", "z"}, V, {0, 1}, {0, 1},
+                   LineReg({"L1", "L2", "L3"}), {"aL1", "L2", "L3c", "z"}, {0, 1}, CharReg({"X"})},
+        VisualCase{"V_two_lines", {"a", "b", "c"}, VL, {0, 0}, {1, 0}, LineReg({"L"}),
+                   {"L", "c"}, {0, 0}, LineReg({"a", "b"})},
+        VisualCase{"V_cursor_above_anchor", {"a", "bb", "c"}, VL, {2, 0}, {1, 1},
+                   LineReg({"L", "M"}), {"a", "L", "M"}, {1, 0}, LineReg({"bb", "c"})},
+        VisualCase{"V_everything_empty_register", {"a", "b"}, VL, {0, 0}, {1, 0}, Register{},
+                   {""}, {0, 0}, LineReg({"a", "b"})},
+        VisualCase{"V_last_line_empty_register", {"a", "b"}, VL, {1, 0}, {1, 0}, LineReg({}),
+                   {"a"}, {0, 0}, LineReg({"b"})},
+        VisualCase{"V_charwise_text_becomes_a_line", {"a", "b"}, VL, {0, 0}, {0, 0},
+                   CharReg({"xy"}), {"xy", "b"}, {0, 0}, LineReg({"a"})},
+        VisualCase{"V_multi_line_charwise_puts_first_only", {"a", "b"}, VL, {1, 0}, {1, 0},
+                   CharReg({"x", "y"}), {"a", "x"}, {1, 0}, LineReg({"b"})},
+        VisualCase{"block", {"abcd", "ef", "ghij"}, VB, {0, 1}, {2, 2}, CharReg({"Z"}),
+                   {"aZd", "eZ", "gZj"}, {0, 1}, CharReg({"bc\nf\nhi"})},
+        VisualCase{"block_pads_short_line", {"abcdef", "ab", "abcdef"}, VB, {0, 4}, {2, 4},
+                   CharReg({"Z"}), {"abcdZf", "ab  Z", "abcdZf"}, {0, 4}, CharReg({"e\n\ne"})},
+        VisualCase{"block_anchor_right_of_cursor", {"abcd", "efgh"}, VB, {0, 2}, {1, 1},
+                   CharReg({"ZZ"}), {"aZZd", "eZZh"}, {0, 1}, CharReg({"bc\nfg"})},
+        VisualCase{"block_multi_line_register_puts_first_line", {"abc", "def"}, VB, {0, 1},
+                   {1, 1}, LineReg({"L", "M"}), {"aLc", "dLf"}, {0, 1}, CharReg({"b\ne"})},
+        VisualCase{"block_empty_register_only_removes", {"abc", "def"}, VB, {0, 0}, {1, 1},
+                   Register{}, {"c", "f"}, {0, 0}, CharReg({"ab\nde"})}),
+    [](const testing::TestParamInfo<VisualCase>& i) { return i.param.name; });
+
+TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
+  // 2000 lines each receiving a 1 MiB text: about 2 GiB.
+  auto m = withRegister(std::vector<std::string>(2000, "ab"), {1999, 1},
+                        CharReg({std::string(1 << 20, 'x')}));
+  m->SetMode(action::VisualBlockMode);
+  action::VisualPaste(1).Execute(*m);
+  testsupport::ExpectError(*m, action::kBudgetMessage);
+  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>(2000, "ab"));
+  EXPECT_EQ(m->Mode(), action::VisualBlockMode);
+  EXPECT_EQ(Reg(*m, U'1'), Register{});
+}
+
+// ---- a missing unnamed register -------------------------------------------------------
+
+// The real model with the unnamed register hidden: every call goes to it,
+// but GetRegister('"') finds nothing.
+class WithoutUnnamed final : public action::Model {
+ public:
+  explicit WithoutUnnamed(action::Model& m) : m_(m) {}
+  std::pair<Register, bool> GetRegister(char32_t name) override {
+    if (name == U'"') return {Register{}, false};
+    return m_.GetRegister(name);
+  }
+
+  action::Window& ActiveWindow() override { return m_.ActiveWindow(); }
+  std::int64_t ActiveWindowId() override { return m_.ActiveWindowId(); }
+  std::vector<action::Window*> Windows() override { return m_.Windows(); }
+  const action::LineList& Lines() override { return m_.Lines(); }
+  const std::string& Line(std::int64_t i) override { return m_.Line(i); }
+  void SetLine(std::int64_t i, std::string c) override { m_.SetLine(i, std::move(c)); }
+  void InsertLine(std::int64_t i, std::string c) override { m_.InsertLine(i, std::move(c)); }
+  void DeleteLine(std::int64_t i) override { m_.DeleteLine(i); }
+  std::int64_t LineCount() override { return m_.LineCount(); }
+  std::int64_t CursorX() override { return m_.CursorX(); }
+  std::int64_t CursorY() override { return m_.CursorY(); }
+  void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
+  void SetCursorY(std::int64_t y) override { m_.SetCursorY(y); }
+  std::int64_t AnchorX() override { return m_.AnchorX(); }
+  std::int64_t AnchorY() override { return m_.AnchorY(); }
+  void SetAnchorX(std::int64_t x) override { m_.SetAnchorX(x); }
+  void SetAnchorY(std::int64_t y) override { m_.SetAnchorY(y); }
+  void ClampCursorX() override { m_.ClampCursorX(); }
+  std::int64_t ScrollY() override { return m_.ScrollY(); }
+  void SetScrollY(std::int64_t y) override { m_.SetScrollY(y); }
+  std::int64_t ViewPortH() override { return m_.ViewPortH(); }
+  std::int64_t WinH() override { return m_.WinH(); }
+  std::int64_t WinW() override { return m_.WinW(); }
+  action::Mode Mode() override { return m_.Mode(); }
+  void SetMode(action::Mode mode) override { m_.SetMode(mode); }
+  const std::string& Command() override { return m_.Command(); }
+  void SetCommand(std::string c) override { m_.SetCommand(std::move(c)); }
+  std::int64_t CommandCursor() override { return m_.CommandCursor(); }
+  void SetCommandCursor(std::int64_t c) override { m_.SetCommandCursor(c); }
+  const action::MaybeError& CommandError() override { return m_.CommandError(); }
+  void SetCommandError(action::MaybeError e) override { m_.SetCommandError(std::move(e)); }
+  const std::string& CommandOutput() override { return m_.CommandOutput(); }
+  void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
+  action::Settings Settings() override { return m_.Settings(); }
+  void SetSettings(action::Settings s) override { m_.SetSettings(s); }
+  action::MaybeError SetRegister(char32_t n, action::RegisterType t,
+                                 std::vector<std::string> c) override {
+    return m_.SetRegister(n, t, std::move(c));
+  }
+  void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> c) override {
+    m_.UpdateDefaultRegister(t, std::move(c));
+  }
+  const action::RegisterTable& Registers() override { return m_.Registers(); }
+  std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
+  void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
+  void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
+    m_.SetInsertRecording(n, std::move(a));
+  }
+  void ExitInsertMode() override { m_.ExitInsertMode(); }
+
+ private:
+  action::Model& m_;
+};
+
+TEST(Put, MissingUnnamedRegisterIsReported) {
+  const Maker makers[] = {p(1), P(1), put<action::VisualPaste>(1)};
+  for (const Maker& make : makers) {
+    auto real = withRegister({"abc"}, {0, 1}, CharReg({"X"}));
+    real->SetMode(action::VisualMode);
+    WithoutUnnamed m(*real);
+    make()->Execute(m);
+    testsupport::ExpectError(m, kBroken);
+    EXPECT_EQ(real->Lines().ToVector(), std::vector<std::string>{"abc"});
+    // Visual p stays in its mode when it cannot read the register.
+    EXPECT_EQ(real->Mode(), action::VisualMode);
+  }
+}
+
+}  // namespace
+}  // namespace vell

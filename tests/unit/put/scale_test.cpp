@@ -1,0 +1,53 @@
+// Put at scale: a counted linewise put of a million lines, and a visual
+// line put over a million lines, must stay linear.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "action/paste.h"
+#include "operator/yank.h"
+#include "unit/operator/support.h"
+
+namespace vell {
+namespace {
+
+constexpr std::int64_t kLines = 1000000;
+
+std::vector<std::string> manyLines() {
+  std::vector<std::string> lines;
+  lines.reserve(kLines);
+  for (std::int64_t i = 0; i < kLines; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+TEST(PutScale, YyThenAMillionP) {
+  auto m = editor::NewModel(manyLines(), {0, 0});
+  operator_::YankOperator{}.DoublePress(*m, 1);
+  action::Paste(kLines).Execute(*m);
+  ASSERT_FALSE(m->CommandError().has_value());
+  ASSERT_EQ(m->LineCount(), 2 * kLines);
+  EXPECT_EQ(m->Line(0), "line 0");
+  EXPECT_EQ(m->Line(1), "line 0");
+  EXPECT_EQ(m->Line(kLines), "line 0");
+  EXPECT_EQ(m->Line(kLines + 1), "line 1");
+  EXPECT_EQ(m->CursorY(), 1);
+}
+
+TEST(PutScale, VisualLinePutOverEverything) {
+  auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
+  // A register as long as the buffer: every line is replaced.
+  std::vector<std::string> reg(kLines, "new");
+  m->UpdateDefaultRegister(action::LinewiseRegister, reg);
+  m->SetMode(action::VisualLineMode);
+  action::VisualPaste(1).Execute(*m);
+  ASSERT_EQ(m->LineCount(), kLines);
+  EXPECT_EQ(m->Line(0), "new");
+  EXPECT_EQ(m->Line(kLines - 1), "new");
+  auto replaced = testsupport::Reg(*m, U'"');
+  ASSERT_EQ(static_cast<std::int64_t>(replaced.Content.size()), kLines);
+  EXPECT_EQ(replaced.Content.back(), "line 999999");
+}
+
+}  // namespace
+}  // namespace vell
