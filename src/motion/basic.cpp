@@ -42,12 +42,11 @@ Cmd MoveLeft::Execute(Model& m) const {
   return Cmd::None;
 }
 
-// Stepping stops once the column has passed the line's end; the clamp then
-// brings it back to the end, one past the last byte.
+// Stepping would stop once the column passed the line's end, and the clamp
+// brings any such column back to the end, one past the last byte: so one
+// saturating sum does it.
 Cmd MoveRight::Execute(Model& m) const {
-  const std::int64_t x = m.CursorX();
-  const std::int64_t len = lineLen(m, m.CursorY());
-  if (Count > 0 && x <= len) m.SetCursorX(std::min(SatAdd(x, Count), SatAdd(len, 1)));
+  if (Count > 0) m.SetCursorX(SatAdd(m.CursorX(), Count));
   m.ClampCursorX();
   return Cmd::None;
 }

@@ -90,9 +90,9 @@ Row row(std::string key, std::string kind) {
 }
 
 std::type_index boundType(const Binding& b) {
-  if (b.motion) return typeid(*b.motion);
-  if (b.operator_) return typeid(*b.operator_);
-  if (b.action) return typeid(*b.action);
+  if (const action::Motion* p = b.motion.get()) return typeid(*p);
+  if (const action::Operator* p = b.operator_.get()) return typeid(*p);
+  if (const action::Action* p = b.action.get()) return typeid(*p);
   return typeid(void);
 }
 
