@@ -43,7 +43,7 @@ Cmd SubstituteChar::Execute(Model& m) const {
 
 Cmd SubstituteLine::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
-  const std::int64_t n = std::min(Count, m.LineCount() - y);
+  const std::int64_t n = std::min(Count, SatSub(m.LineCount(), y));
   std::vector<std::string> removed;
   if (n > 0) removed.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {

@@ -120,7 +120,7 @@ void changeNormalMode(Model& m, Position start, Position end, MotionType mtype) 
     changeCharSelection(m, S, E);
     return;
   }
-  const std::int64_t last = mtype == action::CharwiseExclusive ? E.Col - 1 : E.Col;
+  const std::int64_t last = mtype == action::CharwiseExclusive ? action::SatSub(E.Col, 1) : E.Col;
   if (last < S.Col) {
     // An empty span: nothing to remove, but the change still starts.
     m.SetMode(action::InsertMode);
@@ -160,7 +160,7 @@ action::Cmd ChangeOperator::Operate(Model& m, Position start, Position end,
 
 action::Cmd ChangeOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t startY = m.CursorY();
-  const std::int64_t n = std::min(count, m.LineCount() - startY);
+  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), startY));
   // With a count below 1 nothing is removed, but the line is still opened.
   replaceLinesByEmpty(m, startY, SatAdd(startY, n) - 1);
   return action::Cmd::None;

@@ -103,7 +103,7 @@ void deleteNormalMode(Model& m, Position start, Position end, MotionType mtype) 
     deleteCharSelection(m, S, E);
     return;
   }
-  const std::int64_t last = mtype == action::CharwiseExclusive ? E.Col - 1 : E.Col;
+  const std::int64_t last = mtype == action::CharwiseExclusive ? action::SatSub(E.Col, 1) : E.Col;
   if (last < S.Col) return;
   deleteCharSelection(m, S, Position{E.Line, last});
 }
@@ -138,7 +138,7 @@ action::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
 }
 
 action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
-  const std::int64_t n = std::min(count, m.LineCount() - m.CursorY());
+  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), m.CursorY()));
   std::vector<std::string> removed;
   if (n > 0) removed.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {

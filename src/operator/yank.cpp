@@ -139,7 +139,7 @@ action::Cmd YankOperator::Operate(Model& m, Position start, Position end, Motion
 
 action::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t y = m.CursorY();
-  const std::int64_t n = std::min(count, m.LineCount() - y);
+  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), y));
   std::vector<std::string> lines;
   if (n > 0) lines.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) lines.push_back(m.Line(y + i));

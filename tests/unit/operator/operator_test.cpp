@@ -2,6 +2,7 @@
 // selections and doubled keys, each as a table of cases.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ using testsupport::BlockReg;
 using testsupport::CharReg;
 using testsupport::LineReg;
 
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr Mode N = action::NormalMode;
 constexpr Mode I = action::InsertMode;
 constexpr Mode V = action::VisualMode;
@@ -154,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Anchor right of the cursor: the block's columns are still min..max.
         OpCase{"block_d_anchor_right", {"abcdef", "ghijkl"}, {1, 1}, VB, {0, 3}, selection(),
                {"aef", "gkl"}, {0, 1}, VB, std::nullopt, ""},
+        // Columns far past every line: nothing to remove, nothing overflows.
+        OpCase{"block_d_past_every_line", {"abc", "de"}, {1, kMax}, VB, {0, kMax}, selection(),
+               {"abc", "de"}, {0, 3}, VB, std::nullopt, ""},
+        OpCase{"d_span_at_max_column", {"abc"}, {0, kMax}, N, {},
+               span({0, kMax}, {0, kMax}, CharwiseInclusive), {"abc"}, {0, 3}, N, std::nullopt,
+               ""},
         OpCase{"insert_mode_does_nothing", {"abc"}, {0, 1}, I, {},
                span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, I, std::nullopt, ""}),
     caseName);
@@ -214,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                selection(), {"ab", "cd", "ef"}, {0, 1}, VL, std::nullopt, kLinewiseRefusal},
         OpCase{"block_y_short_lines", {"abcde", "f", "gh"}, {2, 2}, VB, {0, 1}, selection(),
                {"abcde", "f", "gh"}, {0, 1}, VB, BlockReg({"bc", "", "h"}), ""},
+        OpCase{"block_y_past_every_line", {"abc", "de"}, {1, kMax}, VB, {0, kMax}, selection(),
+               {"abc", "de"}, {0, kMax}, VB, BlockReg({"", ""}), ""},
         OpCase{"insert_mode_refused", {"abc"}, {0, 2}, I, {},
                span({0, 1}, {0, 2}, CharwiseExclusive), {"abc"}, {0, 1}, I, std::nullopt,
                "'y' operator not yet implemented."}),

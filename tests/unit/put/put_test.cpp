@@ -298,6 +298,17 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
   EXPECT_EQ(Reg(*m, U'1'), Register{});
 }
 
+// Block columns far past the lines would pad them without end: the padding
+// counts against the budget like the put text.
+TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
+  auto m = withRegister({"ab", "cd"}, {1, std::int64_t{1} << 40}, CharReg({"Z"}));
+  m->SetMode(action::VisualBlockMode);
+  m->SetAnchorX(std::int64_t{1} << 40);
+  action::VisualPaste(1).Execute(*m);
+  testsupport::ExpectError(*m, action::kBudgetMessage);
+  EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"ab", "cd"}));
+}
+
 // ---- a missing unnamed register -------------------------------------------------------
 
 // The real model with the unnamed register hidden: every call goes to it,
