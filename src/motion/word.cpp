@@ -47,10 +47,12 @@ struct Cursor {
     line = &m.Line(y);
     len = static_cast<std::int64_t>(line->size());
   }
-  unsigned char at(std::int64_t i) const { return static_cast<unsigned char>((*line)[static_cast<std::size_t>(i)]); }
+  unsigned char at(std::int64_t i) const {
+    return static_cast<unsigned char>((*line)[static_cast<std::size_t>(i)]);
+  }
   bool inLine(std::int64_t i) const { return i >= 0 && i < len; }
-  // Out-of-range lines count as the last (or the first) so no walk can
-  // run past the buffer's ends.
+  // A buffer without lines has its only place on line 0, which is then
+  // both the first and the last.
   bool onLast() const { return y >= last; }
   bool onFirst() const { return y <= 0; }
   void nextLine() {
