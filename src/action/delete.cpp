@@ -32,9 +32,20 @@ Cmd DeleteToEndOfLine::Execute(Model& m) const {
   m.SetCursorX(SatSub(x, 1));
   const std::int64_t top = m.CursorY();
   if (Count > 1) {
-    // The next Count - 1 lines, as many as exist, go whole.
-    const std::int64_t n = std::min(Count - 1, m.LineCount() - top - 1);
-    for (std::int64_t i = 0; i < n; ++i) m.DeleteLine(top + 1);
+    // The next Count - 1 lines, as many as exist, go whole. The cursor
+    // walks down with the deletions and is clamped against each line that
+    // moves up, so a short line below can pull the column in.
+    const std::int64_t n = std::min(Count - 1, m.LineCount() - m.CursorY());
+    m.SetCursorY(top + 1);
+    for (std::int64_t i = 0; i < n; ++i) {
+      std::int64_t y2 = m.CursorY();
+      if (y2 == top) break;
+      m.DeleteLine(y2);
+      if (m.LineCount() == 0) m.InsertLine(0, "");
+      if (y2 >= m.LineCount()) y2 = m.LineCount() - 1;
+      m.SetCursorY(y2);
+      m.ClampCursorX();
+    }
   }
   m.SetCursorY(top);
   m.ClampCursorX();

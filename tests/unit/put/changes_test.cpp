@@ -77,10 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         ChangeCase{"3D_last_line", D(3), {"abc", "def"}, {1, 1}, {"abc", "d"}, {1, 0}, N,
                    std::nullopt},
-        // The cursor ends on the last byte of the cut line, whatever the
-        // lengths of the lines that were removed below it.
-        ChangeCase{"2D_cursor_on_cut_line_end", D(2), {"abcdef", "x", "yy"}, {0, 4},
-                   {"abcd", "yy"}, {0, 3}, N, std::nullopt},
+        // The column is clamped against each line that moves up on the way:
+        // 'yy' pulls it from 3 to 2, and the cut line keeps that.
+        ChangeCase{"2D_column_clamped_on_the_way", D(2), {"abcdef", "x", "yy"}, {0, 4},
+                   {"abcd", "yy"}, {0, 2}, N, std::nullopt},
+        ChangeCase{"2D_long_line_below", D(2), {"abcdef", "xxxxxxx", "yy"}, {0, 4},
+                   {"abcd", "yy"}, {0, 2}, N, std::nullopt},
+        ChangeCase{"2D_no_line_below", D(2), {"ab", "abcdef"}, {1, 3}, {"ab", "abc"}, {1, 2}, N,
+                   std::nullopt},
         ChangeCase{"huge_D", D(kHuge), {"a", "bc", "d", "e"}, {1, 1}, {"a", "b"}, {1, 0}, N,
                    std::nullopt},
         ChangeCase{"C_middle", C(1), {"abcdef"}, {0, 2}, {"ab"}, {0, 2}, I, CharReg({"cdef"})},
