@@ -89,9 +89,11 @@ RunResult Program::Run() {
       break;
     }
 
-    // Signals first: a resize that happened before a key was typed reaches
-    // the model before that key.
-    if (fds[0].revents != 0) {
+    // Signals first, whether or not poll saw the wake-up byte (a handler
+    // may run between poll's look at the descriptors and its return): a
+    // resize that happened before a key was typed reaches the model before
+    // that key.
+    {
       bool resized = false;
       if (const int sig = term.TakeSignals(resized); sig != 0) {
         result.signal = sig;

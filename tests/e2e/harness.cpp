@@ -1,0 +1,481 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace vell::e2e {
+
+using Clock = std::chrono::steady_clock;
+
+struct SessionCallbacks {
+  static int settermprop(VTermProp prop, VTermValue* val, void* user) {
+    auto* s = static_cast<Session*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) {
+      s->altScreen_ = val->boolean != 0;
+      if (s->altScreen_) s->everAltScreen_ = true;
+    } else if (prop == VTERM_PROP_CURSORVISIBLE) {
+      s->cursorVisible_ = val->boolean != 0;
+    }
+    return 1;
+  }
+  static void output(const char* bytes, std::size_t len, void* user) {
+    // The emulator's answers to queries go back to the program.
+    auto* s = static_cast<Session*>(user);
+    if (s->master_ >= 0) [[maybe_unused]] auto n = ::write(s->master_, bytes, len);
+  }
+};
+
+namespace {
+
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, nullptr, &SessionCallbacks::settermprop, nullptr, nullptr, nullptr, nullptr,
+};
+
+void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+std::string utf8(uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xc0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xe0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    s += static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    s += static_cast<char>(0xf0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    s += static_cast<char>(0x80 | (cp & 0x3f));
+  }
+  return s;
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows_(opts_.rows) {
+  ::signal(SIGPIPE, SIG_IGN);  // a program that exits early closes its stdin
+
+  vt_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &SessionCallbacks::output, this);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+
+  // Everything the child needs is built before fork.
+  std::vector<std::string> argStore;
+  argStore.push_back(opts_.binary);
+  for (const auto& a : opts_.args) argStore.push_back(a);
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view v(*e);
+    if (v.starts_with("TERM=") || v.starts_with("COLORTERM=")) continue;
+    envStore.emplace_back(v);
+  }
+  envStore.emplace_back("TERM=xterm-256color");
+  if (opts_.trueColor) envStore.emplace_back("COLORTERM=truecolor");
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  const bool stdinPipe = opts_.noTerminal || opts_.stdinData.has_value();
+  const bool stdoutPipe = opts_.noTerminal || opts_.stdoutToPipe;
+  const bool stderrPipe = opts_.noTerminal || opts_.stderrToPipe;
+  if ((stdinPipe && ::pipe2(in, O_CLOEXEC) != 0) || (stdoutPipe && ::pipe2(out, O_CLOEXEC) != 0) ||
+      (stderrPipe && ::pipe2(err, O_CLOEXEC) != 0))
+    throw std::runtime_error("pipe failed");
+
+  if (!opts_.noTerminal) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+      throw std::runtime_error("openpty failed");
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave_, &initialModes_);
+  }
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::setsid();  // no controlling terminal, until the pty becomes it
+    if (!opts_.noTerminal) {
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      ::dup2(slave_, 0);
+      ::dup2(slave_, 1);
+      ::dup2(slave_, 2);
+    }
+    if (stdinPipe) ::dup2(in[0], 0);
+    if (stdoutPipe) ::dup2(out[1], 1);
+    if (stderrPipe) ::dup2(err[1], 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+
+  if (stdinPipe) {
+    ::close(in[0]);
+    stdinW_ = in[1];
+    const std::string data = opts_.stdinData.value_or("");
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t n = ::write(stdinW_, data.data() + done, data.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    closeFd(stdinW_);
+  }
+  if (stdoutPipe) {
+    ::close(out[1]);
+    stdoutR_ = out[0];
+    setNonBlocking(stdoutR_);
+  }
+  if (stderrPipe) {
+    ::close(err[1]);
+    stderrR_ = err[0];
+    setNonBlocking(stderrR_);
+  }
+  if (master_ >= 0) setNonBlocking(master_);
+}
+
+Session::~Session() {
+  if (pid_ > 0 && !status_) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+  closeFd(stdinW_);
+  closeFd(stdoutR_);
+  closeFd(stderrR_);
+  closeFd(master_);
+  closeFd(slave_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+void Session::feed(const char* p, std::size_t n) {
+  ptyOut_.append(p, n);
+  vterm_input_write(vt_, p, n);
+}
+
+bool Session::pump(std::chrono::milliseconds wait) {
+  pollfd fds[3];
+  int* owners[3];
+  nfds_t n = 0;
+  for (int* fd : {&master_, &stdoutR_, &stderrR_}) {
+    if (*fd < 0) continue;
+    fds[n] = pollfd{*fd, POLLIN, 0};
+    owners[n] = fd;
+    ++n;
+  }
+  if (n == 0) {
+    ::usleep(static_cast<useconds_t>(std::chrono::microseconds(wait).count()));
+    return false;
+  }
+  if (::poll(fds, n, static_cast<int>(wait.count())) <= 0) return false;
+  bool got = false;
+  char buf[65536];
+  for (nfds_t i = 0; i < n; ++i) {
+    if (fds[i].revents == 0) continue;
+    int& fd = *owners[i];
+    const ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r > 0) {
+      got = true;
+      if (&fd == &master_) {
+        feed(buf, static_cast<std::size_t>(r));
+      } else if (&fd == &stdoutR_) {
+        stdout_.append(buf, static_cast<std::size_t>(r));
+      } else {
+        stderr_.append(buf, static_cast<std::size_t>(r));
+      }
+    } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+      // A pipe at its end; the pty master never ends here since the
+      // slave stays open, except on error.
+      if (&fd == &master_) {
+        // keep the descriptor: the modes are read through the slave
+        if (r < 0 && errno == EIO) continue;
+      }
+      if (&fd != &master_) closeFd(fd);
+    }
+  }
+  return got;
+}
+
+void Session::reap(bool block) {
+  if (status_ || pid_ <= 0) return;
+  int st = 0;
+  const pid_t r = ::waitpid(pid_, &st, block ? 0 : WNOHANG);
+  if (r != pid_) return;
+  ExitStatus s;
+  if (WIFEXITED(st)) {
+    s.exited = true;
+    s.code = WEXITSTATUS(st);
+  } else if (WIFSIGNALED(st)) {
+    s.signal = WTERMSIG(st);
+  }
+  status_ = s;
+}
+
+void Session::Type(std::string_view bytes) {
+  if (master_ < 0) return;
+  const auto deadline = Clock::now() + 10s;
+  while (!bytes.empty() && Clock::now() < deadline) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+    pump(5ms);  // the program may be waiting for its output to be read
+  }
+}
+
+void Session::Signal(int sig) {
+  if (pid_ > 0 && !status_) ::kill(pid_, sig);
+}
+
+void Session::Resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+  if (master_ < 0) return;
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+bool Session::WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    if (cond()) return true;
+    if (Clock::now() >= deadline) return false;
+    if (!pump(20ms)) {
+      reap(false);
+      if (status_) {
+        while (pump(0ms)) {
+        }
+        return cond();
+      }
+    }
+  }
+}
+
+bool Session::WaitReady(std::chrono::milliseconds timeout) {
+  return WaitFor([this] { return everAltScreen_; }, timeout);
+}
+
+bool Session::WaitQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto last = Clock::now();
+  while (Clock::now() < deadline) {
+    if (pump(10ms)) {
+      last = Clock::now();
+    } else if (Clock::now() - last >= quiet) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<ExitStatus> Session::WaitExit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!status_ && Clock::now() < deadline) {
+    pump(20ms);
+    reap(false);
+  }
+  if (!status_) return std::nullopt;
+  // What it wrote last: the terminal until drained, the pipes until closed.
+  const auto drainEnd = Clock::now() + 5s;
+  while (Clock::now() < drainEnd) {
+    const bool got = pump(master_ >= 0 && stdoutR_ < 0 && stderrR_ < 0 ? 0ms : 20ms);
+    if (!got && stdoutR_ < 0 && stderrR_ < 0) break;
+  }
+  return status_;
+}
+
+Cell Session::CellAt(int row, int col) const {
+  VTermScreenCell c{};
+  Cell out;
+  if (vterm_screen_get_cell(screen_, VTermPos{row, col}, &c) == 0) return out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
+    if (c.chars[i] == static_cast<uint32_t>(-1)) break;
+    out.text += utf8(c.chars[i]);
+  }
+  out.width = c.width < 1 ? 1 : c.width;
+  out.reverse = c.attrs.reverse != 0;
+  out.underline = c.attrs.underline != 0;
+  out.bold = c.attrs.bold != 0;
+  auto color = [this](VTermColor v, bool fg) {
+    Color col;
+    col.isDefault = fg ? VTERM_COLOR_IS_DEFAULT_FG(&v) : VTERM_COLOR_IS_DEFAULT_BG(&v);
+    if (VTERM_COLOR_IS_INDEXED(&v)) {
+      col.indexed = true;
+      col.index = v.indexed.idx;
+    }
+    vterm_screen_convert_color_to_rgb(screen_, &v);
+    col.r = v.rgb.red;
+    col.g = v.rgb.green;
+    col.b = v.rgb.blue;
+    return col;
+  };
+  out.fg = color(c.fg, true);
+  out.bg = color(c.bg, false);
+  return out;
+}
+
+std::string Session::RowText(int row) const {
+  std::string s;
+  for (int col = 0; col < cols_;) {
+    const Cell c = CellAt(row, col);
+    s += c.text.empty() ? " " : c.text;
+    col += c.width;
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::vector<std::string> Session::ScreenText() const {
+  std::vector<std::string> rows;
+  for (int r = 0; r < rows_; ++r) rows.push_back(RowText(r));
+  return rows;
+}
+
+std::optional<bool> Session::LastModeSet(int n) const {
+  const std::string on = "\x1b[?" + std::to_string(n) + "h";
+  const std::string off = "\x1b[?" + std::to_string(n) + "l";
+  const auto a = ptyOut_.rfind(on), b = ptyOut_.rfind(off);
+  if (a == std::string::npos && b == std::string::npos) return std::nullopt;
+  if (a == std::string::npos) return false;
+  if (b == std::string::npos) return true;
+  return a > b;
+}
+
+std::string Session::Stdout() const {
+  if (opts_.noTerminal || opts_.stdoutToPipe) return stdout_;
+  std::string text = ptyOut_;
+  const auto left = text.rfind("\x1b[?1049l");
+  if (left != std::string::npos) text.erase(0, left + 8);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+termios Session::CurrentModes() const {
+  termios t{};
+  if (slave_ >= 0) ::tcgetattr(slave_, &t);
+  return t;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool Session::ModesAsAtStart() const { return SameModes(initialModes_, CurrentModes()); }
+
+std::string KeysToBytes(std::string_view notation) {
+  struct Named {
+    std::string_view name, bytes;
+  };
+  static constexpr Named kNamed[] = {
+      {"esc", "\x1b"},        {"enter", "\r"},       {"cr", "\r"},          {"tab", "\t"},
+      {"backspace", "\x7f"},  {"bs", "\x7f"},        {"space", " "},        {"lt", "<"},
+      {"up", "\x1b[A"},       {"down", "\x1b[B"},    {"right", "\x1b[C"},   {"left", "\x1b[D"},
+      {"home", "\x1b[H"},     {"end", "\x1b[F"},     {"pgup", "\x1b[5~"},   {"pgdown", "\x1b[6~"},
+      {"insert", "\x1b[2~"},  {"delete", "\x1b[3~"}, {"del", "\x1b[3~"},    {"shift+tab", "\x1b[Z"},
+      {"f1", "\x1bOP"},       {"f2", "\x1bOQ"},      {"f3", "\x1bOR"},      {"f4", "\x1bOS"},
+      {"f5", "\x1b[15~"},     {"f6", "\x1b[17~"},    {"f7", "\x1b[18~"},    {"f8", "\x1b[19~"},
+      {"f9", "\x1b[20~"},     {"f10", "\x1b[21~"},   {"f11", "\x1b[23~"},   {"f12", "\x1b[24~"},
+  };
+  std::string out;
+  std::size_t i = 0;
+  while (i < notation.size()) {
+    if (notation[i] != '<') {
+      out += notation[i++];
+      continue;
+    }
+    const std::size_t close = notation.find('>', i);
+    if (close == std::string_view::npos) throw std::invalid_argument("unclosed < in key notation");
+    std::string name(notation.substr(i + 1, close - i - 1));
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    i = close + 1;
+    bool found = false;
+    for (const auto& n : kNamed) {
+      if (n.name == name) {
+        out += n.bytes;
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    if (name.starts_with("ctrl+") && name.size() == 6) {
+      const char c = name[5];
+      if (c >= 'a' && c <= 'z') {
+        out += static_cast<char>(c - 'a' + 1);
+        continue;
+      }
+      const std::string_view punct = "@[\\]^_";
+      if (punct.find(c) != std::string_view::npos) {
+        out += static_cast<char>((c == '@' ? 0x40 : c) & 0x1f);
+        continue;
+      }
+    }
+    // Modified arrows and home/end: CSI 1;<modifier><letter>.
+    int mod = 0;
+    std::string_view rest = name;
+    for (bool more = true; more;) {
+      more = false;
+      for (auto [prefix, bit] : {std::pair{std::string_view("shift+"), 1},
+                                 std::pair{std::string_view("alt+"), 2},
+                                 std::pair{std::string_view("ctrl+"), 4}}) {
+        if (rest.starts_with(prefix)) {
+          mod |= bit;
+          rest.remove_prefix(prefix.size());
+          more = true;
+        }
+      }
+    }
+    const std::string_view letters = "ABCDHF";
+    const std::string_view bases[] = {"up", "down", "right", "left", "home", "end"};
+    bool done = false;
+    for (std::size_t k = 0; k < 6 && mod != 0; ++k) {
+      if (rest == bases[k]) {
+        out += "\x1b[1;" + std::to_string(mod + 1) + letters[k];
+        done = true;
+      }
+    }
+    if (!done) throw std::invalid_argument("unknown key <" + name + ">");
+  }
+  return out;
+}
+
+}  // namespace vell::e2e

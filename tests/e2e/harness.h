@@ -1,0 +1,150 @@
+// Runs a program in a pseudo-terminal attached to a terminal emulator, so
+// tests can type keys and look at the screen the way a user would.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace vell::e2e {
+
+using namespace std::chrono_literals;
+
+// Key notation to the bytes a terminal sends: characters stand for
+// themselves, "<name>" for a named key: esc, enter (cr), tab, backspace
+// (bs), space, lt ("<"), up, down, left, right, home, end, pgup, pgdown,
+// insert, delete (del), f1..f12, shift+tab, ctrl+<letter or @[\]^_>, and
+// ctrl+/alt+/shift+ before the arrow keys. Throws std::invalid_argument on
+// anything else.
+std::string KeysToBytes(std::string_view notation);
+
+struct Color {
+  bool isDefault = true;  // the terminal's default for this layer
+  bool indexed = false;   // given as a palette index (index is set)
+  int index = -1;
+  int r = 0, g = 0, b = 0;  // the colour as shown (default colours too)
+};
+
+struct Cell {
+  std::string text;  // UTF-8; empty for a blank cell
+  int width = 1;     // 2 for the first cell of a double-width character
+  Color fg, bg;
+  bool reverse = false;
+  bool underline = false;
+  bool bold = false;
+};
+
+struct Options {
+  std::string binary;
+  std::vector<std::string> args;  // after the program name
+  int cols = 80;
+  int rows = 24;
+  // Standard output to a pipe; the screen then reaches the pseudo-terminal
+  // through /dev/tty, the child's controlling terminal.
+  bool stdoutToPipe = false;
+  bool stderrToPipe = false;
+  // Standard input from a pipe holding these bytes (then closed).
+  std::optional<std::string> stdinData;
+  // No terminal at all: a new session without a controlling terminal,
+  // every standard stream a pipe (stdinData, or empty).
+  bool noTerminal = false;
+  bool trueColor = false;  // COLORTERM=truecolor in the child's environment
+};
+
+struct ExitStatus {
+  bool exited = false;  // normal exit, code set
+  int code = -1;
+  int signal = 0;  // the signal that killed it
+};
+
+class Session {
+ public:
+  explicit Session(Options opts);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  pid_t Pid() const { return pid_; }
+
+  // Bytes typed at the terminal.
+  void Type(std::string_view bytes);
+  // Keys in the notation "ihello<esc>" (see KeysToBytes).
+  void TypeKeys(std::string_view notation) { Type(KeysToBytes(notation)); }
+  void Signal(int sig);
+  // New terminal size, as a terminal window being resized: the kernel
+  // tells the program with SIGWINCH.
+  void Resize(int cols, int rows);
+
+  // Reads output until cond holds (true) or the timeout passes (false).
+  bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 10s);
+  // The alternate screen has been entered: the program is in raw mode and
+  // reads keys.
+  bool WaitReady(std::chrono::milliseconds timeout = 10s);
+  // Reads output until none came for quiet (true) or timeout passes.
+  bool WaitQuiet(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = 10s);
+  // Waits for the program to end and reads all it wrote.
+  std::optional<ExitStatus> WaitExit(std::chrono::milliseconds timeout = 10s);
+
+  // The emulated screen.
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  Cell CellAt(int row, int col) const;
+  std::string RowText(int row) const;  // trailing blanks removed
+  std::vector<std::string> ScreenText() const;
+  bool AltScreen() const { return altScreen_; }
+  bool EverAltScreen() const { return everAltScreen_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+  // Every byte the program wrote to the terminal.
+  const std::string& TerminalOutput() const { return ptyOut_; }
+  // Whether the last setting of DEC private mode n in the output turned it
+  // on; nullopt when never set.
+  std::optional<bool> LastModeSet(int n) const;
+  // Standard output: the pipe's content, or, when it is the terminal, what
+  // was written there after the alternate screen was left, with the
+  // terminal's CRLF line ends as "\n".
+  std::string Stdout() const;
+  const std::string& Stderr() const { return stderr_; }
+
+  // The terminal's modes before the program started and now.
+  const termios& InitialModes() const { return initialModes_; }
+  termios CurrentModes() const;
+  bool ModesAsAtStart() const;
+
+ private:
+  bool pump(std::chrono::milliseconds wait);  // true when something was read
+  void reap(bool block);
+  void feed(const char* p, std::size_t n);
+
+  Options opts_;
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> status_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open to read the modes after the program ends
+  int stdinW_ = -1, stdoutR_ = -1, stderrR_ = -1;
+  std::string ptyOut_, stdout_, stderr_;
+  termios initialModes_{};
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int cols_, rows_;
+  bool altScreen_ = false;
+  bool everAltScreen_ = false;
+  bool cursorVisible_ = true;
+
+  friend struct SessionCallbacks;
+};
+
+// Whether two sets of terminal modes are the same.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace vell::e2e
