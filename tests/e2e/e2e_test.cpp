@@ -120,6 +120,20 @@ TEST(Run, TerminatingSignalsRestoreAndPrintTheDump) {
   }
 }
 
+TEST(Run, CrashSignalsRestoreThenDieByTheSignal) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    Session s(vell());
+    ASSERT_TRUE(s.WaitReady()) << sig;
+    s.Signal(sig);
+    const auto st = s.WaitExit();
+    ASSERT_TRUE(st) << sig;
+    EXPECT_FALSE(st->exited) << sig;
+    EXPECT_EQ(st->signal, sig);
+    EXPECT_EQ(s.Stdout().find("PRINTING"), std::string::npos);  // no dump from a crash
+    expectTerminalRestored(s);
+  }
+}
+
 TEST(Run, ResizeReachesTheModel) {
   Session s(vell());
   ASSERT_TRUE(s.WaitReady());
@@ -207,6 +221,46 @@ TEST(Run, TypedEscapeSequencesNeverDriveTheTerminal) {
   ASSERT_TRUE(st);
   EXPECT_EQ(st->code, 0);
   expectTerminalRestored(s);
+}
+
+// The dump's buffer line for the given lines.
+std::string bufferLine(const std::string& lines) {
+  return "\t{Id:1 Filename: Filetype: Lines:[" + lines +
+         "] Modified:false Loaded:true Listed:true}\n";
+}
+
+TEST(Keys, EscapeThenKeysTypedQuicklyOrSlowly) {
+  // "esc O" opens a line above whether the O follows at once or after a
+  // pause, and nothing typed after it is lost.
+  for (bool pause : {false, true}) {
+    Session s(vell());
+    ASSERT_TRUE(s.WaitReady());
+    s.TypeKeys("ihello<esc>");
+    if (pause) s.WaitQuiet(100ms);
+    s.TypeKeys("Oab<esc>");
+    s.WaitQuiet(100ms);
+    s.Type("\x03");
+    ASSERT_TRUE(s.WaitExit());
+    EXPECT_NE(s.Stdout().find(bufferLine("ab hello")), std::string::npos) << pause << s.Stdout();
+  }
+}
+
+TEST(Keys, PasteArrivesAsText) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  // Pasted lines, a pasted key name and a pasted ctrl+c are all text; 2000
+  // lines arrive quickly.
+  std::string paste = "esc\r\n";
+  for (int i = 0; i < 2000; ++i) paste += "line " + std::to_string(i) + "\n";
+  s.Type("i\x1b[200~" + paste + "\x1b[201~last");
+  s.TypeKeys("<esc>");
+  s.WaitQuiet(200ms);
+  s.Type("\x03");
+  ASSERT_TRUE(s.WaitExit());
+  std::string want = "esc";
+  for (int i = 0; i < 2000; ++i) want += " line " + std::to_string(i);
+  EXPECT_NE(s.Stdout().find(bufferLine(want + " last")), std::string::npos)
+      << s.Stdout().substr(0, 400);
 }
 
 TEST(KeyNotation, ToBytes) {

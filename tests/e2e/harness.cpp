@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -135,6 +136,8 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
     if (stdoutPipe) ::dup2(out[1], 1);
     if (stderrPipe) ::dup2(err[1], 2);
     ::signal(SIGPIPE, SIG_DFL);
+    const rlimit noCore{0, 0};  // tests that kill it by a crash signal leave no core file
+    ::setrlimit(RLIMIT_CORE, &noCore);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
