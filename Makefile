@@ -29,5 +29,13 @@ test: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A picture of the editor for the README: the keys typed before it is
+# taken are in the notation "ihello<esc>" (<name> a named key, <lt> "<").
+SCREENSHOT_KEYS ?= ihello<esc>
+screenshot: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vell vell_screenshot
+	mkdir -p docs
+	./$(BUILD)/tests/e2e/vell_screenshot --keys '$(SCREENSHOT_KEYS)' --output docs/screenshot.svg
+
 clean:
 	rm -rf $(BUILD)
