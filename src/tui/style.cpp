@@ -43,8 +43,11 @@ std::string colorParams(const std::string& c, int base) {
 std::string Style::Render(std::string_view text) const {
   std::string body(text);
   if (width_ > 0) {
+    // No terminal is wider than this: a larger width pads no further.
+    constexpr std::int64_t kMaxPad = 65535;
+    const std::int64_t width = width_ < kMaxPad ? width_ : kMaxPad;
     std::int64_t w = TextWidth(text);
-    if (w < width_) body.append(static_cast<std::size_t>(width_ - w), ' ');
+    if (w < width) body.append(static_cast<std::size_t>(width - w), ' ');
   }
   std::string params;
   auto add = [&params](const std::string& p) {

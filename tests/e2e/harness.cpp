@@ -253,7 +253,11 @@ void Session::Type(std::string_view bytes) {
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    pump(5ms);  // the program may be waiting for its output to be read
+    // The input queue is full: the program may be waiting for its output
+    // to be read, or may have ended (then nobody reads what is typed).
+    pump(5ms);
+    reap(false);
+    if (status_) return;
   }
 }
 
