@@ -134,9 +134,24 @@ TEST(Run, CrashSignalsRestoreThenDieByTheSignal) {
   }
 }
 
-TEST(Run, ResizeReachesTheModel) {
+// The status bar of a freshly started editor fills the row above the last
+// one, its position ending in the last column.
+bool statusBarFills(const Session& s) {
+  const std::string row = s.RowText(s.Rows() - 2);
+  return std::regex_match(row, std::regex(" NORMAL +0:0")) &&
+         static_cast<int>(row.size()) == s.Cols() - 1;
+}
+
+TEST(Run, ResizeRepaintsAndReachesTheModel) {
   Session s(vell());
   ASSERT_TRUE(s.WaitReady());
+  ASSERT_TRUE(s.WaitFor([&] { return statusBarFills(s); })) << s.RowText(22);
+  for (auto [cols, rows] : {std::pair{100, 30}, std::pair{50, 10}}) {
+    s.Resize(cols, rows);
+    EXPECT_TRUE(s.WaitFor([&] { return statusBarFills(s); })) << s.RowText(rows - 2);
+    // Every row repainted: nothing of the old size is left.
+    for (int r = 0; r < rows - 2; ++r) EXPECT_EQ(s.RowText(r).find("NORMAL"), std::string::npos);
+  }
   s.Resize(100, 30);
   s.Type("\x03");  // after the resize: the resize is seen first
   const auto st = s.WaitExit();

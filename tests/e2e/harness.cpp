@@ -111,15 +111,16 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
       (stderrPipe && ::pipe2(err, O_CLOEXEC) != 0))
     throw std::runtime_error("pipe failed");
 
+  int slave = -1;
   if (!opts_.noTerminal) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols_);
     ws.ws_row = static_cast<unsigned short>(rows_);
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+    if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0)
       throw std::runtime_error("openpty failed");
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    ::tcgetattr(slave_, &initialModes_);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave, &initialModes_);
   }
 
   pid_ = ::fork();
@@ -127,10 +128,10 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
   if (pid_ == 0) {
     ::setsid();  // no controlling terminal, until the pty becomes it
     if (!opts_.noTerminal) {
-      ::ioctl(slave_, TIOCSCTTY, 0);
-      ::dup2(slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+      ::dup2(slave, 2);
     }
     if (stdinPipe) ::dup2(in[0], 0);
     if (stdoutPipe) ::dup2(out[1], 1);
@@ -142,6 +143,7 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
     ::_exit(127);
   }
 
+  if (slave >= 0) ::close(slave);
   if (stdinPipe) {
     ::close(in[0]);
     stdinW_ = in[1];
@@ -176,7 +178,6 @@ Session::~Session() {
   closeFd(stdoutR_);
   closeFd(stderrR_);
   closeFd(master_);
-  closeFd(slave_);
   if (vt_ != nullptr) vterm_free(vt_);
 }
 
@@ -190,7 +191,7 @@ bool Session::pump(std::chrono::milliseconds wait) {
   int* owners[3];
   nfds_t n = 0;
   for (int* fd : {&master_, &stdoutR_, &stderrR_}) {
-    if (*fd < 0) continue;
+    if (*fd < 0 || (fd == &master_ && masterEnded_)) continue;
     fds[n] = pollfd{*fd, POLLIN, 0};
     owners[n] = fd;
     ++n;
@@ -216,13 +217,21 @@ bool Session::pump(std::chrono::milliseconds wait) {
         stderr_.append(buf, static_cast<std::size_t>(r));
       }
     } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
-      // A pipe at its end; the pty master never ends here since the
-      // slave stays open, except on error.
+      // The end: a pipe closed, or the terminal's slave side closed by the
+      // program (its output all read). The master stays open for its modes.
       if (&fd == &master_) {
-        // keep the descriptor: the modes are read through the slave
-        if (r < 0 && errno == EIO) continue;
+        // Before the program has ended this is only a moment when no one
+        // holds the slave open (all its streams redirected, /dev/tty not
+        // opened yet).
+        reap(false);
+        if (status_) {
+          masterEnded_ = true;
+        } else {
+          ::usleep(1000);
+        }
+      } else {
+        closeFd(fd);
       }
-      if (&fd != &master_) closeFd(fd);
     }
   }
   return got;
@@ -316,12 +325,10 @@ std::optional<ExitStatus> Session::WaitExit(std::chrono::milliseconds timeout) {
     reap(false);
   }
   if (!status_) return std::nullopt;
-  // What it wrote last: the terminal until drained, the pipes until closed.
+  // What it wrote last: everything up to the end of each stream.
   const auto drainEnd = Clock::now() + 5s;
-  while (Clock::now() < drainEnd) {
-    const bool got = pump(master_ >= 0 && stdoutR_ < 0 && stderrR_ < 0 ? 0ms : 20ms);
-    if (!got && stdoutR_ < 0 && stderrR_ < 0) break;
-  }
+  while (Clock::now() < drainEnd && ((master_ >= 0 && !masterEnded_) || stdoutR_ >= 0 || stderrR_ >= 0))
+    pump(20ms);
   return status_;
 }
 
@@ -397,7 +404,7 @@ std::string Session::Stdout() const {
 
 termios Session::CurrentModes() const {
   termios t{};
-  if (slave_ >= 0) ::tcgetattr(slave_, &t);
+  if (master_ >= 0) ::tcgetattr(master_, &t);
   return t;
 }
 

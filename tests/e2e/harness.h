@@ -129,8 +129,12 @@ class Session {
   Options opts_;
   pid_t pid_ = -1;
   std::optional<ExitStatus> status_;
+  // The pseudo-terminal's master side. Only the child holds the slave, so
+  // once it has ended and all it wrote is read, reading gives EIO: the
+  // sure end of its output. The modes are read through the master, which
+  // reports those of its slave.
   int master_ = -1;
-  int slave_ = -1;  // kept open to read the modes after the program ends
+  bool masterEnded_ = false;
   int stdinW_ = -1, stdoutR_ = -1, stderrR_ = -1;
   std::string ptyOut_, stdout_, stderr_;
   termios initialModes_{};
