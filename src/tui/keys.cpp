@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tui/utf8.h"
 
@@ -186,6 +187,22 @@ bool KeyDecoder::stepEscape(bool final, std::vector<KeyEvent>& out) {
 
 bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
   const std::string_view rest = std::string_view(buf_).substr(pos_);
+  if (rest.size() >= 3 && rest[2] == '[') {
+    // The Linux console's f1-f5: ESC [ [ A to ESC [ [ E.
+    if (rest.size() < 4) {
+      if (!final) return false;
+      pos_ += 3;
+      return true;
+    }
+    const auto c = static_cast<unsigned char>(rest[3]);
+    if (c >= 'A' && c <= 'E') {
+      out.push_back(key("f" + std::to_string(c - 'A' + 1)));
+      pos_ += 4;
+    } else {
+      pos_ += (c >= 0x40 && c <= 0x7e) ? 4 : 3;
+    }
+    return true;
+  }
   std::size_t i = 2;
   while (i < rest.size() && static_cast<unsigned char>(rest[i]) >= 0x30 &&
          static_cast<unsigned char>(rest[i]) <= 0x3f)

@@ -16,7 +16,7 @@ struct ProgramOptions {
 struct RunResult {
   ProgramModel* model = nullptr;     // the final model (the one given)
   std::optional<std::string> error;  // why the run ended other than by Quit
-  int signal = 0;                    // SIGTERM/SIGHUP/SIGQUIT that ended it, or 0
+  int signal = 0;                    // SIGTERM/SIGHUP/SIGQUIT/SIGINT that ended it, or 0
 };
 
 class Program {
@@ -24,6 +24,11 @@ class Program {
   Program(ProgramModel& model, ProgramOptions opts);
   // Loops until the model returns Cmd::Quit, input ends, or a terminating
   // signal arrives. The terminal is restored before this returns.
+  //
+  // The screen goes to standard output when it is a terminal, else to
+  // /dev/tty, else nowhere; keys are read from standard input, whatever it
+  // is. The first event is the terminal's size (when there is one).
+  // Crash signals restore the terminal, then end the process by the signal.
   RunResult Run();
 
  private:

@@ -58,6 +58,7 @@ const Case kCases[] = {
      {"\x1b[11~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"}, false,
      {"f1", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"}},
     {"shift+tab", {"\x1b[Z"}, false, {"shift+tab"}},
+    {"linux console f1-f5", {"\x1b[[A\x1b[[E\x1b[[zx"}, false, {"f1", "f5", "x"}},
     {"modifiers", {"\x1b[1;5A\x1b[1;2B\x1b[1;3C\x1b[1;6D\x1b[3;5~\x1b[1;2P\x1b[15;7~"}, false,
      {"ctrl+up", "shift+down", "alt+right", "ctrl+shift+left", "ctrl+delete", "shift+f1",
       "ctrl+alt+f5"}},
