@@ -31,11 +31,11 @@ install: build
 
 # A picture of the editor for the README: the keys typed before it is
 # taken are in the notation "ihello<esc>" (<name> a named key, <lt> "<").
-SCREENSHOT_KEYS ?= ihello<esc>
+SCREENSHOT_KEYS ?= ivell: a modal text editor<enter>counts, operators and motions<enter>registers, put and colon commands<enter>press : then q and enter to quit<esc>gg0wwvjje
+SCREENSHOT_SIZE ?= 64x10
 screenshot: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vell vell_screenshot
-	mkdir -p docs
-	./$(BUILD)/tests/e2e/vell_screenshot --keys '$(SCREENSHOT_KEYS)' --output docs/screenshot.svg
+	./$(BUILD)/tests/e2e/vell_screenshot --size $(SCREENSHOT_SIZE) --keys '$(SCREENSHOT_KEYS)' --output doc/screenshot.svg
 
 clean:
 	rm -rf $(BUILD)
