@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "command/registry.h"
 #include "editor/model.h"
 #include "tui/program.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The command table comes first; the editor's keymaps refer to it.
+  (void)vell::command::DefaultRegistry();
   auto model = vell::editor::NewModel({""}, vell::action::Position{0, 0});
   vell::editor::beforeFatal = vell::tui::RestoreTerminal;
 
