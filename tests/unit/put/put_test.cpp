@@ -283,7 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
         VisualCase{"block_multi_line_register_puts_first_line", {"abc", "def"}, VB, {0, 1},
                    {1, 1}, LineReg({"L", "M"}), {"aLc", "dLf"}, {0, 1}, CharReg({"b\ne"})},
         VisualCase{"block_empty_register_only_removes", {"abc", "def"}, VB, {0, 0}, {1, 1},
-                   Register{}, {"c", "f"}, {0, 0}, CharReg({"ab\nde"})}),
+                   Register{}, {"c", "f"}, {0, 0}, CharReg({"ab\nde"})},
+        // Started past the end of a short first line (after a linewise
+        // put): that line keeps its text and the cursor is clamped to it.
+        VisualCase{"block_empty_register_from_past_line_end", {"ab", "abcdef"}, VB, {0, 4},
+                   {1, 5}, Register{}, {"ab", "abcd"}, {0, 2}, CharReg({"\nef"})}),
     [](const testing::TestParamInfo<VisualCase>& i) { return i.param.name; });
 
 TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
