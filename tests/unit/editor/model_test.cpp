@@ -56,6 +56,41 @@ TEST(ModelUpdate, WindowSizeReachesModelAndEveryWindow) {
   EXPECT_EQ(30, m->ActiveWindow().Height);
 }
 
+// Every event but ctrl+c ends with the viewport adjustment: a resize, a
+// bound key, and a key that no keymap binds, in every mode.
+TEST(ModelUpdate, EveryOtherEventAdjustsTheView) {
+  struct Row {
+    const char* name;
+    vell::action::Mode mode;
+    tui::Event ev;
+  };
+  const Row rows[] = {
+      {"resize", vell::action::NormalMode, tui::WindowSizeEvent{80, 24}},
+      {"unbound key in normal mode", vell::action::NormalMode, tui::KeyEvent{"f9"}},
+      {"unbound key in a visual mode", vell::action::VisualMode, tui::KeyEvent{"z"}},
+      {"cancelling esc", vell::action::NormalMode, tui::KeyEvent{"esc"}},
+      {"key on the command line", vell::action::CommandMode, tui::KeyEvent{"x"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::string> lines(100, "x");
+    auto m = NewModel(lines, Position{0, 0});
+    m->Update(tui::WindowSizeEvent{80, 24});
+    m->SetMode(r.mode);
+    m->SetScrollY(50);  // the cursor on line 0 is far above the view
+    m->Update(r.ev);
+    EXPECT_EQ(0, m->ScrollY());
+  }
+
+  // A smaller terminal moves the view to keep the cursor inside the margin.
+  std::vector<std::string> lines(100, "x");
+  auto m = NewModel(lines, Position{30, 0});
+  m->Update(tui::WindowSizeEvent{80, 24});
+  EXPECT_EQ(17, m->ScrollY());  // 30 - 22 + 8 + 1
+  m->Update(tui::WindowSizeEvent{80, 12});
+  EXPECT_EQ(26, m->ScrollY());  // 30 - 10 + 5 + 1, the margin halved to 5
+}
+
 TEST(ModelUpdate, InterruptQuitsAtOnceLeavingStateAlone) {
   auto m = NewModel({"a", "b", "c"}, Position{0, 0});
   m->Update(tui::WindowSizeEvent{80, 3});  // one text row
