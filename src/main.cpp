@@ -61,10 +61,25 @@ int main(int argc, char** argv) {
   // text typed cannot drive the user's terminal; into a file it goes as is.
   const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
   if (auto* m = dynamic_cast<vell::editor::Model*>(result.model)) {
-    writeAll(STDOUT_FILENO, vell::editor::Dump(*m, toTerminal));
+    // Written in large pieces as it is made: a buffer of millions of lines
+    // is never held a second time as one text, nor written line by line.
+    constexpr std::size_t kFlush = std::size_t{1} << 20;
+    std::string out;
+    out.reserve(kFlush + (std::size_t{1} << 17));
+    vell::editor::WriteDump(*m, toTerminal, [&out](std::string_view piece) {
+      out += piece;
+      if (out.size() >= kFlush) {
+        writeAll(STDOUT_FILENO, out);
+        out.clear();
+      }
+    });
+    writeAll(STDOUT_FILENO, out);
   } else {
     writeAll(STDOUT_FILENO, "PRINTING ALL: &{}\n");
   }
+  // The process ends here: handing the buffers back line by line would only
+  // delay the exit (millions of lines take a while); the system takes all.
+  (void)model.release();
   if (result.signal != 0) return 128 + result.signal;
   return 0;
 }

@@ -1,6 +1,10 @@
 #include "action/buffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "format/record.h"
@@ -9,6 +13,26 @@ namespace vell::action {
 
 std::int64_t CurrentBufferId = 1;
 std::int64_t CurrentWindowId = 1000;
+
+namespace {
+
+// Asks for huge pages for the line array of a large buffer: a million
+// lines then take a few dozen page faults instead of thousands. Only a hint;
+// memory not yet touched, and only whole 2 MiB pages inside the array.
+void adviseLarge([[maybe_unused]] std::string* data, [[maybe_unused]] std::int64_t n) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t end = begin + static_cast<std::uintptr_t>(n) * sizeof(std::string);
+  const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t to = end & ~(kHuge - 1);
+  if (to > from && to - from >= 4 * kHuge) {
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+#endif
+}
+
+}  // namespace
 
 LineList::LineList(std::initializer_list<std::string> lines)
     : LineList(std::vector<std::string>(lines)) {}
@@ -39,15 +63,26 @@ void LineList::moveGap(std::int64_t to) {
   }
 }
 
-void LineList::grow() {
-  std::int64_t n = size();
-  std::int64_t cap = std::max<std::int64_t>(16, n * 2);
-  std::vector<std::string> next(static_cast<std::size_t>(cap));
-  std::int64_t after = static_cast<std::int64_t>(store_.size()) - gapEnd_;
-  std::move(store_.begin(), store_.begin() + gapStart_, next.begin());
-  std::move(store_.begin() + gapEnd_, store_.end(), next.end() - after);
+void LineList::openGap(std::int64_t at, std::int64_t n) {
+  if (gapLen() >= n) {
+    moveGap(at);
+    return;
+  }
+  const std::int64_t size = this->size();
+  // Doubling keeps a run of single inserts amortised constant; a bulk
+  // insert larger than the buffer gets exactly the room it needs.
+  const std::int64_t cap = std::max({std::int64_t{16}, size * 2, size + n});
+  const std::int64_t tail = size - at;
+  std::vector<std::string> next;
+  next.reserve(static_cast<std::size_t>(cap));
+  adviseLarge(next.data(), cap);
+  // Every line moves once, straight to its side of the new gap at "at".
+  for (std::int64_t i = 0; i < at; ++i) next.push_back(std::move(store_[static_cast<std::size_t>(phys(i))]));
+  next.resize(static_cast<std::size_t>(cap - tail));
+  for (std::int64_t i = at; i < size; ++i) next.push_back(std::move(store_[static_cast<std::size_t>(phys(i))]));
   store_ = std::move(next);
-  gapEnd_ = cap - after;
+  gapStart_ = at;
+  gapEnd_ = cap - tail;
 }
 
 void LineList::set(std::int64_t i, std::string s) {
@@ -57,8 +92,7 @@ void LineList::set(std::int64_t i, std::string s) {
 }
 
 void LineList::insert(std::int64_t i, std::string s) {
-  if (gapLen() == 0) grow();
-  moveGap(i);
+  openGap(i, 1);
   bytes_ += static_cast<std::int64_t>(s.size());
   store_[static_cast<std::size_t>(gapStart_)] = std::move(s);
   ++gapStart_;
@@ -71,6 +105,52 @@ void LineList::erase(std::int64_t i) {
   bytes_ -= static_cast<std::int64_t>(slot.size());
   // Free the line's memory now rather than when the gap slot is reused.
   std::string().swap(slot);
+}
+
+std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
+  std::vector<std::string> out;
+  if (n <= 0) return out;
+  if (n == size() && gapEnd_ == static_cast<std::int64_t>(store_.size())) {
+    // Every line, and the gap at the end: the storage itself goes out.
+    out = std::move(store_);
+    out.resize(static_cast<std::size_t>(n));
+    store_ = std::vector<std::string>();
+    gapStart_ = gapEnd_ = 0;
+    bytes_ = 0;
+    return out;
+  }
+  out.reserve(static_cast<std::size_t>(n));
+  // The lines go out from whichever side of the gap is nearer, so a take
+  // next to the gap moves no other line.
+  std::int64_t first;
+  if (std::abs(gapStart_ - (i + n)) <= std::abs(gapStart_ - i)) {
+    moveGap(i + n);
+    gapStart_ = i;
+    first = i;
+  } else {
+    moveGap(i);
+    first = gapEnd_;
+    gapEnd_ += n;
+  }
+  for (std::int64_t k = first; k < first + n; ++k) {
+    auto& slot = store_[static_cast<std::size_t>(k)];
+    bytes_ -= static_cast<std::int64_t>(slot.size());
+    out.push_back(std::move(slot));
+  }
+  return out;
+}
+
+void LineList::insertCopies(std::int64_t i, const std::vector<std::string>& lines,
+                            std::int64_t times) {
+  const auto per = static_cast<std::int64_t>(lines.size());
+  if (times <= 0 || per == 0) return;
+  openGap(i, per * times);
+  for (std::int64_t t = 0; t < times; ++t) {
+    for (const auto& l : lines) {
+      store_[static_cast<std::size_t>(gapStart_++)] = l;
+      bytes_ += static_cast<std::int64_t>(l.size());
+    }
+  }
 }
 
 std::vector<std::string> LineList::ToVector() const {
@@ -116,24 +196,45 @@ Buffer NewEmptyBuffer(std::vector<std::string> lines) {
   return b;
 }
 
-std::string PlusV(const Buffer& b, bool escapeControls) {
-  format::List lines;
+void WritePlusV(const Buffer& b, bool escapeControls, const TextSink& out) {
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  // The fields around the lines come from the record writer itself: the
+  // lines stand where its placeholder list "[]" would.
+  const std::string head = format::Record()
+                               .Field("Id", b.Id)
+                               .Field("Filename", b.Filename)
+                               .Field("Filetype", b.Filetype)
+                               .Raw("Lines", "[")
+                               .Str();
+  const std::string tail = format::Record()
+                               .Field("Modified", b.Modified)
+                               .Field("Loaded", b.Loaded)
+                               .Field("Listed", b.Listed)
+                               .Str();
+  std::string piece = head.substr(0, head.size() - 1);  // without its "}"
+  bool first = true;
   for (const auto& l : b.Lines) {
+    if (!first) piece += ' ';
+    first = false;
     if (escapeControls) {
-      lines.Add(format::EscapeControls(l));
+      piece += format::EscapeControls(l);
     } else {
-      lines.Add(l);
+      piece += l;
+    }
+    if (piece.size() >= kPiece) {
+      out(piece);
+      piece.clear();
     }
   }
-  return format::Record()
-      .Field("Id", b.Id)
-      .Field("Filename", b.Filename)
-      .Field("Filetype", b.Filetype)
-      .Raw("Lines", lines.Str())
-      .Field("Modified", b.Modified)
-      .Field("Loaded", b.Loaded)
-      .Field("Listed", b.Listed)
-      .Str();
+  piece += "] ";
+  piece.append(tail, 1);  // without its "{"
+  out(piece);
+}
+
+std::string PlusV(const Buffer& b, bool escapeControls) {
+  std::string s;
+  WritePlusV(b, escapeControls, [&s](std::string_view p) { s += p; });
+  return s;
 }
 
 }  // namespace vell::action

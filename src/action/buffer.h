@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vell::action {
@@ -32,6 +34,12 @@ class LineList {
   void set(std::int64_t i, std::string s);
   void insert(std::int64_t i, std::string s);
   void erase(std::int64_t i);
+  // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
+  // and gives them back in order, moved out, not copied.
+  std::vector<std::string> take(std::int64_t i, std::int64_t n);
+  // Unchecked: 0 <= i <= size(), times >= 0. Inserts times copies of lines
+  // at i, making room once for all of them.
+  void insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
 
   std::vector<std::string> ToVector() const;
   bool operator==(const LineList& o) const;
@@ -68,7 +76,8 @@ class LineList {
   std::int64_t gapLen() const { return gapEnd_ - gapStart_; }
   std::int64_t phys(std::int64_t i) const { return i < gapStart_ ? i : i + gapLen(); }
   void moveGap(std::int64_t to);
-  void grow();
+  // Puts the gap at line index at, holding room for at least n lines.
+  void openGap(std::int64_t at, std::int64_t n);
 };
 
 struct Buffer {
@@ -101,5 +110,11 @@ Buffer NewEmptyBuffer(std::vector<std::string> lines);
 // With escapeControls, control characters in the lines are written as
 // escapes (for a dump headed to a terminal).
 std::string PlusV(const Buffer& b, bool escapeControls = false);
+
+// Receives text in pieces.
+using TextSink = std::function<void(std::string_view)>;
+// The same record handed to out in pieces of about 64 KiB, so a buffer of
+// millions of lines is never held as one text.
+void WritePlusV(const Buffer& b, bool escapeControls, const TextSink& out);
 
 }  // namespace vell::action

@@ -45,10 +45,14 @@ Cmd SubstituteLine::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   const std::int64_t n = std::min(Count, SatSub(m.LineCount(), y));
   std::vector<std::string> removed;
-  if (n > 0) removed.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) {
-    removed.push_back(m.Line(y));
-    m.DeleteLine(y);
+  if (y >= 0) {
+    removed = m.TakeLines(y, n);  // moved out in one step
+  } else {
+    if (n > 0) removed.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+      removed.push_back(m.Line(y));
+      m.DeleteLine(y);
+    }
   }
   m.UpdateDefaultRegister(LinewiseRegister, std::move(removed));
   const std::int64_t i = std::min(m.LineCount(), y);

@@ -84,6 +84,32 @@ class Model {
   virtual void InsertLine(std::int64_t i, std::string content) = 0;
   virtual void DeleteLine(std::int64_t i) = 0;
   virtual std::int64_t LineCount() = 0;
+  // The same on many lines at once, for steps over a whole span or count.
+  // TakeLines removes up to n lines from index i on (as many as exist;
+  // none when i is out of range) and gives them back in order, as n calls
+  // of Line then DeleteLine at i would. InsertLines inserts times copies
+  // of lines as one run starting at index i, clamped into 0 ..= LineCount()
+  // first. These defaults go line by line through the calls above; the
+  // editor model moves whole runs of lines at once.
+  virtual std::vector<std::string> TakeLines(std::int64_t i, std::int64_t n) {
+    std::vector<std::string> out;
+    const std::int64_t count = LineCount();
+    if (i < 0 || i >= count || n <= 0) return out;
+    if (n > count - i) n = count - i;
+    out.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) {
+      out.push_back(Line(i));
+      DeleteLine(i);
+    }
+    return out;
+  }
+  virtual void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+    const std::int64_t count = LineCount();
+    std::int64_t y = i < 0 ? 0 : (i > count ? count : i);
+    for (std::int64_t t = 0; t < times; ++t) {
+      for (const auto& l : lines) InsertLine(y++, l);
+    }
+  }
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;

@@ -58,6 +58,10 @@ bool putLines(Model& m, const std::vector<std::string>& lines, std::int64_t coun
               std::int64_t first) {
   if (count <= 0 || lines.empty()) return true;
   if (!withinBudget(m, SatMul(count, totalBytes(lines)), SatMul(count, len(lines)))) return false;
+  if (first >= 0 && first <= m.LineCount()) {
+    m.InsertLines(first, lines, count);  // room made once for all copies
+    return true;
+  }
   std::int64_t y = first;
   for (std::int64_t c = 0; c < count; ++c) {
     for (const auto& l : lines) m.InsertLine(y++, l);
@@ -201,9 +205,9 @@ bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>
                      Position start, Position end) {
   const std::int64_t top = clampLine(m, start.Line);
   const std::int64_t bottom = clampLine(m, end.Line);
-  std::vector<std::string> removed;
-  removed.reserve(static_cast<std::size_t>(bottom - top + 1));
-  for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
+  const std::int64_t removedCount = bottom - top + 1;
+  std::int64_t removedBytes = 0;
+  for (std::int64_t y = top; y <= bottom; ++y) removedBytes = SatAdd(removedBytes, len(m.Line(y)));
 
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
@@ -211,17 +215,17 @@ bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>
     putBytes = type == LinewiseRegister ? totalBytes(lines) : len(lines[0]);
     putLinesCount = type == LinewiseRegister ? len(lines) : 1;
   }
-  if (!withinBudget(m, SatSub(putBytes, totalBytes(removed)), putLinesCount - len(removed))) {
+  if (!withinBudget(m, SatSub(putBytes, removedBytes), putLinesCount - removedCount)) {
     return false;
   }
 
-  for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  // Moved out in one step; a buffer without lines reads as one empty line.
+  std::vector<std::string> removed = m.TakeLines(top, removedCount);
+  if (removed.empty()) removed.emplace_back();
   if (lines.empty()) {
     if (m.LineCount() == 0) m.InsertLine(0, "");
   } else if (type == LinewiseRegister) {
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      m.InsertLine(top + static_cast<std::int64_t>(k), lines[k]);
-    }
+    m.InsertLines(top, lines, 1);
   } else {
     // A charwise or block register gives its first line as a whole line.
     m.InsertLine(top, lines[0]);

@@ -29,7 +29,10 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   std::unique_ptr<Model> m(new Model());
   m->input = input::NewHandler();
   m->settings = action::NewDefaultSettings();
-  m->registers = action::DefaultRegisters();
+  for (auto& [name, reg] : action::DefaultRegisters()) {
+    m->registers[name] = Model::StoredRegister{
+        reg.Type, std::make_shared<const std::vector<std::string>>(std::move(reg.Content))};
+  }
   auto wb = action::NewEmptyWindow(std::move(lines), 0, 0);
   wb.window->Cursor = pos;
   m->activeWindow = wb.window->Id;
@@ -74,6 +77,18 @@ void Model::InsertLine(std::int64_t i, std::string content) {
 void Model::DeleteLine(std::int64_t i) { buf().DeleteLine(i); }
 std::int64_t Model::LineCount() { return buf().LineCount(); }
 
+std::vector<std::string> Model::TakeLines(std::int64_t i, std::int64_t n) {
+  auto& lines = buf().Lines;
+  const std::int64_t count = lines.size();
+  if (i < 0 || i >= count || n <= 0) return {};
+  return lines.take(i, std::min(n, count - i));
+}
+
+void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+  auto& list = buf().Lines;
+  list.insertCopies(std::clamp<std::int64_t>(i, 0, list.size()), lines, times);
+}
+
 // ---- cursor, anchor, scroll ----------------------------------------------
 
 std::int64_t Model::CursorX() { return ActiveWindow().Cursor.Col; }
@@ -109,7 +124,22 @@ void Model::SetCommandCursor(std::int64_t cur) {
 std::pair<action::Register, bool> Model::GetRegister(char32_t name) {
   auto it = registers.find(name);
   if (it == registers.end()) return {action::Register{}, false};
-  return {it->second, true};
+  action::Register r{it->second.Type, {}};
+  if (it->second.Content != nullptr) r.Content = *it->second.Content;
+  return {std::move(r), true};
+}
+
+const action::RegisterTable& Model::Registers() {
+  if (registerTableStale) {
+    registerTable.clear();
+    for (const auto& [name, reg] : registers) {
+      action::Register& r = registerTable[name];
+      r.Type = reg.Type;
+      if (reg.Content != nullptr) r.Content = *reg.Content;
+    }
+    registerTableStale = false;
+  }
+  return registerTable;
 }
 
 MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
@@ -137,7 +167,8 @@ MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
     return action::Error{"Register '" + n + "' does not exist."};
   }
   it->second.Type = t;
-  it->second.Content = std::move(cnt);
+  it->second.Content = std::make_shared<const std::vector<std::string>>(std::move(cnt));
+  registerTableStale = true;
   return std::nullopt;
 }
 
@@ -145,8 +176,11 @@ void Model::UpdateDefaultRegister(action::RegisterType t, std::vector<std::strin
   // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
   // here, since each source is overwritten right after.
   for (char32_t n = U'9'; n >= U'1'; --n) registers[n] = std::move(registers[n - 1]);
-  (void)SetRegister(U'0', t, cnt);
-  (void)SetRegister(U'"', t, std::move(cnt));
+  // 0 and the unnamed register get the same lines: one copy serves both.
+  auto shared = std::make_shared<const std::vector<std::string>>(std::move(cnt));
+  registers[U'0'] = StoredRegister{t, shared};
+  registers[U'"'] = StoredRegister{t, std::move(shared)};
+  registerTableStale = true;
 }
 
 // ---- insert recording ----------------------------------------------------------
@@ -206,6 +240,7 @@ void Model::replayInsert() {
     commandError = action::Error{action::kBudgetMessage};
     return;
   }
+  if (replayText(reps, opens)) return;
 
   for (std::int64_t i = 1; i < insertCount; ++i) {
     auto& w = ActiveWindow();
@@ -231,6 +266,61 @@ void Model::replayInsert() {
       break;  // a fixpoint: the remaining repetitions would change nothing
     }
   }
+}
+
+// Keys that only type text (tabs included) give the same buffer and cursor
+// when repeated as one piece: reps copies of the text at the cursor, or
+// reps lines holding it for the entries that open lines. Built at once,
+// this costs the text produced rather than a copy of the line per key.
+// False, with nothing done, for any other keys (or a cursor off the
+// buffer); the replay then runs key by key.
+bool Model::replayText(std::int64_t reps, bool opens) {
+  std::string text;
+  // Whether any key goes through the text insert, which also moves a
+  // negative cursor column to the line start; a tab of size 0 does nothing.
+  bool types = false;
+  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  for (const auto& k : insertKeys) {
+    if (k == "tab") {
+      if (tab == 0) continue;
+      text.append(static_cast<std::size_t>(tab), ' ');
+    } else if (k == "enter" || k == "backspace" || k == "ctrl+w" || k == "delete" || k == "up" ||
+               k == "down" || k == "left" || k == "right") {
+      return false;
+    } else {
+      text += k;
+    }
+    types = true;
+  }
+  auto& w = ActiveWindow();
+  const std::int64_t y = w.Cursor.Line;
+  if (y < 0 || y >= LineCount()) return false;
+  const auto n = static_cast<std::int64_t>(text.size());
+
+  if (opens) {
+    // Each repetition opens a line (below the last one opened, or above
+    // the cursor line, which keeps its index) and types the text into it.
+    const bool below = dynamic_cast<const action::OpenLineBelow*>(insertAction.get()) != nullptr;
+    InsertLines(below ? y + 1 : y, {text}, reps);
+    w.Cursor.Line = below ? y + reps : y;
+    w.Cursor.Col = n;
+    return true;
+  }
+  if (!types) return true;  // every repetition would leave everything as it is
+  // Each piece goes in where the cursor stands after the one before: all of
+  // them form one run at the first insert's place (the line's end for a
+  // cursor past it, the start for a negative one).
+  const std::string& line = Line(y);
+  const auto at = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(w.Cursor.Col, 0, static_cast<std::int64_t>(line.size())));
+  std::string next;
+  next.reserve(line.size() + text.size() * static_cast<std::size_t>(reps));
+  next.append(line, 0, at);
+  for (std::int64_t i = 0; i < reps; ++i) next += text;
+  next.append(line, at);
+  SetLine(y, std::move(next));
+  w.Cursor.Col = SatAdd(std::max<std::int64_t>(w.Cursor.Col, 0), SatMul(n, reps));
+  return true;
 }
 
 void Model::processInsertKey(const std::string& key) {
@@ -295,15 +385,22 @@ void Model::AdjustScroll() {
 
 // ---- dump ------------------------------------------------------------------------
 
-std::string Dump(const Model& m, bool escapeControls) {
+void WriteDump(const Model& m, bool escapeControls, const action::TextSink& out) {
   format::List wins;
   for (const auto& w : m.windowList()) wins.Add(format::Address(w.get()));
-  std::string out = "PRINTING WINDOWS: " + wins.Str() + "\n";
-  out += "PRINTING ACTIVE WINDOW: &" + action::PlusV(m.activeWindowConst()) + "\n";
+  out("PRINTING WINDOWS: " + wins.Str() + "\n");
+  out("PRINTING ACTIVE WINDOW: &" + action::PlusV(m.activeWindowConst()) + "\n");
   for (const auto& w : m.windowList()) {
-    out += "\t" + action::PlusV(*w->Buffer, escapeControls) + "\n";
+    out("\t");
+    action::WritePlusV(*w->Buffer, escapeControls, out);
+    out("\n");
   }
-  return out;
+}
+
+std::string Dump(const Model& m, bool escapeControls) {
+  std::string s;
+  WriteDump(m, escapeControls, [&s](std::string_view p) { s += p; });
+  return s;
 }
 
 }  // namespace vell::editor

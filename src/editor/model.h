@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class Model final : public action::Model, public input::PositionGetter, public t
   void InsertLine(std::int64_t i, std::string content) override;
   void DeleteLine(std::int64_t i) override;
   std::int64_t LineCount() override;
+  std::vector<std::string> TakeLines(std::int64_t i, std::int64_t n) override;
+  void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) override;
 
   // Cursor, anchor, scroll.
   std::int64_t CursorX() override;
@@ -71,7 +74,7 @@ class Model final : public action::Model, public input::PositionGetter, public t
   MaybeError SetRegister(char32_t name, action::RegisterType t,
                          std::vector<std::string> cnt) override;
   void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) override;
-  const action::RegisterTable& Registers() override { return registers; }
+  const action::RegisterTable& Registers() override;
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
@@ -127,12 +130,24 @@ class Model final : public action::Model, public input::PositionGetter, public t
   MaybeError commandError;
   std::string commandOutput;
   action::Settings settings;
-  action::RegisterTable registers;
+  // The registers. A write replaces a register's content whole and no
+  // content is ever changed in place, so the registers one save writes
+  // (and those the rotation moves) share one immutable copy of the lines,
+  // while every reader still gets a register that owns its lines.
+  struct StoredRegister {
+    action::RegisterType Type = action::CharwiseRegister;
+    std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
+  };
+  std::map<char32_t, StoredRegister> registers;
+  // The table Registers() gives, rebuilt when asked for after a change.
+  action::RegisterTable registerTable;
+  bool registerTableStale = true;
   // The buffers the windows show; the model owns them with the windows.
   std::vector<std::unique_ptr<action::Buffer>> buffers;
 
   action::Buffer& buf();
   void replayInsert();
+  bool replayText(std::int64_t reps, bool opens);
   void processInsertKey(const std::string& key);
 };
 
@@ -148,6 +163,8 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
 // line per window with its buffer record. With escapeControls, control
 // characters of the text are written as escapes (a dump to a terminal).
 std::string Dump(const Model& m, bool escapeControls = false);
+// The same dump handed to out in pieces (see action::WritePlusV).
+void WriteDump(const Model& m, bool escapeControls, const action::TextSink& out);
 
 // Called before the fatal stop prints its message; the entry point sets it
 // to restore the terminal.

@@ -74,9 +74,14 @@ void changeCharSelection(Model& m, Position S, Position E) {
 // Replaces the lines top..bottom by one empty line at their place.
 void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom) {
   std::vector<std::string> removed;
-  if (bottom >= top) removed.reserve(static_cast<std::size_t>(bottom - top + 1));
-  for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
-  for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  if (top >= 0 && top <= bottom && bottom < m.LineCount()) {
+    removed = m.TakeLines(top, bottom - top + 1);  // moved out in one step
+  } else {
+    // No lines, or ends off the buffer: line by line, as they read.
+    if (bottom >= top) removed.reserve(static_cast<std::size_t>(bottom - top + 1));
+    for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
+    for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  }
   const std::int64_t insertY = std::min(m.LineCount(), top);
   m.InsertLine(insertY, "");
   m.SetCursorY(insertY);

@@ -60,14 +60,25 @@ void deleteCharSelection(Model& m, Position S, Position E) {
   m.ClampCursorX();
 }
 
+// The lines top..bottom, removed from the buffer in one step (moved out,
+// not copied). Both ends are lines of the buffer, as clampLine gives them;
+// a buffer without lines gives the one empty line it reads as.
+std::vector<std::string> takeSpan(Model& m, std::int64_t top, std::int64_t bottom) {
+  std::vector<std::string> removed = m.TakeLines(top, bottom - top + 1);
+  if (removed.empty()) removed.emplace_back();
+  return removed;
+}
+
+// The column as ClampCursorX leaves it on line.
+std::int64_t clampedTo(std::int64_t col, const std::string& line) {
+  if (line.empty()) return 0;
+  return std::min(col, len(line));
+}
+
 void deleteLineSelection(Model& m, Position S, Position E) {
   const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
   const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
-  std::vector<std::string> removed;
-  removed.reserve(static_cast<std::size_t>(bottom - top + 1));
-  for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
-  // Bottom first: each delete then happens right at the buffer's gap.
-  for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+  std::vector<std::string> removed = takeSpan(m, top, bottom);
   if (m.LineCount() == 0) m.InsertLine(0, "");
   m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
   m.ClampCursorX();
@@ -138,8 +149,24 @@ action::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
 }
 
 action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
-  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), m.CursorY()));
+  const std::int64_t y0 = m.CursorY();
+  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), y0));
   std::vector<std::string> removed;
+  if (n > 0 && y0 >= 0) {
+    // The n lines go in one step. Deleting them one at a time would keep
+    // the cursor on line y0 and clamp its column against each line moving
+    // up into it (the removed lines after the first), then against the
+    // line it rests on: the same clamps, in the same order.
+    removed = m.TakeLines(y0, n);
+    std::int64_t col = m.CursorX();
+    for (std::size_t k = 1; k < removed.size(); ++k) col = clampedTo(col, removed[k]);
+    m.SetCursorX(col);
+    if (m.LineCount() == 0) m.InsertLine(0, "");
+    m.SetCursorY(std::min(y0, m.LineCount() - 1));
+    m.ClampCursorX();
+    m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
+    return action::Cmd::None;
+  }
   if (n > 0) removed.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
     std::int64_t y = m.CursorY();

@@ -1,0 +1,249 @@
+// End-to-end benchmarks: the real binary in an 80x24 pseudo-terminal, keys
+// sent as fast as the terminal takes them, everything it writes drained and
+// counted. Results go to standard output as "name<TAB>value<TAB>unit" lines
+// (progress and failures to standard error).
+//
+//   vell_bench_e2e [--only=PART] [binary]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "pty_driver.h"
+
+namespace {
+
+using vell::bench::ChildResult;
+using vell::bench::Clock;
+using vell::bench::PtyRun;
+using vell::bench::Seconds;
+
+constexpr int kCols = 80;
+constexpr int kRows = 24;
+// The status bar's mode text: present from the first paint on.
+constexpr const char* kFirstPaint = " NORMAL";
+
+std::string g_binary = VELL_BINARY;
+std::string g_only;  // run only the parts whose name contains this
+int g_failures = 0;
+
+bool wanted(const std::string& name) { return g_only.empty() || name.find(g_only) != std::string::npos; }
+
+void result(const std::string& name, double value, const char* unit) {
+  std::printf("%s\t%.6g\t%s\n", name.c_str(), value, unit);
+  std::fflush(stdout);
+}
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "e2e: FAILED: %s\n", what.c_str());
+  ++g_failures;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double mib(std::int64_t kib) { return static_cast<double>(kib) / 1024.0; }
+
+bool cleanExit(const ChildResult& r, const std::string& what) {
+  if (r.exited && r.code == 0) return true;
+  fail(what + ": the editor did not exit with status 0");
+  return false;
+}
+
+// Start-up to the first paint, then ":q" enter until the terminal closes.
+void startup() {
+  if (!wanted("startup")) return;
+  std::fprintf(stderr, "e2e: start-up and quit\n");
+  std::vector<double> paint, total;
+  std::int64_t rss = 0;
+  for (int i = 0; i < 30; ++i) {
+    PtyRun run(g_binary, kCols, kRows, false);
+    if (!run.WaitFor(kFirstPaint)) {
+      fail("start-up: no first paint");
+      return;
+    }
+    const auto painted = Clock::now();
+    run.Send(":q\r");
+    const ChildResult r = run.WaitExit();
+    if (!cleanExit(r, "start-up")) return;
+    paint.push_back(Seconds(run.Started(), painted) * 1e3);
+    total.push_back(Seconds(run.Started(), run.Ended()) * 1e3);
+    rss = std::max(rss, r.maxRssKiB);
+  }
+  result("startup/first_paint", median(paint), "ms");
+  result("startup/total", median(total), "ms");
+  result("startup/peak_rss", mib(rss), "MiB");
+}
+
+// 100,000 characters typed into lines of 80 (an enter after every 80).
+void typing() {
+  if (!wanted("typing")) return;
+  std::fprintf(stderr, "e2e: typing\n");
+  constexpr int kChars = 100000;
+  constexpr int kWidth = 80;
+  std::string keys = "i";
+  for (int i = 0; i < kChars; ++i) {
+    keys += static_cast<char>('a' + i % 26);
+    if ((i + 1) % kWidth == 0) keys += '\r';
+  }
+  const auto lines = kChars / kWidth;
+  const std::string done = std::to_string(lines) + ":0 ";  // the status bar at the end
+
+  PtyRun run(g_binary, kCols, kRows, true);
+  if (!run.WaitFor(kFirstPaint)) return fail("typing: no first paint");
+  const std::int64_t beforeTyping = run.TerminalBytes();
+  run.Mark();
+  const auto t0 = Clock::now();
+  run.Send(keys);
+  if (!run.WaitFor(done, 60)) return fail("typing: the last key never showed");
+  const auto t1 = Clock::now();
+  run.WaitQuiet(0.05);
+  const std::int64_t typed = run.BytesSinceMark();
+  run.Send("\x1b:q\r");
+  const ChildResult r = run.WaitExit();
+  if (!cleanExit(r, "typing")) return;
+  if (run.PipeBytes() < kChars) fail("typing: the dump misses the text");
+  const double n = static_cast<double>(keys.size());
+  result("typing/keys", n, "keys");
+  result("typing/keys_per_s", n / Seconds(t0, t1), "keys/s");
+  result("typing/bytes_while_typing", static_cast<double>(typed), "B");
+  result("typing/bytes_total", static_cast<double>(run.TerminalBytes()), "B");
+  result("typing/bytes_per_key", static_cast<double>(typed) / n, "B");
+  (void)beforeTyping;
+}
+
+// Bytes the terminal receives for one key, once the screen is settled.
+void bytesPerKey() {
+  if (!wanted("key_bytes")) return;
+  std::fprintf(stderr, "e2e: bytes for one key\n");
+  {
+    PtyRun run(g_binary, kCols, kRows, true);
+    if (!run.WaitFor(kFirstPaint)) return fail("insert key: no first paint");
+    run.Send("i");
+    run.WaitFor(" INSERT");
+    run.WaitQuiet(0.05);
+    run.Mark();
+    run.Send("x");
+    if (!run.WaitFor("0:1 ")) return fail("insert key: no paint");
+    run.WaitQuiet(0.05);
+    result("key_bytes/insert_char", static_cast<double>(run.BytesSinceMark()), "B");
+    run.Send("\x1b:q\r");
+    cleanExit(run.WaitExit(), "insert key");
+  }
+  {
+    // 10,000 lines, the cursor on line 4999 (mid-screen after the jump).
+    PtyRun run(g_binary, kCols, kRows, true);
+    if (!run.WaitFor(kFirstPaint)) return fail("j key: no first paint");
+    run.Send("ihello, world\x1byy9999pgg4999j");
+    if (!run.WaitFor("4999:11 ")) return fail("j key: buffer not built");
+    run.WaitQuiet(0.05);
+    run.Mark();
+    run.Send("j");
+    if (!run.WaitFor("5000:11 ")) return fail("j key: no paint");
+    run.WaitQuiet(0.05);
+    result("key_bytes/j_mid_buffer", static_cast<double>(run.BytesSinceMark()), "B");
+    run.Mark();
+    run.Send("\x04");  // ctrl+d
+    if (!run.WaitFor("5011:11 ")) return fail("ctrl+d key: no paint");
+    run.WaitQuiet(0.05);
+    result("key_bytes/ctrl_d", static_cast<double>(run.BytesSinceMark()), "B");
+    run.Send(":q\r");
+    cleanExit(run.WaitExit(), "j key");
+  }
+}
+
+struct Op {
+  const char* name;
+  const char* keys;  // run on the 1,000,000-line buffer
+};
+
+// Builds 1,000,000 short lines with keys, runs the operation, quits. The
+// command line marks the steps: ":a" on screen means the buffer is built,
+// ":b" that the operation is done (both are typed after the keys they
+// follow, so they show only once those have run).
+void millionLineOps() {
+  std::fprintf(stderr, "e2e: operations on 1,000,000 lines\n");
+  const std::string build = "ihello, world\x1byy999999p";
+  const std::vector<Op> ops = {
+      {"none", ""},
+      {"dd", "gg1000000dd"},
+      {"yy_p", "yy1000000p"},
+      {"ggVGd", "ggVGd"},
+      {"G_dgg", "Gdgg"},
+      {"o_x_esc", "1000000ox\x1b"},
+      {"yy_P", "yy1000000P"},
+  };
+  for (const auto& op : ops) {
+    if (!wanted(std::string("million/") + op.name)) continue;
+    std::vector<double> opTimes, totals, dumps, builds;
+    std::int64_t rss = 0, dumpBytes = 0;
+    for (int rep = 0; rep < 3; ++rep) {
+      PtyRun run(g_binary, kCols, kRows, true);
+      if (!run.WaitFor(kFirstPaint)) return fail(std::string(op.name) + ": no first paint");
+      run.Mark();
+      const auto b0 = Clock::now();
+      run.Send(build + ":a");
+      if (!run.WaitFor("\x1b[24;1H:a", 60)) return fail(std::string(op.name) + ": buffer not built");
+      const auto b1 = Clock::now();
+      run.Mark();
+      const auto t0 = Clock::now();
+      run.Send(std::string("\x7f\r") + op.keys + ":b");
+      if (!run.WaitFor("\x1b[24;1H:b", 60)) return fail(std::string(op.name) + ": operation not done");
+      const auto t1 = Clock::now();
+      const auto q = Clock::now();
+      run.Send("\x7fq\r");
+      const ChildResult r = run.WaitExit();
+      if (!cleanExit(r, op.name)) return;
+      if (run.PipeTail().find("Listed:true}\n") == std::string::npos) {
+        return fail(std::string(op.name) + ": the dump is not complete");
+      }
+      builds.push_back(Seconds(b0, b1));
+      opTimes.push_back(Seconds(t0, t1));
+      totals.push_back(Seconds(run.Started(), run.Ended()));
+      dumps.push_back(Seconds(q, run.Ended()));
+      rss = std::max(rss, r.maxRssKiB);
+      dumpBytes = run.PipeBytes();
+    }
+    const std::string base = std::string("million/") + op.name;
+    if (std::string(op.name) == "none") {
+      result(base + "/build", median(builds), "s");
+    } else {
+      result(base + "/op", median(opTimes), "s");
+    }
+    result(base + "/total", median(totals), "s");
+    result(base + "/dump", median(dumps), "s");
+    result(base + "/dump_bytes", static_cast<double>(dumpBytes), "B");
+    result(base + "/peak_rss", mib(rss), "MiB");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything is allocated: see StartLauncher.
+  vell::bench::StartLauncher();
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.starts_with("--only=")) {
+      g_only = a.substr(7);
+    } else {
+      g_binary = a;
+    }
+  }
+  try {
+    startup();
+    typing();
+    bytesPerKey();
+    millionLineOps();
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+  vell::bench::StopLauncher();
+  return g_failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,230 @@
+// Micro-benchmarks of the editor model driven by keys, the way the terminal
+// program drives it: Update with a key event, then View.
+//
+// Besides Google Benchmark's own output, the results go to the file named by
+// --benchmark_out as lines "name<TAB>nanoseconds per iteration", which the
+// report program reads.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model.h"
+#include "tui/event.h"
+
+namespace {
+
+using vell::editor::Model;
+
+constexpr const char* kLine = "the quick brown fox jumps over the lazy dog";
+
+std::vector<std::string> manyLines(std::int64_t n) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), kLine);
+}
+
+std::unique_ptr<Model> newModel(std::int64_t lines, vell::action::Position pos) {
+  auto m = vell::editor::NewModel(manyLines(lines), pos);
+  m->Update(vell::tui::WindowSizeEvent{80, 24});
+  return m;
+}
+
+// Key notation: each character is a key, "<name>" a named key ("<esc>",
+// "<ctrl+d>", "<enter>").
+std::vector<std::string> keys(std::string_view notation) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < notation.size(); ++i) {
+    if (notation[i] == '<') {
+      const std::size_t end = notation.find('>', i);
+      if (end != std::string_view::npos && end > i + 1) {
+        out.emplace_back(notation.substr(i + 1, end - i - 1));
+        i = end;
+        continue;
+      }
+    }
+    out.emplace_back(1, notation[i]);
+  }
+  return out;
+}
+
+// Every key through Update, and a View after each, as the program would
+// paint between keys typed slowly.
+void press(Model& m, const std::vector<std::string>& ks) {
+  for (const auto& k : ks) {
+    m.Update(vell::tui::KeyEvent{k});
+    auto screen = m.View();
+    benchmark::DoNotOptimize(screen);
+  }
+}
+
+// One motion key with the View that follows it. Before each key the cursor
+// is put back in the middle of the buffer (on the middle row of the text
+// area), so every iteration does the same work.
+void keyWithView(benchmark::State& st, const std::string& key, std::int64_t lines) {
+  const std::int64_t mid = lines / 2;
+  auto m = newModel(lines, {mid, 0});
+  const vell::tui::KeyEvent ev{key};
+  for (auto _ : st) {
+    m->SetCursorY(mid);
+    m->SetCursorX(0);
+    m->SetScrollY(mid - 11);
+    m->Update(ev);
+    auto screen = m->View();
+    benchmark::DoNotOptimize(screen);
+  }
+  st.counters["cursor_line"] = static_cast<double>(m->CursorY());
+}
+
+struct CountedOp {
+  std::string name;
+  // Keys run before the timed part, and the timed keys, for n lines.
+  std::string (*setup)(std::int64_t n);
+  std::string (*timed)(std::int64_t n);
+  // The line count the operation must leave.
+  std::int64_t (*expectLines)(std::int64_t n);
+};
+
+std::string num(std::int64_t n) { return std::to_string(n); }
+
+const std::vector<CountedOp>& countedOps() {
+  static const std::vector<CountedOp> ops = {
+      {"dd", [](std::int64_t) { return std::string(); },
+       [](std::int64_t n) { return num(n) + "dd"; }, [](std::int64_t) { return std::int64_t{1}; }},
+      {"yy_p", [](std::int64_t) { return std::string("yy"); },
+       [](std::int64_t n) { return num(n) + "p"; }, [](std::int64_t n) { return 2 * n; }},
+      {"ggVGd", [](std::int64_t) { return std::string(); },
+       [](std::int64_t) { return std::string("ggVGd"); }, [](std::int64_t) { return std::int64_t{1}; }},
+      {"G_dgg", [](std::int64_t) { return std::string(); },
+       [](std::int64_t) { return std::string("Gdgg"); }, [](std::int64_t) { return std::int64_t{1}; }},
+      {"o_x_esc", [](std::int64_t) { return std::string(); },
+       [](std::int64_t n) { return num(n) + "ox<esc>"; }, [](std::int64_t n) { return 2 * n; }},
+      {"yy_P", [](std::int64_t) { return std::string("yy"); },
+       [](std::int64_t n) { return num(n) + "P"; }, [](std::int64_t n) { return 2 * n; }},
+  };
+  return ops;
+}
+
+// Hands the memory freed by earlier iterations back to the system, so the
+// memory the timed operation takes is fresh from the system each time,
+// whatever the buffer's size, as in an editor that makes its first big
+// change. (Otherwise the allocator would keep a small run's memory for the
+// next iteration, while a large run's goes back to the system on free:
+// small runs would be timed warm and large ones cold.)
+void coldMemory() { malloc_trim(0); }
+
+// A counted operation on a fresh buffer of n lines, count n. Only the
+// operation's keys are timed: building the buffer and freeing it are not.
+void countedOp(benchmark::State& st, const CountedOp& op, std::int64_t n) {
+  const auto setupKeys = keys(op.setup(n));
+  const auto timedKeys = keys(op.timed(n));
+  std::int64_t lines = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto m = newModel(n, {0, 0});
+    press(*m, setupKeys);
+    coldMemory();
+    st.ResumeTiming();
+    press(*m, timedKeys);
+    st.PauseTiming();
+    lines = m->LineCount();
+    m.reset();
+    st.ResumeTiming();
+  }
+  if (lines != op.expectLines(n)) {
+    st.SkipWithError(("left " + num(lines) + " lines, expected " + num(op.expectLines(n))).c_str());
+  }
+  st.counters["lines"] = static_cast<double>(lines);
+}
+
+// A counted insert: n repetitions of a short text typed once.
+void countedInsert(benchmark::State& st, std::int64_t n) {
+  const auto ks = keys(num(n) + "ihello <esc>");
+  std::int64_t bytes = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto m = newModel(1, {0, 0});
+    m->SetLine(0, "");
+    st.ResumeTiming();
+    press(*m, ks);
+    st.PauseTiming();
+    bytes = static_cast<std::int64_t>(m->Line(0).size());
+    m.reset();
+    st.ResumeTiming();
+  }
+  if (bytes != 6 * n) st.SkipWithError("the repeated text is not all there");
+  st.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Writes "name<TAB>ns per iteration" for every run, for the report.
+class TsvReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) {
+      if (r.error_occurred) {
+        GetOutputStream() << r.benchmark_name() << "\terror\t" << r.error_message << "\n";
+        continue;
+      }
+      const double perIter = r.GetAdjustedRealTime() * multiplierToNs(r.time_unit);
+      GetOutputStream() << r.benchmark_name() << "\t" << perIter << "\n";
+    }
+  }
+
+ private:
+  static double multiplierToNs(benchmark::TimeUnit u) {
+    switch (u) {
+      case benchmark::kNanosecond: return 1;
+      case benchmark::kMicrosecond: return 1e3;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kSecond: return 1e9;
+    }
+    return 1;
+  }
+};
+
+void registerAll() {
+  for (const char* key : {"j", "k", "w", "G", "ctrl+d"}) {
+    for (std::int64_t lines : {std::int64_t{100}, std::int64_t{1000000}}) {
+      benchmark::RegisterBenchmark(("key/" + std::string(key) + "/" + num(lines)).c_str(),
+                                   [key, lines](benchmark::State& st) { keyWithView(st, key, lines); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.2);
+    }
+  }
+  for (const auto& op : countedOps()) {
+    for (std::int64_t n : {std::int64_t{100000}, std::int64_t{1000000}}) {
+      benchmark::RegisterBenchmark(("op/" + op.name + "/" + num(n)).c_str(),
+                                   [&op, n](benchmark::State& st) { countedOp(st, op, n); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(n >= 1000000 ? 5 : 20);
+    }
+  }
+  for (std::int64_t n : {std::int64_t{10000}, std::int64_t{100000}}) {
+    benchmark::RegisterBenchmark(("insert_repeat/" + num(n)).c_str(),
+                                 [n](benchmark::State& st) { countedInsert(st, n); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(n >= 100000 ? 10 : 50);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Initialize takes the flags it knows out of argv: look first.
+  bool toFile = false;
+  for (int i = 1; i < argc; ++i) toFile = toFile || std::string_view(argv[i]).starts_with("--benchmark_out=");
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::ConsoleReporter console;
+  TsvReporter tsv;
+  benchmark::RunSpecifiedBenchmarks(&console, toFile ? &tsv : nullptr);
+  benchmark::Shutdown();
+  return 0;
+}
