@@ -1,5 +1,6 @@
-# vell: `make run` starts the editor, `make test` runs every test.
-# Both first install what is missing (scripts/deps.sh) and build into build/.
+# vell: `make run` starts the editor, `make test` runs every test, `make bench`
+# runs the benchmarks.
+# All first install what is missing (scripts/deps.sh) and build into build/.
 
 BUILD   ?= build
 PREFIX  ?= /usr/local
@@ -26,6 +27,21 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# All benchmarks, built in their own directory with the same build type as
+# build/, then one table of the results and the targets (see README).
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_BENCH=ON -DVELL_TESTS=OFF >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vell vell_bench_micro vell_bench_e2e vell_bench_report
+	@echo "vell: micro-benchmarks (log in $(BENCH_BUILD)/micro.log)..."
+	@./$(BENCH_BUILD)/bench/vell_bench_micro --benchmark_out=$(BENCH_BUILD)/micro.tsv >$(BENCH_BUILD)/micro.log 2>&1 \
+	  || { tail -n 20 $(BENCH_BUILD)/micro.log; exit 1; }
+	@echo "vell: end-to-end runs in a pseudo-terminal (log in $(BENCH_BUILD)/e2e.log)..."
+	@./$(BENCH_BUILD)/bench/vell_bench_e2e >$(BENCH_BUILD)/e2e.tsv 2>$(BENCH_BUILD)/e2e.log \
+	  || { cat $(BENCH_BUILD)/e2e.log; exit 1; }
+	@echo
+	@./$(BENCH_BUILD)/bench/vell_bench_report $(BENCH_BUILD)/micro.tsv $(BENCH_BUILD)/e2e.tsv
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -38,4 +54,4 @@ screenshot: configure
 	./$(BUILD)/tests/e2e/vell_screenshot --size $(SCREENSHOT_SIZE) --keys '$(SCREENSHOT_KEYS)' --output doc/screenshot.svg
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)

@@ -137,20 +137,24 @@ void bytesPerKey() {
     cleanExit(run.WaitExit(), "insert key");
   }
   {
-    // 10,000 lines, the cursor on line 4999 (mid-screen after the jump).
+    // 10,000 different lines, the cursor on line 4999, on the last row the
+    // scroll margin allows: j scrolls the view by one line, so every row
+    // shows another line.
     PtyRun run(g_binary, kCols, kRows, true);
     if (!run.WaitFor(kFirstPaint)) return fail("j key: no first paint");
-    run.Send("ihello, world\x1byy9999pgg4999j");
-    if (!run.WaitFor("4999:11 ")) return fail("j key: buffer not built");
+    std::string keys = "i";
+    for (int n = 1; n <= 10000; ++n) keys += "line " + std::to_string(n) + "\r";
+    run.Send(keys + "\x1bgg4999j");
+    if (!run.WaitFor("4999:0 ")) return fail("j key: buffer not built");
     run.WaitQuiet(0.05);
     run.Mark();
     run.Send("j");
-    if (!run.WaitFor("5000:11 ")) return fail("j key: no paint");
+    if (!run.WaitFor("5000:0 ")) return fail("j key: no paint");
     run.WaitQuiet(0.05);
     result("key_bytes/j_mid_buffer", static_cast<double>(run.BytesSinceMark()), "B");
     run.Mark();
     run.Send("\x04");  // ctrl+d
-    if (!run.WaitFor("5011:11 ")) return fail("ctrl+d key: no paint");
+    if (!run.WaitFor("5011:0 ")) return fail("ctrl+d key: no paint");
     run.WaitQuiet(0.05);
     result("key_bytes/ctrl_d", static_cast<double>(run.BytesSinceMark()), "B");
     run.Send(":q\r");
@@ -179,6 +183,7 @@ void millionLineOps() {
       {"o_x_esc", "1000000ox\x1b"},
       {"yy_P", "yy1000000P"},
   };
+  std::vector<double> allBuilds;  // the build is the same in every run
   for (const auto& op : ops) {
     if (!wanted(std::string("million/") + op.name)) continue;
     std::vector<double> opTimes, totals, dumps, builds;
@@ -204,6 +209,7 @@ void millionLineOps() {
         return fail(std::string(op.name) + ": the dump is not complete");
       }
       builds.push_back(Seconds(b0, b1));
+      allBuilds.push_back(builds.back());
       opTimes.push_back(Seconds(t0, t1));
       totals.push_back(Seconds(run.Started(), run.Ended()));
       dumps.push_back(Seconds(q, run.Ended()));
@@ -211,16 +217,13 @@ void millionLineOps() {
       dumpBytes = run.PipeBytes();
     }
     const std::string base = std::string("million/") + op.name;
-    if (std::string(op.name) == "none") {
-      result(base + "/build", median(builds), "s");
-    } else {
-      result(base + "/op", median(opTimes), "s");
-    }
+    if (std::string(op.name) != "none") result(base + "/op", median(opTimes), "s");
     result(base + "/total", median(totals), "s");
     result(base + "/dump", median(dumps), "s");
     result(base + "/dump_bytes", static_cast<double>(dumpBytes), "B");
     result(base + "/peak_rss", mib(rss), "MiB");
   }
+  if (!allBuilds.empty()) result("million/build", median(allBuilds), "s");
 }
 
 }  // namespace

@@ -159,18 +159,22 @@ void countedInsert(benchmark::State& st, std::int64_t n) {
   st.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// Writes "name<TAB>ns per iteration" for every run, for the report.
+// Writes "name<TAB>ns per iteration" for every benchmark, for the report:
+// the median of its repetitions (the runs are repeated to keep one
+// disturbed run from deciding the result).
 class TsvReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
+      const std::string& name = r.run_name.function_name;
       if (r.error_occurred) {
-        GetOutputStream() << r.benchmark_name() << "\terror\t" << r.error_message << "\n";
+        GetOutputStream() << name << "\terror\t" << r.error_message << "\n";
         continue;
       }
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const double perIter = r.GetAdjustedRealTime() * multiplierToNs(r.time_unit);
-      GetOutputStream() << r.benchmark_name() << "\t" << perIter << "\n";
+      GetOutputStream() << name << "\t" << perIter << "\n";
     }
   }
 
@@ -192,7 +196,9 @@ void registerAll() {
       benchmark::RegisterBenchmark(("key/" + std::string(key) + "/" + num(lines)).c_str(),
                                    [key, lines](benchmark::State& st) { keyWithView(st, key, lines); })
           ->Unit(benchmark::kMicrosecond)
-          ->MinTime(0.2);
+          ->MinTime(0.1)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
     }
   }
   for (const auto& op : countedOps()) {
@@ -201,7 +207,9 @@ void registerAll() {
                                    [&op, n](benchmark::State& st) { countedOp(st, op, n); })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
-          ->Iterations(n >= 1000000 ? 5 : 20);
+          ->Iterations(n >= 1000000 ? 5 : 20)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
     }
   }
   for (std::int64_t n : {std::int64_t{10000}, std::int64_t{100000}}) {
@@ -209,7 +217,9 @@ void registerAll() {
                                  [n](benchmark::State& st) { countedInsert(st, n); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(n >= 100000 ? 10 : 50);
+        ->Iterations(n >= 100000 ? 10 : 50)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
   }
 }
 

@@ -159,7 +159,8 @@ action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
     // line it rests on: the same clamps, in the same order.
     removed = m.TakeLines(y0, n);
     std::int64_t col = m.CursorX();
-    for (std::size_t k = 1; k < removed.size(); ++k) col = clampedTo(col, removed[k]);
+    // Column 0 stays 0 under every clamp.
+    for (std::size_t k = 1; k < removed.size() && col != 0; ++k) col = clampedTo(col, removed[k]);
     m.SetCursorX(col);
     if (m.LineCount() == 0) m.InsertLine(0, "");
     m.SetCursorY(std::min(y0, m.LineCount() - 1));

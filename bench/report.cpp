@@ -1,0 +1,268 @@
+// Prints the one benchmark table: the micro-benchmarks' results (lines
+// "name<TAB>ns per iteration") and the end-to-end results (lines
+// "name<TAB>value<TAB>unit"), each measurement with its target and whether
+// this run met it.
+//
+//   vell_bench_report MICRO.tsv E2E.tsv
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::map<std::string, double> g_micro;  // ns per iteration
+std::map<std::string, double> g_e2e;
+std::vector<std::string> g_missing;
+int g_checks = 0;
+int g_unmet = 0;
+
+bool load(const char* path, std::map<std::string, double>& into) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name, value;
+    if (!std::getline(fields, name, '\t') || !std::getline(fields, value, '\t')) continue;
+    try {
+      into[name] = std::stod(value);
+    } catch (...) {
+      // "error" in place of a value: the measurement failed; left missing.
+    }
+  }
+  return true;
+}
+
+std::optional<double> get(const std::map<std::string, double>& from, const std::string& name) {
+  auto it = from.find(name);
+  if (it == from.end()) {
+    g_missing.push_back(name);
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+std::string printf1(const char* format, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+// A duration given in nanoseconds, in the unit that suits it.
+std::string duration(double ns) {
+  if (ns < 1e3) return printf1("%.0f ns", ns);
+  if (ns < 1e6) return printf1("%.1f µs", ns / 1e3);
+  if (ns < 1e9) return printf1("%.2f ms", ns / 1e6);
+  return printf1("%.3f s", ns / 1e9);
+}
+
+// An integer with thousands separators.
+std::string count(double v) {
+  std::string digits = printf1("%.0f", v);
+  std::string out;
+  const int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    out += digits[static_cast<std::size_t>(i)];
+    if ((n - i - 1) % 3 == 0 && i != n - 1 && digits[static_cast<std::size_t>(i)] != '-') out += ',';
+  }
+  return out;
+}
+
+void row(const std::string& what, const std::string& value, const std::string& target,
+         std::optional<bool> met) {
+  std::string status = "—";
+  if (met.has_value()) {
+    ++g_checks;
+    if (!*met) ++g_unmet;
+    status = *met ? "met" : "**not met**";
+  }
+  std::printf("| %s | %s | %s | %s |\n", what.c_str(), value.c_str(), target.c_str(), status.c_str());
+}
+
+void missingRow(const std::string& what, const std::string& target) {
+  ++g_checks;
+  ++g_unmet;
+  std::printf("| %s | missing | %s | **not met** |\n", what.c_str(), target.c_str());
+}
+
+// Large against small, from the micro-benchmarks.
+void ratioRow(const std::string& what, const std::string& large, const std::string& small,
+              double limit) {
+  const auto l = get(g_micro, large);
+  const auto s = get(g_micro, small);
+  const std::string target = "≤ " + printf1("%g", limit) + "×";
+  if (!l || !s || *s <= 0) return missingRow(what, target);
+  const double r = *l / *s;
+  row(what, printf1("%.2f×", r) + " (" + duration(*l) + " vs " + duration(*s) + ")", target, r <= limit);
+}
+
+std::string machine() {
+  std::string cpu = "unknown CPU";
+  std::ifstream info("/proc/cpuinfo");
+  for (std::string line; std::getline(info, line);) {
+    if (line.rfind("model name", 0) == 0) {
+      cpu = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  std::string mem = "unknown memory";
+  std::ifstream meminfo("/proc/meminfo");
+  for (std::string line; std::getline(meminfo, line);) {
+    if (line.rfind("MemTotal:", 0) == 0) {
+      const double kib = std::stod(line.substr(9));
+      mem = printf1("%.1f GiB", kib / (1024.0 * 1024.0));
+      break;
+    }
+  }
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return std::to_string(cores) + " cores (nproc), " + cpu + ", " + mem + " of memory";
+}
+
+struct Op {
+  const char* id;
+  const char* label;
+};
+
+const std::vector<Op> kOps = {
+    {"dd", "1000000dd"},
+    {"yy_p", "yy then 1000000p"},
+    {"ggVGd", "ggVGd (visual line d of everything)"},
+    {"G_dgg", "G then dgg"},
+    {"o_x_esc", "1000000o x esc (insert repeat)"},
+    {"yy_P", "yy then 1000000P"},
+};
+
+void microRows() {
+  for (const char* key : {"j", "k", "w", "G", "ctrl+d"}) {
+    const std::string k = key;
+    ratioRow("`Handle` + `View` for " + k + ": 1,000,000 vs 100 lines", "key/" + k + "/1000000",
+             "key/" + k + "/100", 2);
+  }
+  for (const auto& op : kOps) {
+    const std::string id = op.id;
+    ratioRow(std::string(op.label) + ": 1,000,000 vs 100,000 lines (count = lines)",
+             "op/" + id + "/1000000", "op/" + id + "/100000", 12);
+  }
+  ratioRow("counted insert of \"hello \": 100,000 vs 10,000 repetitions", "insert_repeat/100000",
+           "insert_repeat/10000", 12);
+}
+
+void e2eRows() {
+  {
+    const auto total = get(g_e2e, "startup/total");
+    const auto paint = get(g_e2e, "startup/first_paint");
+    if (total && paint) {
+      row("start-up to first paint, then `:q` enter to exit (median of 30)",
+          printf1("%.2f ms", *total) + " (first paint at " + printf1("%.2f ms", *paint) + ")", "< 5 ms",
+          *total < 5);
+    } else {
+      missingRow("start-up to first paint and quit", "< 5 ms");
+    }
+    const auto rss = get(g_e2e, "startup/peak_rss");
+    if (rss) {
+      row("peak resident memory, start-up and quit", printf1("%.2f MiB", *rss), "< 5 MiB", *rss < 5);
+    } else {
+      missingRow("peak resident memory, start-up and quit", "< 5 MiB");
+    }
+  }
+  {
+    const auto rate = get(g_e2e, "typing/keys_per_s");
+    const auto keys = get(g_e2e, "typing/keys");
+    if (rate && keys) {
+      row("typing 100,000 characters in lines of 80 (" + count(*keys) + " keys with the enters)",
+          count(*rate) + " keys/s", "≥ 400,000 keys/s", *rate >= 400000);
+    } else {
+      missingRow("typing 100,000 characters", "≥ 400,000 keys/s");
+    }
+    const auto bytes = get(g_e2e, "typing/bytes_total");
+    const auto perKey = get(g_e2e, "typing/bytes_per_key");
+    if (bytes && perKey) {
+      row("bytes written to the terminal in that run, start to exit", count(*bytes) + " B (" +
+          printf1("%.3f", *perKey) + " B per key while typing)", "< 100 KB", *bytes < 100000);
+    } else {
+      missingRow("bytes written while typing", "< 100 KB");
+    }
+  }
+  const std::pair<const char*, const char*> keyBytes[] = {
+      {"key_bytes/insert_char", "bytes for one key: a character typed in insert mode"},
+      {"key_bytes/j_mid_buffer",
+       "bytes for one key: j in the middle of 10,000 different lines (the view scrolls a line)"},
+      {"key_bytes/ctrl_d", "bytes for one key: ctrl+d there (half a screen)"},
+  };
+  for (const auto& [name, label] : keyBytes) {
+    if (const auto v = get(g_e2e, name)) row(label, count(*v) + " B", "", std::nullopt);
+  }
+  if (const auto b = get(g_e2e, "million/build")) {
+    const auto total = get(g_e2e, "million/none/total");
+    row("building 1,000,000 lines with keys (ihello, world esc yy999999p), end to end",
+        duration(*b * 1e9) + (total ? " (with nothing more, start to quit " + duration(*total * 1e9) + ")" : ""), "",
+        std::nullopt);
+  }
+  for (const auto& op : kOps) {
+    const std::string base = std::string("million/") + op.id;
+    const double limit = std::string(op.id) == "yy_p" ? 0.1 : 0.3;
+    const std::string what = std::string(op.label) + " on 1,000,000 lines, end to end";
+    const std::string target = "< " + printf1("%g", limit) + " s";
+    const auto t = get(g_e2e, base + "/op");
+    const auto total = get(g_e2e, base + "/total");
+    if (!t || !total) {
+      missingRow(what, target);
+      continue;
+    }
+    row(what, duration(*t * 1e9) + " (start to quit " + duration(*total * 1e9) + ")", target, *t < limit);
+  }
+  {
+    double peak = -1;
+    for (const char* id : {"yy_p", "o_x_esc", "yy_P"}) {
+      if (const auto v = get(g_e2e, std::string("million/") + id + "/peak_rss")) peak = std::max(peak, *v);
+    }
+    if (peak >= 0) {
+      row("peak resident memory with 2,000,000 short lines (yy then 1000000p, o, P)",
+          printf1("%.1f MiB", peak), "< 200 MiB", peak < 200);
+    } else {
+      missingRow("peak resident memory with 2,000,000 lines", "< 200 MiB");
+    }
+  }
+  {
+    const auto t = get(g_e2e, "million/yy_p/dump");
+    const auto bytes = get(g_e2e, "million/yy_p/dump_bytes");
+    if (t && bytes) {
+      row("dump of the 2,000,000-line buffer at quit, `:q` enter to end of output (to a pipe)",
+          duration(*t * 1e9) + " (" + printf1("%.1f MB", *bytes / 1e6) + ")", "< 0.1 s", *t < 0.1);
+    } else {
+      missingRow("dump of a 2,000,000-line buffer", "< 0.1 s");
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: vell_bench_report MICRO.tsv E2E.tsv\n");
+    return 2;
+  }
+  if (!load(argv[1], g_micro) || !load(argv[2], g_e2e)) {
+    std::fprintf(stderr, "vell_bench_report: cannot read the results\n");
+    return 1;
+  }
+  std::printf("Machine: %s\n\n", machine().c_str());
+  std::printf("| Measurement | Value | Target | |\n|---|---|---|---|\n");
+  microRows();
+  e2eRows();
+  std::printf("\n%d of %d targets met", g_checks - g_unmet, g_checks);
+  if (!g_missing.empty()) {
+    std::printf(" (missing results:");
+    for (const auto& m : g_missing) std::printf(" %s", m.c_str());
+    std::printf(")");
+  }
+  std::printf(".\n");
+  return 0;
+}
