@@ -262,7 +262,7 @@ TEST_P(Colours, GutterCursorAndBars) {
   const RowLook tilde2{2, "~"}, tildeLast{kStatusRow - 1, "~"};
 
   // Start-up: one empty line, the cursor a reversed blank after the gutter.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(1, ""), gutterFg(true), gutterBg(), after("R")},
                      {1, "~"},
                      tildeLast,
@@ -273,7 +273,7 @@ TEST_P(Colours, GutterCursorAndBars) {
   s.TypeKeys("iabc<enter>de");
   // Insert mode: the cursor is an underlined blank past the end of line 1;
   // line 0's gutter shows its distance in the other colour.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(1, "abc"), gutterFg(false), gutterBg()},
                      {1, numbered(2, "de"), gutterFg(true), gutterBg(), after("..U")},
                      tilde2,
@@ -283,7 +283,7 @@ TEST_P(Colours, GutterCursorAndBars) {
 
   s.TypeKeys("<esc>k");
   // Back in normal mode on line 0: the cursor reversed on a character.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(1, "abc"), gutterFg(true), gutterBg(), after(".R")},
                      {1, numbered(1, "de"), gutterFg(false), gutterBg()},
                      tilde2,
@@ -292,7 +292,7 @@ TEST_P(Colours, GutterCursorAndBars) {
 
   s.TypeKeys("a");
   // Insert after the cursor: underlined, on the character it stands on.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(1, "abc"), gutterFg(true), gutterBg(), after("..U")},
                      statusBar("INSERT", "0:2 ")},
                     tc));
@@ -300,7 +300,7 @@ TEST_P(Colours, GutterCursorAndBars) {
   s.TypeKeys("<esc>:set nonumber<enter>");
   // Relative numbers only: the cursor line shows 0, still in the current
   // line's colour.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(0, "abc"), gutterFg(true), gutterBg(), after(".R")},
                      {1, numbered(1, "de"), gutterFg(false), gutterBg()},
                      statusBar("NORMAL", "0:1 ")},
@@ -309,11 +309,11 @@ TEST_P(Colours, GutterCursorAndBars) {
   s.TypeKeys(":set norelativenumber<enter>");
   // No gutter at all: the text starts in the first column and rows past
   // the end show a lone tilde.
-  EXPECT_TRUE(looks(s, {{0, "abc", "", "", ".R"}, {1, "de"}, tilde2}, tc));
+  ASSERT_TRUE(looks(s, {{0, "abc", "", "", ".R"}, {1, "de"}, tilde2}, tc));
 
   s.TypeKeys(":set number<enter>j");
   // Absolute numbers: only the cursor line has the current line's colour.
-  EXPECT_TRUE(looks(s,
+  ASSERT_TRUE(looks(s,
                     {{0, numbered(1, "abc"), gutterFg(false), gutterBg()},
                      {1, numbered(2, "de"), gutterFg(true), gutterBg(), after(".R")},
                      tilde2,
@@ -373,10 +373,10 @@ TEST_P(Selection, AnchorHighlightAndCursor) {
   };
   for (const auto& c : cases) {
     s.TypeKeys(c.keys);
-    EXPECT_TRUE(looks(s, c.rows, tc)) << c.name;
+    ASSERT_TRUE(looks(s, c.rows, tc)) << c.name;
     s.TypeKeys("<esc>");
     // Leaving the selection leaves no colour behind.
-    EXPECT_TRUE(s.WaitFor([&] {
+    ASSERT_TRUE(s.WaitFor([&] {
       return s.RowText(kStatusRow).rfind(" NORMAL", 0) == 0 &&
              picture(s, 0, Layer::Bg, tc) == gutterBg() &&
              picture(s, 1, Layer::Bg, tc) == gutterBg() &&
@@ -398,13 +398,13 @@ TEST(CommandBar, LineErrorAndOutput) {
     Session s(vell(tc));
     ASSERT_TRUE(s.WaitReady());
     s.TypeKeys(":bogus");
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         looks(s, {statusBar("COMMAND", "0:0 "), {kCommandRow, ":bogus", "", "", "......R"}}, tc));
     s.TypeKeys("<left><left>");
-    EXPECT_TRUE(looks(s, {{kCommandRow, ":bogus", "", "", "....R"}}, tc));
+    ASSERT_TRUE(looks(s, {{kCommandRow, ":bogus", "", "", "....R"}}, tc));
     s.TypeKeys("<enter>");
     const std::string err = "unknown command: bogus";
-    EXPECT_TRUE(looks(s,
+    ASSERT_TRUE(looks(s,
                       {statusBar("NORMAL", "0:0 "),
                        {kCommandRow, err, std::string(err.size(), 'e')},
                        // The text area keeps its own look meanwhile.
@@ -412,20 +412,20 @@ TEST(CommandBar, LineErrorAndOutput) {
                       tc));
     // The error stays through normal-mode keys...
     s.TypeKeys("ix<esc>");
-    EXPECT_TRUE(looks(s, {{0, numbered(1, "x"), gutterFg(true), gutterBg(), after("R")}}, tc));
+    ASSERT_TRUE(looks(s, {{0, numbered(1, "x"), gutterFg(true), gutterBg(), after("R")}}, tc));
     s.WaitQuiet(50ms);  // the rest of that frame
-    EXPECT_TRUE(looks(
+    ASSERT_TRUE(looks(
         s, {statusBar("NORMAL", "0:0 "), {kCommandRow, err, std::string(err.size(), 'e')}}, tc));
     // ...until a command line opens.
     s.TypeKeys(":");
-    EXPECT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
+    ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
-    EXPECT_TRUE(looks(
+    ASSERT_TRUE(looks(
         s, {{kCommandRow, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8}"}},
         tc));
     // A yanked line shown by the register command.
     s.TypeKeys("yy:reg 0<enter>");
-    EXPECT_TRUE(looks(s, {{kCommandRow, "Type: 1 Name: \"0 Content: x"}}, tc));
+    ASSERT_TRUE(looks(s, {{kCommandRow, "Type: 1 Name: \"0 Content: x"}}, tc));
     s.Type("\x03");
     ASSERT_TRUE(s.WaitExit());
   }
@@ -455,7 +455,7 @@ TEST(Quit, CommandsAndCtrlCGiveTheDump) {
       Session s(vell());
       ASSERT_TRUE(s.WaitReady());
       s.TypeKeys(c.keys);
-      EXPECT_TRUE(looks(s, {{kCommandRow, ":q", "", "", "..R"}}));
+      ASSERT_TRUE(looks(s, {{kCommandRow, ":q", "", "", "..R"}}));
       EXPECT_FALSE(s.WaitExit(300ms));
       continue;
     }
@@ -548,7 +548,7 @@ TEST(Scroll, CountedMotionsKeepTheMargin) {
         rows.push_back({r, numbered(n, "l" + std::to_string(i)), gutterFg(current), gutterBg(),
                         current ? after("R") : ""});
       }
-      EXPECT_TRUE(looks(s, rows));
+      ASSERT_TRUE(looks(s, rows));
     }
     s.Type("\x03");
     ASSERT_TRUE(s.WaitExit());
@@ -575,7 +575,7 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
                                           "J", "c",      "\u2421", "d",      "\ufffd", "e"};
   std::string shown;
   for (const auto& c : cells) shown += c;
-  EXPECT_TRUE(looks(s, {{0, numbered(1, shown), gutterFg(true), gutterBg(), after("R")},
+  ASSERT_TRUE(looks(s, {{0, numbered(1, shown), gutterFg(true), gutterBg(), after("R")},
                         statusBar("NORMAL", "0:0 ")}));
   for (std::size_t x = 0; x < cells.size(); ++x) {
     const Cell c = s.CellAt(0, kGutter + static_cast<int>(x));
@@ -598,7 +598,7 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   for (const auto& m : moves) {
     SCOPED_TRACE(m.keys);
     s.TypeKeys(m.keys);
-    EXPECT_TRUE(looks(s, {{0, numbered(1, shown), gutterFg(true), gutterBg(),
+    ASSERT_TRUE(looks(s, {{0, numbered(1, shown), gutterFg(true), gutterBg(),
                            after(std::string(m.cell, '.') + "R")},
                           statusBar("NORMAL", m.position)}));
   }
@@ -608,7 +608,7 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   s.Type(paste("\x01"));
   s.TypeKeys("<enter>");
   const std::string err = "unknown command: \u2401";
-  EXPECT_TRUE(looks(s, {{kCommandRow, err, std::string(18, 'e')}}));
+  ASSERT_TRUE(looks(s, {{kCommandRow, err, std::string(18, 'e')}}));
   EXPECT_TRUE(s.AltScreen());
   s.Type("\x03");
   ASSERT_TRUE(s.WaitExit());
