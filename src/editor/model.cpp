@@ -7,6 +7,7 @@
 #include "action/budget.h"
 #include "action/insert.h"
 #include "action/misc.h"
+#include "action/word_delete.h"
 #include "format/record.h"
 
 namespace vell::editor {
@@ -70,14 +71,22 @@ action::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
 
 const action::LineList& Model::Lines() { return buf().Lines; }
 const std::string& Model::Line(std::int64_t i) { return buf().Line(i); }
-void Model::SetLine(std::int64_t i, std::string content) { buf().SetLine(i, std::move(content)); }
+void Model::SetLine(std::int64_t i, std::string content) {
+  ++edits;
+  buf().SetLine(i, std::move(content));
+}
 void Model::InsertLine(std::int64_t i, std::string content) {
+  ++edits;
   buf().InsertLine(i, std::move(content));
 }
-void Model::DeleteLine(std::int64_t i) { buf().DeleteLine(i); }
+void Model::DeleteLine(std::int64_t i) {
+  ++edits;
+  buf().DeleteLine(i);
+}
 std::int64_t Model::LineCount() { return buf().LineCount(); }
 
 std::vector<std::string> Model::TakeLines(std::int64_t i, std::int64_t n) {
+  ++edits;
   auto& lines = buf().Lines;
   const std::int64_t count = lines.size();
   if (i < 0 || i >= count || n <= 0) return {};
@@ -85,6 +94,7 @@ std::vector<std::string> Model::TakeLines(std::int64_t i, std::int64_t n) {
 }
 
 void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+  ++edits;
   auto& list = buf().Lines;
   list.insertCopies(std::clamp<std::int64_t>(i, 0, list.size()), lines, times);
 }
@@ -241,12 +251,14 @@ void Model::replayInsert() {
     return;
   }
   if (replayText(reps, opens)) return;
+  if (lineLocal && replayInLine(reps)) return;
 
   for (std::int64_t i = 1; i < insertCount; ++i) {
     auto& w = ActiveWindow();
     const Position before = w.Cursor;
     const std::int64_t countBefore = LineCount();
     const std::int64_t bytesBefore = Lines().bytes();
+    const std::uint64_t editsBefore = edits;
     std::string lineBefore;
     if (lineLocal) lineBefore = Line(before.Line);
 
@@ -265,7 +277,117 @@ void Model::replayInsert() {
         Lines().bytes() == bytesBefore && Line(before.Line) == lineBefore) {
       break;  // a fixpoint: the remaining repetitions would change nothing
     }
+    // Keys that changed no line and brought the cursor back (arrows that
+    // cancel out, deletes with nothing to delete) repeat as nothing too.
+    if (edits == editsBefore && w.Cursor == before) break;
   }
+}
+
+// Keys that edit only around the cursor (text, tabs, backspace, ctrl+w).
+// The cursor line is edited outside the buffer as the text before the
+// cursor (the head, which these keys change only at its end) and the text
+// after it (the tail, which they never change), so a key costs the bytes it
+// changes instead of a copy of the line. A repetition that leaves the head
+// as it found it ends the replay (every later one would do the same
+// nothing); once two repetitions in a row have taken the same bytes off the
+// end of the head and put the same text back, every later one does the
+// same again, and the rest are built at once. False, with nothing done,
+// for a cursor off the buffer.
+bool Model::replayInLine(std::int64_t reps) {
+  auto& w = ActiveWindow();
+  std::int64_t y = w.Cursor.Line;
+  if (y < 0 || y >= LineCount()) return false;
+  std::int64_t x = w.Cursor.Col;
+  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  auto& lines = buf().Lines;
+  ++edits;
+
+  // The line leaves the buffer; an empty line holds its place.
+  std::string tail = std::move(lines.take(y, 1).front());
+  lines.insert(y, "");
+  const auto split = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(x, 0, static_cast<std::int64_t>(tail.size())));
+  std::string head = tail.substr(0, split);
+  tail.erase(0, split);
+  auto headLen = [&head] { return static_cast<std::int64_t>(head.size()); };
+
+  // What the last repetition did, when it began and ended with the cursor
+  // at the end of the head and joined no line: it took `taken` bytes that
+  // were there before it off the head, then left `added` at its end.
+  bool lastClean = false;
+  std::size_t lastTaken = 0;
+  std::string lastAdded;
+
+  for (std::int64_t i = 0; i < reps; ++i) {
+    const std::size_t start = head.size();
+    const bool synced = x == headLen();
+    std::size_t low = start;  // the head never got shorter than this
+    std::string removed;      // the bytes below start taken off, last first
+    bool joined = false;
+    auto cut = [&](std::size_t n) {
+      for (; low > n; --low) removed += head[low - 1];
+      head.resize(n);
+    };
+    for (const auto& k : insertKeys) {
+      if (k == "backspace" || k == "ctrl+w") {
+        if (!head.empty()) {
+          const std::size_t n =
+              k == "backspace" ? head.size() - 1 : action::previousWordStart(head, head.size());
+          cut(n);
+          x = static_cast<std::int64_t>(n);
+        } else if (y > 0) {
+          // At the line start: joined onto the line above, which becomes
+          // the head (its place goes, the cursor line's moves up).
+          head = std::move(lines.take(y - 1, 1).front());
+          --y;
+          x = headLen();
+          joined = true;
+          low = 0;  // another line's bytes now: this repetition is not compared
+          removed.clear();
+        }
+      } else if (k == "tab") {
+        if (tab > 0) {
+          head.append(static_cast<std::size_t>(tab), ' ');
+          x = SatAdd(std::max<std::int64_t>(x, 0), tab);
+        }
+      } else {
+        head += k;
+        x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(k.size()));
+      }
+    }
+    const bool clean = synced && !joined;
+    if (!clean) {
+      lastClean = false;
+      continue;
+    }
+    const std::size_t taken = start - low;
+    std::string added = head.substr(low);
+    if (added.size() == taken && std::equal(added.begin(), added.end(), removed.rbegin())) {
+      break;  // the head is as it was: nothing changes any more
+    }
+    if (lastClean && taken == lastTaken && added == lastAdded && added.size() > taken) {
+      // The head ends with `added` and each repetition takes its last
+      // `taken` bytes and appends `added`: each leaves the first part of
+      // `added` behind, before the `added` at the end.
+      const std::int64_t rest = reps - i - 1;
+      const std::string kept = added.substr(0, added.size() - taken);
+      head.resize(head.size() - added.size());
+      head.reserve(head.size() + kept.size() * static_cast<std::size_t>(rest) + added.size());
+      for (std::int64_t r = 0; r < rest; ++r) head += kept;
+      head += added;
+      x = headLen();
+      break;
+    }
+    lastClean = true;
+    lastTaken = taken;
+    lastAdded = std::move(added);
+  }
+
+  head += tail;
+  lines.set(y, std::move(head));
+  w.Cursor.Line = y;
+  w.Cursor.Col = x;
+  return true;
 }
 
 // Keys that only type text (tabs included) give the same buffer and cursor

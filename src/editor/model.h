@@ -142,12 +142,16 @@ class Model final : public action::Model, public input::PositionGetter, public t
   // The table Registers() gives, rebuilt when asked for after a change.
   action::RegisterTable registerTable;
   bool registerTableStale = true;
+  // Counts the calls that change lines, so the insert replay can tell a
+  // repetition that changed nothing.
+  std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
   std::vector<std::unique_ptr<action::Buffer>> buffers;
 
   action::Buffer& buf();
   void replayInsert();
   bool replayText(std::int64_t reps, bool opens);
+  bool replayInLine(std::int64_t reps);
   void processInsertKey(const std::string& key);
 };
 

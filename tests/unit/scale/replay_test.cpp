@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,132 @@ TEST(TextReplay, OpenedLinesRepeatAsLines) {
     press(*m, c.keys);
     EXPECT_EQ(m->Lines().ToVector(), c.want);
     EXPECT_EQ(m->GetCursorPosition(), c.cursor);
+  }
+}
+
+// Keys that also take text away (backspace, ctrl+w) are replayed on the
+// cursor line kept outside the buffer; whatever the keys, the text and the
+// cursor, a counted insert must still equal typing the keys that many
+// times (these keys behave the same live and in the replay).
+TEST(TextReplay, DeletingKeysEqualTypingThemThatManyTimes) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> pieces = {"a", "b", "x y", "-", "..", " ", "é", "tab",
+                                           "backspace", "backspace", "ctrl+w", "ctrl+w"};
+  const std::vector<std::string> words = {"foo", "bar.baz", "  ", "(x)", "", "a_b", "--", "q"};
+  for (int round = 0; round < 400; ++round) {
+    Start start;
+    const int lineCount = 1 + static_cast<int>(rng() % 4);
+    for (int l = 0; l < lineCount; ++l) {
+      std::string line;
+      for (int w = static_cast<int>(rng() % 4); w > 0; --w) line += words[rng() % words.size()];
+      start.lines.push_back(line);
+    }
+    const auto y = static_cast<std::int64_t>(rng() % start.lines.size());
+    const auto len = static_cast<std::int64_t>(start.lines[static_cast<std::size_t>(y)].size());
+    start.cursor = {y, static_cast<std::int64_t>(rng() % (len + 3)) - 1};  // -1 .. len+1
+    start.tabSize = static_cast<std::int64_t>(rng() % 4) - 1;
+    std::vector<std::string> keys;
+    for (int k = 1 + static_cast<int>(rng() % 6); k > 0; --k) keys.push_back(pieces[rng() % pieces.size()]);
+    const int count = 2 + static_cast<int>(rng() % 40);
+    const std::string entry = rng() % 2 == 0 ? "i" : "a";
+
+    auto counted = model(start);
+    auto typed = model(start);
+    auto a = digits(count);
+    a.push_back(entry);
+    a.insert(a.end(), keys.begin(), keys.end());
+    a.push_back("esc");
+    std::vector<std::string> b = {entry};
+    const auto all = repeated(keys, count);
+    b.insert(b.end(), all.begin(), all.end());
+    b.push_back("esc");
+    press(*counted, a);
+    press(*typed, b);
+    std::string trace = "round " + std::to_string(round) + ", count " + std::to_string(count) + ", keys";
+    for (const auto& k : keys) trace += " [" + k + "]";
+    SCOPED_TRACE(trace);
+    ASSERT_EQ(counted->Lines().ToVector(), typed->Lines().ToVector());
+    ASSERT_EQ(counted->Lines().bytes(), typed->Lines().bytes());
+    ASSERT_EQ(counted->GetCursorPosition(), typed->GetCursorPosition());
+  }
+}
+
+// Counts that the growth budget lets through, with keys that would make a
+// copy of the growing line per key, finish (these never did) and give the
+// text.
+TEST(TextReplay, LargeCountsWithDeletingKeysFinish) {
+  auto m = model({{""}, {0, 0}});
+  auto keys = digits(2000000);
+  keys.insert(keys.end(), {"i", "a", "b", "backspace", "esc"});
+  press(*m, keys);
+  ASSERT_EQ(m->Lines().size(), 1);
+  EXPECT_EQ(m->Line(0), std::string(2000000, 'a'));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1999999}));
+
+  // ctrl+w taking back part of each repetition's text.
+  auto w = model({{"x"}, {0, 1}});
+  keys = digits(300000);
+  keys.insert(keys.end(), {"a", "ab", " ", "cd", "ctrl+w", "esc"});
+  press(*w, keys);
+  std::string want = "x";
+  for (int i = 0; i < 300000; ++i) want += "ab ";
+  EXPECT_EQ(w->Line(0), want);
+
+  // Each repetition takes back a byte the one before it typed.
+  auto b = model({{"q"}, {0, 0}});
+  keys = digits(300000);
+  keys.insert(keys.end(), {"A", "backspace", "xy", "esc"});
+  press(*b, keys);
+  EXPECT_EQ(b->Line(0), std::string(300000, 'x') + "y");
+  EXPECT_EQ(b->GetCursorPosition(), (Position{0, 300000}));
+}
+
+// Keys that change nothing and bring the cursor back repeat as nothing: a
+// huge count of them (as large as the growth budget lets through for the
+// text they type) answers at once, with what two repetitions give.
+TEST(TextReplay, RepetitionsThatChangeNothingStop) {
+  struct Case {
+    const char* name;
+    Start start;
+    std::vector<std::string> keys;  // after the count and i
+  };
+  const std::vector<Case> cases = {
+      {"left then right", {{"abc"}, {0, 1}}, {"left", "right"}},
+      {"down then up", {{"abc", "def", "ghi"}, {1, 1}}, {"down", "up"}},
+      {"delete at the end of the last line", {{"abc"}, {0, 3}}, {"delete"}},
+      {"backspace at the start of the first line", {{"abc"}, {0, 0}}, {"backspace"}},
+      {"ctrl+w, then the word again", {{"ab cd"}, {0, 5}}, {"ctrl+w", "cd"}},
+      {"a character replaced by itself", {{"abc"}, {0, 3}}, {"backspace", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto huge = model(c.start);
+    auto two = model(c.start);
+    auto keys = digits(400000000);
+    keys.push_back("i");
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    keys.push_back("esc");
+    press(*huge, keys);
+    std::vector<std::string> twice = {"2", "i"};
+    twice.insert(twice.end(), c.keys.begin(), c.keys.end());
+    twice.push_back("esc");
+    press(*two, twice);
+    EXPECT_EQ(huge->Lines().ToVector(), two->Lines().ToVector());
+    EXPECT_EQ(huge->GetCursorPosition(), two->GetCursorPosition());
+    EXPECT_EQ(huge->CommandError(), std::nullopt);
+  }
+}
+
+// A left that walks over line ends stops where it can go no further.
+TEST(TextReplay, WalkingLeftStopsAtTheBufferStart) {
+  for (int count : {5, 50, 999999999}) {
+    SCOPED_TRACE(count);
+    auto m = model({{"abc", "de"}, {1, 1}});
+    auto keys = digits(count);
+    keys.insert(keys.end(), {"i", "left", "esc"});
+    press(*m, keys);
+    EXPECT_EQ(m->Lines().ToVector(), (Lines{"abc", "de"}));
+    EXPECT_EQ(m->GetCursorPosition(), (Position{0, 0}));
   }
 }
 
