@@ -34,7 +34,8 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_BENCH=ON -DVELL_TESTS=OFF >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vell vell_bench_micro vell_bench_e2e vell_bench_report
 	@echo "vell: micro-benchmarks (log in $(BENCH_BUILD)/micro.log)..."
-	@./$(BENCH_BUILD)/bench/vell_bench_micro --benchmark_out=$(BENCH_BUILD)/micro.tsv >$(BENCH_BUILD)/micro.log 2>&1 \
+	@./$(BENCH_BUILD)/bench/vell_bench_micro --benchmark_enable_random_interleaving=true \
+	  --benchmark_out=$(BENCH_BUILD)/micro.tsv >$(BENCH_BUILD)/micro.log 2>&1 \
 	  || { tail -n 20 $(BENCH_BUILD)/micro.log; exit 1; }
 	@echo "vell: end-to-end runs in a pseudo-terminal (log in $(BENCH_BUILD)/e2e.log)..."
 	@./$(BENCH_BUILD)/bench/vell_bench_e2e >$(BENCH_BUILD)/e2e.tsv 2>$(BENCH_BUILD)/e2e.log \

@@ -208,7 +208,7 @@ void registerAll() {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->Iterations(n >= 1000000 ? 5 : 20)
-          ->Repetitions(3)
+          ->Repetitions(5)
           ->ReportAggregatesOnly(true);
     }
   }

@@ -1,7 +1,5 @@
 #include "action/buffer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -14,25 +12,6 @@ namespace vell::action {
 std::int64_t CurrentBufferId = 1;
 std::int64_t CurrentWindowId = 1000;
 
-namespace {
-
-// Asks for huge pages for the line array of a large buffer: a million
-// lines then take a few dozen page faults instead of thousands. Only a hint;
-// memory not yet touched, and only whole 2 MiB pages inside the array.
-void adviseLarge([[maybe_unused]] std::string* data, [[maybe_unused]] std::int64_t n) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t end = begin + static_cast<std::uintptr_t>(n) * sizeof(std::string);
-  const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t to = end & ~(kHuge - 1);
-  if (to > from && to - from >= 4 * kHuge) {
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  }
-#endif
-}
-
-}  // namespace
 
 LineList::LineList(std::initializer_list<std::string> lines)
     : LineList(std::vector<std::string>(lines)) {}
@@ -75,7 +54,6 @@ void LineList::openGap(std::int64_t at, std::int64_t n) {
   const std::int64_t tail = size - at;
   std::vector<std::string> next;
   next.reserve(static_cast<std::size_t>(cap));
-  adviseLarge(next.data(), cap);
   // Every line moves once, straight to its side of the new gap at "at".
   for (std::int64_t i = 0; i < at; ++i) next.push_back(std::move(store_[static_cast<std::size_t>(phys(i))]));
   next.resize(static_cast<std::size_t>(cap - tail));
@@ -144,13 +122,33 @@ void LineList::insertCopies(std::int64_t i, const std::vector<std::string>& line
                             std::int64_t times) {
   const auto per = static_cast<std::int64_t>(lines.size());
   if (times <= 0 || per == 0) return;
-  openGap(i, per * times);
-  for (std::int64_t t = 0; t < times; ++t) {
-    for (const auto& l : lines) {
-      store_[static_cast<std::size_t>(gapStart_++)] = l;
-      bytes_ += static_cast<std::int64_t>(l.size());
+  const std::int64_t n = per * times;
+  std::int64_t perBytes = 0;
+  for (const auto& l : lines) perBytes += static_cast<std::int64_t>(l.size());
+  if (gapLen() >= n) {
+    moveGap(i);
+    for (std::int64_t t = 0; t < times; ++t) {
+      for (const auto& l : lines) store_[static_cast<std::size_t>(gapStart_++)] = l;
     }
+  } else {
+    // Growing: the new storage is built in one pass, every slot written
+    // once: the lines before i, the copies, the room left over, the rest.
+    const std::int64_t size = this->size();
+    const std::int64_t cap = std::max({std::int64_t{16}, size * 2, size + n});
+    const std::int64_t tail = size - i;
+    std::vector<std::string> next;
+    next.reserve(static_cast<std::size_t>(cap));
+    for (std::int64_t k = 0; k < i; ++k) next.push_back(std::move(store_[static_cast<std::size_t>(phys(k))]));
+    for (std::int64_t t = 0; t < times; ++t) {
+      for (const auto& l : lines) next.push_back(l);
+    }
+    next.resize(static_cast<std::size_t>(cap - tail));
+    for (std::int64_t k = i; k < size; ++k) next.push_back(std::move(store_[static_cast<std::size_t>(phys(k))]));
+    store_ = std::move(next);
+    gapStart_ = i + n;
+    gapEnd_ = cap - tail;
   }
+  bytes_ += perBytes * times;
 }
 
 std::vector<std::string> LineList::ToVector() const {
