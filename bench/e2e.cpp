@@ -3,7 +3,7 @@
 // counted. Results go to standard output as "name<TAB>value<TAB>unit" lines
 // (progress and failures to standard error).
 //
-//   vell_bench_e2e [--only=PART] [binary]
+//   vell_bench_e2e [--only=NAME] [binary]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,7 @@ constexpr int kRows = 24;
 constexpr const char* kFirstPaint = " NORMAL";
 
 std::string g_binary = VELL_BINARY;
-std::string g_only;  // run only the parts whose name contains this
+std::string g_only;  // run only the measurements whose name contains this
 int g_failures = 0;
 
 bool wanted(const std::string& name) { return g_only.empty() || name.find(g_only) != std::string::npos; }
