@@ -104,6 +104,7 @@ class Model {
     return out;
   }
   virtual void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+    if (lines.empty()) return;
     const std::int64_t count = LineCount();
     std::int64_t y = i < 0 ? 0 : (i > count ? count : i);
     for (std::int64_t t = 0; t < times; ++t) {
