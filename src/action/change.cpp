@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "action/budget.h"
+#include "action/span.h"
 
 namespace vell::action {
-
-namespace {
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-}  // namespace
 
 Cmd ChangeToEndOfLine::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();

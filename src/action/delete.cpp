@@ -5,12 +5,9 @@
 #include <utility>
 
 #include "action/budget.h"
+#include "action/span.h"
 
 namespace vell::action {
-
-namespace {
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-}  // namespace
 
 Cmd DeleteChar::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "action/budget.h"
+#include "action/span.h"
 #include "action/word_delete.h"
 
 namespace vell::action {
@@ -17,20 +18,11 @@ bool isPunctuation(unsigned char c) { return c != ' ' && c != '\t' && !isWordCha
 
 namespace {
 
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-
-// The column as an offset into the line. After a linewise put the cursor
-// may stand past the end; a negative column never reaches insert mode
-// through the keys, but is read as the line start rather than trusted.
-std::size_t offsetIn(const std::string& line, std::int64_t x) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
-}
-
 // Inserts text at column x; at or past the end it is appended. The cursor
 // advances from where it was (a column past the end stays past it).
 void insertAt(Model& m, std::int64_t y, std::int64_t x, const std::string& text) {
   std::string line = m.Line(y);
-  line.insert(offsetIn(line, x), text);
+  line.insert(at(line, x), text);
   m.SetLine(y, std::move(line));
   m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), len(text)));
 }
@@ -69,7 +61,7 @@ Cmd InsertChar::Execute(Model& m) const {
 Cmd InsertNewline::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   std::string line = m.Line(y);
-  const std::size_t x = offsetIn(line, m.CursorX());
+  const std::size_t x = at(line, m.CursorX());
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), "");
   } else {
@@ -86,7 +78,7 @@ Cmd InsertNewline::Execute(Model& m) const {
 Cmd InsertBackspace::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   std::string line = m.Line(y);
-  const std::size_t x = offsetIn(line, m.CursorX());
+  const std::size_t x = at(line, m.CursorX());
   if (x > 0) {
     line.erase(x - 1, 1);
     m.SetLine(y, std::move(line));
@@ -128,7 +120,7 @@ Cmd InsertTab::Execute(Model& m) const {
 Cmd InsertDeletePreviousWord::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   std::string line = m.Line(y);
-  const std::size_t x = offsetIn(line, m.CursorX());
+  const std::size_t x = at(line, m.CursorX());
   if (x == 0) {
     if (y > 0) joinWithPrevious(m, y);
     return Cmd::None;

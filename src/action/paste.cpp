@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action/budget.h"
+#include "action/span.h"
 
 namespace vell::action {
 
@@ -15,25 +16,6 @@ constexpr const char* kBrokenRegister = "\"\" register is broken. Uh oh.";
 constexpr const char* kTypeNotImplemented = "Register type is not implemented.";
 constexpr const char* kCharwiseOneLine =
     "Charwise register should only have a single line of content.";
-
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-std::int64_t len(const std::vector<std::string>& v) { return static_cast<std::int64_t>(v.size()); }
-
-// Clamps an offset into 0 ..= length: a column past the end of a line
-// (possible after a linewise put) counts as the line's end.
-std::size_t at(const std::string& s, std::int64_t col) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
-}
-
-std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
-  std::size_t a = at(s, from);
-  std::size_t b = at(s, to);
-  return a < b ? s.substr(a, b - a) : std::string();
-}
-
-std::int64_t clampLine(Model& m, std::int64_t y) {
-  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
-}
 
 void raise(Model& m, const char* message) { m.SetCommandError(Error{message}); }
 
@@ -87,8 +69,6 @@ void putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   m.SetCursorX(SatAdd(x, len(text)));
   m.ClampCursorX();
 }
-
-bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
 
 // The selection's two ends, the earlier first; equal positions give the
 // anchor first.

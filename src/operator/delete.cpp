@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action/budget.h"
+#include "action/span.h"
 
 namespace vell::operator_ {
 
@@ -13,30 +14,12 @@ using action::Model;
 using action::MotionType;
 using action::Position;
 using action::SatAdd;
+using action::len;
+using action::at;
+using action::clampLine;
+using action::order;
 
 namespace {
-
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-
-// Clamps an offset into 0 ..= length, so a column past the end of a line
-// (possible after a linewise put) counts as the line's end.
-std::size_t at(const std::string& s, std::int64_t col) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
-}
-
-// Keeps a line index of a span inside the buffer, so loops over a span's
-// lines are bounded by the lines that exist.
-std::int64_t clampLine(Model& m, std::int64_t y) {
-  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
-}
-
-bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
-
-// S is the earlier of the two; equal positions keep p first.
-std::pair<Position, Position> order(Position p, Position q) {
-  if (before(q, p)) return {q, p};
-  return {p, q};
-}
 
 void deleteCharSelection(Model& m, Position S, Position E) {
   if (S.Line == E.Line) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action/budget.h"
+#include "action/span.h"
 
 namespace vell::operator_ {
 
@@ -13,32 +14,17 @@ using action::Model;
 using action::MotionType;
 using action::Position;
 using action::SatAdd;
+using action::len;
+using action::at;
+using action::slice;
+using action::clampLine;
+using action::before;
 
 namespace {
 
 constexpr const char* kCharwiseLines = "Start line and end line must match for charwise yank operations.";
 constexpr const char* kLinewiseCols =
     "Start column and end column must match for linewise yank operations.";
-
-std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
-
-// Clamps an offset into 0 ..= length: a column past the end of a line
-// counts as the line's end.
-std::size_t at(const std::string& s, std::int64_t col) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
-}
-
-std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
-  std::size_t a = at(s, from);
-  std::size_t b = at(s, to);
-  return a < b ? s.substr(a, b - a) : std::string();
-}
-
-std::int64_t clampLine(Model& m, std::int64_t y) {
-  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
-}
-
-bool before(Position a, Position b) { return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col); }
 
 void refuse(Model& m, const char* message) { m.SetCommandError(action::Error{message}); }
 

@@ -1,0 +1,50 @@
+// Small helpers for reading spans of text: byte lengths, offsets clamped
+// into a line (a column past the end of a line, possible after a linewise
+// put, counts as the line's end), line indexes kept inside the buffer, and
+// the ordering of two positions.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "action/interface.h"
+
+namespace vell::action {
+
+inline std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+inline std::int64_t len(const std::vector<std::string>& v) {
+  return static_cast<std::int64_t>(v.size());
+}
+
+// The offset clamped into 0 ..= length.
+inline std::size_t at(const std::string& s, std::int64_t col) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
+}
+
+// The bytes from..to (clamped into the line), or the empty text.
+inline std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
+  std::size_t a = at(s, from);
+  std::size_t b = at(s, to);
+  return a < b ? s.substr(a, b - a) : std::string();
+}
+
+// A line index kept inside the buffer, so loops over a span's lines are
+// bounded by the lines that exist.
+inline std::int64_t clampLine(Model& m, std::int64_t y) {
+  return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
+}
+
+inline bool before(Position a, Position b) {
+  return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col);
+}
+
+// The earlier of the two first; equal positions keep p first.
+inline std::pair<Position, Position> order(Position p, Position q) {
+  if (before(q, p)) return {q, p};
+  return {p, q};
+}
+
+}  // namespace vell::action
