@@ -1,5 +1,7 @@
 #include "action/register.h"
 
+#include <utf8proc.h>
+
 namespace vell::action {
 
 namespace {
@@ -19,6 +21,13 @@ void addNumberedRegisters(RegisterTable& t) {
 }
 
 }  // namespace
+
+std::string NameText(char32_t name) {
+  utf8proc_uint8_t buf[4];
+  utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(name), buf);
+  if (n <= 0) return "\xEF\xBF\xBD";
+  return std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
 
 RegisterTable DefaultRegisters() {
   RegisterTable t;

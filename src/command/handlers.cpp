@@ -155,32 +155,6 @@ Cmd cmdSet(Model& m, const Args& args) {
 
 // ---- :register ---------------------------------------------------------------
 
-namespace {
-
-// A code point as UTF-8, for messages that show a register name.
-std::string utf8(char32_t c) {
-  std::string out;
-  auto u = static_cast<std::uint32_t>(c);
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
-
 Cmd cmdRegisters(Model& m, const Args& args) {
   if (args.empty()) {
     m.SetCommandError(Error{"Please provide a name. Register dump not yet implemented."});
@@ -194,7 +168,7 @@ Cmd cmdRegisters(Model& m, const Args& args) {
   const char32_t name = static_cast<unsigned char>(args.front()[0]);
   auto [reg, found] = m.GetRegister(name);
   if (!found) {
-    m.SetCommandError(Error{"Could not find register '" + utf8(name) + "'."});
+    m.SetCommandError(Error{"Could not find register '" + action::NameText(name) + "'."});
     return Cmd::None;
   }
   std::string content;
@@ -203,7 +177,7 @@ Cmd cmdRegisters(Model& m, const Args& args) {
     content += reg.Content[i];
   }
   m.SetCommandOutput("Type: " + std::to_string(static_cast<std::int64_t>(reg.Type)) +
-                     " Name: \"" + utf8(name) + " Content: " + content);
+                     " Name: \"" + action::NameText(name) + " Content: " + content);
   return Cmd::None;
 }
 

@@ -156,25 +156,7 @@ MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
                               std::vector<std::string> cnt) {
   auto it = registers.find(name);
   if (it == registers.end()) {
-    std::string n;
-    // The name as UTF-8, so the message shows the character typed.
-    auto c = static_cast<std::uint32_t>(name);
-    if (c < 0x80) {
-      n += static_cast<char>(c);
-    } else if (c < 0x800) {
-      n += static_cast<char>(0xC0 | (c >> 6));
-      n += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      n += static_cast<char>(0xE0 | (c >> 12));
-      n += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      n += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      n += static_cast<char>(0xF0 | (c >> 18));
-      n += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      n += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      n += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return action::Error{"Register '" + n + "' does not exist."};
+    return action::Error{"Register '" + action::NameText(name) + "' does not exist."};
   }
   it->second.Type = t;
   it->second.Content = std::make_shared<const std::vector<std::string>>(std::move(cnt));
