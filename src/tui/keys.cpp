@@ -65,6 +65,23 @@ bool isKeyName(std::string_view s) {
 
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
+// The keys that both the SS3 and the CSI forms end with a letter.
+const char* letterKeyName(char c) {
+  switch (c) {
+    case 'A': return "up";
+    case 'B': return "down";
+    case 'C': return "right";
+    case 'D': return "left";
+    case 'H': return "home";
+    case 'F': return "end";
+    case 'P': return "f1";
+    case 'Q': return "f2";
+    case 'R': return "f3";
+    case 'S': return "f4";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 std::vector<KeyEvent> KeyDecoder::Feed(std::string_view bytes) {
@@ -153,20 +170,7 @@ bool KeyDecoder::stepEscape(bool final, std::vector<KeyEvent>& out) {
       pos_ += 2;
       return true;
     }
-    const char* name = nullptr;
-    switch (rest[2]) {
-      case 'A': name = "up"; break;
-      case 'B': name = "down"; break;
-      case 'C': name = "right"; break;
-      case 'D': name = "left"; break;
-      case 'H': name = "home"; break;
-      case 'F': name = "end"; break;
-      case 'P': name = "f1"; break;
-      case 'Q': name = "f2"; break;
-      case 'R': name = "f3"; break;
-      case 'S': name = "f4"; break;
-      default: break;
-    }
+    const char* name = letterKeyName(rest[2]);
     if (name != nullptr) {
       out.push_back(key(name));
       pos_ += 3;
@@ -303,22 +307,13 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
   // Letter keys: no parameter, or "1;modifier".
   if (count > 2 || (count >= 1 && given[0] && p[0] != 1)) return true;
   if (count == 1 && given[0]) return true;
-  const char* name = nullptr;
   bool shift = false;
-  switch (fin) {
-    case 'A': name = "up"; break;
-    case 'B': name = "down"; break;
-    case 'C': name = "right"; break;
-    case 'D': name = "left"; break;
-    case 'H': name = "home"; break;
-    case 'F': name = "end"; break;
-    case 'P': name = "f1"; break;
-    case 'Q': name = "f2"; break;
-    case 'R': name = "f3"; break;
-    case 'S': name = "f4"; break;
-    case 'Z': name = "tab"; shift = true; break;
-    default: return true;
+  const char* name = letterKeyName(fin);
+  if (fin == 'Z') {
+    name = "tab";
+    shift = true;
   }
+  if (name == nullptr) return true;
   out.push_back(key(withModifiers(name, mod, shift)));
   return true;
 }
