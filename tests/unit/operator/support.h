@@ -74,4 +74,12 @@ inline Register CharReg(std::vector<std::string> c) { return {action::CharwiseRe
 inline Register LineReg(std::vector<std::string> c) { return {action::LinewiseRegister, std::move(c)}; }
 inline Register BlockReg(std::vector<std::string> c) { return {action::BlockwiseRegister, std::move(c)}; }
 
+// The lines "line 0", "line 1", ... of a buffer n lines long.
+inline std::vector<std::string> ManyLines(std::int64_t n) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
 }  // namespace vell::testsupport

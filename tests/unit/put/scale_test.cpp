@@ -14,12 +14,7 @@ namespace {
 
 constexpr std::int64_t kLines = 1000000;
 
-std::vector<std::string> manyLines() {
-  std::vector<std::string> lines;
-  lines.reserve(kLines);
-  for (std::int64_t i = 0; i < kLines; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
+std::vector<std::string> manyLines() { return testsupport::ManyLines(kLines); }
 
 TEST(PutScale, YyThenAMillionP) {
   auto m = editor::NewModel(manyLines(), {0, 0});
