@@ -13,6 +13,7 @@
 #include "action/budget.h"
 #include "action/paste.h"
 #include "operator/yank.h"
+#include "unit/forwarding_model.h"
 #include "unit/operator/support.h"
 
 namespace vell {
@@ -317,66 +318,13 @@ TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
 
 // The real model with the unnamed register hidden: every call goes to it,
 // but GetRegister('"') finds nothing.
-class WithoutUnnamed final : public action::Model {
+class WithoutUnnamed final : public testsupport::ForwardingModel {
  public:
-  explicit WithoutUnnamed(action::Model& m) : m_(m) {}
+  using ForwardingModel::ForwardingModel;
   std::pair<Register, bool> GetRegister(char32_t name) override {
     if (name == U'"') return {Register{}, false};
     return m_.GetRegister(name);
   }
-
-  action::Window& ActiveWindow() override { return m_.ActiveWindow(); }
-  std::int64_t ActiveWindowId() override { return m_.ActiveWindowId(); }
-  std::vector<action::Window*> Windows() override { return m_.Windows(); }
-  const action::LineList& Lines() override { return m_.Lines(); }
-  const std::string& Line(std::int64_t i) override { return m_.Line(i); }
-  void SetLine(std::int64_t i, std::string c) override { m_.SetLine(i, std::move(c)); }
-  void InsertLine(std::int64_t i, std::string c) override { m_.InsertLine(i, std::move(c)); }
-  void DeleteLine(std::int64_t i) override { m_.DeleteLine(i); }
-  std::int64_t LineCount() override { return m_.LineCount(); }
-  std::int64_t CursorX() override { return m_.CursorX(); }
-  std::int64_t CursorY() override { return m_.CursorY(); }
-  void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
-  void SetCursorY(std::int64_t y) override { m_.SetCursorY(y); }
-  std::int64_t AnchorX() override { return m_.AnchorX(); }
-  std::int64_t AnchorY() override { return m_.AnchorY(); }
-  void SetAnchorX(std::int64_t x) override { m_.SetAnchorX(x); }
-  void SetAnchorY(std::int64_t y) override { m_.SetAnchorY(y); }
-  void ClampCursorX() override { m_.ClampCursorX(); }
-  std::int64_t ScrollY() override { return m_.ScrollY(); }
-  void SetScrollY(std::int64_t y) override { m_.SetScrollY(y); }
-  std::int64_t ViewPortH() override { return m_.ViewPortH(); }
-  std::int64_t WinH() override { return m_.WinH(); }
-  std::int64_t WinW() override { return m_.WinW(); }
-  action::Mode Mode() override { return m_.Mode(); }
-  void SetMode(action::Mode mode) override { m_.SetMode(mode); }
-  const std::string& Command() override { return m_.Command(); }
-  void SetCommand(std::string c) override { m_.SetCommand(std::move(c)); }
-  std::int64_t CommandCursor() override { return m_.CommandCursor(); }
-  void SetCommandCursor(std::int64_t c) override { m_.SetCommandCursor(c); }
-  const action::MaybeError& CommandError() override { return m_.CommandError(); }
-  void SetCommandError(action::MaybeError e) override { m_.SetCommandError(std::move(e)); }
-  const std::string& CommandOutput() override { return m_.CommandOutput(); }
-  void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
-  action::Settings Settings() override { return m_.Settings(); }
-  void SetSettings(action::Settings s) override { m_.SetSettings(s); }
-  action::MaybeError SetRegister(char32_t n, action::RegisterType t,
-                                 std::vector<std::string> c) override {
-    return m_.SetRegister(n, t, std::move(c));
-  }
-  void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> c) override {
-    m_.UpdateDefaultRegister(t, std::move(c));
-  }
-  const action::RegisterTable& Registers() override { return m_.Registers(); }
-  std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
-  void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
-    m_.SetInsertRecording(n, std::move(a));
-  }
-  void ExitInsertMode() override { m_.ExitInsertMode(); }
-
- private:
-  action::Model& m_;
 };
 
 TEST(Put, MissingUnnamedRegisterIsReported) {
