@@ -258,3 +258,18 @@ TEST(RecordFormat, EscapeControlsWritesEscapes) {
   EXPECT_EQ("\\u009b", vell::format::EscapeControls("\xc2\x9b"));
   EXPECT_EQ("h\xc3\xa9", vell::format::EscapeControls("h\xc3\xa9"));
 }
+
+namespace {
+void markRestored() { std::fputs("restored\n", stderr); }
+}  // namespace
+
+// The one fatal stop: whatever restores the terminal runs first, then the
+// message goes to standard error and the process exits with status 1.
+TEST(FatalStop, RestoresFirstThenReportsAndExitsWithOne) {
+  EXPECT_EXIT(
+      {
+        vell::editor::beforeFatal = markRestored;
+        vell::editor::FatalNoWindow();
+      },
+      testing::ExitedWithCode(1), "restored\nCould not find window\n");
+}
