@@ -24,27 +24,41 @@ struct Glyph {
   std::string_view raw;  // the character's own bytes
 };
 
-// Calls f(glyph) for each character of text; an invalid byte is a
+bool printableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+// The character of text that starts at byte pos; an invalid byte is a
 // character of its own.
+Glyph glyphAt(std::string_view text, std::int64_t pos) {
+  Glyph g;
+  g.first = pos;
+  const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]);
+  std::int64_t len = 1;
+  if (printableAscii(c)) {
+    g.cp = c;
+  } else {
+    const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    utf8proc_int32_t cp = -1;
+    utf8proc_ssize_t n = utf8proc_iterate(base + pos, static_cast<utf8proc_ssize_t>(text.size()) - pos, &cp);
+    if (n <= 0) {
+      cp = -1;
+    } else {
+      len = n;
+    }
+    g.cp = cp;
+  }
+  g.last = pos + len - 1;
+  g.raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+  return g;
+}
+
+// Calls f(glyph) for each character of text.
 template <typename F>
 void forEachGlyph(std::string_view text, F&& f) {
-  const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  auto size = static_cast<utf8proc_ssize_t>(text.size());
-  utf8proc_ssize_t pos = 0;
-  while (pos < size) {
-    utf8proc_int32_t cp = -1;
-    utf8proc_ssize_t len = utf8proc_iterate(base + pos, size - pos, &cp);
-    if (len <= 0) {
-      len = 1;
-      cp = -1;
-    }
-    Glyph g;
-    g.first = pos;
-    g.last = pos + len - 1;
-    g.cp = cp;
-    g.raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::int64_t pos = 0; pos < size;) {
+    Glyph g = glyphAt(text, pos);
     f(g);
-    pos += len;
+    pos = g.last + 1;
   }
 }
 
@@ -77,6 +91,32 @@ std::string shown(const Glyph& g) {
   std::string s;
   appendShown(s, g, false);
   return s;
+}
+
+// Writes the characters of text from byte pos on that start before byte
+// until, as appendShown writes them one by one; runs of printable ASCII,
+// which show as themselves, are copied whole, so a long line costs little
+// more than its bytes. Gives where it stopped: the start of the first
+// character that holds or follows byte until.
+std::int64_t appendPlain(std::string& out, std::string_view text, std::int64_t pos,
+                         std::int64_t until, bool keepNewlines) {
+  until = std::min(until, static_cast<std::int64_t>(text.size()));
+  while (pos < until) {
+    std::int64_t run = pos;
+    while (run < until && printableAscii(static_cast<unsigned char>(text[static_cast<std::size_t>(run)]))) ++run;
+    out.append(text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(run - pos)));
+    pos = run;
+    if (pos >= until) break;
+    Glyph g = glyphAt(text, pos);
+    if (g.last >= until) break;
+    appendShown(out, g, keepNewlines);
+    pos = g.last + 1;
+  }
+  return pos;
+}
+
+void appendPlain(std::string& out, std::string_view text, bool keepNewlines) {
+  appendPlain(out, text, 0, static_cast<std::int64_t>(text.size()), keepNewlines);
 }
 
 // Unicode's White_Space property.
@@ -156,6 +196,20 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
 
   const std::string& text = w.Buffer->Line(i);
+  const auto size = static_cast<std::int64_t>(text.size());
+  if (!visual) {
+    // At most one styled cell: the cursor's, on its line.
+    if (cursorLine && cx >= 0 && cx < size) {
+      std::int64_t at = appendPlain(out, text, 0, cx, false);
+      Glyph g = glyphAt(text, at);
+      out += m.cursorStyle().Render(shown(g));
+      appendPlain(out, text, g.last + 1, size, false);
+    } else {
+      appendPlain(out, text, false);
+    }
+    if (cursorLine && cx == size) out += m.cursorStyle().Render(" ");
+    return;
+  }
   forEachGlyph(text, [&](const Glyph& g) {
     if (cursorLine && cx >= g.first && cx <= g.last) {
       out += m.cursorStyle().Render(shown(g));
@@ -181,7 +235,7 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
 std::string SafeText(std::string_view text, bool keepNewlines) {
   std::string out;
   out.reserve(text.size());
-  forEachGlyph(text, [&](const Glyph& g) { appendShown(out, g, keepNewlines); });
+  appendPlain(out, text, keepNewlines);
   return out;
 }
 

@@ -1,0 +1,77 @@
+// The rows without a selection are written in runs rather than character
+// by character; they must come out exactly as the character rule gives:
+// each character shown safely, the one holding the cursor column in the
+// cursor style, a blank cell when the cursor stands just past the end.
+#include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/model.h"
+#include "editor/view.h"
+
+namespace vell::editor {
+namespace {
+
+// The row as the rule builds it, character by character.
+std::string expectedRow(const Model& m, const std::string& line, std::int64_t cx) {
+  std::string out;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(line.data());
+  const auto size = static_cast<std::int64_t>(line.size());
+  for (std::int64_t pos = 0; pos < size;) {
+    utf8proc_int32_t cp;
+    utf8proc_ssize_t n = utf8proc_iterate(p + pos, size - pos, &cp);
+    if (n <= 0) n = 1;
+    std::string shown = SafeText(line.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(n)));
+    if (cx >= pos && cx < pos + n) {
+      out += m.cursorStyle().Render(shown);
+    } else {
+      out += shown;
+    }
+    pos += n;
+  }
+  if (cx == size) out += m.cursorStyle().Render(" ");
+  return out;
+}
+
+std::string firstRowText(const std::string& screen, const Model& m) {
+  std::string row = screen.substr(0, screen.find('\n'));
+  // Drop the gutter, which the gutter tests cover.
+  std::string g = m.gutterStyle(true).Render("   1 ");
+  EXPECT_EQ(0u, row.find(g));
+  return row.substr(g.size());
+}
+
+TEST(PlainRows, MatchTheCharacterRuleOnRandomText) {
+  const std::vector<std::string> pieces = {"a", "Z", " ", "~", "\t", "\x1b", "\x7f", "\xc3\xa9",
+                                           "\xe4\xb8\xad", "\xff", "\xc3", "\xc2\x9b", "\x01"};
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string line;
+    const int n = static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) line += pieces[rng() % pieces.size()];
+    const auto size = static_cast<std::int64_t>(line.size());
+    for (std::int64_t cx = -1; cx <= size + 1; ++cx) {
+      auto m = NewModel({line, "below"}, action::Position{0, cx});
+      m->Update(tui::WindowSizeEvent{80, 6});
+      m->ActiveWindow().Cursor.Col = cx;  // any column, also outside the line
+      for (action::Mode mode : {action::NormalMode, action::InsertMode}) {
+        m->SetMode(mode);
+        EXPECT_EQ(expectedRow(*m, line, cx), firstRowText(m->View(), *m))
+            << "line '" << line << "' cursor " << cx << " mode " << mode;
+      }
+    }
+  }
+}
+
+TEST(PlainRows, OtherLinesAreWrittenAsThemselves) {
+  auto m = NewModel({"top", "a\x1b" "b\xc3\xa9", "end"}, action::Position{0, 0});
+  m->Update(tui::WindowSizeEvent{80, 6});
+  std::string screen = m->View();
+  EXPECT_NE(std::string::npos, screen.find("a\xe2\x90\x9b" "b\xc3\xa9")) << screen;
+}
+
+}  // namespace
+}  // namespace vell::editor
