@@ -6,7 +6,7 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench install screenshot clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench install screenshot clean
 
 all: build
 
@@ -26,6 +26,25 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Everything built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (and the fuzz targets, which share the
+# build), then every test run there.
+SAN_BUILD ?= build-sanitize
+SAN_ENV   := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:check_initialization_order=1 \
+             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+$(SAN_BUILD)/build.ninja: | deps
+	CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_FUZZ=ON
+
+test-sanitize: $(SAN_BUILD)/build.ninja
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (findings in $(SAN_BUILD)/fuzz/).
+FUZZ_SECONDS ?= 60
+fuzz: $(SAN_BUILD)/build.ninja
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	$(SAN_ENV) ./scripts/fuzz.sh $(SAN_BUILD) $(FUZZ_SECONDS)
 
 # All benchmarks, built in their own directory with the same build type as
 # build/, then one table of the results and the targets (see README).
@@ -55,4 +74,4 @@ screenshot: configure
 	./$(BUILD)/tests/e2e/vell_screenshot --size $(SCREENSHOT_SIZE) --keys '$(SCREENSHOT_KEYS)' --output doc/screenshot.svg
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD)

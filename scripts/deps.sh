@@ -8,6 +8,7 @@ packages=(
   libfmt-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
+  clang libclang-rt-dev
 )
 
 missing=()

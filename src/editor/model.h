@@ -103,6 +103,10 @@ class Model final : public action::Model, public input::PositionGetter, public t
   // read it directly rather than through the contract.
   action::Mode mode_() const { return mode; }
   std::int64_t winW() const { return win_w; }
+  std::int64_t winH() const { return win_h; }
+  std::int64_t activeWindowId_() const { return activeWindow; }
+  bool hasRegister_(char32_t name) const { return registers.count(name) != 0; }
+  std::size_t registerCount_() const { return registers.size(); }
   const action::Window& activeWindowConst() const;
   const std::vector<std::unique_ptr<action::Window>>& windowList() const { return windows; }
   const action::Settings& settings_() const { return settings; }

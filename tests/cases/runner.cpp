@@ -29,6 +29,7 @@
 
 #include "action/buffer.h"
 #include "action/mode.h"
+#include "editor/invariants.h"
 #include "editor/model.h"
 #include "format/record.h"
 
@@ -221,6 +222,8 @@ void runCase(const fs::path& path) {
                                                  : vell::tui::KeyType::Text};
         quit = m->Update(ev) == vell::tui::Cmd::Quit;
         ++typed;
+        const auto broken = vell::editor::CheckInvariants(*m);
+        ASSERT_FALSE(broken.has_value()) << "after key " << typed << " (" << k << "): " << *broken;
       }
       continue;
     }

@@ -1,0 +1,65 @@
+#include "editor/invariants.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "action/register.h"
+
+namespace vell::editor {
+
+namespace {
+
+const action::Window* findActive(const Model& m) {
+  const std::int64_t id = m.activeWindowId_();
+  for (const auto& w : m.windowList())
+    if (w && w->Id == id) return w.get();
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckInvariants(const Model& m) {
+  const action::Window* w = findActive(m);
+  if (w == nullptr) return "the active window does not exist";
+  if (w->Buffer == nullptr) return "the active window shows no buffer";
+  const std::int64_t lines = w->Buffer->Lines.size();
+  if (lines < 1) return "the active buffer has no lines";
+  if (w->Cursor.Line < 0 || w->Cursor.Line >= lines)
+    return fmt::format("cursor line {} outside the buffer's {} lines", w->Cursor.Line, lines);
+
+  const std::int64_t cmdLen = static_cast<std::int64_t>(m.command_().size());
+  if (m.commandCursor_() < 0 || m.commandCursor_() > cmdLen)
+    return fmt::format("command cursor {} outside the command's {} bytes", m.commandCursor_(),
+                       cmdLen);
+
+  switch (m.mode_()) {
+    case action::NormalMode:
+    case action::InsertMode:
+    case action::CommandMode:
+    case action::VisualMode:
+    case action::VisualLineMode:
+    case action::VisualBlockMode:
+      break;
+    default:
+      return fmt::format("mode {} is none of the six", static_cast<std::int64_t>(m.mode_()));
+  }
+
+  const auto names = action::DefaultRegisters();
+  if (m.registerCount_() != names.size())
+    return fmt::format("{} registers instead of {}", m.registerCount_(), names.size());
+  for (const auto& [name, reg] : names)
+    if (!m.hasRegister_(name))
+      return fmt::format("register U+{:04X} is missing", static_cast<std::uint32_t>(name));
+
+  const std::string screen = m.View();
+  const std::int64_t rows =
+      screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;
+  const std::int64_t height = std::max<std::int64_t>(m.winH(), 0);
+  if (rows > height)
+    return fmt::format("the screen has {} rows for a terminal of {}", rows, height);
+  return std::nullopt;
+}
+
+}  // namespace vell::editor
