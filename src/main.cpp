@@ -34,6 +34,9 @@ void writeAll(int fd, const std::string& s) {
 
 }  // namespace
 
+// Where the model stays at exit (see the end of main).
+vell::editor::Model* keptModel = nullptr;
+
 int main(int argc, char** argv) {
   if (argc > 1) {
     std::string a = argv[1];
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
   }
   // The process ends here: handing the buffers back line by line would only
   // delay the exit (millions of lines take a while); the system takes all.
-  (void)model.release();
+  // Kept reachable, so a leak checker does not take it for a leak.
+  keptModel = model.release();
   if (result.signal != 0) return 128 + result.signal;
   return 0;
 }
