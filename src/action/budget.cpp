@@ -7,7 +7,12 @@ namespace vell::action {
 namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t budgetBytes = kBufferBudgetBytes;
 }  // namespace
+
+std::int64_t BufferBudgetBytes() { return budgetBytes; }
+void SetBufferBudgetBytes(std::int64_t bytes) { budgetBytes = bytes; }
 
 std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
   std::int64_t r;
@@ -34,7 +39,7 @@ std::int64_t BufferCost(Model& m) {
 
 bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
   std::int64_t add = SatAdd(addBytes, SatMul(addLines, kLineCostBytes));
-  return SatAdd(BufferCost(m), add) <= kBufferBudgetBytes;
+  return SatAdd(BufferCost(m), add) <= budgetBytes;
 }
 
 }  // namespace vell::action

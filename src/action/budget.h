@@ -20,8 +20,14 @@ constexpr const char* kBudgetMessage = "Refused: the result would exceed the 1 G
 // The buffer's size by the budget's measure.
 std::int64_t BufferCost(Model& m);
 
+// The budget in force: kBufferBudgetBytes unless lowered. The fuzz
+// targets lower it to a few MiB so that huge counts reach the refusal at
+// once instead of building a gigabyte first; the editor never changes it.
+std::int64_t BufferBudgetBytes();
+void SetBufferBudgetBytes(std::int64_t bytes);
+
 // Whether adding addLines new lines and addBytes bytes keeps the buffer
-// within the budget. Both arguments may be huge (count times length):
+// within the budget in force. Both arguments may be huge (count times length):
 // callers compute them with SatMul/SatAdd so nothing overflows.
 bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines);
 

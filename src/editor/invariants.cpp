@@ -56,7 +56,10 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   const std::string screen = m.View();
   const std::int64_t rows =
       screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;
-  const std::int64_t height = std::max<std::int64_t>(m.winH(), 0);
+  // The status bar and the command bar are always drawn, also on a
+  // terminal of fewer than two rows (and before the first size event):
+  // there the painter clips them. Only text rows can exceed the terminal.
+  const std::int64_t height = std::max<std::int64_t>(m.winH(), 2);
   if (rows > height)
     return fmt::format("the screen has {} rows for a terminal of {}", rows, height);
   return std::nullopt;

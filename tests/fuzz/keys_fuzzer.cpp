@@ -1,0 +1,199 @@
+// Key sequences into a fresh editor model: whatever is typed, the
+// invariants hold after every key, and nothing crashes, hangs or tries a
+// huge allocation.
+//
+// Input: an 8-byte header, then the keys.
+//   bytes 0-1  width  (little endian, modulo 301: 0 to 300)
+//   byte  2    height (modulo 101: 0 to 100)
+//   bytes 3-4  the key index at which the terminal is resized
+//   bytes 5-6  the width after the resize, byte 7 the height after it
+// A shorter input is padded with zero bytes (a 0x0 terminal).
+//
+// The keys use the notation of the case files, so the dictionary's words
+// are keys: a UTF-8 character is one key, a byte that starts no valid
+// character is a key of that byte alone, "<name>" is the named key "name"
+// ("<lt>" is "<", "<space>" is " "), "<[" ... "]>" is one key holding the
+// text between (a pasted run; a line feed, carriage return or tab in it is
+// its own "enter" or "tab" key, as the terminal delivers them), and
+// "<resize>" switches between the two terminal sizes. A "<" that does not
+// start a name of up to 32 bytes closed by ">" is the key "<".
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "action/budget.h"
+#include "action/buffer.h"
+#include "editor/invariants.h"
+#include "editor/model.h"
+#include "tui/event.h"
+
+namespace {
+
+// Bounds one execution: the view is drawn after every key, so the cost is
+// about keys times screen size.
+constexpr std::size_t kMaxKeys = 1500;
+// The growth budget during fuzzing: refusals are reached after a few MiB
+// instead of after building a gigabyte.
+constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{4} << 20;
+constexpr std::size_t kMaxNameBytes = 32;
+
+struct Size {
+  std::int64_t w = 0, h = 0;
+};
+
+// The length of the UTF-8 character at the start of s, or 0 when s does
+// not start with a valid one.
+std::size_t utf8Len(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  std::size_t len;
+  std::uint32_t cp;
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < len) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return len;
+}
+
+class Run {
+ public:
+  Run(Size first, Size second, std::size_t resizeAt)
+      : sizes_{first, second}, resizeAt_(resizeAt) {
+    // A fresh start, as the case runner makes it.
+    vell::action::CurrentBufferId = 1;
+    vell::action::CurrentWindowId = 1000;
+    m_ = vell::editor::NewModel({""}, vell::action::Position{0, 0});
+    m_->Init();
+    resize(0);
+  }
+
+  // Types one key; false once the editor has quit or the key budget is
+  // spent.
+  bool key(std::string k) {
+    if (done_) return false;
+    if (typed_ == resizeAt_) resize(1);
+    if (++typed_ > kMaxKeys) return !(done_ = true);
+    vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt
+                                             : vell::tui::KeyType::Text};
+    const bool quit = m_->Update(ev) == vell::tui::Cmd::Quit;
+    check(k);
+    if (quit) done_ = true;
+    return !done_;
+  }
+
+  void toggleSize() {
+    resize(1 - current_);
+    check("<resize>");
+  }
+
+ private:
+  void resize(int which) {
+    current_ = which;
+    m_->Update(vell::tui::WindowSizeEvent{sizes_[which].w, sizes_[which].h});
+  }
+
+  void check(const std::string& k) {
+    if (const auto broken = vell::editor::CheckInvariants(*m_)) {
+      std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, k.c_str(),
+                   broken->c_str());
+      std::abort();
+    }
+  }
+
+  std::unique_ptr<vell::editor::Model> m_;
+  Size sizes_[2];
+  std::size_t resizeAt_;
+  int current_ = 0;
+  std::size_t typed_ = 0;
+  bool done_ = false;
+};
+
+void typeKeys(Run& run, std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '<') {
+      // A pasted run: every byte up to "]>" (or the end) is text.
+      if (s.substr(i, 2) == "<[") {
+        std::size_t end = s.find("]>", i + 2);
+        if (end == std::string_view::npos) end = s.size();
+        std::string_view text = s.substr(i + 2, end - i - 2);
+        i = std::min(s.size(), end + 2);
+        std::string piece;
+        for (char c : text) {
+          if (c == '\n' || c == '\r' || c == '\t') {
+            if (!piece.empty() && !run.key(piece)) return;
+            piece.clear();
+            if (!run.key(c == '\t' ? "tab" : "enter")) return;
+          } else {
+            piece += c;
+          }
+        }
+        if (!piece.empty() && !run.key(piece)) return;
+        continue;
+      }
+      const std::size_t close = s.find('>', i + 1);
+      if (close != std::string_view::npos && close > i + 1 && close - i - 1 <= kMaxNameBytes) {
+        std::string name(s.substr(i + 1, close - i - 1));
+        i = close + 1;
+        if (name == "resize") {
+          run.toggleSize();
+          continue;
+        }
+        if (name == "lt") name = "<";
+        else if (name == "space") name = " ";
+        if (!run.key(name)) return;
+        continue;
+      }
+    }
+    std::size_t len = utf8Len(s.substr(i));
+    if (len == 0) len = 1;  // a raw invalid byte is a key of its own
+    if (!run.key(std::string(s.substr(i, len)))) return;
+    i += len;
+  }
+}
+
+std::uint32_t le(const std::uint8_t* p, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vell::action::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t header[8] = {};
+  const std::size_t headerLen = std::min<std::size_t>(size, sizeof header);
+  std::copy(data, data + headerLen, header);
+  const Size first{le(header, 2) % 301, header[2] % 101};
+  const Size second{le(header + 5, 2) % 301, header[7] % 101};
+  Run run(first, second, le(header + 3, 2));
+  typeKeys(run, std::string_view(reinterpret_cast<const char*>(data) + headerLen, size - headerLen));
+  return 0;
+}
