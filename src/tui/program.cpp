@@ -94,12 +94,25 @@ RunResult Program::Run() {
     // resize that happened before a key was typed reaches the model before
     // that key.
     {
-      bool resized = false;
-      if (const int sig = term.TakeSignals(resized); sig != 0) {
-        result.signal = sig;
+      auto sig = term.TakeSignals();
+      if (sig.stop != 0) {
+        result.signal = sig.stop;
         break;
       }
-      if (resized) {
+      if (sig.suspend) {
+        // Returns once continued, with the continue noted: the next turn
+        // resumes, unless a terminating signal came meanwhile (a shell
+        // that goes away sends SIGHUP, then SIGCONT).
+        term.Suspend();
+        continue;
+      }
+      if (sig.resumed) {
+        term.Resume();  // the screen is cleared
+        painter.Invalidate();
+        dirty = true;
+        sig.resized = true;  // it may have changed while stopped
+      }
+      if (sig.resized) {
         painter.Invalidate();
         dirty = true;
         std::int64_t w = 0, h = 0;

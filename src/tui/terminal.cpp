@@ -34,8 +34,13 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 Saved g_saved;
 int g_wake[2] = {-1, -1};
-volatile std::sig_atomic_t g_stopSignal = 0;
-volatile std::sig_atomic_t g_resized = 0;
+// Set by the handlers, taken by the loop with exchange: a signal that
+// arrives between a look and a reset is never lost.
+std::atomic<int> g_stopSignal{0};
+std::atomic<int> g_resized{0};
+std::atomic<int> g_suspend{0};
+std::atomic<int> g_continued{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Signals that end the run in order: the loop stops and restores. SIGINT
 // is among them because when keys do not come from the terminal, ctrl+c
@@ -47,6 +52,8 @@ constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, 
 std::array<struct sigaction, kStopSignals.size()> g_oldStop;
 std::array<struct sigaction, kCrashSignals.size()> g_oldCrash;
 struct sigaction g_oldWinch;
+struct sigaction g_oldTstp;
+struct sigaction g_oldCont;
 
 // Async-signal-safe: write, poll.
 void writeRaw(int fd, const char* p, std::size_t n) {
@@ -68,15 +75,16 @@ void writeRaw(int fd, const char* p, std::size_t n) {
   }
 }
 
-// Async-signal-safe and idempotent.
-void restoreNow() {
+// Async-signal-safe and idempotent. flushInput: for good (an exit), not
+// for a suspend, whose keys are read once it is continued.
+void restoreNow(bool flushInput = true) {
   if (!g_saved.active.exchange(false)) return;
   const int savedErrno = errno;
   if (g_saved.screenFd >= 0) writeRaw(g_saved.screenFd, g_saved.reset.data(), g_saved.resetLen);
   if (g_saved.modesFd >= 0) {
     // Keys typed but not read would otherwise go to whatever runs next
     // (the shell) and be obeyed there.
-    ::tcflush(g_saved.modesFd, TCIFLUSH);
+    if (flushInput) ::tcflush(g_saved.modesFd, TCIFLUSH);
     while (::tcsetattr(g_saved.modesFd, TCSANOW, &g_saved.modes) < 0 && errno == EINTR) {
     }
   }
@@ -93,12 +101,26 @@ void wake() {
 }
 
 void onStop(int sig) {
-  if (g_stopSignal == 0) g_stopSignal = sig;
+  int none = 0;
+  g_stopSignal.compare_exchange_strong(none, sig);
   wake();
 }
 
 void onResize(int) {
-  g_resized = 1;
+  g_resized.store(1);
+  wake();
+}
+
+void onSuspend(int) {
+  g_suspend.store(1);
+  wake();
+}
+
+// A continue cancels a suspend not yet carried out: stopping after it
+// would leave the process stopped with nothing to continue it.
+void onContinue(int) {
+  g_suspend.store(0);
+  g_continued.store(1);
   wake();
 }
 
@@ -133,13 +155,17 @@ bool TrueColorTerminal() {
 }
 
 Terminal::Terminal() {
-  g_stopSignal = 0;
-  g_resized = 0;
+  g_stopSignal.store(0);
+  g_resized.store(0);
+  g_suspend.store(0);
+  g_continued.store(0);
   if (::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) install(kStopSignals[i], onStop, &g_oldStop[i]);
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
     install(kCrashSignals[i], onCrash, &g_oldCrash[i]);
   install(SIGWINCH, onResize, &g_oldWinch);
+  install(SIGTSTP, onSuspend, &g_oldTstp);
+  install(SIGCONT, onContinue, &g_oldCont);
 
   // The screen goes to the terminal: standard output when it is one, else
   // the controlling terminal, so the dump alone can be redirected.
@@ -162,6 +188,8 @@ Terminal::~Terminal() {
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
     ::sigaction(kCrashSignals[i], &g_oldCrash[i], nullptr);
   ::sigaction(SIGWINCH, &g_oldWinch, nullptr);
+  ::sigaction(SIGTSTP, &g_oldTstp, nullptr);
+  ::sigaction(SIGCONT, &g_oldCont, nullptr);
   if (ownScreen_) ::close(screenFd_);
   const int r = g_wake[0], w = g_wake[1];
   g_wake[0] = g_wake[1] = -1;
@@ -170,46 +198,79 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Start(bool altScreen) {
-  std::string init;
   std::string reset;
+  init_.clear();
   if (screenFd_ >= 0) {
     // Autowrap off as well: a character the terminal measures wider than
     // we do can then never push the screen up a line.
-    if (altScreen) init += "\x1b[?1049h";
-    init += "\x1b[?25l\x1b[?2004h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+    if (altScreen) init_ += "\x1b[?1049h";
+    init_ += "\x1b[?25l\x1b[?2004h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
     // CAN first: it aborts any sequence a crash cut in half.
     reset = "\x18\x1b[0m\x1b[?7h\x1b[?2004l\x1b[?25h";
     reset += altScreen ? "\x1b[?1049l" : "\x1b[999;1H\r\n";
   }
   g_saved.screenFd = screenFd_;
   g_saved.modesFd = -1;
-  termios raw{};
+  haveModes_ = false;
   if (termFd_ >= 0 && ::tcgetattr(termFd_, &g_saved.modes) == 0) {
     g_saved.modesFd = termFd_;
-    raw = g_saved.modes;
-  }
-  std::memcpy(g_saved.reset.data(), reset.data(), reset.size());
-  g_saved.resetLen = reset.size();
-  g_saved.active.store(true);
-
-  if (g_saved.modesFd >= 0) {
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                          IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    haveModes_ = true;
+    raw_ = g_saved.modes;
+    raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                           IXON | IXOFF);
+    raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     // Keys read from the terminal arrive as bytes (ctrl+c, ctrl+z, ctrl+\).
     // When they come from elsewhere, ctrl+c and ctrl+\ on the keyboard
     // still stop the run through their signals, but nothing suspends it.
-    if (keysFromTerminal_) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    while (::tcsetattr(termFd_, TCSANOW, &raw) < 0 && errno == EINTR) {
+    if (keysFromTerminal_) raw_.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    raw_.c_cc[VSUSP] = _POSIX_VDISABLE;
+    raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+  }
+  std::memcpy(g_saved.reset.data(), reset.data(), reset.size());
+  g_saved.resetLen = reset.size();
+  applyModes();
+}
+
+// Marked active before anything changes, so a crash in the middle still
+// restores.
+void Terminal::applyModes() {
+  g_saved.active.store(true);
+  if (haveModes_) {
+    while (::tcsetattr(termFd_, TCSANOW, &raw_) < 0 && errno == EINTR) {
     }
   }
-  Write(init);
+  Write(init_);
+}
+
+void Terminal::Suspend() {
+  restoreNow(false);
+  // Of the suspends and continues that came since the suspend was taken
+  // (during the restore), the last one counts, as the kernel does for
+  // stop and continue signals: a continue last cancels the stop (nothing
+  // would continue it). A continue in the instant before the stop itself
+  // cannot be told apart; it takes another one then.
+  const bool cancelled = g_suspend.exchange(0) == 0 && g_continued.load() != 0;
+  // SIGSTOP, not SIGTSTP: in a process group without a shell to continue
+  // it (its parent gone, or under a test harness) the kernel drops a
+  // SIGTSTP with the default action, and the run would go on with the
+  // terminal restored under it.
+  if (!cancelled) ::kill(::getpid(), SIGSTOP);
+  g_continued.store(1);
+  wake();
+}
+
+// The shell may have put back its own modes meanwhile, or, after a stop
+// the process could not see coming, left ours: they are set either way.
+void Terminal::Resume() {
+  // Still on the alternate screen after such a stop, entering it again
+  // saves the cursor state there, and some terminals bring that state back
+  // on leaving it: the cursor is shown first, so the one saved is visible.
+  Write("\x1b[?25h");
+  applyModes();
 }
 
 int Terminal::WakeFd() const { return g_wake[0]; }
@@ -248,14 +309,17 @@ void Terminal::Write(std::string_view bytes) {
   }
 }
 
-int Terminal::TakeSignals(bool& resized) {
+Terminal::Signals Terminal::TakeSignals() {
   char buf[64];
   if (g_wake[0] >= 0)
     while (::read(g_wake[0], buf, sizeof buf) > 0) {
     }
-  resized = g_resized != 0;
-  g_resized = 0;
-  return g_stopSignal;
+  Signals s;
+  s.stop = g_stopSignal.load();
+  s.resized = g_resized.exchange(0) != 0;
+  s.resumed = g_continued.exchange(0) != 0;
+  s.suspend = g_suspend.exchange(0) != 0;
+  return s;
 }
 
 }  // namespace detail

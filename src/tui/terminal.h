@@ -3,7 +3,10 @@
 // that every way out goes through. Internal to the terminal layer.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vell::tui::detail {
@@ -33,16 +36,36 @@ class Terminal {
   // Writes to the screen; a screen that fails is painted no more.
   void Write(std::string_view bytes);
 
-  // Empties the self-pipe. Returns the terminating signal that arrived (0
-  // for none); resized is set when a SIGWINCH arrived.
-  int TakeSignals(bool& resized);
+  // What the signal handlers have noted since the last look.
+  struct Signals {
+    int stop = 0;          // the terminating signal that arrived, or 0
+    bool resized = false;  // SIGWINCH
+    bool suspend = false;  // SIGTSTP, not cancelled by a later SIGCONT
+    bool resumed = false;  // SIGCONT: the process was stopped (by us or not)
+  };
+  // Empties the self-pipe, then takes the noted signals. A terminating
+  // signal stays noted: every later look reports it too.
+  Signals TakeSignals();
+
+  // Restores the terminal as on exit (keys typed so far are kept for
+  // later) and stops the process; returns once it is continued. The
+  // continue is then noted, as if the SIGCONT arrived after the return.
+  void Suspend();
+  // After a stop of any kind: raw mode and the start sequences again
+  // (the screen is cleared, so the caller repaints it whole).
+  void Resume();
 
  private:
+  void applyModes();
+
   int screenFd_ = -1;
   int termFd_ = -1;      // the terminal whose modes are set (the screen's, or the input's)
   bool ownScreen_ = false;  // screenFd_ was opened here (/dev/tty)
   bool keysFromTerminal_ = false;
   bool broken_ = false;   // a write failed: painting has stopped
+  bool haveModes_ = false;  // termFd_'s modes were read: raw_ is what to set
+  termios raw_{};
+  std::string init_;        // the start sequences
 };
 
 // Whether the terminal announces 24-bit colour (COLORTERM).

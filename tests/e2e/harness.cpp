@@ -332,6 +332,46 @@ std::optional<ExitStatus> Session::WaitExit(std::chrono::milliseconds timeout) {
   return status_;
 }
 
+bool Session::Stopped() const {
+  if (pid_ <= 0 || status_) return false;
+  // The state follows the command name, which is in parentheses and may
+  // hold anything, so the last ')' is where it ends.
+  const int fd = ::open(("/proc/" + std::to_string(pid_) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[512];
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  const std::string_view stat(buf, static_cast<std::size_t>(n));
+  const auto paren = stat.rfind(')');
+  if (paren == std::string_view::npos || paren + 2 >= stat.size()) return false;
+  const char state = stat[paren + 2];
+  return state == 'T' || state == 't';
+}
+
+bool Session::WaitStopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!Stopped()) {
+    reap(false);
+    if (status_ || Clock::now() >= deadline) return false;
+    pump(5ms);
+  }
+  return true;
+}
+
+bool Session::WaitRunning(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    reap(false);
+    if (status_) return false;
+    if (!Stopped()) return true;
+    if (Clock::now() >= deadline) return false;
+    pump(5ms);
+  }
+}
+
+void Session::DrawOnScreen(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
 Cell Session::CellAt(int row, int col) const {
   VTermScreenCell c{};
   Cell out;

@@ -95,6 +95,18 @@ class Session {
   // Waits for the program to end and reads all it wrote.
   std::optional<ExitStatus> WaitExit(std::chrono::milliseconds timeout = 10s);
 
+  // Job control. Whether the program is stopped now (by SIGSTOP, SIGTSTP
+  // and the like), as the kernel reports it; false once it has ended.
+  bool Stopped() const;
+  // Reads output until the program is stopped, or running (not stopped,
+  // not ended), or the timeout passes (false).
+  bool WaitStopped(std::chrono::milliseconds timeout = 10s);
+  bool WaitRunning(std::chrono::milliseconds timeout = 10s);
+  // Bytes shown by the emulator as if another program on the same
+  // terminal (a shell, while this one is stopped) wrote them: they change
+  // the screen but are not part of this program's output.
+  void DrawOnScreen(std::string_view bytes);
+
   // The emulated screen.
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
