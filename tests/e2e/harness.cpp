@@ -28,7 +28,22 @@ struct SessionCallbacks {
       if (s->altScreen_) s->everAltScreen_ = true;
     } else if (prop == VTERM_PROP_CURSORVISIBLE) {
       s->cursorVisible_ = val->boolean != 0;
+    } else if (prop == VTERM_PROP_TITLE) {
+      s->title_ = val->string != nullptr ? val->string : "";
+    } else if (prop == VTERM_PROP_ICONNAME) {
+      s->iconName_ = val->string != nullptr ? val->string : "";
+    } else {
+      // Strings aside (title, icon name) every property is a bool or a
+      // number; the alternate screen's save and restore of the cursor sets
+      // blink and shape back to what they were, which changes nothing.
+      const int v = val->number;
+      auto [it, fresh] = s->propsAtReset_.try_emplace(static_cast<int>(prop), v);
+      if (!s->resetting_ && (fresh || it->second != v)) s->otherProps_.push_back(static_cast<int>(prop));
     }
+    return 1;
+  }
+  static int bell(void* user) {
+    ++static_cast<Session*>(user)->bells_;
     return 1;
   }
   static void output(const char* bytes, std::size_t len, void* user) {
@@ -41,7 +56,8 @@ struct SessionCallbacks {
 namespace {
 
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, &SessionCallbacks::settermprop, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, &SessionCallbacks::settermprop, &SessionCallbacks::bell,
+    nullptr, nullptr, nullptr,
 };
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -82,7 +98,9 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  resetting_ = true;  // the reset's own defaults are not the program's doing
   vterm_screen_reset(screen_, 1);
+  resetting_ = false;
 
   // Everything the child needs is built before fork.
   std::vector<std::string> argStore;

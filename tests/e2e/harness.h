@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,16 @@ class Session {
   bool AltScreen() const { return altScreen_; }
   bool EverAltScreen() const { return everAltScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // What the program's output made the emulator do beyond the screen's
+  // cells: the window title and icon name it set (nullopt when never set),
+  // the bells it rang, and every other terminal property it changed
+  // (VTermProp numbers other than the alternate screen and the cursor's
+  // visibility, which the editor sets itself; a property set to the value
+  // the emulator's reset gave it does not count).
+  const std::optional<std::string>& TitleSet() const { return title_; }
+  const std::optional<std::string>& IconNameSet() const { return iconName_; }
+  int Bells() const { return bells_; }
+  const std::vector<int>& OtherPropsSet() const { return otherProps_; }
 
   // Every byte the program wrote to the terminal.
   const std::string& TerminalOutput() const { return ptyOut_; }
@@ -156,6 +167,11 @@ class Session {
   bool altScreen_ = false;
   bool everAltScreen_ = false;
   bool cursorVisible_ = true;
+  std::optional<std::string> title_, iconName_;
+  int bells_ = 0;
+  std::vector<int> otherProps_;
+  std::map<int, int> propsAtReset_;
+  bool resetting_ = false;
 
   friend struct SessionCallbacks;
 };
