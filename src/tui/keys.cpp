@@ -102,12 +102,18 @@ bool KeyDecoder::Pending() const { return !buf_.empty() || (inPaste_ && !paste_.
 void KeyDecoder::decode(bool final, std::vector<KeyEvent>& out) {
   pos_ = 0;
   while (pos_ < buf_.size()) {
-    if (skipCsi_) {
+    if (skip_ != Skip::None) {
+      // The bytes a whole sequence would be read as: parameters, then
+      // intermediates, then the final byte; any other byte ends it and
+      // decodes on its own.
       const auto b = static_cast<unsigned char>(buf_[pos_]);
-      if (b >= 0x20 && b <= 0x3f) {
+      if (b >= 0x30 && b <= 0x3f && skip_ == Skip::Params) {
+        ++pos_;
+      } else if (b >= 0x20 && b <= 0x2f) {
+        skip_ = Skip::Intermediates;
         ++pos_;
       } else {
-        skipCsi_ = false;
+        skip_ = Skip::None;
         if (b >= 0x40 && b <= 0x7e) ++pos_;  // its final byte
       }
       continue;
@@ -117,6 +123,9 @@ void KeyDecoder::decode(bool final, std::vector<KeyEvent>& out) {
   }
   buf_.erase(0, pos_);
   pos_ = 0;
+  // After a pause the next byte starts afresh, as after any sequence cut
+  // short.
+  if (final) skip_ = Skip::None;
   // Text pasted so far is delivered when the input pauses, so a paste whose
   // end never arrives still shows up.
   if (final && inPaste_) endRun(out);
@@ -215,6 +224,13 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
   while (i < rest.size() && static_cast<unsigned char>(rest[i]) >= 0x20 &&
          static_cast<unsigned char>(rest[i]) <= 0x2f)
     ++i;
+  if (i > kMaxSequence) {
+    // Too long for any key: dropped, whether it came in one read or in
+    // many, up to its end as it arrives.
+    skip_ = paramsEnd == i ? Skip::Params : Skip::Intermediates;
+    pos_ += i;
+    return true;
+  }
   if (i == rest.size()) {
     if (final) {
       // "esc [" typed by hand is two keys; a sequence cut short is dropped.
@@ -222,11 +238,6 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
         out.push_back(key("esc"));
         out.push_back(key("["));
       }
-      pos_ += i;
-      return true;
-    }
-    if (i > kMaxSequence) {
-      skipCsi_ = true;
       pos_ += i;
       return true;
     }

@@ -41,7 +41,10 @@ class KeyDecoder {
   bool inPaste_ = false;  // between the paste start and end markers
   std::string paste_;     // the run of pasted text gathered so far
   bool pasteCr_ = false;  // the last pasted byte was CR (a LF after it is part of it)
-  bool skipCsi_ = false;  // discarding an overlong control sequence up to its end
+  // Discarding an overlong control sequence up to its end, in its
+  // parameters or already in its intermediate bytes.
+  enum class Skip { None, Params, Intermediates };
+  Skip skip_ = Skip::None;
 };
 
 }  // namespace vell::tui

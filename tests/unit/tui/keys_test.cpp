@@ -93,6 +93,13 @@ const Case kCases[] = {
     {"stray paste end", {"\x1b[201~x"}, false, {"x"}},
     {"malformed then control", {"\x1b[1;\x01"}, false, {"ctrl+a"}},
     {"overlong sequence", {"\x1b[" + std::string(100, '1'), "1;5Ax"}, false, {"x"}},
+    // However an overlong sequence arrives, it is dropped the same way:
+    // whole, and only up to where a sequence would end.
+    {"overlong sequence in one read", {"\x1b[" + std::string(70, '0') + "1;5Ax"}, false, {"x"}},
+    {"overlong, param after intermediate", {"\x1b[" + std::string(70, '1') + " 5x"}, false,
+     {"5", "x"}},
+    {"overlong split, param after intermediate", {"\x1b[" + std::string(70, '1'), " 5x"}, false,
+     {"5", "x"}},
     // Invalid UTF-8.
     {"bad byte", {"\xff"}, false, {kRepl}},
     {"truncated then ascii", {"\xc3("}, false, {kRepl, "("}},
@@ -167,6 +174,15 @@ TEST(Decoder, PendingUntilResolved) {
   EXPECT_EQ(keys[0].key, "c");
   EXPECT_EQ(keys[1].key, "enter");
   EXPECT_EQ(keys[2].key, "x");
+}
+
+TEST(Decoder, APauseEndsAnOverlongSequence) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\x1b[" + std::string(70, '1')).empty());
+  EXPECT_TRUE(d.Flush().empty());
+  auto keys = d.Feed("5x");  // typed after the pause: keys again
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].key, "5");
 }
 
 TEST(Decoder, LargePasteIsFewEvents) {
