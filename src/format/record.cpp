@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "tui/utf8.h"
+
 namespace vell::format {
 
 void Record::Name(std::string_view name) {
@@ -51,22 +53,33 @@ std::string Address(const void* p) {
 std::string EscapeControls(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    // C1 controls arrive in UTF-8 as 0xC2 0x80..0x9F.
-    if (c == 0xC2 && i + 1 < s.size()) {
-      auto d = static_cast<unsigned char>(s[i + 1]);
-      if (d >= 0x80 && d <= 0x9F) {
-        out += fmt::format("\\u{:04x}", d);
-        ++i;
-        continue;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F) {
+        out += fmt::format("\\x{:02x}", c);
+      } else {
+        out += static_cast<char>(c);
       }
+      ++i;
+      continue;
     }
-    if (c < 0x20 || c == 0x7F) {
+    char32_t cp = 0;
+    std::size_t len = 1;
+    if (tui::utf8::Decode(s.substr(i), cp, len) != tui::utf8::Status::Ok) {
+      // A byte that is no character: to a terminal that reads bytes as
+      // Latin-1 one in 0x80..0x9F is a control, so every such byte is
+      // written as its escape (and the bytes after it are looked at anew).
       out += fmt::format("\\x{:02x}", c);
-    } else {
-      out += static_cast<char>(c);
+      ++i;
+      continue;
     }
+    if (cp >= 0x80 && cp <= 0x9F) {
+      out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(cp));
+    } else {
+      out.append(s.substr(i, len));
+    }
+    i += len;
   }
   return out;
 }

@@ -42,7 +42,8 @@ std::string Bool(bool v);
 // A stable identity printed as a pointer: "0x" and hexadecimal digits.
 std::string Address(const void* p);
 
-// Control characters (C0, DEL, C1) written as escapes such as \x1b, so text
+// Control characters (C0, DEL, C1) written as escapes such as \x1b, and
+// every byte that is not part of a valid UTF-8 character as \xNN, so text
 // headed for a terminal cannot drive it. Everything else passes unchanged.
 std::string EscapeControls(std::string_view s);
 
