@@ -210,24 +210,48 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
     if (cursorLine && cx == size) out += m.cursorStyle().Render(" ");
     return;
   }
+  // Neighbouring characters of one kind (selected, or plain) are written
+  // as one styled piece: a selected line then costs about its bytes, not
+  // a style's control sequences for every character.
+  enum class Kind { Plain, Highlight };
+  Kind runKind = Kind::Plain;
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    out += runKind == Kind::Highlight ? m.visualHighlightStyle().Render(run) : run;
+    run.clear();
+  };
+  auto addRun = [&](Kind k, const Glyph* g) {
+    if (k != runKind) {
+      flush();
+      runKind = k;
+    }
+    if (g != nullptr) {
+      appendShown(run, *g, false);
+    } else {
+      run += ' ';
+    }
+  };
+  auto single = [&](const tui::Style& style, const std::string& cell) {
+    flush();
+    out += style.Render(cell);
+  };
   forEachGlyph(text, [&](const Glyph& g) {
     if (cursorLine && cx >= g.first && cx <= g.last) {
-      out += m.cursorStyle().Render(shown(g));
-    } else if (visual && i == ay && ax >= g.first && ax <= g.last) {
-      out += m.visualAnchorStyle().Render(shown(g));
-    } else if (visual && rangeInsideSelection(m, g.first, g.last, i)) {
-      out += m.visualHighlightStyle().Render(shown(g));
+      single(m.cursorStyle(), shown(g));
+    } else if (i == ay && ax >= g.first && ax <= g.last) {
+      single(m.visualAnchorStyle(), shown(g));
     } else {
-      appendShown(out, g, false);
+      addRun(rangeInsideSelection(m, g.first, g.last, i) ? Kind::Highlight : Kind::Plain, &g);
     }
   });
   // The line-break position is the byte just past the line.
-  const auto len = static_cast<std::int64_t>(text.size());
-  if (cursorLine && cx == len) {
-    out += m.cursorStyle().Render(" ");
-  } else if (visual && rangeInsideSelection(m, len, len, i)) {
-    out += m.visualHighlightStyle().Render(" ");
+  if (cursorLine && cx == size) {
+    single(m.cursorStyle(), " ");
+  } else if (rangeInsideSelection(m, size, size, i)) {
+    addRun(Kind::Highlight, nullptr);
   }
+  flush();
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ namespace {
 // Bounds one execution: the view is drawn after every key, so the cost is
 // about keys times screen size.
 constexpr std::size_t kMaxKeys = 1500;
-// The growth budget during fuzzing: refusals are reached after a few MiB
+// The growth budget during fuzzing: refusals are reached after one MiB
 // instead of after building a gigabyte.
-constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{4} << 20;
+constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{1} << 20;
 constexpr std::size_t kMaxNameBytes = 32;
 
 struct Size {
@@ -77,6 +77,24 @@ std::size_t utf8Len(std::string_view s) {
   return len;
 }
 
+// With VELL_FUZZ_TRACE set, every key is printed before it is typed (to
+// reduce a finding by hand).
+bool trace = false;
+
+std::string printable(const std::string& k) {
+  std::string out;
+  for (unsigned char c : k) {
+    if (c < 0x20 || c >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 class Run {
  public:
   Run(Size first, Size second, std::size_t resizeAt)
@@ -97,6 +115,7 @@ class Run {
     if (++typed_ > kMaxKeys) return !(done_ = true);
     vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt
                                              : vell::tui::KeyType::Text};
+    if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(k).c_str());
     const bool quit = m_->Update(ev) == vell::tui::Cmd::Quit;
     check(k);
     if (quit) done_ = true;
@@ -184,6 +203,7 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vell::action::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  trace = std::getenv("VELL_FUZZ_TRACE") != nullptr;
   return 0;
 }
 

@@ -73,5 +73,20 @@ TEST(PlainRows, OtherLinesAreWrittenAsThemselves) {
   EXPECT_NE(std::string::npos, screen.find("a\xe2\x90\x9b" "b\xc3\xa9")) << screen;
 }
 
+// A selection is written in styled runs too: selecting a long line must not
+// multiply the screen's size by the length of a style's control sequences.
+TEST(SelectedRows, ALongSelectedLineCostsAboutItsBytes) {
+  const std::string line(200000, 'a');
+  for (action::Mode mode : {action::VisualMode, action::VisualLineMode, action::VisualBlockMode}) {
+    auto m = NewModel({line, line}, action::Position{0, 0});
+    m->Update(tui::WindowSizeEvent{80, 6});
+    m->SetMode(mode);
+    m->SetAnchorX(3);
+    m->SetCursorY(1);
+    m->SetCursorX(static_cast<std::int64_t>(line.size()) - 5);
+    EXPECT_LT(m->View().size(), 2 * line.size() + 1000) << "mode " << mode;
+  }
+}
+
 }  // namespace
 }  // namespace vell::editor

@@ -92,12 +92,8 @@ inline std::vector<std::string> Rows(const editor::Model& m) {
 inline std::string Cur(std::string_view t) { return fmt::format("{{R|{}}}", t); }
 inline std::string Under(std::string_view t) { return fmt::format("{{U|{}}}", t); }
 inline std::string Anc(std::string_view t) { return fmt::format("{{bg#a89020|{}}}", t); }
-// Each selected character is styled on its own.
-inline std::string Hi(std::string_view t) {
-  std::string out;
-  for (char c : t) out += fmt::format("{{bg#7a6a00|{}}}", c);
-  return out;
-}
+// A run of selected characters is styled as one piece.
+inline std::string Hi(std::string_view t) { return fmt::format("{{bg#7a6a00|{}}}", t); }
 inline std::string Gut(std::string_view t, bool current) {
   return fmt::format("{{fg{} bg236|{}}}", current ? "#d69d00" : "243", t);
 }
