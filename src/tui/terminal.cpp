@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "tui/program.h"
@@ -135,10 +136,12 @@ void onCrash(int sig) {
   ::raise(sig);
 }
 
-void install(int sig, void (*handler)(int), struct sigaction* old) {
+// also: signals held off while the handler runs.
+void install(int sig, void (*handler)(int), struct sigaction* old, std::initializer_list<int> also = {}) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  for (int s : also) sigaddset(&sa.sa_mask, s);
   sa.sa_flags = SA_RESTART;
   ::sigaction(sig, &sa, old);
 }
@@ -164,8 +167,11 @@ Terminal::Terminal() {
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
     install(kCrashSignals[i], onCrash, &g_oldCrash[i]);
   install(SIGWINCH, onResize, &g_oldWinch);
-  install(SIGTSTP, onSuspend, &g_oldTstp);
-  install(SIGCONT, onContinue, &g_oldCont);
+  // Neither of these two runs inside the other: the kernel may set up a
+  // suspend's handler on top of a continue's that has not run yet, and
+  // the later signal must be the one that counts.
+  install(SIGTSTP, onSuspend, &g_oldTstp, {SIGCONT});
+  install(SIGCONT, onContinue, &g_oldCont, {SIGTSTP});
 
   // The screen goes to the terminal: standard output when it is one, else
   // the controlling terminal, so the dump alone can be redirected.
@@ -252,8 +258,10 @@ void Terminal::Suspend() {
   // (during the restore), the last one counts, as the kernel does for
   // stop and continue signals: a continue last cancels the stop (nothing
   // would continue it). A continue in the instant before the stop itself
-  // cannot be told apart; it takes another one then.
-  const bool cancelled = g_suspend.exchange(0) == 0 && g_continued.load() != 0;
+  // cannot be told apart; it takes another one then. A terminating signal
+  // meanwhile ends the run instead.
+  const bool cancelled =
+      (g_suspend.exchange(0) == 0 && g_continued.load() != 0) || g_stopSignal.load() != 0;
   // SIGSTOP, not SIGTSTP: in a process group without a shell to continue
   // it (its parent gone, or under a test harness) the kernel drops a
   // SIGTSTP with the default action, and the run would go on with the
