@@ -29,6 +29,10 @@ class Program {
   // /dev/tty, else nowhere; keys are read from standard input, whatever it
   // is. The first event is the terminal's size (when there is one).
   // Crash signals restore the terminal, then end the process by the signal.
+  // SIGTSTP restores the terminal and stops the process; on SIGCONT (after
+  // that or any other stop) the terminal is taken back, the screen painted
+  // whole and a changed size delivered. Keys typed while stopped are read
+  // then.
   RunResult Run();
 
  private:
