@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 #include <random>
 #include <regex>
 #include <string>
@@ -119,7 +122,8 @@ std::vector<std::string> asciiScreen(const Session& s) {
 // drawing on the terminal would.
 std::string scribble(int cols, int rows) {
   std::string out;
-  for (int r = 1; r <= rows; ++r) out += "\x1b[" + std::to_string(r) + ";1H" + std::string(cols, '#');
+  for (int r = 1; r <= rows; ++r)
+    out += "\x1b[" + std::to_string(r) + ";1H" + std::string(cols, '#');
   return out;
 }
 
@@ -162,8 +166,10 @@ TEST(Resize, StormEndsDrawnForTheLastSize) {
       }
     }
     s.Resize(73, 19);
-    ASSERT_TRUE(s.WaitFor([&] { return statusBarAt(s, "INSERT") && (!typing || screenHas(s, typed)); }))
-        << what << ": " << s.RowText(17);
+    ASSERT_TRUE(s.WaitFor([&] {
+      return statusBarAt(s, "INSERT") && (!typing || screenHas(s, typed));
+    })) << what
+        << ": " << s.RowText(17);
     s.WaitQuiet(100ms);
     // Nothing of an earlier size is left: one status bar, drawn for 73x19.
     const auto rows = s.ScreenText();
@@ -205,7 +211,8 @@ TEST(Suspend, StopThenContinueRestoresThenTakesTheTerminalBack) {
       lines += "line " + std::to_string(i) + " ";
     }
     s.TypeKeys("hello");
-    ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "hello") && statusBarAt(s, "INSERT"); })) << c.name;
+    ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "hello") && statusBarAt(s, "INSERT"); }))
+        << c.name;
 
     s.Signal(c.stopSignal);
     ASSERT_TRUE(s.WaitStopped()) << c.name;
@@ -255,7 +262,8 @@ TEST(Suspend, StopThenContinueRestoresThenTakesTheTerminalBack) {
     EXPECT_TRUE(st->exited) << c.name << " killed by " << st->signal;
     EXPECT_EQ(st->code, 0) << c.name;
     const std::string dump = s.Stdout();
-    EXPECT_NE(dump.find(bufferLine(lines + "helloabc!")), std::string::npos) << c.name << ": " << dump;
+    EXPECT_NE(dump.find(bufferLine(lines + "helloabc!")), std::string::npos)
+        << c.name << ": " << dump;
     EXPECT_NE(dump.find(sizeInDump(cols, rows)), std::string::npos) << c.name << ": " << dump;
     expectTerminalRestored(s, c.name);
   }
@@ -321,9 +329,15 @@ TEST(Suspend, SignalsInBurstsWhileTypingAndPainting) {
   std::string typed;
   for (int i = 0; i < 200; ++i) {
     switch (rng() % 4) {
-      case 0: s.Signal(SIGTSTP); break;
-      case 1: s.Signal(SIGCONT); break;
-      case 2: s.Resize(20 + static_cast<int>(rng() % 100), 5 + static_cast<int>(rng() % 40)); break;
+      case 0:
+        s.Signal(SIGTSTP);
+        break;
+      case 1:
+        s.Signal(SIGCONT);
+        break;
+      case 2:
+        s.Resize(20 + static_cast<int>(rng() % 100), 5 + static_cast<int>(rng() % 40));
+        break;
       default: {
         const char ch = static_cast<char>('a' + rng() % 26);
         typed += ch;
@@ -354,6 +368,57 @@ TEST(Suspend, SignalsInBurstsWhileTypingAndPainting) {
   EXPECT_NE(s.Stdout().find(bufferLine(typed)), std::string::npos) << s.Stdout();
   EXPECT_NE(s.Stdout().find(sizeInDump(90, 20)), std::string::npos) << s.Stdout();
   expectTerminalRestored(s, "at the end");
+}
+
+// The one child of a process, or -1.
+pid_t onlyChild(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  pid_t child = -1, more = -1;
+  if (!(in >> child) || (in >> more)) return -1;
+  return child;
+}
+
+TEST(Suspend, AsAJobOfAShell) {
+  // Under a shell with job control the editor is continued by fg, and a
+  // resize while it is stopped signals the shell, which holds the
+  // terminal then, not the editor: the size is read again on continuing.
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash";
+  Options o;
+  o.binary = "/bin/bash";
+  o.args = {"--norc", "--noprofile", "-i"};
+  Session s(o);
+  ASSERT_TRUE(s.WaitQuiet(200ms));
+  s.Type("unset HISTFILE\r");  // nothing of the test kept in the user's home
+  s.Type(std::string(VELL_BINARY) + "\r");
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("ihello");
+  ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "hello") && statusBarAt(s, "INSERT"); }));
+  const pid_t editor = onlyChild(s.Pid());
+  ASSERT_GT(editor, 0);
+
+  ::kill(editor, SIGTSTP);
+  ASSERT_TRUE(s.WaitFor([&] { return !s.AltScreen() && screenHas(s, "Stopped"); })) << s.RowText(0);
+  s.WaitQuiet(100ms);
+  EXPECT_TRUE(s.CursorVisible());
+  s.Resize(100, 30);
+  s.WaitQuiet(100ms);
+
+  s.Type("fg\r");
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.AltScreen() && screenHas(s, "hello") && statusBarAt(s, "INSERT");
+  })) << s.RowText(28);
+  EXPECT_FALSE(s.CursorVisible());
+  s.TypeKeys(" again");
+  ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "hello again"); }));
+  s.Type("\x03");
+  ASSERT_TRUE(s.WaitFor(
+      [&] { return !s.AltScreen() && s.Stdout().find("Listed:true}") != std::string::npos; }));
+  s.Type("exit\r");
+  ASSERT_TRUE(s.WaitExit());
+  const std::string out = s.Stdout();
+  EXPECT_NE(out.find(bufferLine("hello again")), std::string::npos) << out;
+  EXPECT_NE(out.find(sizeInDump(100, 30)), std::string::npos) << out;
 }
 
 }  // namespace
