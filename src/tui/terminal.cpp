@@ -137,7 +137,8 @@ void onCrash(int sig) {
 }
 
 // also: signals held off while the handler runs.
-void install(int sig, void (*handler)(int), struct sigaction* old, std::initializer_list<int> also = {}) {
+void install(int sig, void (*handler)(int), struct sigaction* old,
+             std::initializer_list<int> also = {}) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
