@@ -97,7 +97,11 @@ std::vector<KeyEvent> KeyDecoder::Flush() {
   return out;
 }
 
-bool KeyDecoder::Pending() const { return !buf_.empty() || (inPaste_ && !paste_.empty()); }
+// Skipping the rest of an overlong sequence counts too: the pause that ends
+// it must reach Flush, or the next key typed would be taken for its end.
+bool KeyDecoder::Pending() const {
+  return !buf_.empty() || (inPaste_ && !paste_.empty()) || skip_ != Skip::None;
+}
 
 void KeyDecoder::decode(bool final, std::vector<KeyEvent>& out) {
   pos_ = 0;

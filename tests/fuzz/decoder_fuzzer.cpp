@@ -10,8 +10,9 @@
 //   flag 1  paste mode: the payload is sent between the paste markers (an
 //           end marker inside it loses its ESC) and must come back whole
 //   flag 2  with flag 1: the end marker never comes
-//   flag 4  the input pauses after every read (Flush), as a slow terminal
-//           would: only the checks that hold whatever the timing are made
+//   flag 4  the input pauses after every read, as a slow terminal would
+//           (Flush, when the decoder says it waits for more): then each
+//           read must decode as it does alone
 // The read lengths are used in turn until the payload is used up; none, or
 // all zero, sends it in one read.
 #include <cstddef>
@@ -147,7 +148,9 @@ std::vector<KeyEvent> decode(std::string_view input, const std::vector<std::size
     take(d.Feed(input.substr(pos, len)));
     if (reads != nullptr) reads->push_back(input.substr(pos, len));
     pos += len;
-    if (pauses) {
+    // The program flushes after the escape delay only when the decoder
+    // says it waits for more.
+    if (pauses && d.Pending()) {
       take(d.Flush());
       if (d.Pending()) Fail("bytes still pending right after a pause");
     }
@@ -228,6 +231,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSame(keys, decode(input, {1}, false), "reading byte by byte changed the keys", input);
   }
 
+  if (pauses && !mayPaste(input)) {
+    // After a pause the decoder starts afresh: each read gives the keys it
+    // gives on its own.
+    std::vector<KeyEvent> want;
+    for (auto r : reads)
+      for (auto& k : decode(r, {}, false)) want.push_back(std::move(k));
+    checkSame(keys, want, "a pause did not start the decoder afresh", input);
+  }
   if (pasteMode) {
     // A pause inside a marker or a character changes what arrives.
     if (!pauses) checkPaste(keys, payload);

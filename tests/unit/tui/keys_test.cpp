@@ -179,10 +179,15 @@ TEST(Decoder, PendingUntilResolved) {
 TEST(Decoder, APauseEndsAnOverlongSequence) {
   KeyDecoder d;
   EXPECT_TRUE(d.Feed("\x1b[" + std::string(70, '1')).empty());
+  // Nothing is held, but the decoder still waits for the sequence's end,
+  // so the program must flush it after the delay.
+  EXPECT_TRUE(d.Pending());
   EXPECT_TRUE(d.Flush().empty());
+  EXPECT_FALSE(d.Pending());
   auto keys = d.Feed("5x");  // typed after the pause: keys again
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].key, "5");
+  EXPECT_EQ(keys[1].key, "x");
 }
 
 TEST(Decoder, LargePasteIsFewEvents) {
