@@ -1,0 +1,121 @@
+// ":set ts=" and "so=" at and past the 64-bit limits, negative, empty and
+// malformed: each gives its exact effect or message, and the editor then
+// still draws, scrolls and inserts tabs without overflowing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "action/budget.h"
+#include "drive.h"
+
+namespace vell::hostile {
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+struct SetCase {
+  const char* name;
+  std::string value;             // the text after "="
+  std::optional<std::int64_t> want;  // the option's value, or nullopt: an error
+  std::string reason{};          // the error's reason
+};
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
+const SetCase kValues[] = {
+    {"max", "9223372036854775807", kMax},
+    {"max_with_plus", "+9223372036854775807", kMax},
+    {"min", "-9223372036854775808", kMin},
+    {"one_past_max", "9223372036854775808", std::nullopt, "value out of range"},
+    {"one_below_min", "-9223372036854775809", std::nullopt, "value out of range"},
+    {"twenty_nines", "99999999999999999999", std::nullopt, "value out of range"},
+    {"huge_negative", "-99999999999999999999999999999999", std::nullopt, "value out of range"},
+    {"leading_zeros", "0000000000000000000000000000000000000007", 7},
+    {"minus_zero", "-0", 0},
+    {"zero", "0", 0},
+    {"minus_one", "-1", -1},
+    {"huge", "4611686018427387904", std::int64_t{1} << 62},
+    {"empty", "", std::nullopt, "invalid syntax"},
+    {"sign_alone", "-", std::nullopt, "invalid syntax"},
+    {"plus_alone", "+", std::nullopt, "invalid syntax"},
+    {"two_signs", "+-1", std::nullopt, "invalid syntax"},
+    {"hex", "0x10", std::nullopt, "invalid syntax"},
+    {"exponent", "1e3", std::nullopt, "invalid syntax"},
+    {"trailing_letter", "12a", std::nullopt, "invalid syntax"},
+    {"out_of_range_then_letter", "99999999999999999999x", std::nullopt, "invalid syntax"},
+    {"arabic_digit", "\xd9\xa3", std::nullopt, "invalid syntax"},
+    {"fullwidth_digit", "\xef\xbc\x95", std::nullopt, "invalid syntax"},
+};
+
+struct Option {
+  const char* name;
+  std::int64_t action::Settings::*field;
+};
+void PrintTo(const Option& o, std::ostream* os) { *os << o.name; }
+
+class SetLimits : public ::testing::TestWithParam<std::tuple<Option, SetCase>> {};
+
+TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
+  const auto& [opt, c] = GetParam();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) lines.push_back("line " + std::to_string(i));
+  Driven d(lines);
+  d.Keys("50G");
+  const action::Settings before = d.M().Settings();
+  d.Keys(":set " + std::string(opt.name) + "=");
+  d.Key(c.value);  // one key, so a multi-byte digit goes in whole
+  d.Key("enter");
+  const action::Settings after = d.M().Settings();
+  if (c.want) {
+    EXPECT_FALSE(d.M().CommandError().has_value()) << d.M().CommandError()->message;
+    EXPECT_EQ(after.*opt.field, *c.want);
+  } else {
+    ASSERT_TRUE(d.M().CommandError().has_value());
+    EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + c.value + "\": " + c.reason);
+    EXPECT_EQ(after.*opt.field, before.*opt.field);
+  }
+  EXPECT_EQ(after.Number, before.Number);
+  EXPECT_EQ(after.GutterSize, before.GutterSize);
+
+  // The screen draws its 24 rows, and scrolling, jumps and a tab work with
+  // whatever value was set (a tab too large for the buffer is refused).
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ScreenRows(d.M()).size(), 24u);
+  d.Keys("<ctrl+d><ctrl+d><ctrl+u>Ggg20j<ctrl+d>kkjj");
+  const std::int64_t y = d.M().CursorY();
+  EXPECT_EQ(ScreenRows(d.M()).size(), 24u);
+  d.Keys("0i<tab><esc>");
+  const std::int64_t ts = after.TabSize;
+  const std::string& line = d.M().Line(y);
+  if (ts > 1000) {
+    EXPECT_EQ(line.substr(0, 4), "line") << "a tab of " << ts << " spaces";
+    EXPECT_EQ(d.M().CommandError()->message, action::kBudgetMessage);
+  } else {
+    EXPECT_EQ(line, std::string(static_cast<std::size_t>(std::max<std::int64_t>(ts, 0)), ' ') + "line " +
+                        std::to_string(y));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // The cursor line is on screen unless a negative margin lets it off.
+  const std::int64_t scroll = d.M().ScrollY();
+  if (after.ScrollOff >= 0) {
+    EXPECT_GE(y, scroll);
+    EXPECT_LT(y, scroll + d.M().ViewPortH());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SetLimits,
+                         ::testing::Combine(::testing::Values(Option{"ts", &action::Settings::TabSize},
+                                                              Option{"so", &action::Settings::ScrollOff}),
+                                            ::testing::ValuesIn(kValues)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace vell::hostile
