@@ -26,6 +26,17 @@ std::int64_t BufferCost(Model& m);
 std::int64_t BufferBudgetBytes();
 void SetBufferBudgetBytes(std::int64_t bytes);
 
+// The work budget of the key-by-key replay of a counted insert (the keys
+// that the faster replays cannot build at once, such as arrows): every
+// replayed key costs about the length of the line it edits, so a count in
+// the millions over a long line would run for hours. The replay stops
+// once it has spent this many bytes of line copies (about a second's
+// worth), and says so. Counted in bytes, each key at least kReplayKeyCost.
+constexpr std::int64_t kReplayWorkBytes = std::int64_t{8} << 30;
+constexpr std::int64_t kReplayKeyCost = 64;
+std::int64_t ReplayWorkBytes();
+void SetReplayWorkBytes(std::int64_t bytes);
+
 // Whether adding addLines new lines and addBytes bytes keeps the buffer
 // within the budget in force. Both arguments may be huge (count times length):
 // callers compute them with SatMul/SatAdd so nothing overflows.

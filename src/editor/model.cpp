@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "action/budget.h"
 #include "action/insert.h"
 #include "action/misc.h"
@@ -235,6 +237,7 @@ void Model::replayInsert() {
   if (replayText(reps, opens)) return;
   if (lineLocal && replayInLine(reps)) return;
 
+  std::int64_t work = 0;
   for (std::int64_t i = 1; i < insertCount; ++i) {
     auto& w = ActiveWindow();
     const Position before = w.Cursor;
@@ -253,7 +256,19 @@ void Model::replayInsert() {
       }
       w.Cursor.Col = 0;
     }
-    for (const auto& k : insertKeys) processInsertKey(k);
+    for (const auto& k : insertKeys) {
+      // What the key costs: a copy of the line it edits, at the least.
+      work = SatAdd(work, std::max<std::int64_t>(
+                              action::kReplayKeyCost,
+                              static_cast<std::int64_t>(Line(w.Cursor.Line).size())));
+      processInsertKey(k);
+    }
+    if (work > action::ReplayWorkBytes() && i + 1 < insertCount) {
+      commandError = action::Error{fmt::format(
+          "Stopped the repeated insert after {} of {} repetitions: the rest would take too long.", i,
+          reps)};
+      break;
+    }
 
     if (lineLocal && w.Cursor == before && LineCount() == countBefore &&
         Lines().bytes() == bytesBefore && Line(before.Line) == lineBefore) {

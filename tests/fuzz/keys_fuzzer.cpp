@@ -11,12 +11,13 @@
 //
 // The keys use the notation of the case files, so the dictionary's words
 // are keys: a UTF-8 character is one key, a byte that starts no valid
-// character is a key of that byte alone, "<name>" is the named key "name"
-// ("<lt>" is "<", "<space>" is " "), "<[" ... "]>" is one key holding the
-// text between (a pasted run; a line feed, carriage return or tab in it is
-// its own "enter" or "tab" key, as the terminal delivers them), and
-// "<resize>" switches between the two terminal sizes. A "<" that does not
-// start a name of up to 32 bytes closed by ">" is the key "<".
+// character is a key of that byte alone (a line feed or carriage return is
+// "enter" and a tab "tab", as the terminal names them), "<name>" is the
+// named key "name" ("<lt>" is "<", "<space>" is " "), "<[" ... "]>" is one
+// key holding the text between (a pasted run; a line feed, carriage return
+// or tab in it is its own "enter" or "tab" key, as the terminal delivers
+// them), and "<resize>" switches between the two terminal sizes. A "<"
+// that does not start a name of up to 32 bytes closed by ">" is the key "<".
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,12 +35,15 @@
 
 namespace {
 
-// Bounds one execution: the view is drawn after every key, so the cost is
-// about keys times screen size.
-constexpr std::size_t kMaxKeys = 1500;
-// The growth budget during fuzzing: refusals are reached after one MiB
-// instead of after building a gigabyte.
-constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{1} << 20;
+// Bounds one execution: the view is drawn after every key and writes its
+// lines whole, so a key costs about the bytes of the lines on screen.
+constexpr std::size_t kMaxKeys = 1000;
+// The growth budget during fuzzing: refusals come after 64 KiB instead of
+// after building a gigabyte, and a screen full of the longest lines costs
+// little enough per key.
+constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
+// Likewise the work of a key-by-key insert replay.
+constexpr std::int64_t kFuzzReplayWorkBytes = std::int64_t{64} << 20;
 constexpr std::size_t kMaxNameBytes = 32;
 
 struct Size {
@@ -186,6 +190,14 @@ void typeKeys(Run& run, std::string_view s) {
         continue;
       }
     }
+    // The terminal never delivers a key holding a line feed, carriage
+    // return or tab (it names them, also inside a paste): these bytes are
+    // the keys it makes of them.
+    if (s[i] == '\n' || s[i] == '\r' || s[i] == '\t') {
+      if (!run.key(s[i] == '\t' ? "tab" : "enter")) return;
+      ++i;
+      continue;
+    }
     std::size_t len = utf8Len(s.substr(i));
     if (len == 0) len = 1;  // a raw invalid byte is a key of its own
     if (!run.key(std::string(s.substr(i, len)))) return;
@@ -203,6 +215,7 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vell::action::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  vell::action::SetReplayWorkBytes(kFuzzReplayWorkBytes);
   trace = std::getenv("VELL_FUZZ_TRACE") != nullptr;
   return 0;
 }

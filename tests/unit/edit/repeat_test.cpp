@@ -179,5 +179,48 @@ TEST(InsertRepeat, HugeTabSize) {
   }
 }
 
+// Keys the faster replays cannot build at once (an arrow among the text)
+// are replayed one by one, each costing a copy of the line it edits: a
+// large count stops at the work budget, with the repetitions done so far
+// kept whole and a message saying how many; a small count runs in full.
+TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
+  struct Restore {
+    ~Restore() { action::SetReplayWorkBytes(action::kReplayWorkBytes); }
+  } restore;
+  action::SetReplayWorkBytes(std::int64_t{1} << 20);
+  auto typeAll = [](editor::Model& m) {
+    for (const std::string k : {"x", "y", "z"}) typeKey(m, k);
+    m.InsertKeys().push_back("up");  // on the first line: moves nothing
+    typeKey(m, "q");
+  };
+  for (std::int64_t count : {3, 99999}) {
+    auto m = editor::NewModel({"a"}, {0, 1});
+    const auto start = std::chrono::steady_clock::now();
+    action::EnterInsert{count}.Execute(*m);
+    typeAll(*m);
+    m->ExitInsertMode();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << count;
+    std::int64_t done = count - 1;
+    if (count == 3) {
+      EXPECT_FALSE(m->CommandError().has_value());
+    } else {
+      ASSERT_TRUE(m->CommandError().has_value());
+      const std::string& msg = m->CommandError()->message;
+      const std::string prefix = "Stopped the repeated insert after ";
+      ASSERT_EQ(msg.rfind(prefix, 0), 0u) << msg;
+      done = std::stoll(msg.substr(prefix.size()));
+      EXPECT_GT(done, 0);
+      EXPECT_LT(done, count - 1);
+      EXPECT_EQ(msg, prefix + std::to_string(done) +
+                         " of 99998 repetitions: the rest would take too long.");
+    }
+    std::string want = "a";
+    for (std::int64_t i = 0; i <= done; ++i) want += "xyzq";
+    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{want}) << count;
+    EXPECT_EQ(m->CursorX(), static_cast<std::int64_t>(want.size()) - 1) << count;
+    EXPECT_EQ(m->Mode(), action::NormalMode);
+  }
+}
+
 }  // namespace
 }  // namespace vell
