@@ -149,8 +149,10 @@ std::vector<KeyEvent> decode(std::string_view input, const std::vector<std::size
     if (reads != nullptr) reads->push_back(input.substr(pos, len));
     pos += len;
     // The program flushes after the escape delay only when the decoder
-    // says it waits for more.
-    if (pauses && d.Pending()) {
+    // says it waits for more: when it does not, a flush has nothing to give.
+    if (!d.Pending()) {
+      if (!d.Flush().empty()) Fail("keys held back while nothing was pending", input);
+    } else if (pauses) {
       take(d.Flush());
       if (d.Pending()) Fail("bytes still pending right after a pause");
     }

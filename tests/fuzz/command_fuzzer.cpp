@@ -1,0 +1,406 @@
+// Command lines into the default registry, run on a fresh editor model.
+// Every message a command leaves (the returned error, the command error and
+// the command output) must be one of the system's own formats, and it must
+// be the one the command line calls for: the fuzzer finds the command and
+// works out each :set and :register result from the tables below, kept
+// apart from the registry's own lookup and parsing. Nothing but :set may
+// change the settings, no command changes a register or the buffer, and
+// the model's invariants hold after every command. Each line is also typed
+// at the command line of a second model, which must end the same way.
+//
+// Input: lines separated by '\n'. The first line fills registers before
+// the commands run: its first byte names a register, the second (modulo 3)
+// gives the type, and the rest, split at tabs, is the content; it is written
+// to that register and saved as a yank (the unnamed register and 0). Every
+// later line is one command line.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "action/buffer.h"
+#include "command/registry.h"
+#include "editor/invariants.h"
+#include "editor/model.h"
+#include "fuzz/fuzz_text.h"
+#include "tui/event.h"
+
+namespace {
+
+using vell::fuzz::Fail;
+namespace action = vell::action;
+
+constexpr std::size_t kMaxCommands = 64;
+
+// ---- The message formats -----------------------------------------------------
+
+// A format is literal text with placeholders: %s any text, %d a decimal
+// integer, %t true or false, %c one character.
+const char* const kErrorFormats[] = {
+    "no command given",
+    "unknown command: %s",
+    "ambiguous command: %s (could be: %s)",
+    "parseInt: parsing \"%s\": invalid syntax",
+    "parseInt: parsing \"%s\": value out of range",
+    "Please provide a name. Register dump not yet implemented.",
+    "Name should be a single character.",
+    "Could not find register '%c'.",
+};
+const char* const kOutputFormats[] = {
+    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d}",
+    "Type: %d Name: \"%c Content: %s",
+};
+
+bool matches(std::string_view f, std::string_view s) {
+  if (f.empty()) return s.empty();
+  if (f[0] != '%' || f.size() < 2) return !s.empty() && s[0] == f[0] && matches(f.substr(1), s.substr(1));
+  const std::string_view rest = f.substr(2);
+  switch (f[1]) {
+    case 's':
+      for (std::size_t n = 0; n <= s.size(); ++n)
+        if (matches(rest, s.substr(n))) return true;
+      return false;
+    case 'd': {
+      std::size_t n = (!s.empty() && s[0] == '-') ? 1 : 0;
+      const std::size_t start = n;
+      while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+      return n > start && matches(rest, s.substr(n));
+    }
+    case 't':
+      for (std::string_view b : {"true", "false"})
+        if (s.substr(0, b.size()) == b && matches(rest, s.substr(b.size()))) return true;
+      return false;
+    case 'c': {
+      if (s.empty()) return false;
+      const auto st = vell::fuzz::NextUtf8(s, 0);
+      return st.cp >= 0 && matches(rest, s.substr(st.len));
+    }
+    default: return false;
+  }
+}
+
+template <std::size_t N>
+bool anyFormat(const char* const (&formats)[N], const std::string& s) {
+  for (const char* f : formats)
+    if (matches(f, s)) return true;
+  return false;
+}
+
+// ---- The commands and options, by every spelling ---------------------------
+
+enum class Cmd { None, Quit, Write, Set, Register };
+
+struct Spelling {
+  const char* text;
+  Cmd cmd;
+};
+
+// Full names, short forms and every abbreviation in between.
+const Spelling kCommands[] = {
+    {"q", Cmd::Quit},        {"qu", Cmd::Quit},       {"qui", Cmd::Quit},
+    {"quit", Cmd::Quit},     {"qa", Cmd::Quit},       {"qal", Cmd::Quit},
+    {"qall", Cmd::Quit},     {"wq", Cmd::Quit},       {"w", Cmd::Write},
+    {"wr", Cmd::Write},      {"wri", Cmd::Write},     {"writ", Cmd::Write},
+    {"write", Cmd::Write},   {"wa", Cmd::Write},      {"wal", Cmd::Write},
+    {"wall", Cmd::Write},    {"se", Cmd::Set},        {"set", Cmd::Set},
+    {"reg", Cmd::Register},  {"regi", Cmd::Register}, {"regis", Cmd::Register},
+    {"regist", Cmd::Register}, {"registe", Cmd::Register}, {"register", Cmd::Register},
+};
+
+enum class Opt { None, Number, RelativeNumber, TabStop, ScrollOff };
+
+struct OptSpelling {
+  const char* text;
+  Opt opt;
+};
+
+const OptSpelling kOptions[] = {
+    {"nu", Opt::Number},   {"num", Opt::Number},       {"numb", Opt::Number},
+    {"numbe", Opt::Number}, {"number", Opt::Number},    {"rnu", Opt::RelativeNumber},
+    {"rel", Opt::RelativeNumber},         {"rela", Opt::RelativeNumber},
+    {"relat", Opt::RelativeNumber},       {"relati", Opt::RelativeNumber},
+    {"relativ", Opt::RelativeNumber},     {"relative", Opt::RelativeNumber},
+    {"relativen", Opt::RelativeNumber},   {"relativenu", Opt::RelativeNumber},
+    {"relativenum", Opt::RelativeNumber}, {"relativenumb", Opt::RelativeNumber},
+    {"relativenumbe", Opt::RelativeNumber}, {"relativenumber", Opt::RelativeNumber},
+    {"ts", Opt::TabStop},  {"ta", Opt::TabStop},        {"tab", Opt::TabStop},
+    {"tabs", Opt::TabStop}, {"tabst", Opt::TabStop},    {"tabsto", Opt::TabStop},
+    {"tabstop", Opt::TabStop}, {"so", Opt::ScrollOff},  {"sc", Opt::ScrollOff},
+    {"scr", Opt::ScrollOff}, {"scro", Opt::ScrollOff},  {"scrol", Opt::ScrollOff},
+    {"scroll", Opt::ScrollOff}, {"scrollo", Opt::ScrollOff}, {"scrollof", Opt::ScrollOff},
+    {"scrolloff", Opt::ScrollOff},
+};
+
+Cmd findCommand(const std::string& name) {
+  for (const auto& s : kCommands)
+    if (name == s.text) return s.cmd;
+  return Cmd::None;
+}
+
+Opt findOption(std::string_view name) {
+  for (const auto& s : kOptions)
+    if (name == s.text) return s.opt;
+  return Opt::None;
+}
+
+bool isBool(Opt o) { return o == Opt::Number || o == Opt::RelativeNumber; }
+bool isInt(Opt o) { return o == Opt::TabStop || o == Opt::ScrollOff; }
+
+// ---- What a command line must do ---------------------------------------------
+
+std::vector<std::string> fields(std::string_view line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool in = false;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto st = vell::fuzz::NextUtf8(line, i);
+    if (st.cp >= 0 && vell::fuzz::IsWhiteSpace(st.cp)) {
+      if (in) out.push_back(cur);
+      cur.clear();
+      in = false;
+    } else {
+      cur.append(line.substr(i, st.len));
+      in = true;
+    }
+    i += st.len;
+  }
+  if (in) out.push_back(cur);
+  return out;
+}
+
+// A decimal integer as the option parser must read it: an optional sign
+// and at least one digit, within the signed 64-bit range.
+std::optional<std::string> intError(const std::string& v, std::int64_t& out) {
+  const auto fail = [&](const char* reason) {
+    return "parseInt: parsing \"" + v + "\": " + reason;
+  };
+  std::string_view d = v;
+  bool neg = false;
+  if (!d.empty() && (d[0] == '+' || d[0] == '-')) {
+    neg = d[0] == '-';
+    d.remove_prefix(1);
+  }
+  if (d.empty()) return fail("invalid syntax");
+  for (char c : d)
+    if (c < '0' || c > '9') return fail("invalid syntax");
+  while (d.size() > 1 && d[0] == '0') d.remove_prefix(1);
+  const std::string_view limit = neg ? "9223372036854775808" : "9223372036854775807";
+  if (d.size() > limit.size() || (d.size() == limit.size() && d > limit))
+    return fail("value out of range");
+  std::uint64_t mag = 0;
+  for (char c : d) mag = mag * 10 + static_cast<std::uint64_t>(c - '0');
+  out = neg ? static_cast<std::int64_t>(0 - mag) : static_cast<std::int64_t>(mag);
+  return std::nullopt;
+}
+
+struct Expected {
+  action::Cmd cmd = action::Cmd::None;
+  std::optional<std::string> returned;  // the error Execute gives back
+  std::optional<std::string> error;     // the command error a handler sets
+  std::string output;
+  action::Settings settings;
+};
+
+void setOption(action::Settings& s, Opt o, std::int64_t v) {
+  switch (o) {
+    case Opt::Number: s.Number = v != 0; break;
+    case Opt::RelativeNumber: s.RelativeNumber = v != 0; break;
+    case Opt::TabStop: s.TabSize = v; break;
+    case Opt::ScrollOff: s.ScrollOff = v; break;
+    case Opt::None: break;
+  }
+}
+
+bool getBool(const action::Settings& s, Opt o) {
+  return o == Opt::Number ? s.Number : s.RelativeNumber;
+}
+
+std::string showSettings(const action::Settings& s) {
+  const auto b = [](bool v) { return v ? "true" : "false"; };
+  return std::string("{Number:") + b(s.Number) + " RelativeNumber:" + b(s.RelativeNumber) +
+         " GutterSize:" + std::to_string(s.GutterSize) + " TabSize:" + std::to_string(s.TabSize) +
+         " ScrollOff:" + std::to_string(s.ScrollOff) + "}";
+}
+
+void expectSet(const std::vector<std::string>& args, Expected& e) {
+  if (args.empty()) {
+    e.output = showSettings(e.settings);
+    return;
+  }
+  for (const std::string& a : args) {
+    if (a.back() == '!') {
+      const Opt o = findOption(std::string_view(a).substr(0, a.size() - 1));
+      if (isBool(o)) setOption(e.settings, o, !getBool(e.settings, o));
+    } else if (a.rfind("no", 0) == 0) {
+      const Opt o = findOption(std::string_view(a).substr(2));
+      if (isBool(o)) setOption(e.settings, o, 0);
+    } else if (const auto eq = a.find('='); eq == std::string::npos) {
+      const Opt o = findOption(a);
+      if (isBool(o)) setOption(e.settings, o, 1);
+    } else {
+      const Opt o = findOption(std::string_view(a).substr(0, eq));
+      const std::string v = a.substr(eq + 1);
+      if (isBool(o)) setOption(e.settings, o, v == "true" || v == "1" || v == "yes");
+      if (isInt(o)) {
+        std::int64_t n = 0;
+        if (auto err = intError(v, n)) {
+          e.error = err;
+          return;
+        }
+        setOption(e.settings, o, n);
+      }
+    }
+  }
+}
+
+bool isRegisterName(unsigned char c) {
+  return std::string_view("\"_*.%:#").find(static_cast<char>(c)) != std::string_view::npos ||
+         (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void expectRegister(const std::vector<std::string>& args, const action::RegisterTable& regs,
+                    Expected& e) {
+  if (args.empty()) {
+    e.error = "Please provide a name. Register dump not yet implemented.";
+    return;
+  }
+  if (args[0].size() != 1) {
+    e.error = "Name should be a single character.";
+    return;
+  }
+  const auto c = static_cast<unsigned char>(args[0][0]);
+  const std::string shown = vell::fuzz::EncodeUtf8(c);
+  if (!isRegisterName(c)) {
+    e.error = "Could not find register '" + shown + "'.";
+    return;
+  }
+  const action::Register& r = regs.at(c);
+  std::string content;
+  for (std::size_t i = 0; i < r.Content.size(); ++i) content += (i > 0 ? "\\n" : "") + r.Content[i];
+  e.output = "Type: " + std::to_string(static_cast<int>(r.Type)) + " Name: \"" + shown +
+             " Content: " + content;
+}
+
+Expected expect(const std::string& line, const action::Settings& s,
+                const action::RegisterTable& regs) {
+  Expected e;
+  e.settings = s;
+  std::vector<std::string> f = fields(line);
+  if (f.empty()) {
+    e.returned = "no command given";
+    return e;
+  }
+  const std::string name = f.front();
+  f.erase(f.begin());
+  switch (findCommand(name)) {
+    case Cmd::None: e.returned = "unknown command: " + name; break;
+    case Cmd::Quit: e.cmd = action::Cmd::Quit; break;
+    case Cmd::Write: break;
+    case Cmd::Set: expectSet(f, e); break;
+    case Cmd::Register: expectRegister(f, regs, e); break;
+  }
+  return e;
+}
+
+std::vector<std::string> split(std::string_view s, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || s[i] == sep) {
+      out.emplace_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+void check(bool ok, const char* what, const std::string& line, const std::string& detail = "") {
+  if (!ok) Fail(what, line + (detail.empty() ? "" : " => " + detail));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> lines = split(input, '\n');
+
+  // Lines with a tab and more lines than the screen holds, the cursor in
+  // the middle, so that :set tabstop and scrolloff show on the screen.
+  std::vector<std::string> text = {"alpha beta", "\tx\ty", "\xc3\xa9t\xc3\xa9", ""};
+  for (int i = 0; i < 40; ++i) text.push_back("line " + std::to_string(i));
+  // m runs the commands through the registry; typed runs the same lines
+  // typed at the command line, ":" and "enter" around them.
+  auto m = vell::editor::NewModel(text, {20, 1});
+  auto typed = vell::editor::NewModel(text, {20, 1});
+  const std::string& setup = lines.front();
+  for (auto* model : {m.get(), typed.get()}) {
+    model->Update(vell::tui::Event{vell::tui::WindowSizeEvent{80, 24}});
+    if (setup.size() >= 2) {
+      auto type = static_cast<action::RegisterType>(static_cast<unsigned char>(setup[1]) % 3);
+      const auto content = split(std::string_view(setup).substr(2), '\t');
+      (void)model->SetRegister(static_cast<unsigned char>(setup[0]), type, content);
+      model->UpdateDefaultRegister(type, content);
+    }
+  }
+  const auto key = [&](const std::string& k) {
+    return typed->Update(vell::tui::Event{vell::tui::KeyEvent{k, vell::tui::KeyType::Text}});
+  };
+  const auto& registry = vell::command::DefaultRegistry();
+  for (std::size_t i = 1; i < lines.size() && i <= kMaxCommands; ++i) {
+    const std::string& line = lines[i];
+    // As the command line leaves them: opening it clears both.
+    m->SetCommandError(std::nullopt);
+    m->SetCommandOutput("");
+    const action::Settings before = m->Settings();
+    const action::RegisterTable regs = m->Registers();
+    const action::LineList text = m->Lines();
+    const Expected want = expect(line, before, regs);
+
+    auto [cmd, err] = registry.Execute(*m, line);
+    // The viewport follows, as after every key.
+    m->AdjustScroll();
+    const action::MaybeError& cmdErr = m->CommandError();
+    const std::string& out = m->CommandOutput();
+
+    if (err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
+    if (cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
+    if (!out.empty()) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
+
+    check(err.has_value() == want.returned.has_value() && (!err || err->message == *want.returned),
+          "the wrong error from the registry", line, err ? err->message : "none");
+    check(cmdErr.has_value() == want.error.has_value() && (!cmdErr || cmdErr->message == *want.error),
+          "the wrong command error", line, cmdErr ? cmdErr->message : "none");
+    check(out == want.output, "the wrong command output", line, out + " | want " + want.output);
+    check(cmd == want.cmd, "the wrong framework command", line);
+    check(m->Settings() == want.settings, "the wrong settings", line,
+          showSettings(m->Settings()) + " | want " + showSettings(want.settings));
+    check(m->Registers() == regs, "a command changed a register", line);
+    check(m->Lines() == text, "a command changed the buffer", line);
+    // Typed, each character is one key. The command line runs no empty
+    // text, so that gives no message.
+    key(":");
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t len = vell::fuzz::NextUtf8(line, at).len;
+      key(line.substr(at, len));
+      at += len;
+    }
+    const action::Cmd typedCmd = key("enter");
+    const auto& typedErr = typed->CommandError();
+    const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
+    check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&
+              (!typedErr || typedErr->message == shownErr) && typed->CommandOutput() == out &&
+              typed->Settings() == m->Settings(),
+          "typed at the command line, the command did otherwise", line,
+          typedErr ? typedErr->message : typed->CommandOutput());
+
+    // Drawing the screen is most of the cost: it is checked when the
+    // settings it depends on changed, and after the last command with the
+    // message that command left.
+    if (m->Settings() == before && i + 1 < lines.size() && i < kMaxCommands) continue;
+    for (auto* model : {m.get(), typed.get()})
+      if (auto broken = vell::editor::CheckInvariants(*model)) check(false, "an invariant broke", line, *broken);
+  }
+  return 0;
+}
