@@ -397,5 +397,146 @@ TEST_P(HugePaste, ArrivesWholeInReasonableTime) {
 INSTANTIATE_TEST_SUITE_P(Hostile, HugePaste, ::testing::Values(oneLongLine(), manyLines()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- tiny terminals ---------------------------------------------------------
+
+struct Tiny {
+  int cols, rows;
+};
+void PrintTo(const Tiny& t, std::ostream* os) { *os << t.cols << "x" << t.rows; }
+
+class TinyPty : public ::testing::TestWithParam<Tiny> {};
+
+// On a terminal of one or two cells the editor runs, edits, takes a resize
+// to an ordinary size and back, and quits with the text in the dump.
+TEST_P(TinyPty, EditsResizesAndQuits) {
+  const Tiny t = GetParam();
+  Options o = vell(t.cols, t.rows);
+  o.stdoutToPipe = true;
+  Session s(o);
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("ihello<enter>world<esc>");
+  s.WaitQuiet(100ms);
+  s.TypeKeys("yyp");
+  s.WaitQuiet(100ms);
+  s.Resize(40, 10);
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(8).starts_with(" NORMAL"); })) << s.RowText(8);
+  EXPECT_EQ(s.RowText(0), "   2 hello");
+  EXPECT_EQ(s.RowText(1), "   1 world");
+  EXPECT_EQ(s.RowText(2), "   3 world");
+  s.Resize(t.cols, t.rows);
+  s.WaitQuiet(100ms);
+  s.TypeKeys("ggAX<esc>");
+  s.WaitQuiet(100ms);
+  s.TypeKeys(":wq<enter>");
+  const auto st = s.WaitExit();
+  ASSERT_TRUE(st);
+  EXPECT_TRUE(st->exited);
+  EXPECT_EQ(st->code, 0);
+  EXPECT_EQ(dumpedLines(s.Stdout()), "helloX world world");
+  EXPECT_NE(s.Stdout().find("Width:" + std::to_string(t.cols) + " Height:" + std::to_string(t.rows)),
+            std::string::npos)
+      << s.Stdout();
+  EXPECT_TRUE(s.ModesAsAtStart());
+  EXPECT_FALSE(s.AltScreen());
+  expectTerminalUntouched(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, TinyPty, ::testing::Values(Tiny{1, 1}, Tiny{2, 2}, Tiny{1, 2}, Tiny{2, 1}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.cols) + "x" + std::to_string(info.param.rows);
+                         });
+
+// ---- input that ends inside an escape sequence -----------------------------
+
+struct CutInput {
+  const char* name;
+  std::string keys;   // typed after "ihello"
+  std::string lines;  // the dump's Lines field once the input has ended
+};
+void PrintTo(const CutInput& c, std::ostream* os) { *os << c.name; }
+
+// What is held of a cut sequence when the input ends is resolved as keys:
+// an ESC alone is the esc key, "esc O" two keys (O opens a line), an OSC
+// is no sequence the decoder knows (esc, then its bytes as keys: x deletes
+// a character), a paste without its end marker is text up to the end,
+// control sequences cut short are dropped.
+const CutInput kCuts[] = {
+    {"csi_parameters", "\x1b[1;", "hello"},
+    {"csi_opened", "\x1b[", "hello"},
+    {"lone_esc", "\x1b", "hello"},
+    {"ss3", "\x1bO", " hello"},
+    {"osc_title", "\x1b]0;x", "ello"},
+    {"paste_never_ended", "\x1b[200~ pasted", "hello pasted"},
+    {"paste_end_cut", "\x1b[200~ pasted\x1b[20", "hello pasted\x1b[20"},
+    {"utf8_cut", " \xe2\x82", "hello \xef\xbf\xbd"},
+    {"long_csi", "\x1b[" + std::string(500, '1'), "hello"},
+};
+
+// Keys from a pipe that ends in the middle of a sequence: the run ends at
+// the end of input, the terminal is restored and the dump holds the text.
+class CutPipe : public ::testing::TestWithParam<CutInput> {};
+
+TEST_P(CutPipe, EndsRestoresAndDumps) {
+  const CutInput& c = GetParam();
+  Options o = vell();
+  o.stdinData = "ihello" + c.keys;
+  o.stdoutToPipe = true;
+  Session s(o);
+  const auto st = s.WaitExit(5s);
+  ASSERT_TRUE(st) << "still running after the end of its input";
+  EXPECT_TRUE(st->exited);
+  EXPECT_EQ(st->code, 0);
+  EXPECT_EQ(dumpedLines(s.Stdout()), c.lines);
+  EXPECT_TRUE(s.EverAltScreen());
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_TRUE(s.ModesAsAtStart());
+  expectTerminalUntouched(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, CutPipe, ::testing::ValuesIn(kCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys typed at the terminal that stop in the middle of a sequence, then
+// SIGTERM: at once, while the decoder may still hold the sequence (then it
+// is dropped, or was read in part), or after the escape delay has resolved
+// it. The terminal is restored and the dump holds the text, exit status
+// 128 + 15.
+class CutPty : public ::testing::TestWithParam<std::tuple<CutInput, bool>> {};
+
+TEST_P(CutPty, SigtermRestoresAndDumps) {
+  const auto& [c, pause] = GetParam();
+  Options o = vell();
+  o.stdoutToPipe = true;
+  Session s(o);
+  ASSERT_TRUE(s.WaitReady());
+  s.Type("ihello");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(0).find("hello") != std::string::npos; }));
+  s.Type(c.keys);
+  if (pause) s.WaitQuiet(200ms);
+  s.Signal(SIGTERM);
+  const auto st = s.WaitExit(5s);
+  ASSERT_TRUE(st);
+  EXPECT_TRUE(st->exited);
+  EXPECT_EQ(st->code, 128 + SIGTERM);
+  const std::string lines = dumpedLines(s.Stdout());
+  if (pause) {
+    EXPECT_EQ(lines, c.lines);
+  } else {
+    EXPECT_NE(lines.find("ello"), std::string::npos) << lines;
+  }
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_TRUE(s.ModesAsAtStart());
+  EXPECT_NE(s.LastModeSet(2004), std::optional<bool>(true));
+  expectTerminalUntouched(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, CutPty, ::testing::Combine(::testing::ValuesIn(kCuts), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_after_a_pause" : "_at_once");
+                         });
+
 }  // namespace
 }  // namespace vell::e2e
