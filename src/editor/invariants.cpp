@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "action/register.h"
+#include "editor/view.h"
 
 namespace vell::editor {
 
@@ -58,10 +59,15 @@ std::optional<std::string> CheckInvariants(const Model& m) {
       screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;
   // The status bar and the command bar are always drawn, also on a
   // terminal of fewer than two rows (and before the first size event):
-  // there the painter clips them. Only text rows can exceed the terminal.
-  const std::int64_t height = std::max<std::int64_t>(m.winH(), 2);
+  // there the painter clips them. A command output shows its own line
+  // breaks (a register that holds one), and the painter clips those rows
+  // too. Only text rows can exceed the terminal.
+  const std::string bar = drawCommandBar(m);
+  const auto barBreaks = static_cast<std::int64_t>(std::count(bar.begin(), bar.end(), '\n'));
+  const std::int64_t height = std::max<std::int64_t>(m.winH(), 2) + barBreaks;
   if (rows > height)
-    return fmt::format("the screen has {} rows for a terminal of {}", rows, height);
+    return fmt::format("the screen has {} rows for a terminal of {} and a command bar of {} rows", rows,
+                       m.winH(), barBreaks + 1);
   return std::nullopt;
 }
 

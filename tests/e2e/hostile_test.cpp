@@ -317,6 +317,27 @@ TEST(ControlText, PastedTextIsKeptWhole) {
   expectTerminalUntouched(s);
 }
 
+// A register holding a line break (a change across lines) shown by :reg:
+// the command output's second line has no row of its own, so the first
+// one takes the last row and nothing of the screen moves.
+TEST(ControlText, RegisterWithALineBreakShownInTheCommandBar) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("iab<enter>cd<esc>");
+  s.WaitQuiet(100ms);
+  s.TypeKeys("gg0lvjcX<esc>");
+  s.WaitQuiet(100ms);
+  s.TypeKeys(":reg 0<enter>");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("Type: 0"); })) << s.RowText(23);
+  EXPECT_EQ(s.RowText(23), "Type: 0 Name: \"0 Content: b");
+  EXPECT_EQ(s.RowText(0), "   1 aX");
+  EXPECT_EQ(s.RowText(1), "~");
+  expectScreenIntact(s, "NORMAL");
+  quit(s);
+  ASSERT_TRUE(s.WaitExit());
+  expectTerminalUntouched(s);
+}
+
 // The checks themselves catch what they look for: every payload written
 // to the terminal as it is fails the audit, and a program that does set
 // the title, ring the bell or switch the screen to reverse video is seen.
