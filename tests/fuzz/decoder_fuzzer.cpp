@@ -10,6 +10,7 @@
 //   flag 1  paste mode: the payload is sent between the paste markers (an
 //           end marker inside it loses its ESC) and must come back whole
 //   flag 2  with flag 1: the end marker never comes
+//   flag 8  with flag 1 and not 2: the payload is also typed after the paste
 //   flag 4  the input pauses after every read, as a slow terminal would
 //           (Flush, when the decoder says it waits for more): then each
 //           read must decode as it does alone
@@ -214,13 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool pasteMode = (flags & 1) != 0;
   const bool pauses = (flags & 4) != 0;
+  const bool ended = (flags & 2) == 0;
+  const bool typedAfter = pasteMode && ended && (flags & 8) != 0;
+  const std::string after = payload;
   std::string input = payload;
+  std::string pasted;
   if (pasteMode) {
     // Only the real end marker ends a paste: take its ESC from the text.
     for (auto at = payload.find(kPasteEnd); at != std::string::npos; at = payload.find(kPasteEnd))
       payload.erase(at, 1);
-    input = std::string(kPasteStart) + payload;
-    if ((flags & 2) == 0) input += kPasteEnd;
+    pasted = std::string(kPasteStart) + payload;
+    if (ended) pasted += kPasteEnd;
+    input = pasted;
+    if (typedAfter) input += after;
   }
 
   std::vector<std::string_view> reads;
@@ -243,10 +250,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (pasteMode) {
     // A pause inside a marker or a character changes what arrives.
-    if (!pauses) checkPaste(keys, payload);
+    if (pauses) return 0;
+    if (!typedAfter) {
+      checkPaste(keys, payload);
+      return 0;
+    }
+    // After its end marker the decoder is as new: the paste's keys, then
+    // those of the bytes after it on their own.
+    std::vector<KeyEvent> pasteKeys = decode(pasted, {}, false);
+    checkPaste(pasteKeys, payload);
+    for (auto& k : decode(after, {}, false)) pasteKeys.push_back(std::move(k));
+    checkSame(keys, pasteKeys, "a paste changed the keys after it", input);
     return 0;
   }
-  if (!mayPaste(input)) {
+  if (mayPaste(input)) {
+    // Keys that are neither characters nor names are pasted text, which
+    // arrives as it was sent.
+    for (const auto& k : keys)
+      if (!isKey(k.key) && vell::fuzz::ValidUtf8(k.key) &&
+          k.key.find(vell::fuzz::kReplacement) == std::string::npos &&
+          input.find(k.key) == std::string::npos)
+        Fail("a key made of bytes that were never sent", k.key);
+  } else {
     // Each key consumes at least one byte.
     if (keys.size() > input.size()) Fail("more keys than bytes", input);
     for (const auto& k : keys) {
