@@ -139,8 +139,9 @@ class Run {
 
   void check(const std::string& k) {
     if (const auto broken = vell::editor::CheckInvariants(*m_)) {
-      std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, k.c_str(),
+      std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(k).c_str(),
                    broken->c_str());
+      if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
       std::abort();
     }
   }
