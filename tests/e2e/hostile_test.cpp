@@ -418,6 +418,66 @@ TEST_P(HugePaste, ArrivesWholeInReasonableTime) {
 INSTANTIATE_TEST_SUITE_P(Hostile, HugePaste, ::testing::Values(oneLongLine(), manyLines()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ten-megabyte paste onto the command line, executed: the error quotes
+// it and the editor answers the next key at once.
+TEST(HugePasteOnTheCommandLine, ErrorShownAndEditorResponsive) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  const std::string big(10u << 20, 'q');
+  s.Type(":" + paste(big) + "\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("unknown command: qqq"); }, 30s))
+      << s.RowText(23);
+  const auto start = Clock::now();
+  s.TypeKeys("ihi<esc>");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(0) == "   1 hi"; }));
+  EXPECT_LT(Clock::now() - start, 2s);
+  quit(s);
+  ASSERT_TRUE(s.WaitExit());
+  expectTerminalUntouched(s);
+}
+
+// Huge counts and settings at the 64-bit limits typed at the terminal: each
+// answers at once and the screen is whole after each.
+TEST(HugeNumbers, CountsAndSettingsAnswerAtOnce) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("ione two<enter>three<esc>");
+  const struct {
+    const char* keys;
+    const char* commandBar;  // what the last row then starts with ("" for anything)
+  } steps[] = {
+      {"9999999999999999999l", ""},
+      {"99999999999d9999999999l", ""},
+      {"yy999999999999p", "Refused: the result would exceed"},
+      {"gg9999999999999999999yy9999999999999999999P", "Refused: the result would exceed"},
+      {":set ts=9223372036854775807<enter>", ""},
+      {"i<tab><esc>", "Refused: the result would exceed"},
+      {":set so=-9223372036854775808<enter>", ""},
+      {"G<ctrl+u>gg<ctrl+d>", ""},
+      {":set so=9223372036854775807 ts=-9223372036854775808<enter>", ""},
+      {"i<tab><esc>jk", ""},
+      {":set ts=9223372036854775808<enter>", "parseInt: parsing \"9223372036854775808\": value out of range"},
+      {":set so=<enter>", "parseInt: parsing \"\": invalid syntax"},
+      // Two bytes: the largest count (999999999) of them passes the budget.
+      {"9999999999999999999ixy<esc>", "Refused: the result would exceed"},
+  };
+  for (const auto& step : steps) {
+    const auto start = Clock::now();
+    s.TypeKeys(step.keys);
+    s.WaitQuiet(100ms);
+    EXPECT_LT(Clock::now() - start, 2s) << step.keys;
+    EXPECT_TRUE(s.RowText(s.Rows() - 1).starts_with(step.commandBar))
+        << step.keys << ": " << s.RowText(s.Rows() - 1);
+    expectScreenIntact(s, "NORMAL");
+    s.TypeKeys(":<esc>");  // clears the command bar: the next step's message is its own
+  }
+  quit(s);
+  const auto st = s.WaitExit();
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->code, 0);
+  expectTerminalUntouched(s);
+}
+
 // ---- tiny terminals ---------------------------------------------------------
 
 struct Tiny {
