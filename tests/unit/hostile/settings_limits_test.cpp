@@ -117,5 +117,55 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SetLimits,
                                   std::get<1>(info.param).name;
                          });
 
+// The boolean options given a number: only "1" (with "true" and "yes")
+// switches them on; any other number, at the limits too, switches them
+// off, without a message.
+TEST(SetLimits, BooleanOptionsGivenNumbers) {
+  const struct {
+    const char* arg;
+    bool want;
+  } cases[] = {
+      {"nu=1", true},
+      {"nu=9223372036854775807", false},
+      {"nu=-9223372036854775808", false},
+      {"nu=99999999999999999999", false},
+      {"nu=01", false},
+      {"rnu=-1", false},
+      {"rnu=+1", false},
+  };
+  for (const auto& c : cases) {
+    Driven d({"x"});
+    d.M().SetSettings([&] {
+      action::Settings st = d.M().Settings();
+      st.Number = !c.want;
+      st.RelativeNumber = !c.want;
+      return st;
+    }());
+    d.Keys(":set " + std::string(c.arg) + "<enter>");
+    EXPECT_FALSE(d.M().CommandError().has_value()) << c.arg;
+    const bool got = std::string(c.arg).starts_with("nu") ? d.M().Settings().Number
+                                                          : d.M().Settings().RelativeNumber;
+    EXPECT_EQ(got, c.want) << c.arg;
+    EXPECT_EQ(ScreenRows(d.M()).size(), 24u) << c.arg;
+  }
+}
+
+// A value of ten megabytes is quoted whole in the error, and the command
+// bar shows it without slowing the editor down.
+TEST(SetLimits, HugeValueIsQuotedInTheError) {
+  Driven d({"x"});
+  const std::string value(10u << 20, '9');
+  d.Keys(":set ts=");
+  d.Key(value);
+  const auto start = std::chrono::steady_clock::now();
+  d.Key("enter");
+  ASSERT_TRUE(d.M().CommandError().has_value());
+  EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + value + "\": value out of range");
+  EXPECT_EQ(d.M().Settings().TabSize, 2);
+  d.Keys("ix<esc>");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(d.M().Line(0), "xx");
+}
+
 }  // namespace
 }  // namespace vell::hostile
