@@ -5,8 +5,9 @@
 // works out each :set and :register result from the tables below, kept
 // apart from the registry's own lookup and parsing. Nothing but :set may
 // change the settings, no command changes a register or the buffer, and
-// the model's invariants hold after every command. Each line is also typed
-// at the command line of a second model, which must end the same way.
+// the model's invariants hold (checked whenever the settings changed, and
+// after the last command). Each line is also typed at the command line of a
+// second model, which must end the same way.
 //
 // Input: lines separated by '\n'. The first line fills registers before
 // the commands run: its first byte names a register, the second (modulo 3)

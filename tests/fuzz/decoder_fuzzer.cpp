@@ -10,10 +10,10 @@
 //   flag 1  paste mode: the payload is sent between the paste markers (an
 //           end marker inside it loses its ESC) and must come back whole
 //   flag 2  with flag 1: the end marker never comes
-//   flag 8  with flag 1 and not 2: the payload is also typed after the paste
 //   flag 4  the input pauses after every read, as a slow terminal would
 //           (Flush, when the decoder says it waits for more): then each
 //           read must decode as it does alone
+//   flag 8  with flag 1 and not 2: the payload is also typed after the paste
 // The read lengths are used in turn until the payload is used up; none, or
 // all zero, sends it in one read.
 #include <cstddef>
