@@ -195,15 +195,19 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const bool cursorLine = i == cy;
   if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
 
-  const std::string& text = w.Buffer->Line(i);
-  const auto size = static_cast<std::int64_t>(text.size());
+  const std::string& line = w.Buffer->Line(i);
+  // The line-break cell stands just past the whole line; the characters
+  // drawn are those of its first kMaxRowBytes bytes.
+  const auto size = static_cast<std::int64_t>(line.size());
+  const std::string_view text = std::string_view(line).substr(0, static_cast<std::size_t>(kMaxRowBytes));
+  const auto shownSize = static_cast<std::int64_t>(text.size());
   if (!visual) {
     // At most one styled cell: the cursor's, on its line.
-    if (cursorLine && cx >= 0 && cx < size) {
+    if (cursorLine && cx >= 0 && cx < shownSize) {
       std::int64_t at = appendPlain(out, text, 0, cx, false);
       Glyph g = glyphAt(text, at);
       out += m.cursorStyle().Render(shown(g));
-      appendPlain(out, text, g.last + 1, size, false);
+      appendPlain(out, text, g.last + 1, shownSize, false);
     } else {
       appendPlain(out, text, false);
     }

@@ -14,6 +14,13 @@ namespace vell::editor {
 // an absurd size or setting cannot make one screen cost gigabytes.
 constexpr std::int64_t kMaxScreenRows = 4096;
 constexpr std::int64_t kMaxPadCells = 4096;
+// Nor is any terminal wider than 65535 cells (its width is a 16-bit
+// field), and a character takes at most 4 bytes and, zero-width ones
+// aside, at least one cell: of a line, the bytes past this many would be
+// drawn past the right edge of every terminal, so a row is drawn from
+// this many at most. A line of a gigabyte then costs a screen no more
+// than a line of a quarter megabyte.
+constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 
 // Whether the cell at byte column col of line lies inside the visual
 // selection (false outside the visual modes).
