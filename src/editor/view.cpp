@@ -127,11 +127,19 @@ bool isWhiteSpace(std::int32_t cp) {
 }
 
 bool isBlank(std::string_view text) {
-  bool blank = true;
-  forEachGlyph(text, [&blank](const Glyph& g) {
-    if (!isWhiteSpace(g.cp)) blank = false;
-  });
-  return blank;
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::int64_t pos = 0; pos < size;) {
+    const Glyph g = glyphAt(text, pos);
+    if (!isWhiteSpace(g.cp)) return false;
+    pos = g.last + 1;
+  }
+  return true;
+}
+
+// The part of a command-bar text that any terminal can show (see
+// kMaxRowBytes): the bar is one row.
+std::string_view rowPart(std::string_view text) {
+  return text.substr(0, static_cast<std::size_t>(kMaxRowBytes));
 }
 
 // Whether a cell covering bytes [first, last] of line intersects the
@@ -327,7 +335,7 @@ std::string drawCommandBar(const Model& m) {
   if (m.mode_() == action::CommandMode) {
     const std::int64_t cur = m.commandCursor_();
     std::string out = ":";
-    forEachGlyph(cmd, [&](const Glyph& g) {
+    forEachGlyph(rowPart(cmd), [&](const Glyph& g) {
       if (cur >= g.first && cur <= g.last) {
         out += m.cursorStyle().Render(shown(g));
       } else {
@@ -338,12 +346,12 @@ std::string drawCommandBar(const Model& m) {
     return out;
   }
   if (const auto& err = m.commandError_()) {
-    return m.commandErrorStyle().Render(SafeText(err->message));
+    return m.commandErrorStyle().Render(SafeText(rowPart(err->message)));
   }
   const std::string& output = m.commandOutput_();
-  if (!isBlank(output)) return SafeText(output, true);
+  if (!isBlank(output)) return SafeText(rowPart(output), true);
   if (isBlank(cmd)) return "";
-  return ":" + SafeText(cmd);
+  return ":" + SafeText(rowPart(cmd));
 }
 
 }  // namespace vell::editor

@@ -67,5 +67,31 @@ TEST(LongLine, LargestCountedInsertKeepsTheEditorResponsive) {
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
 }
 
+// The command bar too: a register of a hundred megabytes shown by :reg, a
+// command line of that size being typed, and the error that quotes it.
+TEST(LongLine, CommandBarCostsWhatTheTerminalShows) {
+  const std::string big(kLong, 'q');
+  Driven d({big});
+  d.Keys("yy:reg 0<enter>");
+  EXPECT_EQ(d.M().CommandOutput().size(), kLong + 26);
+  EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
+  d.Keys(":");
+  d.Key(big);
+  EXPECT_EQ(d.M().Command().size(), kLong);
+  EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
+  d.Keys("<left><left>");
+  EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
+  d.Key("enter");
+  ASSERT_TRUE(d.M().CommandError().has_value());
+  EXPECT_EQ(d.M().CommandError()->message, "unknown command: " + big);
+  EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
+  tui::Painter p(false);
+  const std::string frame = Unstyled(p.Paint(d.M().View(), 80, 24));
+  EXPECT_NE(frame.find("\x1b[24;1Hunknown command: qqq"), std::string::npos);
+  // The command text left after the error, shown once the error is gone.
+  d.M().SetCommandError(std::nullopt);
+  EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
+}
+
 }  // namespace
 }  // namespace vell::hostile
