@@ -222,11 +222,12 @@ const Payload kPayloads[] = {
     {"c1_csi_utf8", "\xc2\x9b" "31m\xc2\x9b?25h"},
 };
 
-// How the text reaches the editor. Each way ends back in normal mode with
-// the text (or what the keys made of it) on the screen.
+// How the text reaches the editor: typed (its ESC then leaves insert mode
+// or the command line, and the rest are keys), pasted into the buffer,
+// put back from the register it was yanked into, typed or pasted onto the
+// command line (an unknown command whose error quotes it), and pasted as a
+// :set value (a parse error that quotes it).
 enum class Way { Typed, Pasted, Put, CommandTyped, CommandPasted, SetValuePasted };
-const char* wayName(Way w);
-void PrintTo(Way w, std::ostream* os) { *os << wayName(w); }
 
 const char* wayName(Way w) {
   switch (w) {
@@ -239,6 +240,7 @@ const char* wayName(Way w) {
   }
   return "?";
 }
+void PrintTo(Way w, std::ostream* os) { *os << wayName(w); }
 
 class ControlText : public ::testing::TestWithParam<std::tuple<Way, Payload>> {};
 
@@ -274,6 +276,12 @@ TEST_P(ControlText, NeverReachesTheTerminal) {
   if (way == Way::Pasted || way == Way::Put || way == Way::CommandPasted ||
       way == Way::SetValuePasted) {
     expectScreenIntact(s, "NORMAL");
+  }
+  if (way == Way::Pasted || way == Way::Put) {
+    // The text is there, each ESC shown as a visible character.
+    if (payload.bytes.find('\x1b') != std::string::npos) {
+      EXPECT_NE(s.RowText(0).find("\u241b"), std::string::npos) << s.RowText(0);
+    }
   }
   if (way == Way::CommandPasted || way == Way::SetValuePasted) {
     // The error quotes the text, shown as visible characters.
