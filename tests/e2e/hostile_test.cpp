@@ -408,7 +408,10 @@ TEST_P(HugePaste, ArrivesWholeInReasonableTime) {
   Session s(o);
   ASSERT_TRUE(s.WaitReady());
   const auto start = Clock::now();
-  s.Type("i" + paste(p.text) + "\x1b");
+  // In pieces: each Type gives up after ten seconds of a full input queue,
+  // which a loaded machine could reach for the whole.
+  const std::string bytes = "i" + paste(p.text) + "\x1b";
+  for (std::size_t at = 0; at < bytes.size(); at += 1u << 20) s.Type(std::string_view(bytes).substr(at, 1u << 20));
   quit(s);
   const auto st = s.WaitExit(60s);
   const auto took = Clock::now() - start;
