@@ -29,9 +29,6 @@ Options vell(bool trueColor = false, int rows = kRows) {
   return o;
 }
 
-// Keys typed as a bracketed paste, so every byte arrives as text.
-std::string paste(std::string_view text) { return "\x1b[200~" + std::string(text) + "\x1b[201~"; }
-
 // ---- reading the cells ------------------------------------------------------
 
 struct Rgb {
@@ -532,7 +529,7 @@ TEST(Scroll, CountedMotionsKeepTheMargin) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += (i ? "\n" : "") + ("l" + std::to_string(i));
     s.TypeKeys("i");
-    s.Type(paste(text));
+    s.Type(Paste(text));
     s.TypeKeys("<esc>gg0");
     const int textRows = c.rows - 2;
     for (const auto& st : c.steps) {
@@ -569,7 +566,7 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   s.TypeKeys("i");
   // SOH, ESC [ 2 J (which would clear the screen), DEL, a C1 control (CSI
   // as UTF-8), between letters.
-  s.Type(paste(std::string("a\x01") + "b\x1b[2Jc\x7f" + "d\xc2\x9b" + "e"));
+  s.Type(Paste(std::string("a\x01") + "b\x1b[2Jc\x7f" + "d\xc2\x9b" + "e"));
   s.TypeKeys("<esc>0");
   const std::vector<std::string> cells = {"a", "\u2401", "b",      "\u241b", "[",      "2",
                                           "J", "c",      "\u2421", "d",      "\ufffd", "e"};
@@ -605,7 +602,7 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
 
   // A message quoting a control shows it the same way, in the error colour.
   s.TypeKeys(":");
-  s.Type(paste("\x01"));
+  s.Type(Paste("\x01"));
   s.TypeKeys("<enter>");
   const std::string err = "unknown command: \u2401";
   ASSERT_TRUE(looks(s, {{kCommandRow, err, std::string(18, 'e')}}));

@@ -474,6 +474,8 @@ bool SameModes(const termios& a, const termios& b) {
 
 bool Session::ModesAsAtStart() const { return SameModes(initialModes_, CurrentModes()); }
 
+std::string Paste(std::string_view text) { return "\x1b[200~" + std::string(text) + "\x1b[201~"; }
+
 std::string KeysToBytes(std::string_view notation) {
   struct Named {
     std::string_view name, bytes;

@@ -29,6 +29,9 @@ using namespace std::chrono_literals;
 // anything else.
 std::string KeysToBytes(std::string_view notation);
 
+// Text as a bracketed paste, so every byte of it arrives as text.
+std::string Paste(std::string_view text);
+
 struct Color {
   bool isDefault = true;  // the terminal's default for this layer
   bool indexed = false;   // given as a palette index (index is set)

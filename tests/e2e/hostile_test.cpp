@@ -26,8 +26,6 @@ Options vell(int cols = 80, int rows = 24) {
   return o;
 }
 
-std::string paste(std::string_view text) { return "\x1b[200~" + std::string(text) + "\x1b[201~"; }
-
 // Typed keys that leave every mode and pending state, then quit.
 void quit(Session& s) {
   s.Type("\x1b");
@@ -255,10 +253,10 @@ TEST_P(ControlText, NeverReachesTheTerminal) {
       s.Type("i" + payload.bytes);
       break;
     case Way::Pasted:
-      s.Type("i" + paste(payload.bytes) + "\x1b");
+      s.Type("i" + Paste(payload.bytes) + "\x1b");
       break;
     case Way::Put:
-      s.Type("i" + paste(payload.bytes) + "\x1b");
+      s.Type("i" + Paste(payload.bytes) + "\x1b");
       s.WaitQuiet(100ms);
       s.TypeKeys("yy3p0y$P");
       break;
@@ -266,10 +264,10 @@ TEST_P(ControlText, NeverReachesTheTerminal) {
       s.Type(":" + payload.bytes + "\r");
       break;
     case Way::CommandPasted:
-      s.Type(":" + paste(payload.bytes) + "\r");
+      s.Type(":" + Paste(payload.bytes) + "\r");
       break;
     case Way::SetValuePasted:
-      s.Type(":set ts=" + paste(payload.bytes) + "\r");
+      s.Type(":set ts=" + Paste(payload.bytes) + "\r");
       break;
   }
   s.WaitQuiet(150ms);
@@ -318,7 +316,7 @@ TEST(ControlText, PastedTextIsKeptWhole) {
   Session s(o);
   ASSERT_TRUE(s.WaitReady());
   const std::string text = "\x1b]0;pwned\x07|\x1b[31m|\xc2\x9b|\x1bP1$r0m\x1b\\|\x07";
-  s.Type("i" + paste(text) + "\x1b");
+  s.Type("i" + Paste(text) + "\x1b");
   quit(s);
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(dumpedLines(s.Stdout()), text);
@@ -410,7 +408,7 @@ TEST_P(HugePaste, ArrivesWholeInReasonableTime) {
   const auto start = Clock::now();
   // In pieces: each Type gives up after ten seconds of a full input queue,
   // which a loaded machine could reach for the whole.
-  const std::string bytes = "i" + paste(p.text) + "\x1b";
+  const std::string bytes = "i" + Paste(p.text) + "\x1b";
   for (std::size_t at = 0; at < bytes.size(); at += 1u << 20) s.Type(std::string_view(bytes).substr(at, 1u << 20));
   quit(s);
   const auto st = s.WaitExit(60s);
@@ -435,7 +433,7 @@ TEST(HugePasteOnTheCommandLine, ErrorShownAndEditorResponsive) {
   Session s(vell());
   ASSERT_TRUE(s.WaitReady());
   const std::string big(10u << 20, 'q');
-  s.Type(":" + paste(big) + "\r");
+  s.Type(":" + Paste(big) + "\r");
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("unknown command: qqq"); }, 30s))
       << s.RowText(23);
   const auto start = Clock::now();

@@ -32,11 +32,12 @@
 #include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/event.h"
+#include "tui/utf8.h"
 
 namespace {
 
-// Bounds one execution: the view is drawn after every key and writes its
-// lines whole, so a key costs about the bytes of the lines on screen.
+// Bounds one execution: the view is drawn after every key, so a key costs
+// about the bytes of the lines on screen.
 constexpr std::size_t kMaxKeys = 1000;
 // The growth budget during fuzzing: refusals come after 64 KiB instead of
 // after building a gigabyte, and a screen full of the longest lines costs
@@ -49,37 +50,6 @@ constexpr std::size_t kMaxNameBytes = 32;
 struct Size {
   std::int64_t w = 0, h = 0;
 };
-
-// The length of the UTF-8 character at the start of s, or 0 when s does
-// not start with a valid one.
-std::size_t utf8Len(std::string_view s) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t len;
-  std::uint32_t cp;
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < len) return 0;
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-    return 0;
-  return len;
-}
 
 // With VELL_FUZZ_TRACE set, every key is printed before it is typed (to
 // reduce a finding by hand).
@@ -199,8 +169,10 @@ void typeKeys(Run& run, std::string_view s) {
       ++i;
       continue;
     }
-    std::size_t len = utf8Len(s.substr(i));
-    if (len == 0) len = 1;  // a raw invalid byte is a key of its own
+    char32_t cp = 0;
+    std::size_t len = 1;
+    // A byte that starts no valid character is a key of its own.
+    if (vell::tui::utf8::Decode(s.substr(i), cp, len) != vell::tui::utf8::Status::Ok) len = 1;
     if (!run.key(std::string(s.substr(i, len)))) return;
     i += len;
   }
