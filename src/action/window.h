@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "action/buffer.h"
+#include "core/position.h"
 
 namespace vell::action {
 
-struct Position {
-  std::int64_t Line = 0;
-  std::int64_t Col = 0;
-
-  bool operator==(const Position&) const = default;
-};
+using core::Position;
 
 // "{Line:0 Col:4}"
 std::string PlusV(const Position& p);
