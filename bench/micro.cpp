@@ -27,7 +27,7 @@ std::vector<std::string> manyLines(std::int64_t n) {
   return std::vector<std::string>(static_cast<std::size_t>(n), kLine);
 }
 
-std::unique_ptr<Model> newModel(std::int64_t lines, vell::action::Position pos) {
+std::unique_ptr<Model> newModel(std::int64_t lines, vell::core::Position pos) {
   auto m = vell::editor::NewModel(manyLines(lines), pos);
   m->Update(vell::tui::WindowSizeEvent{80, 24});
   return m;

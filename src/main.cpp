@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   // The command table comes first; the editor's keymaps refer to it.
   (void)vell::command::DefaultRegistry();
-  auto model = vell::editor::NewModel({""}, vell::action::Position{0, 0});
+  auto model = vell::editor::NewModel({""}, vell::core::Position{0, 0});
   vell::editor::beforeFatal = vell::tui::RestoreTerminal;
 
   vell::tui::Program program(*model, vell::tui::ProgramOptions{.altScreen = true});

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::action {
+
+using namespace core;
 
 Cmd ChangeToEndOfLine::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();

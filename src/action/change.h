@@ -6,6 +6,8 @@
 
 namespace vell::action {
 
+using namespace core;
+
 struct ChangeToEndOfLine : Counted<ChangeToEndOfLine> {
   using Counted::Counted;
   Cmd Execute(Model& m) const override;

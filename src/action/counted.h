@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::action {
+
+using namespace core;
 
 template <class Self, class Base = Action>
 class Counted : public Base, public Repeatable {

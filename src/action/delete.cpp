@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::action {
+
+using namespace core;
 
 Cmd DeleteChar::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();

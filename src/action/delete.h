@@ -5,6 +5,8 @@
 
 namespace vell::action {
 
+using namespace core;
+
 struct DeleteChar : Counted<DeleteChar> {
   using Counted::Counted;
   Cmd Execute(Model& m) const override;

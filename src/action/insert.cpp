@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 #include "action/word_delete.h"
 
 namespace vell::action {
+
+using namespace core;
 
 bool isWordChar(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::action {
+
+using namespace core;
 
 bool isWordChar(unsigned char c);
 bool isPunctuation(unsigned char c);

@@ -6,6 +6,8 @@
 
 namespace vell::action {
 
+using namespace core;
+
 // Where a delete-previous-word from offset x (0 < x <= s.size()) stops: a
 // run of punctuation before x, or else the blanks before x and then the
 // word before them.

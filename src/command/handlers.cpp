@@ -7,10 +7,10 @@
 
 namespace vell::command {
 
-using action::Cmd;
-using action::Error;
-using action::MaybeError;
-using action::Model;
+using core::Cmd;
+using core::Error;
+using core::MaybeError;
+using core::Model;
 
 Cmd cmdQuit(Model&, const Args&) { return Cmd::Quit; }
 Cmd cmdQuitAll(Model&, const Args&) { return Cmd::Quit; }
@@ -26,22 +26,22 @@ namespace {
 
 // A row's Set: read the settings, replace one field, write them back whole.
 template <class T>
-std::function<void(Model&, const SettingValue&)> setter(T action::Settings::*field) {
+std::function<void(Model&, const SettingValue&)> setter(T core::Settings::*field) {
   return [field](Model& m, const SettingValue& v) {
-    action::Settings s = m.Settings();
+    core::Settings s = m.Settings();
     s.*field = std::get<T>(v);
     m.SetSettings(s);
   };
 }
 
 template <class T>
-std::function<SettingValue(const action::Settings&)> getter(T action::Settings::*field) {
-  return [field](const action::Settings& s) { return SettingValue{s.*field}; };
+std::function<SettingValue(const core::Settings&)> getter(T core::Settings::*field) {
+  return [field](const core::Settings& s) { return SettingValue{s.*field}; };
 }
 
 template <class T>
 Setting row(std::string name, std::string shortForm, SettingType type,
-            T action::Settings::*field) {
+            T core::Settings::*field) {
   return Setting{std::move(name), std::move(shortForm), type, getter(field), setter(field)};
 }
 
@@ -81,10 +81,10 @@ std::pair<std::int64_t, MaybeError> parseInt(const std::string& text) {
 
 const std::vector<Setting>& settingsMap() {
   static const std::vector<Setting> rows = {
-      row("number", "nu", BoolSetting, &action::Settings::Number),
-      row("relativenumber", "rnu", BoolSetting, &action::Settings::RelativeNumber),
-      row("tabstop", "ts", IntSetting, &action::Settings::TabSize),
-      row("scrolloff", "so", IntSetting, &action::Settings::ScrollOff),
+      row("number", "nu", BoolSetting, &core::Settings::Number),
+      row("relativenumber", "rnu", BoolSetting, &core::Settings::RelativeNumber),
+      row("tabstop", "ts", IntSetting, &core::Settings::TabSize),
+      row("scrolloff", "so", IntSetting, &core::Settings::ScrollOff),
   };
   return rows;
 }
@@ -140,7 +140,7 @@ MaybeError parseSetOption(Model& m, const std::string& opt) {
 
 Cmd cmdSet(Model& m, const Args& args) {
   if (args.empty()) {
-    m.SetCommandOutput(action::PlusV(m.Settings()));
+    m.SetCommandOutput(core::PlusV(m.Settings()));
     return Cmd::None;
   }
   // Arguments before a failing one stay applied; later ones are not tried.
@@ -168,7 +168,7 @@ Cmd cmdRegisters(Model& m, const Args& args) {
   const char32_t name = static_cast<unsigned char>(args.front()[0]);
   auto [reg, found] = m.GetRegister(name);
   if (!found) {
-    m.SetCommandError(Error{"Could not find register '" + action::NameText(name) + "'."});
+    m.SetCommandError(Error{"Could not find register '" + core::NameText(name) + "'."});
     return Cmd::None;
   }
   std::string content;
@@ -177,7 +177,7 @@ Cmd cmdRegisters(Model& m, const Args& args) {
     content += reg.Content[i];
   }
   m.SetCommandOutput("Type: " + std::to_string(static_cast<std::int64_t>(reg.Type)) +
-                     " Name: \"" + action::NameText(name) + " Content: " + content);
+                     " Name: \"" + core::NameText(name) + " Content: " + content);
   return Cmd::None;
 }
 

@@ -8,19 +8,19 @@
 #include <variant>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::command {
 
 using Args = std::vector<std::string>;
 
-action::Cmd cmdQuit(action::Model& m, const Args& args);
-action::Cmd cmdQuitAll(action::Model& m, const Args& args);
-action::Cmd cmdWrite(action::Model& m, const Args& args);
-action::Cmd cmdWriteAll(action::Model& m, const Args& args);
-action::Cmd cmdWriteQuit(action::Model& m, const Args& args);
-action::Cmd cmdSet(action::Model& m, const Args& args);
-action::Cmd cmdRegisters(action::Model& m, const Args& args);
+core::Cmd cmdQuit(core::Model& m, const Args& args);
+core::Cmd cmdQuitAll(core::Model& m, const Args& args);
+core::Cmd cmdWrite(core::Model& m, const Args& args);
+core::Cmd cmdWriteAll(core::Model& m, const Args& args);
+core::Cmd cmdWriteQuit(core::Model& m, const Args& args);
+core::Cmd cmdSet(core::Model& m, const Args& args);
+core::Cmd cmdRegisters(core::Model& m, const Args& args);
 
 enum SettingType : std::int64_t {
   BoolSetting = 0,
@@ -34,12 +34,12 @@ struct Setting {
   std::string Name;
   std::string ShortForm;
   SettingType Type;
-  std::function<SettingValue(const action::Settings&)> Get;
-  std::function<void(action::Model&, const SettingValue&)> Set;
+  std::function<SettingValue(const core::Settings&)> Get;
+  std::function<void(core::Model&, const SettingValue&)> Set;
 };
 
 const std::vector<Setting>& settingsMap();
 const Setting* lookupSetting(const std::string& name);
-action::MaybeError parseSetOption(action::Model& m, const std::string& opt);
+core::MaybeError parseSetOption(core::Model& m, const std::string& opt);
 
 }  // namespace vell::command

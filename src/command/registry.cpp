@@ -72,8 +72,8 @@ void Registry::registerDefaults() {
   Register({"register", "reg", cmdRegisters});
 }
 
-std::pair<const Command*, action::MaybeError> Registry::Lookup(const std::string& input) const {
-  if (input.empty()) return {nullptr, action::Error{"no command given"}};
+std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {
+  if (input.empty()) return {nullptr, core::Error{"no command given"}};
   std::vector<const Command*> matches;
   for (const auto& c : commands) {
     // An exact name or short form wins over any abbreviation seen before.
@@ -81,21 +81,21 @@ std::pair<const Command*, action::MaybeError> Registry::Lookup(const std::string
     if (input.size() >= c.ShortForm.size() && startsWith(c.Name, input)) matches.push_back(&c);
   }
   if (matches.size() == 1) return {matches.front(), std::nullopt};
-  if (matches.empty()) return {nullptr, action::Error{"unknown command: " + input}};
+  if (matches.empty()) return {nullptr, core::Error{"unknown command: " + input}};
   std::string names;
   for (const auto* c : matches) {
     if (!names.empty()) names += ", ";
     names += c->Name;
   }
-  return {nullptr, action::Error{"ambiguous command: " + input + " (could be: " + names + ")"}};
+  return {nullptr, core::Error{"ambiguous command: " + input + " (could be: " + names + ")"}};
 }
 
-std::pair<action::Cmd, action::MaybeError> Registry::Execute(action::Model& m,
+std::pair<core::Cmd, core::MaybeError> Registry::Execute(core::Model& m,
                                                              const std::string& cmdLine) const {
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
-  if (err) return {action::Cmd::None, std::move(err)};
-  if (!cmd->Handler) return {action::Cmd::None, std::nullopt};
+  if (err) return {core::Cmd::None, std::move(err)};
+  if (!cmd->Handler) return {core::Cmd::None, std::nullopt};
   return {cmd->Handler(m, args), std::nullopt};
 }
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::command {
 
-using Handler = std::function<action::Cmd(action::Model&, const std::vector<std::string>&)>;
+using Handler = std::function<core::Cmd(core::Model&, const std::vector<std::string>&)>;
 
 struct Command {
   std::string Name;
@@ -19,13 +19,13 @@ struct Command {
   command::Handler Handler;
 };
 
-class Registry : public action::CommandRegistry {
+class Registry : public core::CommandRegistry {
  public:
   void Register(Command cmd);
   // The found command, or the error: "no command given",
   // "unknown command: %s", "ambiguous command: %s (could be: %s)".
-  std::pair<const Command*, action::MaybeError> Lookup(const std::string& input) const;
-  std::pair<action::Cmd, action::MaybeError> Execute(action::Model& m,
+  std::pair<const Command*, core::MaybeError> Lookup(const std::string& input) const;
+  std::pair<core::Cmd, core::MaybeError> Execute(core::Model& m,
                                                       const std::string& cmdLine) const override;
   void registerDefaults();
 

@@ -5,14 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "action/register.h"
+#include "core/register.h"
 #include "editor/view.h"
 
 namespace vell::editor {
 
 namespace {
 
-const action::Window* findActive(const Model& m) {
+const core::Window* findActive(const Model& m) {
   const std::int64_t id = m.activeWindowId_();
   for (const auto& w : m.windowList())
     if (w && w->Id == id) return w.get();
@@ -22,7 +22,7 @@ const action::Window* findActive(const Model& m) {
 }  // namespace
 
 std::optional<std::string> CheckInvariants(const Model& m) {
-  const action::Window* w = findActive(m);
+  const core::Window* w = findActive(m);
   if (w == nullptr) return "the active window does not exist";
   if (w->Buffer == nullptr) return "the active window shows no buffer";
   const std::int64_t lines = w->Buffer->Lines.size();
@@ -36,18 +36,18 @@ std::optional<std::string> CheckInvariants(const Model& m) {
                        cmdLen);
 
   switch (m.mode_()) {
-    case action::NormalMode:
-    case action::InsertMode:
-    case action::CommandMode:
-    case action::VisualMode:
-    case action::VisualLineMode:
-    case action::VisualBlockMode:
+    case core::NormalMode:
+    case core::InsertMode:
+    case core::CommandMode:
+    case core::VisualMode:
+    case core::VisualLineMode:
+    case core::VisualBlockMode:
       break;
     default:
       return fmt::format("mode {} is none of the six", static_cast<std::int64_t>(m.mode_()));
   }
 
-  const auto names = action::DefaultRegisters();
+  const auto names = core::DefaultRegisters();
   if (m.registerCount_() != names.size())
     return fmt::format("{} registers instead of {}", m.registerCount_(), names.size());
   for (const auto& [name, reg] : names)

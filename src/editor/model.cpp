@@ -6,17 +6,17 @@
 
 #include <fmt/format.h>
 
-#include "action/budget.h"
+#include "core/budget.h"
 #include "action/insert.h"
-#include "action/misc.h"
+#include "action/mode_entry.h"
 #include "action/word_delete.h"
 #include "format/record.h"
 
 namespace vell::editor {
 
-using action::SatAdd;
-using action::SatMul;
-using action::SatSub;
+using core::SatAdd;
+using core::SatMul;
+using core::SatSub;
 
 // Set by the entry point so the terminal is restored before the fatal
 // message is printed; the editor itself knows nothing of terminals.
@@ -31,12 +31,12 @@ void FatalNoWindow() {
 std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   std::unique_ptr<Model> m(new Model());
   m->input = input::NewHandler();
-  m->settings = action::NewDefaultSettings();
-  for (auto& [name, reg] : action::DefaultRegisters()) {
+  m->settings = core::NewDefaultSettings();
+  for (auto& [name, reg] : core::DefaultRegisters()) {
     m->registers[name] = Model::StoredRegister{
         reg.Type, std::make_shared<const std::vector<std::string>>(std::move(reg.Content))};
   }
-  auto wb = action::NewEmptyWindow(std::move(lines), 0, 0);
+  auto wb = core::NewEmptyWindow(std::move(lines), 0, 0);
   wb.window->Cursor = pos;
   m->activeWindow = wb.window->Id;
   m->buffers.push_back(std::move(wb.buffer));
@@ -46,32 +46,32 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
 
 // ---- windows -------------------------------------------------------------
 
-action::Window& Model::ActiveWindow() {
+core::Window& Model::ActiveWindow() {
   for (auto& w : windows) {
     if (w->Id == activeWindow) return *w;
   }
   FatalNoWindow();
 }
 
-const action::Window& Model::activeWindowConst() const {
+const core::Window& Model::activeWindowConst() const {
   for (const auto& w : windows) {
     if (w->Id == activeWindow) return *w;
   }
   FatalNoWindow();
 }
 
-std::vector<action::Window*> Model::Windows() {
-  std::vector<action::Window*> out;
+std::vector<core::Window*> Model::Windows() {
+  std::vector<core::Window*> out;
   out.reserve(windows.size());
   for (auto& w : windows) out.push_back(w.get());
   return out;
 }
 
-action::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
+core::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
 
 // ---- lines ---------------------------------------------------------------
 
-const action::LineList& Model::Lines() { return buf().Lines; }
+const core::LineList& Model::Lines() { return buf().Lines; }
 const std::string& Model::Line(std::int64_t i) { return buf().Line(i); }
 void Model::SetLine(std::int64_t i, std::string content) {
   ++edits;
@@ -133,19 +133,19 @@ void Model::SetCommandCursor(std::int64_t cur) {
 
 // ---- registers ---------------------------------------------------------------
 
-std::pair<action::Register, bool> Model::GetRegister(char32_t name) {
+std::pair<core::Register, bool> Model::GetRegister(char32_t name) {
   auto it = registers.find(name);
-  if (it == registers.end()) return {action::Register{}, false};
-  action::Register r{it->second.Type, {}};
+  if (it == registers.end()) return {core::Register{}, false};
+  core::Register r{it->second.Type, {}};
   if (it->second.Content != nullptr) r.Content = *it->second.Content;
   return {std::move(r), true};
 }
 
-const action::RegisterTable& Model::Registers() {
+const core::RegisterTable& Model::Registers() {
   if (registerTableStale) {
     registerTable.clear();
     for (const auto& [name, reg] : registers) {
-      action::Register& r = registerTable[name];
+      core::Register& r = registerTable[name];
       r.Type = reg.Type;
       if (reg.Content != nullptr) r.Content = *reg.Content;
     }
@@ -154,11 +154,11 @@ const action::RegisterTable& Model::Registers() {
   return registerTable;
 }
 
-MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
+MaybeError Model::SetRegister(char32_t name, core::RegisterType t,
                               std::vector<std::string> cnt) {
   auto it = registers.find(name);
   if (it == registers.end()) {
-    return action::Error{"Register '" + action::NameText(name) + "' does not exist."};
+    return core::Error{"Register '" + core::NameText(name) + "' does not exist."};
   }
   it->second.Type = t;
   it->second.Content = std::make_shared<const std::vector<std::string>>(std::move(cnt));
@@ -166,7 +166,7 @@ MaybeError Model::SetRegister(char32_t name, action::RegisterType t,
   return std::nullopt;
 }
 
-void Model::UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) {
+void Model::UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) {
   // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
   // here, since each source is overwritten right after.
   for (char32_t n = U'9'; n >= U'1'; --n) registers[n] = std::move(registers[n - 1]);
@@ -179,7 +179,7 @@ void Model::UpdateDefaultRegister(action::RegisterType t, std::vector<std::strin
 
 // ---- insert recording ----------------------------------------------------------
 
-void Model::SetInsertRecording(std::int64_t count, std::shared_ptr<const action::Action> act) {
+void Model::SetInsertRecording(std::int64_t count, std::shared_ptr<const core::Action> act) {
   insertCount = count;
   insertKeys.clear();
   insertAction = std::move(act);
@@ -190,14 +190,14 @@ void Model::ExitInsertMode() {
   if (insertCount > 1) replayInsert();
   auto& w = ActiveWindow();
   if (w.Cursor.Col > 0) w.Cursor.Col -= 1;
-  mode = action::NormalMode;
+  mode = core::NormalMode;
   insertCount = 0;
   insertKeys.clear();
 }
 
 namespace {
 
-bool opensLine(const action::Action* a) {
+bool opensLine(const core::Action* a) {
   return dynamic_cast<const action::OpenLineBelow*>(a) != nullptr ||
          dynamic_cast<const action::OpenLineAbove*>(a) != nullptr;
 }
@@ -230,8 +230,8 @@ void Model::replayInsert() {
       addBytes = SatAdd(addBytes, static_cast<std::int64_t>(k.size()));
     }
   }
-  if (!action::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
-    commandError = action::Error{action::kBudgetMessage};
+  if (!core::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
+    commandError = core::Error{core::kBudgetMessage};
     return;
   }
   if (replayText(reps, opens)) return;
@@ -259,12 +259,12 @@ void Model::replayInsert() {
     for (const auto& k : insertKeys) {
       // What the key costs: a copy of the line it edits, at the least.
       work = SatAdd(work, std::max<std::int64_t>(
-                              action::kReplayKeyCost,
+                              core::kReplayKeyCost,
                               static_cast<std::int64_t>(Line(w.Cursor.Line).size())));
       processInsertKey(k);
     }
-    if (work > action::ReplayWorkBytes() && i + 1 < insertCount) {
-      commandError = action::Error{fmt::format(
+    if (work > core::ReplayWorkBytes() && i + 1 < insertCount) {
+      commandError = core::Error{fmt::format(
           "Stopped the repeated insert after {} of {} repetitions: the rest would take too long.", i,
           reps)};
       break;
@@ -504,14 +504,14 @@ void Model::AdjustScroll() {
 
 // ---- dump ------------------------------------------------------------------------
 
-void WriteDump(const Model& m, bool escapeControls, const action::TextSink& out) {
+void WriteDump(const Model& m, bool escapeControls, const core::TextSink& out) {
   format::List wins;
   for (const auto& w : m.windowList()) wins.Add(format::Address(w.get()));
   out("PRINTING WINDOWS: " + wins.Str() + "\n");
-  out("PRINTING ACTIVE WINDOW: &" + action::PlusV(m.activeWindowConst()) + "\n");
+  out("PRINTING ACTIVE WINDOW: &" + core::PlusV(m.activeWindowConst()) + "\n");
   for (const auto& w : m.windowList()) {
     out("\t");
-    action::WritePlusV(*w->Buffer, escapeControls, out);
+    core::WritePlusV(*w->Buffer, escapeControls, out);
     out("\n");
   }
 }

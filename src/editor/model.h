@@ -8,29 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 #include "input/handler.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using action::Cmd;
-using action::MaybeError;
-using action::Position;
+using core::Cmd;
+using core::MaybeError;
+using core::Position;
 
-class Model final : public action::Model, public input::PositionGetter, public tui::ProgramModel {
+class Model final : public core::Model, public input::PositionGetter, public tui::ProgramModel {
  public:
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
   // Windows.
-  action::Window& ActiveWindow() override;
+  core::Window& ActiveWindow() override;
   std::int64_t ActiveWindowId() override { return activeWindow; }
-  std::vector<action::Window*> Windows() override;
+  std::vector<core::Window*> Windows() override;
 
   // Lines of the active buffer.
-  const action::LineList& Lines() override;
+  const core::LineList& Lines() override;
   const std::string& Line(std::int64_t i) override;
   void SetLine(std::int64_t i, std::string content) override;
   void InsertLine(std::int64_t i, std::string content) override;
@@ -55,8 +55,8 @@ class Model final : public action::Model, public input::PositionGetter, public t
   std::int64_t WinH() override { return win_h; }
   std::int64_t WinW() override { return win_w; }
 
-  action::Mode Mode() override { return mode; }
-  void SetMode(action::Mode m) override { mode = m; }
+  core::Mode Mode() override { return mode; }
+  void SetMode(core::Mode m) override { mode = m; }
 
   const std::string& Command() override { return command; }
   void SetCommand(std::string cmd) override { command = std::move(cmd); }
@@ -67,18 +67,18 @@ class Model final : public action::Model, public input::PositionGetter, public t
   const std::string& CommandOutput() override { return commandOutput; }
   void SetCommandOutput(std::string out) override { commandOutput = std::move(out); }
 
-  action::Settings Settings() override { return settings; }
-  void SetSettings(action::Settings s) override { settings = s; }
+  core::Settings Settings() override { return settings; }
+  void SetSettings(core::Settings s) override { settings = s; }
 
-  std::pair<action::Register, bool> GetRegister(char32_t name) override;
-  MaybeError SetRegister(char32_t name, action::RegisterType t,
+  std::pair<core::Register, bool> GetRegister(char32_t name) override;
+  MaybeError SetRegister(char32_t name, core::RegisterType t,
                          std::vector<std::string> cnt) override;
-  void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) override;
-  const action::RegisterTable& Registers() override;
+  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) override;
+  const core::RegisterTable& Registers() override;
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
-  void SetInsertRecording(std::int64_t count, std::shared_ptr<const action::Action> act) override;
+  void SetInsertRecording(std::int64_t count, std::shared_ptr<const core::Action> act) override;
   void ExitInsertMode() override;
 
   // PositionGetter: a copy of the active window's cursor.
@@ -101,15 +101,15 @@ class Model final : public action::Model, public input::PositionGetter, public t
 
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
-  action::Mode mode_() const { return mode; }
+  core::Mode mode_() const { return mode; }
   std::int64_t winW() const { return win_w; }
   std::int64_t winH() const { return win_h; }
   std::int64_t activeWindowId_() const { return activeWindow; }
   bool hasRegister_(char32_t name) const { return registers.count(name) != 0; }
   std::size_t registerCount_() const { return registers.size(); }
-  const action::Window& activeWindowConst() const;
-  const std::vector<std::unique_ptr<action::Window>>& windowList() const { return windows; }
-  const action::Settings& settings_() const { return settings; }
+  const core::Window& activeWindowConst() const;
+  const std::vector<std::unique_ptr<core::Window>>& windowList() const { return windows; }
+  const core::Settings& settings_() const { return settings; }
   const std::string& command_() const { return command; }
   std::int64_t commandCursor_() const { return commandCursor; }
   const MaybeError& commandError_() const { return commandError; }
@@ -120,39 +120,39 @@ class Model final : public action::Model, public input::PositionGetter, public t
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
   Model() = default;
 
-  action::Mode mode = action::NormalMode;
+  core::Mode mode = core::NormalMode;
   std::int64_t win_h = 0;
   std::int64_t win_w = 0;
   std::int64_t activeWindow = 0;
-  std::vector<std::unique_ptr<action::Window>> windows;
+  std::vector<std::unique_ptr<core::Window>> windows;
   std::unique_ptr<input::Handler> input;
   std::int64_t insertCount = 0;
   std::vector<std::string> insertKeys;
-  std::shared_ptr<const action::Action> insertAction;
+  std::shared_ptr<const core::Action> insertAction;
   std::string command;
   std::int64_t commandCursor = 0;
   MaybeError commandError;
   std::string commandOutput;
-  action::Settings settings;
+  core::Settings settings;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
   // while every reader still gets a register that owns its lines.
   struct StoredRegister {
-    action::RegisterType Type = action::CharwiseRegister;
+    core::RegisterType Type = core::CharwiseRegister;
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers;
   // The table Registers() gives, rebuilt when asked for after a change.
-  action::RegisterTable registerTable;
+  core::RegisterTable registerTable;
   bool registerTableStale = true;
   // Counts the calls that change lines, so the insert replay can tell a
   // repetition that changed nothing.
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
-  std::vector<std::unique_ptr<action::Buffer>> buffers;
+  std::vector<std::unique_ptr<core::Buffer>> buffers;
 
-  action::Buffer& buf();
+  core::Buffer& buf();
   void replayInsert();
   bool replayText(std::int64_t reps, bool opens);
   bool replayInLine(std::int64_t reps);
@@ -171,8 +171,8 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
 // line per window with its buffer record. With escapeControls, control
 // characters of the text are written as escapes (a dump to a terminal).
 std::string Dump(const Model& m, bool escapeControls = false);
-// The same dump handed to out in pieces (see action::WritePlusV).
-void WriteDump(const Model& m, bool escapeControls, const action::TextSink& out);
+// The same dump handed to out in pieces (see core::WritePlusV).
+void WriteDump(const Model& m, bool escapeControls, const core::TextSink& out);
 
 // Called before the fatal stop prints its message; the entry point sets it
 // to restore the terminal.

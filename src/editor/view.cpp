@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "action/budget.h"
-#include "action/mode.h"
+#include "core/budget.h"
+#include "core/mode.h"
 
 namespace vell::editor {
 
-using action::SatAdd;
-using action::SatSub;
+using core::SatAdd;
+using core::SatSub;
 
 namespace {
 
@@ -151,16 +151,16 @@ bool rangeInsideSelection(const Model& m, std::int64_t first, std::int64_t last,
   const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
   const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
   switch (m.mode_()) {
-    case action::VisualLineMode:
+    case core::VisualLineMode:
       return line >= std::min(ay, cy) && line <= std::max(ay, cy);
-    case action::VisualMode: {
-      action::Position start{ay, ax}, end{cy, cx};
+    case core::VisualMode: {
+      core::Position start{ay, ax}, end{cy, cx};
       if (ay > cy || (ay == cy && ax > cx)) std::swap(start, end);
       bool afterStart = line > start.Line || (line == start.Line && last >= start.Col);
       bool beforeEnd = line < end.Line || (line == end.Line && first <= end.Col);
       return afterStart && beforeEnd;
     }
-    case action::VisualBlockMode:
+    case core::VisualBlockMode:
       return last >= std::min(ax, cx) && first <= std::max(ax, cx) &&
              line >= std::min(ay, cy) && line <= std::max(ay, cy);
     default:
@@ -199,7 +199,7 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const auto& s = m.settings_();
   const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
   const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
-  const bool visual = action::IsVisualMode(m.mode_());
+  const bool visual = core::IsVisualMode(m.mode_());
   const bool cursorLine = i == cy;
   if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
 
@@ -309,12 +309,12 @@ std::string Model::View() const {
   return out;
 }
 
-std::string leftBar(const Model& m) { return fmt::format(" {}", action::ToString(m.mode_())); }
+std::string leftBar(const Model& m) { return fmt::format(" {}", core::ToString(m.mode_())); }
 
 std::string rightBar(const Model& m) {
   const auto& w = m.activeWindowConst();
   const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col, ay = w.Anchor.Line;
-  if (action::IsVisualMode(m.mode_())) {
+  if (core::IsVisualMode(m.mode_())) {
     std::int64_t span = SatAdd(SatSub(std::max(ay, cy), std::min(ay, cy)), 1);
     return fmt::format("{}:{}  <{}>", cy, cx, span);
   }
@@ -332,7 +332,7 @@ std::string drawStatusBar(const Model& m) {
 
 std::string drawCommandBar(const Model& m) {
   const std::string& cmd = m.command_();
-  if (m.mode_() == action::CommandMode) {
+  if (m.mode_() == core::CommandMode) {
     const std::int64_t cur = m.commandCursor_();
     std::string out = ":";
     forEachGlyph(rowPart(cmd), [&](const Glyph& g) {

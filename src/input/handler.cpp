@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "action/budget.h"
-#include "action/command.h"
+#include "core/budget.h"
+#include "action/cmdline_edit.h"
 #include "action/insert.h"
 
 namespace vell::input {
 
-using action::Cmd;
-using action::Model;
-using action::Position;
+using core::Cmd;
+using core::Model;
+using core::Position;
 
 Handler::Handler(Keymap normal, Keymap visual, Keymap insert, Keymap command)
     : normalKeymap(std::make_unique<Keymap>(std::move(normal))),
@@ -46,28 +46,28 @@ Cmd Handler::Handle(Model& m, const std::string& key) {
   if (key == "esc") {
     Reset();
     switch (m.Mode()) {
-      case action::InsertMode:
+      case core::InsertMode:
         m.ExitInsertMode();
         return Cmd::None;
-      case action::CommandMode:
+      case core::CommandMode:
         return handleCommandKey(m, key);
       default:
-        m.SetMode(action::NormalMode);
+        m.SetMode(core::NormalMode);
         return Cmd::None;
     }
   }
 
-  const action::Mode mode = m.Mode();
-  if (mode == action::InsertMode) return handleInsertKey(m, key);
-  if (mode == action::CommandMode) return handleCommandKey(m, key);
+  const core::Mode mode = m.Mode();
+  if (mode == core::InsertMode) return handleInsertKey(m, key);
+  if (mode == core::CommandMode) return handleCommandKey(m, key);
 
   // While a sequence is pending, digits are keys, not counts.
   if (pending.empty() && tryAccumulateCount(key)) return Cmd::None;
 
   const std::string seq = pending + key;
-  if (mode == action::NormalMode) {
+  if (mode == core::NormalMode) {
     currentKeymap = normalKeymap.get();
-  } else if (action::IsVisualMode(mode)) {
+  } else if (core::IsVisualMode(mode)) {
     currentKeymap = visualKeymap.get();
   }
   if (currentKeymap == nullptr) {
@@ -104,7 +104,7 @@ bool Handler::tryAccumulateCount(const std::string& key) {
   const std::int64_t d = key[0] - '0';
   // Counts saturate while typed, so no number of digits overflows.
   auto grow = [d](std::int64_t c) {
-    return std::min(action::SatAdd(action::SatMul(c, 10), d), kMaxCount);
+    return std::min(core::SatAdd(core::SatMul(c, 10), d), kMaxCount);
   };
   if (state == StateReady || state == StateCount) {
     count1 = grow(count1);
@@ -124,7 +124,7 @@ std::int64_t Handler::currentCount() const {
 std::int64_t Handler::effectiveCount() const {
   const std::int64_t a = count1 == 0 ? 1 : count1;
   const std::int64_t b = count2 == 0 ? 1 : count2;
-  return std::min(action::SatMul(a, b), kMaxCount);
+  return std::min(core::SatMul(a, b), kMaxCount);
 }
 
 Cmd Handler::dispatch(Model& m, const Binding& b, const std::string& seq) {
@@ -144,8 +144,8 @@ namespace {
 
 // Runs a bound motion or action, first giving it the count when it takes
 // one. A motion's counted copy is a motion too.
-Cmd executeCounted(Model& m, const action::Action& a, std::int64_t n) {
-  if (const auto* r = dynamic_cast<const action::Repeatable*>(&a)) {
+Cmd executeCounted(Model& m, const core::Action& a, std::int64_t n) {
+  if (const auto* r = dynamic_cast<const core::Repeatable*>(&a)) {
     return r->WithCount(n)->Execute(m);
   }
   return a.Execute(m);
@@ -156,22 +156,22 @@ Cmd executeCounted(Model& m, const action::Action& a, std::int64_t n) {
 Cmd Handler::handleInitial(Model& m, const Binding& b, const std::string& seq) {
   const std::int64_t n = effectiveCount();
   if (b.kind == "motion" || b.kind == "action") {
-    const action::Action& a = b.kind == "motion" ? static_cast<const action::Action&>(*b.motion)
+    const core::Action& a = b.kind == "motion" ? static_cast<const core::Action&>(*b.motion)
                                                  : *b.action;
     const Cmd cmd = executeCounted(m, a, n);
     Reset();
     return cmd;
   }
   if (b.kind == "operator") {
-    if (action::IsVisualMode(m.Mode())) {
+    if (core::IsVisualMode(m.Mode())) {
       // The operator acts on the selection at once; a count typed before
       // it has nothing to count.
       const auto [start, end] = normalizeVisualSelection(m);
-      const action::MotionType mtype =
-          m.Mode() == action::VisualLineMode ? action::Linewise : action::CharwiseInclusive;
+      const core::MotionType mtype =
+          m.Mode() == core::VisualLineMode ? core::Linewise : core::CharwiseInclusive;
       const Cmd cmd = b.operator_->Operate(m, start, end, mtype);
       // The change operator leaves the editor in insert mode.
-      if (m.Mode() != action::InsertMode) m.SetMode(action::NormalMode);
+      if (m.Mode() != core::InsertMode) m.SetMode(core::NormalMode);
       Reset();
       return cmd;
     }
@@ -187,10 +187,10 @@ Cmd Handler::handleInitial(Model& m, const Binding& b, const std::string& seq) {
 Cmd Handler::handleAfterOperator(Model& m, const Binding& b, const std::string& seq) {
   const std::int64_t n = effectiveCount();
   // Held here so the operator outlives the Reset below.
-  const std::shared_ptr<const action::Operator> op = operator_;
+  const std::shared_ptr<const core::Operator> op = operator_;
   if (b.kind == "operator" && seq == operatorKey && op != nullptr) {
     Cmd cmd = Cmd::None;
-    if (const auto* dp = dynamic_cast<const action::DoublePresser*>(op.get())) {
+    if (const auto* dp = dynamic_cast<const core::DoublePresser*>(op.get())) {
       cmd = dp->DoublePress(m, n);
     }
     Reset();
@@ -198,11 +198,11 @@ Cmd Handler::handleAfterOperator(Model& m, const Binding& b, const std::string& 
   }
   auto* pg = dynamic_cast<PositionGetter*>(&m);
   if (b.kind == "motion" && op != nullptr && pg != nullptr) {
-    std::unique_ptr<action::Action> counted;
-    const action::Motion* motion = b.motion.get();
-    if (const auto* r = dynamic_cast<const action::Repeatable*>(motion)) {
+    std::unique_ptr<core::Action> counted;
+    const core::Motion* motion = b.motion.get();
+    if (const auto* r = dynamic_cast<const core::Repeatable*>(motion)) {
       counted = r->WithCount(n);
-      if (const auto* cm = dynamic_cast<const action::Motion*>(counted.get())) motion = cm;
+      if (const auto* cm = dynamic_cast<const core::Motion*>(counted.get())) motion = cm;
     }
     const Position start = pg->GetCursorPosition();
     if (counted != nullptr) {
@@ -211,7 +211,7 @@ Cmd Handler::handleAfterOperator(Model& m, const Binding& b, const std::string& 
       (void)motion->Execute(m);
     }
     const Position end = pg->GetCursorPosition();
-    const action::MotionType type = motion->Type();
+    const core::MotionType type = motion->Type();
     const Cmd cmd = op->Operate(m, start, end, type);
     Reset();
     return cmd;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "action/interface.h"
+#include "core/model.h"
 #include "input/keymap.h"
 
 namespace vell::input {
@@ -23,7 +23,7 @@ enum InputState : std::int64_t {
 class PositionGetter {
  public:
   virtual ~PositionGetter() = default;
-  virtual action::Position GetCursorPosition() = 0;
+  virtual core::Position GetCursorPosition() = 0;
 };
 
 // Counts saturate here while they are typed, and so does their product.
@@ -33,7 +33,7 @@ class Handler {
  public:
   Handler(Keymap normal, Keymap visual, Keymap insert, Keymap command);
 
-  action::Cmd Handle(action::Model& m, const std::string& key);
+  core::Cmd Handle(core::Model& m, const std::string& key);
   void Reset();
   // The keys of the command in progress, for display.
   std::string Pending() const;
@@ -46,7 +46,7 @@ class Handler {
   InputState state = StateReady;
   std::int64_t count1 = 0;
   std::int64_t count2 = 0;
-  std::shared_ptr<const action::Operator> operator_;
+  std::shared_ptr<const core::Operator> operator_;
   std::string operatorKey;
   std::string buffer;
   std::string pending;
@@ -56,12 +56,12 @@ class Handler {
   std::unique_ptr<Keymap> commandKeymap;
   const Keymap* currentKeymap = nullptr;
 
-  action::Cmd dispatch(action::Model& m, const Binding& b, const std::string& seq);
-  action::Cmd handleInitial(action::Model& m, const Binding& b, const std::string& seq);
-  action::Cmd handleAfterOperator(action::Model& m, const Binding& b, const std::string& seq);
+  core::Cmd dispatch(core::Model& m, const Binding& b, const std::string& seq);
+  core::Cmd handleInitial(core::Model& m, const Binding& b, const std::string& seq);
+  core::Cmd handleAfterOperator(core::Model& m, const Binding& b, const std::string& seq);
   bool tryAccumulateCount(const std::string& key);
-  action::Cmd handleInsertKey(action::Model& m, const std::string& key);
-  action::Cmd handleCommandKey(action::Model& m, const std::string& key);
+  core::Cmd handleInsertKey(core::Model& m, const std::string& key);
+  core::Cmd handleCommandKey(core::Model& m, const std::string& key);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };
@@ -69,6 +69,6 @@ class Handler {
 std::unique_ptr<Handler> NewHandler();
 
 // Anchor and cursor, the earlier first (ties give the anchor first).
-std::pair<action::Position, action::Position> normalizeVisualSelection(action::Model& m);
+std::pair<core::Position, core::Position> normalizeVisualSelection(core::Model& m);
 
 }  // namespace vell::input

@@ -6,21 +6,21 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::input {
 
 struct Binding {
   std::string_view kind;  // "motion", "operator", "action", or "" for none
-  std::shared_ptr<const action::Motion> motion;
-  std::shared_ptr<const action::Operator> operator_;
-  std::shared_ptr<const action::Action> action;
+  std::shared_ptr<const core::Motion> motion;
+  std::shared_ptr<const core::Operator> operator_;
+  std::shared_ptr<const core::Action> action;
 };
 
 struct Keymap {
-  std::unordered_map<std::string, std::shared_ptr<const action::Motion>> motions;
-  std::unordered_map<std::string, std::shared_ptr<const action::Operator>> operators;
-  std::unordered_map<std::string, std::shared_ptr<const action::Action>> actions;
+  std::unordered_map<std::string, std::shared_ptr<const core::Motion>> motions;
+  std::unordered_map<std::string, std::shared_ptr<const core::Operator>> operators;
+  std::unordered_map<std::string, std::shared_ptr<const core::Action>> actions;
 
   // Looks in motions, then operators, then actions.
   Binding Lookup(const std::string& seq) const;

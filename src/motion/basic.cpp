@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "action/budget.h"
+#include "core/budget.h"
 
 namespace vell::motion {
 
-using action::SatAdd;
-using action::SatSub;
+using core::SatAdd;
+using core::SatSub;
 
 namespace {
 

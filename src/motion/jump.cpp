@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "action/budget.h"
+#include "core/budget.h"
 
 namespace vell::motion {
 
-using action::Cmd;
-using action::Model;
-using action::SatAdd;
-using action::SatSub;
+using core::Cmd;
+using core::Model;
+using core::SatAdd;
+using core::SatSub;
 
 Cmd MoveToTop::Execute(Model& m) const {
   m.SetCursorY(0);

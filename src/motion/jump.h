@@ -1,25 +1,25 @@
 // Jumps to the buffer's ends and the half-page scrolls.
 #pragma once
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::motion {
 
-struct MoveToTop : action::Motion {
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::Linewise; }
+struct MoveToTop : core::Motion {
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::Linewise; }
 };
-struct MoveToBottom : action::Motion {
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::Linewise; }
+struct MoveToBottom : core::Motion {
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::Linewise; }
 };
-struct ScrollDownHalfPage : action::Motion {
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::Linewise; }
+struct ScrollDownHalfPage : core::Motion {
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::Linewise; }
 };
-struct ScrollUpHalfPage : action::Motion {
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::Linewise; }
+struct ScrollUpHalfPage : core::Motion {
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::Linewise; }
 };
 
 }  // namespace vell::motion

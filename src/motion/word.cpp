@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "action/budget.h"
+#include "core/budget.h"
 
 namespace vell::motion {
 
-using action::Cmd;
-using action::Model;
+using core::Cmd;
+using core::Model;
 using Pos = std::pair<std::int64_t, std::int64_t>;
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -97,7 +97,7 @@ Pos nextStart(Model& m, std::int64_t x, std::int64_t y, bool small) {
 }
 
 Pos nextEnd(Model& m, std::int64_t x, std::int64_t y, bool small) {
-  Cursor c(m, action::SatAdd(std::max<std::int64_t>(x, -1), 1), y);
+  Cursor c(m, core::SatAdd(std::max<std::int64_t>(x, -1), 1), y);
   if (c.x >= c.len) {
     if (c.onLast()) return {c.len == 0 ? 0 : c.len - 1, c.y};
     c.nextLine();
@@ -124,7 +124,7 @@ Pos nextWORDEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x,
 // passed over.
 Pos prevWordStart(Model& m, std::int64_t x, std::int64_t y) {
   Cursor c(m, 0, y);
-  c.x = action::SatSub(std::min(x, c.len), 1);
+  c.x = core::SatSub(std::min(x, c.len), 1);
   for (;;) {
     if (c.x < 0) {
       if (c.onFirst()) return {0, 0};

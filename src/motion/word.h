@@ -13,36 +13,36 @@ bool isWordChar(unsigned char c);
 bool isWordPunctuation(unsigned char c);
 
 // Step functions: (x, y) in, the next (x, y) out; they only read the buffer.
-std::pair<std::int64_t, std::int64_t> nextWordStart(action::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWORDStart(action::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWordEnd(action::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWORDEnd(action::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> prevWordStart(action::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> nextWordStart(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> nextWORDStart(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> nextWordEnd(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> nextWORDEnd(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> prevWordStart(core::Model& m, std::int64_t x, std::int64_t y);
 
-struct MoveForwardWord : action::Counted<MoveForwardWord, action::Motion> {
+struct MoveForwardWord : action::Counted<MoveForwardWord, core::Motion> {
   using Counted::Counted;
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::CharwiseExclusive; }
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::CharwiseExclusive; }
 };
-struct MoveForwardWORD : action::Counted<MoveForwardWORD, action::Motion> {
+struct MoveForwardWORD : action::Counted<MoveForwardWORD, core::Motion> {
   using Counted::Counted;
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::CharwiseExclusive; }
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::CharwiseExclusive; }
 };
-struct MoveForwardWordEnd : action::Counted<MoveForwardWordEnd, action::Motion> {
+struct MoveForwardWordEnd : action::Counted<MoveForwardWordEnd, core::Motion> {
   using Counted::Counted;
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::CharwiseInclusive; }
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::CharwiseInclusive; }
 };
-struct MoveForwardWORDEnd : action::Counted<MoveForwardWORDEnd, action::Motion> {
+struct MoveForwardWORDEnd : action::Counted<MoveForwardWORDEnd, core::Motion> {
   using Counted::Counted;
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::CharwiseInclusive; }
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::CharwiseInclusive; }
 };
-struct MoveBackwardWord : action::Counted<MoveBackwardWord, action::Motion> {
+struct MoveBackwardWord : action::Counted<MoveBackwardWord, core::Motion> {
   using Counted::Counted;
-  action::Cmd Execute(action::Model& m) const override;
-  action::MotionType Type() const override { return action::CharwiseExclusive; }
+  core::Cmd Execute(core::Model& m) const override;
+  core::MotionType Type() const override { return core::CharwiseExclusive; }
 };
 
 }  // namespace vell::motion

@@ -5,19 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::operator_ {
 
-using action::Model;
-using action::MotionType;
-using action::Position;
-using action::SatAdd;
-using action::len;
-using action::at;
-using action::clampLine;
-using action::order;
+using core::Model;
+using core::MotionType;
+using core::Position;
+using core::SatAdd;
+using core::len;
+using core::at;
+using core::clampLine;
+using core::order;
 
 namespace {
 
@@ -53,8 +53,8 @@ void changeCharSelection(Model& m, Position S, Position E) {
   m.SetCursorY(S.Line);
   m.SetCursorX(S.Col);
   m.ClampCursorX();
-  m.SetMode(action::InsertMode);
-  m.UpdateDefaultRegister(action::CharwiseRegister, {std::move(removed)});
+  m.SetMode(core::InsertMode);
+  m.UpdateDefaultRegister(core::CharwiseRegister, {std::move(removed)});
 }
 
 // Replaces the lines top..bottom by one empty line at their place.
@@ -72,8 +72,8 @@ void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom) {
   m.InsertLine(insertY, "");
   m.SetCursorY(insertY);
   m.SetCursorX(0);
-  m.SetMode(action::InsertMode);
-  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
+  m.SetMode(core::InsertMode);
+  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
 }
 
 void changeLineSelection(Model& m, Position S, Position E) {
@@ -98,12 +98,12 @@ void changeBlockSelection(Model& m, Position S, Position E) {
   m.SetCursorY(S.Line);
   m.SetCursorX(left);
   m.ClampCursorX();
-  m.SetMode(action::InsertMode);
+  m.SetMode(core::InsertMode);
 }
 
 void changeNormalMode(Model& m, Position start, Position end, MotionType mtype) {
   auto [S, E] = order(start, end);
-  if (mtype == action::Linewise) {
+  if (mtype == core::Linewise) {
     changeLineSelection(m, S, E);
     return;
   }
@@ -111,10 +111,10 @@ void changeNormalMode(Model& m, Position start, Position end, MotionType mtype) 
     changeCharSelection(m, S, E);
     return;
   }
-  const std::int64_t last = mtype == action::CharwiseExclusive ? action::SatSub(E.Col, 1) : E.Col;
+  const std::int64_t last = mtype == core::CharwiseExclusive ? core::SatSub(E.Col, 1) : E.Col;
   if (last < S.Col) {
     // An empty span: nothing to remove, but the change still starts.
-    m.SetMode(action::InsertMode);
+    m.SetMode(core::InsertMode);
     return;
   }
   changeCharSelection(m, S, Position{E.Line, last});
@@ -122,23 +122,23 @@ void changeNormalMode(Model& m, Position start, Position end, MotionType mtype) 
 
 }  // namespace
 
-action::Cmd ChangeOperator::Operate(Model& m, Position start, Position end,
+core::Cmd ChangeOperator::Operate(Model& m, Position start, Position end,
                                     MotionType mtype) const {
   switch (m.Mode()) {
-    case action::NormalMode:
+    case core::NormalMode:
       changeNormalMode(m, start, end, mtype);
       break;
-    case action::VisualMode: {
+    case core::VisualMode: {
       auto [S, E] = order(start, end);
       changeCharSelection(m, S, E);
       break;
     }
-    case action::VisualLineMode: {
+    case core::VisualLineMode: {
       auto [S, E] = order(start, end);
       changeLineSelection(m, S, E);
       break;
     }
-    case action::VisualBlockMode: {
+    case core::VisualBlockMode: {
       auto [S, E] = order(start, end);
       changeBlockSelection(m, S, E);
       break;
@@ -146,15 +146,15 @@ action::Cmd ChangeOperator::Operate(Model& m, Position start, Position end,
     default:
       break;
   }
-  return action::Cmd::None;
+  return core::Cmd::None;
 }
 
-action::Cmd ChangeOperator::DoublePress(Model& m, std::int64_t count) const {
+core::Cmd ChangeOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t startY = m.CursorY();
-  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), startY));
+  const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), startY));
   // With a count below 1 nothing is removed, but the line is still opened.
   replaceLinesByEmpty(m, startY, SatAdd(startY, n) - 1);
-  return action::Cmd::None;
+  return core::Cmd::None;
 }
 
 }  // namespace vell::operator_

@@ -5,19 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::operator_ {
 
-using action::Model;
-using action::MotionType;
-using action::Position;
-using action::SatAdd;
-using action::len;
-using action::at;
-using action::clampLine;
-using action::order;
+using core::Model;
+using core::MotionType;
+using core::Position;
+using core::SatAdd;
+using core::len;
+using core::at;
+using core::clampLine;
+using core::order;
 
 namespace {
 
@@ -65,7 +65,7 @@ void deleteLineSelection(Model& m, Position S, Position E) {
   if (m.LineCount() == 0) m.InsertLine(0, "");
   m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
   m.ClampCursorX();
-  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
+  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
 }
 
 void deleteBlockSelection(Model& m, Position S, Position E) {
@@ -89,7 +89,7 @@ void deleteBlockSelection(Model& m, Position S, Position E) {
 
 void deleteNormalMode(Model& m, Position start, Position end, MotionType mtype) {
   auto [S, E] = order(start, end);
-  if (mtype == action::Linewise) {
+  if (mtype == core::Linewise) {
     deleteLineSelection(m, S, E);
     return;
   }
@@ -97,30 +97,30 @@ void deleteNormalMode(Model& m, Position start, Position end, MotionType mtype) 
     deleteCharSelection(m, S, E);
     return;
   }
-  const std::int64_t last = mtype == action::CharwiseExclusive ? action::SatSub(E.Col, 1) : E.Col;
+  const std::int64_t last = mtype == core::CharwiseExclusive ? core::SatSub(E.Col, 1) : E.Col;
   if (last < S.Col) return;
   deleteCharSelection(m, S, Position{E.Line, last});
 }
 
 }  // namespace
 
-action::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
+core::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
                                     MotionType mtype) const {
   switch (m.Mode()) {
-    case action::NormalMode:
+    case core::NormalMode:
       deleteNormalMode(m, start, end, mtype);
       break;
-    case action::VisualMode: {
+    case core::VisualMode: {
       auto [S, E] = order(start, end);
       deleteCharSelection(m, S, E);
       break;
     }
-    case action::VisualLineMode: {
+    case core::VisualLineMode: {
       auto [S, E] = order(start, end);
       deleteLineSelection(m, S, E);
       break;
     }
-    case action::VisualBlockMode: {
+    case core::VisualBlockMode: {
       auto [S, E] = order(start, end);
       deleteBlockSelection(m, S, E);
       break;
@@ -128,12 +128,12 @@ action::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
     default:
       break;
   }
-  return action::Cmd::None;
+  return core::Cmd::None;
 }
 
-action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
+core::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t y0 = m.CursorY();
-  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), y0));
+  const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), y0));
   std::vector<std::string> removed;
   if (n > 0 && y0 >= 0) {
     // The n lines go in one step. Deleting them one at a time would keep
@@ -148,8 +148,8 @@ action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
     if (m.LineCount() == 0) m.InsertLine(0, "");
     m.SetCursorY(std::min(y0, m.LineCount() - 1));
     m.ClampCursorX();
-    m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
-    return action::Cmd::None;
+    m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+    return core::Cmd::None;
   }
   if (n > 0) removed.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
@@ -161,8 +161,8 @@ action::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
     m.SetCursorY(y);
     m.ClampCursorX();
   }
-  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(removed));
-  return action::Cmd::None;
+  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+  return core::Cmd::None;
 }
 
 }  // namespace vell::operator_

@@ -5,20 +5,20 @@
 #include <utility>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::operator_ {
 
-using action::Model;
-using action::MotionType;
-using action::Position;
-using action::SatAdd;
-using action::len;
-using action::at;
-using action::slice;
-using action::clampLine;
-using action::before;
+using core::Model;
+using core::MotionType;
+using core::Position;
+using core::SatAdd;
+using core::len;
+using core::at;
+using core::slice;
+using core::clampLine;
+using core::before;
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr const char* kCharwiseLines = "Start line and end line must match for c
 constexpr const char* kLinewiseCols =
     "Start column and end column must match for linewise yank operations.";
 
-void refuse(Model& m, const char* message) { m.SetCommandError(action::Error{message}); }
+void refuse(Model& m, const char* message) { m.SetCommandError(core::Error{message}); }
 
 // Copies of the lines from..to (either order), top first.
 std::vector<std::string> copyLines(Model& m, std::int64_t a, std::int64_t b) {
@@ -39,12 +39,12 @@ std::vector<std::string> copyLines(Model& m, std::int64_t a, std::int64_t b) {
 }
 
 void yankNormalMode(Model& m, Position start, Position end, MotionType mtype) {
-  if (mtype == action::Linewise) {
+  if (mtype == core::Linewise) {
     if (start.Col != end.Col) {
       refuse(m, kLinewiseCols);
       return;
     }
-    m.UpdateDefaultRegister(action::LinewiseRegister, copyLines(m, start.Line, end.Line));
+    m.UpdateDefaultRegister(core::LinewiseRegister, copyLines(m, start.Line, end.Line));
     return;
   }
   if (start.Line != end.Line) {
@@ -54,8 +54,8 @@ void yankNormalMode(Model& m, Position start, Position end, MotionType mtype) {
   const std::string& text = m.Line(start.Line);
   const std::int64_t lo = std::min(start.Col, end.Col);
   std::int64_t hi = std::max(start.Col, end.Col);
-  if (mtype == action::CharwiseInclusive) hi = SatAdd(hi, 1);
-  m.UpdateDefaultRegister(action::CharwiseRegister, {slice(text, lo, hi)});
+  if (mtype == core::CharwiseInclusive) hi = SatAdd(hi, 1);
+  m.UpdateDefaultRegister(core::CharwiseRegister, {slice(text, lo, hi)});
 }
 
 void yankVisualMode(Model& m, Position S, Position E) {
@@ -72,7 +72,7 @@ void yankVisualMode(Model& m, Position S, Position E) {
     for (std::int64_t y = top + 1; y < bottom; ++y) content.push_back(m.Line(y));
     content.push_back(slice(m.Line(bottom), 0, SatAdd(E.Col, 1)));
   }
-  m.UpdateDefaultRegister(action::CharwiseRegister, std::move(content));
+  m.UpdateDefaultRegister(core::CharwiseRegister, std::move(content));
 }
 
 void yankVisualLineMode(Model& m, Position S, Position E) {
@@ -80,7 +80,7 @@ void yankVisualLineMode(Model& m, Position S, Position E) {
     refuse(m, kLinewiseCols);
     return;
   }
-  m.UpdateDefaultRegister(action::LinewiseRegister, copyLines(m, S.Line, E.Line));
+  m.UpdateDefaultRegister(core::LinewiseRegister, copyLines(m, S.Line, E.Line));
 }
 
 void yankVisualBlockMode(Model& m, Position S, Position E) {
@@ -94,23 +94,23 @@ void yankVisualBlockMode(Model& m, Position S, Position E) {
     const std::string& text = m.Line(y);
     elements.push_back(left >= len(text) ? std::string() : slice(text, left, SatAdd(right, 1)));
   }
-  m.UpdateDefaultRegister(action::BlockwiseRegister, std::move(elements));
+  m.UpdateDefaultRegister(core::BlockwiseRegister, std::move(elements));
 }
 
 }  // namespace
 
-action::Cmd YankOperator::Operate(Model& m, Position start, Position end, MotionType mtype) const {
+core::Cmd YankOperator::Operate(Model& m, Position start, Position end, MotionType mtype) const {
   switch (m.Mode()) {
-    case action::NormalMode:
+    case core::NormalMode:
       yankNormalMode(m, start, end, mtype);
       break;
-    case action::VisualMode:
+    case core::VisualMode:
       yankVisualMode(m, start, end);
       break;
-    case action::VisualLineMode:
+    case core::VisualLineMode:
       yankVisualLineMode(m, start, end);
       break;
-    case action::VisualBlockMode:
+    case core::VisualBlockMode:
       yankVisualBlockMode(m, start, end);
       break;
     default:
@@ -120,17 +120,17 @@ action::Cmd YankOperator::Operate(Model& m, Position start, Position end, Motion
   // A yank leaves the cursor where the span began, refused or not.
   m.SetCursorX(start.Col);
   m.SetCursorY(start.Line);
-  return action::Cmd::None;
+  return core::Cmd::None;
 }
 
-action::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
+core::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t y = m.CursorY();
-  const std::int64_t n = std::min(count, action::SatSub(m.LineCount(), y));
+  const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), y));
   std::vector<std::string> lines;
   if (n > 0) lines.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) lines.push_back(m.Line(y + i));
-  m.UpdateDefaultRegister(action::LinewiseRegister, std::move(lines));
-  return action::Cmd::None;
+  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(lines));
+  return core::Cmd::None;
 }
 
 }  // namespace vell::operator_

@@ -1,14 +1,14 @@
 #pragma once
 // The yank operator: copies spans and selections into the registers.
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::operator_ {
 
-struct YankOperator : action::Operator, action::DoublePresser {
-  action::Cmd Operate(action::Model& m, action::Position start, action::Position end,
-                      action::MotionType mtype) const override;
-  action::Cmd DoublePress(action::Model& m, std::int64_t count) const override;
+struct YankOperator : core::Operator, core::DoublePresser {
+  core::Cmd Operate(core::Model& m, core::Position start, core::Position end,
+                      core::MotionType mtype) const override;
+  core::Cmd DoublePress(core::Model& m, std::int64_t count) const override;
 };
 
 }  // namespace vell::operator_

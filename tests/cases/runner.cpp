@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "action/buffer.h"
-#include "action/mode.h"
+#include "core/buffer.h"
+#include "core/mode.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
 #include "format/record.h"
@@ -157,7 +157,7 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
     EXPECT_EQ(line, win.Cursor.Line) << "cursor line";
     EXPECT_EQ(col, win.Cursor.Col) << "cursor column";
   } else if (dir == "mode") {
-    EXPECT_EQ(arg, vell::action::ToString(m->Mode()));
+    EXPECT_EQ(arg, vell::core::ToString(m->Mode()));
   } else if (dir == "commandbar") {
     EXPECT_EQ(rtrim(arg), rtrim(rows.back()));
   } else if (dir == "statusbar") {
@@ -206,9 +206,9 @@ void runCase(const fs::path& path) {
 
   // Every case is a fresh start: the first buffer and window of a process
   // have ids 1 and 1000, and the dumps say so.
-  vell::action::CurrentBufferId = 1;
-  vell::action::CurrentWindowId = 1000;
-  auto m = vell::editor::NewModel({""}, vell::action::Position{0, 0});
+  vell::core::CurrentBufferId = 1;
+  vell::core::CurrentWindowId = 1000;
+  auto m = vell::editor::NewModel({""}, vell::core::Position{0, 0});
   m->Init();
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
   bool quit = false;

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "action/buffer.h"
+#include "core/buffer.h"
 #include "command/registry.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
@@ -197,14 +197,14 @@ std::optional<std::string> intError(const std::string& v, std::int64_t& out) {
 }
 
 struct Expected {
-  action::Cmd cmd = action::Cmd::None;
+  core::Cmd cmd = core::Cmd::None;
   std::optional<std::string> returned;  // the error Execute gives back
   std::optional<std::string> error;     // the command error a handler sets
   std::string output;
-  action::Settings settings;
+  core::Settings settings;
 };
 
-void setOption(action::Settings& s, Opt o, std::int64_t v) {
+void setOption(core::Settings& s, Opt o, std::int64_t v) {
   switch (o) {
     case Opt::Number: s.Number = v != 0; break;
     case Opt::RelativeNumber: s.RelativeNumber = v != 0; break;
@@ -214,11 +214,11 @@ void setOption(action::Settings& s, Opt o, std::int64_t v) {
   }
 }
 
-bool getBool(const action::Settings& s, Opt o) {
+bool getBool(const core::Settings& s, Opt o) {
   return o == Opt::Number ? s.Number : s.RelativeNumber;
 }
 
-std::string showSettings(const action::Settings& s) {
+std::string showSettings(const core::Settings& s) {
   const auto b = [](bool v) { return v ? "true" : "false"; };
   return std::string("{Number:") + b(s.Number) + " RelativeNumber:" + b(s.RelativeNumber) +
          " GutterSize:" + std::to_string(s.GutterSize) + " TabSize:" + std::to_string(s.TabSize) +
@@ -261,7 +261,7 @@ bool isRegisterName(unsigned char c) {
          (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-void expectRegister(const std::vector<std::string>& args, const action::RegisterTable& regs,
+void expectRegister(const std::vector<std::string>& args, const core::RegisterTable& regs,
                     Expected& e) {
   if (args.empty()) {
     e.error = "Please provide a name. Register dump not yet implemented.";
@@ -277,15 +277,15 @@ void expectRegister(const std::vector<std::string>& args, const action::Register
     e.error = "Could not find register '" + shown + "'.";
     return;
   }
-  const action::Register& r = regs.at(c);
+  const core::Register& r = regs.at(c);
   std::string content;
   for (std::size_t i = 0; i < r.Content.size(); ++i) content += (i > 0 ? "\\n" : "") + r.Content[i];
   e.output = "Type: " + std::to_string(static_cast<int>(r.Type)) + " Name: \"" + shown +
              " Content: " + content;
 }
 
-Expected expect(const std::string& line, const action::Settings& s,
-                const action::RegisterTable& regs) {
+Expected expect(const std::string& line, const core::Settings& s,
+                const core::RegisterTable& regs) {
   Expected e;
   e.settings = s;
   std::vector<std::string> f = fields(line);
@@ -297,7 +297,7 @@ Expected expect(const std::string& line, const action::Settings& s,
   f.erase(f.begin());
   switch (findCommand(name)) {
     case Cmd::None: e.returned = "unknown command: " + name; break;
-    case Cmd::Quit: e.cmd = action::Cmd::Quit; break;
+    case Cmd::Quit: e.cmd = core::Cmd::Quit; break;
     case Cmd::Write: break;
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
@@ -339,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto* model : {m.get(), typed.get()}) {
     model->Update(vell::tui::Event{vell::tui::WindowSizeEvent{80, 24}});
     if (setup.size() >= 2) {
-      auto type = static_cast<action::RegisterType>(static_cast<unsigned char>(setup[1]) % 3);
+      auto type = static_cast<core::RegisterType>(static_cast<unsigned char>(setup[1]) % 3);
       const auto content = split(std::string_view(setup).substr(2), '\t');
       (void)model->SetRegister(static_cast<unsigned char>(setup[0]), type, content);
       model->UpdateDefaultRegister(type, content);
@@ -354,15 +354,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the command line leaves them: opening it clears both.
     m->SetCommandError(std::nullopt);
     m->SetCommandOutput("");
-    const action::Settings before = m->Settings();
-    const action::RegisterTable regs = m->Registers();
-    const action::LineList text = m->Lines();
+    const core::Settings before = m->Settings();
+    const core::RegisterTable regs = m->Registers();
+    const core::LineList text = m->Lines();
     const Expected want = expect(line, before, regs);
 
     auto [cmd, err] = registry.Execute(*m, line);
     // The viewport follows, as after every key.
     m->AdjustScroll();
-    const action::MaybeError& cmdErr = m->CommandError();
+    const core::MaybeError& cmdErr = m->CommandError();
     const std::string& out = m->CommandOutput();
 
     if (err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
@@ -387,7 +387,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       key(line.substr(at, len));
       at += len;
     }
-    const action::Cmd typedCmd = key("enter");
+    const core::Cmd typedCmd = key("enter");
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

@@ -27,8 +27,8 @@
 #include <string>
 #include <string_view>
 
-#include "action/budget.h"
-#include "action/buffer.h"
+#include "core/budget.h"
+#include "core/buffer.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/event.h"
@@ -74,9 +74,9 @@ class Run {
   Run(Size first, Size second, std::size_t resizeAt)
       : sizes_{first, second}, resizeAt_(resizeAt) {
     // A fresh start, as the case runner makes it.
-    vell::action::CurrentBufferId = 1;
-    vell::action::CurrentWindowId = 1000;
-    m_ = vell::editor::NewModel({""}, vell::action::Position{0, 0});
+    vell::core::CurrentBufferId = 1;
+    vell::core::CurrentWindowId = 1000;
+    m_ = vell::editor::NewModel({""}, vell::core::Position{0, 0});
     m_->Init();
     resize(0);
   }
@@ -187,8 +187,8 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vell::action::SetBufferBudgetBytes(kFuzzBudgetBytes);
-  vell::action::SetReplayWorkBytes(kFuzzReplayWorkBytes);
+  vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  vell::core::SetReplayWorkBytes(kFuzzReplayWorkBytes);
   trace = std::getenv("VELL_FUZZ_TRACE") != nullptr;
   return 0;
 }

@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::testsupport {
 
-class ForwardingModel : public action::Model {
+class ForwardingModel : public core::Model {
  public:
-  explicit ForwardingModel(action::Model& m) : m_(m) {}
+  explicit ForwardingModel(core::Model& m) : m_(m) {}
 
-  std::pair<action::Register, bool> GetRegister(char32_t name) override {
+  std::pair<core::Register, bool> GetRegister(char32_t name) override {
     return m_.GetRegister(name);
   }
-  action::Window& ActiveWindow() override { return m_.ActiveWindow(); }
+  core::Window& ActiveWindow() override { return m_.ActiveWindow(); }
   std::int64_t ActiveWindowId() override { return m_.ActiveWindowId(); }
-  std::vector<action::Window*> Windows() override { return m_.Windows(); }
-  const action::LineList& Lines() override { return m_.Lines(); }
+  std::vector<core::Window*> Windows() override { return m_.Windows(); }
+  const core::LineList& Lines() override { return m_.Lines(); }
   const std::string& Line(std::int64_t i) override { return m_.Line(i); }
   void SetLine(std::int64_t i, std::string c) override { m_.SetLine(i, std::move(c)); }
   void InsertLine(std::int64_t i, std::string c) override { m_.InsertLine(i, std::move(c)); }
@@ -42,35 +42,35 @@ class ForwardingModel : public action::Model {
   std::int64_t ViewPortH() override { return m_.ViewPortH(); }
   std::int64_t WinH() override { return m_.WinH(); }
   std::int64_t WinW() override { return m_.WinW(); }
-  action::Mode Mode() override { return m_.Mode(); }
-  void SetMode(action::Mode mode) override { m_.SetMode(mode); }
+  core::Mode Mode() override { return m_.Mode(); }
+  void SetMode(core::Mode mode) override { m_.SetMode(mode); }
   const std::string& Command() override { return m_.Command(); }
   void SetCommand(std::string c) override { m_.SetCommand(std::move(c)); }
   std::int64_t CommandCursor() override { return m_.CommandCursor(); }
   void SetCommandCursor(std::int64_t c) override { m_.SetCommandCursor(c); }
-  const action::MaybeError& CommandError() override { return m_.CommandError(); }
-  void SetCommandError(action::MaybeError e) override { m_.SetCommandError(std::move(e)); }
+  const core::MaybeError& CommandError() override { return m_.CommandError(); }
+  void SetCommandError(core::MaybeError e) override { m_.SetCommandError(std::move(e)); }
   const std::string& CommandOutput() override { return m_.CommandOutput(); }
   void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
-  action::Settings Settings() override { return m_.Settings(); }
-  void SetSettings(action::Settings s) override { m_.SetSettings(s); }
-  action::MaybeError SetRegister(char32_t n, action::RegisterType t,
+  core::Settings Settings() override { return m_.Settings(); }
+  void SetSettings(core::Settings s) override { m_.SetSettings(s); }
+  core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
   }
-  void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> c) override {
+  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  const action::RegisterTable& Registers() override { return m_.Registers(); }
+  const core::RegisterTable& Registers() override { return m_.Registers(); }
   std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
   void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
-  void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
+  void SetInsertRecording(std::int64_t n, std::shared_ptr<const core::Action> a) override {
     m_.SetInsertRecording(n, std::move(a));
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }
 
  protected:
-  action::Model& m_;
+  core::Model& m_;
 };
 
 }  // namespace vell::testsupport

@@ -13,13 +13,13 @@ namespace {
 
 struct RegisterCase {
   std::string name;
-  std::function<void(action::Model&)> setup;
+  std::function<void(core::Model&)> setup;
   command::Args args;
   std::string wantOutput;
   std::string wantError;
 };
 
-void fresh(action::Model&) {}
+void fresh(core::Model&) {}
 
 class RegisterCommandTest : public testing::TestWithParam<RegisterCase> {};
 
@@ -28,7 +28,7 @@ TEST_P(RegisterCommandTest, ShowsOneRegister) {
   auto m = editor::NewModel({"abc"}, {0, 0});
   c.setup(*m);
   const auto before = m->Registers();
-  EXPECT_EQ(command::cmdRegisters(*m, c.args), action::Cmd::None);
+  EXPECT_EQ(command::cmdRegisters(*m, c.args), core::Cmd::None);
   EXPECT_EQ(m->CommandOutput(), c.wantOutput);
   if (c.wantError.empty()) {
     EXPECT_FALSE(m->CommandError().has_value());
@@ -46,31 +46,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "Please provide a name. Register dump not yet implemented."},
         RegisterCase{"empty_register", fresh, {"a"}, "Type: 0 Name: \"a Content: ", ""},
         RegisterCase{"unnamed_after_line_yank",
-                     [](action::Model& m) {
-                       m.UpdateDefaultRegister(action::LinewiseRegister, {"abc"});
+                     [](core::Model& m) {
+                       m.UpdateDefaultRegister(core::LinewiseRegister, {"abc"});
                      },
                      {"\""}, "Type: 1 Name: \"\" Content: abc", ""},
         RegisterCase{"two_lines_joined",
-                     [](action::Model& m) {
-                       m.UpdateDefaultRegister(action::LinewiseRegister, {"one", "two"});
+                     [](core::Model& m) {
+                       m.UpdateDefaultRegister(core::LinewiseRegister, {"one", "two"});
                      },
                      {"0"}, "Type: 1 Name: \"0 Content: one\\ntwo", ""},
         RegisterCase{"rotated_numbered",
-                     [](action::Model& m) {
-                       m.UpdateDefaultRegister(action::CharwiseRegister, {"first"});
-                       m.UpdateDefaultRegister(action::CharwiseRegister, {"second"});
+                     [](core::Model& m) {
+                       m.UpdateDefaultRegister(core::CharwiseRegister, {"first"});
+                       m.UpdateDefaultRegister(core::CharwiseRegister, {"second"});
                      },
                      {"1"}, "Type: 0 Name: \"1 Content: first", ""},
         RegisterCase{"block",
-                     [](action::Model& m) {
-                       ASSERT_FALSE(m.SetRegister(U'b', action::BlockwiseRegister,
+                     [](core::Model& m) {
+                       ASSERT_FALSE(m.SetRegister(U'b', core::BlockwiseRegister,
                                                   {"ab", "", "cd"})
                                         .has_value());
                      },
                      {"b"}, "Type: 2 Name: \"b Content: ab\\n\\ncd", ""},
         RegisterCase{"extra_arguments_ignored",
-                     [](action::Model& m) {
-                       ASSERT_FALSE(m.SetRegister(U'a', action::CharwiseRegister, {"x"})
+                     [](core::Model& m) {
+                       ASSERT_FALSE(m.SetRegister(U'a', core::CharwiseRegister, {"x"})
                                         .has_value());
                      },
                      {"a", "b"}, "Type: 0 Name: \"a Content: x", ""},

@@ -111,21 +111,21 @@ TEST(Execute, PassesArgumentsToTheHandler) {
   Registry r;
   std::vector<std::string> got;
   int calls = 0;
-  r.Register({"echo", "e", [&](action::Model&, const std::vector<std::string>& args) {
+  r.Register({"echo", "e", [&](core::Model&, const std::vector<std::string>& args) {
                 ++calls;
                 got = args;
-                return action::Cmd::Quit;
+                return core::Cmd::Quit;
               }});
   auto m = editor::NewModel({""}, {0, 0});
   auto [cmd, err] = r.Execute(*m, "  ec  one\ttwo ");
-  EXPECT_EQ(cmd, action::Cmd::Quit);
+  EXPECT_EQ(cmd, core::Cmd::Quit);
   EXPECT_FALSE(err.has_value());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two"}));
 
   // No handler runs on a lookup error.
   auto [cmd2, err2] = r.Execute(*m, "nothing here");
-  EXPECT_EQ(cmd2, action::Cmd::None);
+  EXPECT_EQ(cmd2, core::Cmd::None);
   ASSERT_TRUE(err2.has_value());
   EXPECT_EQ(err2->message, "unknown command: nothing");
   EXPECT_EQ(calls, 1);
@@ -134,13 +134,13 @@ TEST(Execute, PassesArgumentsToTheHandler) {
 TEST(Execute, DefaultCommands) {
   struct Row {
     std::string line;
-    action::Cmd want;
+    core::Cmd want;
   };
   const Row rows[] = {
-      {"q", action::Cmd::Quit},      {"qui", action::Cmd::Quit},   {"qa", action::Cmd::Quit},
-      {"qall", action::Cmd::Quit},   {"wq", action::Cmd::Quit},    {"w", action::Cmd::None},
-      {"wa", action::Cmd::None},     {"w file.txt", action::Cmd::None},
-      {"wall x y", action::Cmd::None},
+      {"q", core::Cmd::Quit},      {"qui", core::Cmd::Quit},   {"qa", core::Cmd::Quit},
+      {"qall", core::Cmd::Quit},   {"wq", core::Cmd::Quit},    {"w", core::Cmd::None},
+      {"wa", core::Cmd::None},     {"w file.txt", core::Cmd::None},
+      {"wall x y", core::Cmd::None},
   };
   for (const Row& r : rows) {
     auto m = editor::NewModel({"one", "two"}, {1, 2});
@@ -149,7 +149,7 @@ TEST(Execute, DefaultCommands) {
     EXPECT_FALSE(err.has_value()) << r.line;
     // Quitting and writing change nothing in the editor.
     EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"one", "two"})) << r.line;
-    EXPECT_EQ(m->GetCursorPosition(), (action::Position{1, 2})) << r.line;
+    EXPECT_EQ(m->GetCursorPosition(), (core::Position{1, 2})) << r.line;
     EXPECT_FALSE(m->CommandError().has_value()) << r.line;
     EXPECT_EQ(m->CommandOutput(), "") << r.line;
   }

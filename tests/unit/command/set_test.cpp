@@ -12,7 +12,7 @@
 namespace vell {
 namespace {
 
-using action::Settings;
+using core::Settings;
 using command::Args;
 
 struct SetCase {
@@ -23,19 +23,19 @@ struct SetCase {
 };
 
 Settings with(void (*change)(Settings&)) {
-  Settings s = action::NewDefaultSettings();
+  Settings s = core::NewDefaultSettings();
   change(s);
   return s;
 }
 
-const Settings kDefault = action::NewDefaultSettings();
+const Settings kDefault = core::NewDefaultSettings();
 
 class SetTest : public testing::TestWithParam<SetCase> {};
 
 TEST_P(SetTest, AppliesArguments) {
   const SetCase& c = GetParam();
   auto m = editor::NewModel({""}, {0, 0});
-  for (const Args& a : c.runs) EXPECT_EQ(command::cmdSet(*m, a), action::Cmd::None);
+  for (const Args& a : c.runs) EXPECT_EQ(command::cmdSet(*m, a), core::Cmd::None);
   EXPECT_EQ(m->Settings(), c.want);
   if (c.wantError.empty()) {
     EXPECT_FALSE(m->CommandError().has_value());
@@ -165,7 +165,7 @@ TEST(Set, ErrorsGoToTheModel) {
   EXPECT_EQ(m->Settings().ScrollOff, 1);
 
   auto [cmd, regErr] = command::DefaultRegistry().Execute(*m, "se  ts=6 so=q");
-  EXPECT_EQ(cmd, action::Cmd::None);
+  EXPECT_EQ(cmd, core::Cmd::None);
   EXPECT_FALSE(regErr.has_value());
   ASSERT_TRUE(m->CommandError().has_value());
   EXPECT_EQ(m->CommandError()->message, "parseInt: parsing \"q\": invalid syntax");

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "action/command.h"
-#include "action/misc.h"
+#include "action/cmdline_edit.h"
+#include "action/mode_entry.h"
 #include "command/registry.h"
 #include "editor/model.h"
 
 namespace vell {
 namespace {
 
-std::unique_ptr<action::Action> commandAction(const std::string& key) {
+std::unique_ptr<core::Action> commandAction(const std::string& key) {
   if (key == "backspace") return std::make_unique<action::CommandBackspace>();
   if (key == "delete") return std::make_unique<action::CommandDelete>();
   if (key == "ctrl+w") return std::make_unique<action::CommandDeletePreviousWord>();
@@ -42,10 +42,10 @@ class CommandEditTest : public testing::TestWithParam<EditCase> {};
 TEST_P(CommandEditTest, EditsTextAndCursor) {
   const EditCase& c = GetParam();
   auto m = commandLine(c.text, c.cursor);
-  EXPECT_EQ(commandAction(c.key)->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(commandAction(c.key)->Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->Command(), c.wantText);
   EXPECT_EQ(m->CommandCursor(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::CommandMode);
+  EXPECT_EQ(m->Mode(), core::CommandMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ TEST(CommandDeletePreviousWord, RepeatedToEmpty) {
   }
   action::CommandDeletePreviousWord{}.Execute(*m);
   EXPECT_EQ(m->Command(), "");
-  EXPECT_EQ(m->Mode(), action::CommandMode);
+  EXPECT_EQ(m->Mode(), core::CommandMode);
 }
 
 // The text can be replaced without moving the cursor; the edits then work
@@ -103,9 +103,9 @@ TEST(CommandEdit, CursorPastShortenedText) {
 TEST(ExitCommandMode, ClearsEverything) {
   auto m = commandLine("abc", 2);
   m->SetCommandOutput("out");
-  m->SetCommandError(action::Error{"err"});
-  EXPECT_EQ(action::ExitCommandMode{}.Execute(*m), action::Cmd::None);
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  m->SetCommandError(core::Error{"err"});
+  EXPECT_EQ(action::ExitCommandMode{}.Execute(*m), core::Cmd::None);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->Command(), "");
   EXPECT_EQ(m->CommandCursor(), 0);
   EXPECT_EQ(m->CommandOutput(), "");
@@ -113,15 +113,15 @@ TEST(ExitCommandMode, ClearsEverything) {
 }
 
 // A registry that remembers what it was given and how the model looked.
-class FakeRegistry : public action::CommandRegistry {
+class FakeRegistry : public core::CommandRegistry {
  public:
-  action::Cmd cmd = action::Cmd::None;
-  action::MaybeError err;
+  core::Cmd cmd = core::Cmd::None;
+  core::MaybeError err;
   mutable std::vector<std::string> seen;
-  mutable action::Mode modeSeen = action::CommandMode;
+  mutable core::Mode modeSeen = core::CommandMode;
   mutable bool errorSeen = true;
 
-  std::pair<action::Cmd, action::MaybeError> Execute(action::Model& m,
+  std::pair<core::Cmd, core::MaybeError> Execute(core::Model& m,
                                                       const std::string& line) const override {
     seen.push_back(line);
     modeSeen = m.Mode();
@@ -133,11 +133,11 @@ class FakeRegistry : public action::CommandRegistry {
 TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
   FakeRegistry r;
   auto m = commandLine("  w  ", 3);
-  m->SetCommandError(action::Error{"old"});
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  m->SetCommandError(core::Error{"old"});
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
   // A text of blanks is passed on as it is.
   EXPECT_EQ(r.seen, std::vector<std::string>{"  w  "});
-  EXPECT_EQ(r.modeSeen, action::NormalMode);
+  EXPECT_EQ(r.modeSeen, core::NormalMode);
   EXPECT_FALSE(r.errorSeen);
   EXPECT_EQ(m->CommandCursor(), 0);
   // The text stays for the command bar.
@@ -146,23 +146,23 @@ TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
 
 TEST(CommandExecute, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
   FakeRegistry r;
-  r.cmd = action::Cmd::Quit;
+  r.cmd = core::Cmd::Quit;
   auto m = commandLine("", 0);
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
   EXPECT_TRUE(r.seen.empty());
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
 
   auto m2 = commandLine("q", 1);
-  EXPECT_EQ(action::CommandExecute{nullptr}.Execute(*m2), action::Cmd::None);
-  EXPECT_EQ(m2->Mode(), action::NormalMode);
+  EXPECT_EQ(action::CommandExecute{nullptr}.Execute(*m2), core::Cmd::None);
+  EXPECT_EQ(m2->Mode(), core::NormalMode);
 }
 
 TEST(CommandExecute, ErrorDropsTheCommand) {
   FakeRegistry r;
-  r.cmd = action::Cmd::Quit;
-  r.err = action::Error{"boom"};
+  r.cmd = core::Cmd::Quit;
+  r.err = core::Error{"boom"};
   auto m = commandLine("x", 1);
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), action::Cmd::None);
+  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
   ASSERT_TRUE(m->CommandError().has_value());
   EXPECT_EQ(m->CommandError()->message, "boom");
 }
@@ -170,24 +170,24 @@ TEST(CommandExecute, ErrorDropsTheCommand) {
 TEST(CommandExecute, DefaultRegistry) {
   struct Row {
     std::string text;
-    action::Cmd want;
+    core::Cmd want;
     std::string wantError;  // empty: none
   };
   const Row rows[] = {
-      {"q", action::Cmd::Quit, ""},
-      {"quit", action::Cmd::Quit, ""},
-      {"qa", action::Cmd::Quit, ""},
-      {"wq", action::Cmd::Quit, ""},
-      {"w", action::Cmd::None, ""},
-      {"write notes.txt", action::Cmd::None, ""},
-      {"foo", action::Cmd::None, "unknown command: foo"},
-      {"   ", action::Cmd::None, "no command given"},
-      {"set ts=x", action::Cmd::None, "parseInt: parsing \"x\": invalid syntax"},
+      {"q", core::Cmd::Quit, ""},
+      {"quit", core::Cmd::Quit, ""},
+      {"qa", core::Cmd::Quit, ""},
+      {"wq", core::Cmd::Quit, ""},
+      {"w", core::Cmd::None, ""},
+      {"write notes.txt", core::Cmd::None, ""},
+      {"foo", core::Cmd::None, "unknown command: foo"},
+      {"   ", core::Cmd::None, "no command given"},
+      {"set ts=x", core::Cmd::None, "parseInt: parsing \"x\": invalid syntax"},
   };
   for (const Row& r : rows) {
     auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));
     EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), r.want) << r.text;
-    EXPECT_EQ(m->Mode(), action::NormalMode) << r.text;
+    EXPECT_EQ(m->Mode(), core::NormalMode) << r.text;
     EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"abc"}) << r.text;
     if (r.wantError.empty()) {
       EXPECT_FALSE(m->CommandError().has_value()) << r.text;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "action/misc.h"
+#include "action/mode_entry.h"
 #include "editor/model.h"
 
 namespace vell {
 namespace {
 
-using action::Position;
+using core::Position;
 
 struct EntryCase {
   std::string name;
-  std::function<std::unique_ptr<action::Action>()> make;
+  std::function<std::unique_ptr<core::Action>()> make;
   std::vector<std::string> lines;
   Position cursor;
   std::vector<std::string> wantLines;
@@ -24,7 +24,7 @@ struct EntryCase {
 };
 
 template <class T>
-std::function<std::unique_ptr<action::Action>()> entry(std::int64_t count = 1) {
+std::function<std::unique_ptr<core::Action>()> entry(std::int64_t count = 1) {
   return [count] { return std::make_unique<T>(count); };
 }
 
@@ -37,7 +37,7 @@ TEST_P(InsertEntryTest, MovesCursorAndEntersInsertMode) {
   c.make()->Execute(*m);
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::InsertMode);
+  EXPECT_EQ(m->Mode(), core::InsertMode);
   // A new recording starts with no keys.
   EXPECT_TRUE(m->InsertKeys().empty());
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The recording carries the entry's count exactly, 0 and negatives too.
 TEST(InsertEntry, RecordsCount) {
-  const std::function<std::unique_ptr<action::Action>(std::int64_t)> makers[] = {
+  const std::function<std::unique_ptr<core::Action>(std::int64_t)> makers[] = {
       [](std::int64_t n) { return std::make_unique<action::EnterInsert>(n); },
       [](std::int64_t n) { return std::make_unique<action::EnterInsertAfter>(n); },
       [](std::int64_t n) { return std::make_unique<action::EnterInsertLineStart>(n); },
@@ -101,9 +101,9 @@ TEST(EnterComandMode, ClearsTheCommandBar) {
   m->SetCommand("set ts=x");
   m->SetCommandCursor(5);
   m->SetCommandOutput("old output");
-  m->SetCommandError(action::Error{"old error"});
+  m->SetCommandError(core::Error{"old error"});
   action::EnterComandMode{}.Execute(*m);
-  EXPECT_EQ(m->Mode(), action::CommandMode);
+  EXPECT_EQ(m->Mode(), core::CommandMode);
   EXPECT_EQ(m->Command(), "");
   EXPECT_EQ(m->CommandCursor(), 0);
   EXPECT_EQ(m->CommandOutput(), "");
@@ -113,13 +113,13 @@ TEST(EnterComandMode, ClearsTheCommandBar) {
 
 TEST(EnterVisual, AnchorAtCursor) {
   struct Row {
-    std::function<std::unique_ptr<action::Action>()> make;
-    action::Mode want;
+    std::function<std::unique_ptr<core::Action>()> make;
+    core::Mode want;
   };
   const Row rows[] = {
-      {[] { return std::make_unique<action::EnterVisualMode>(); }, action::VisualMode},
-      {[] { return std::make_unique<action::EnterVisualLineMode>(); }, action::VisualLineMode},
-      {[] { return std::make_unique<action::EnterVisualBlockMode>(); }, action::VisualBlockMode},
+      {[] { return std::make_unique<action::EnterVisualMode>(); }, core::VisualMode},
+      {[] { return std::make_unique<action::EnterVisualLineMode>(); }, core::VisualLineMode},
+      {[] { return std::make_unique<action::EnterVisualBlockMode>(); }, core::VisualBlockMode},
   };
   for (const Row& r : rows) {
     auto m = editor::NewModel({"a", "b", "0123456"}, {2, 5});

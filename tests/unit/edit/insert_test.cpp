@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "action/budget.h"
+#include "core/budget.h"
 #include "action/insert.h"
 #include "editor/model.h"
 
 namespace vell {
 namespace {
 
-using action::Position;
+using core::Position;
 
 // What the key handler would run for the key in insert mode.
-std::unique_ptr<action::Action> insertAction(const std::string& key) {
+std::unique_ptr<core::Action> insertAction(const std::string& key) {
   if (key == "enter") return std::make_unique<action::InsertNewline>();
   if (key == "backspace") return std::make_unique<action::InsertBackspace>();
   if (key == "delete") return std::make_unique<action::InsertDelete>();
@@ -42,13 +42,13 @@ TEST_P(InsertKeyTest, EditsLineAndCursor) {
   auto s = m->Settings();
   s.TabSize = c.tabSize;
   m->SetSettings(s);
-  m->SetMode(action::InsertMode);
+  m->SetMode(core::InsertMode);
 
-  EXPECT_EQ(insertAction(c.key)->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(insertAction(c.key)->Execute(*m), core::Cmd::None);
 
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::InsertMode);
+  EXPECT_EQ(m->Mode(), core::InsertMode);
   EXPECT_FALSE(m->CommandError().has_value());
 }
 
@@ -150,7 +150,7 @@ TEST(ByteClasses, WordAndPunctuation) {
 // without building the spaces.
 TEST(InsertTab, OverBudgetRefused) {
   for (std::int64_t size : {std::int64_t{999999999999}, std::int64_t{INT64_MAX},
-                            action::kBufferBudgetBytes}) {
+                            core::kBufferBudgetBytes}) {
     auto m = editor::NewModel({"ab"}, {0, 1});
     auto s = m->Settings();
     s.TabSize = size;
@@ -159,7 +159,7 @@ TEST(InsertTab, OverBudgetRefused) {
     EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"ab"}) << size;
     EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1})) << size;
     ASSERT_TRUE(m->CommandError().has_value()) << size;
-    EXPECT_EQ(m->CommandError()->message, action::kBudgetMessage);
+    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);
   }
 }
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "action/budget.h"
+#include "core/budget.h"
 #include "action/insert.h"
-#include "action/misc.h"
+#include "action/mode_entry.h"
 #include "command/registry.h"
 #include "editor/model.h"
 
 namespace vell {
 namespace {
 
-using action::Position;
+using core::Position;
 
 // Records the key the way the key handler does, then applies it.
-void typeKey(action::Model& m, const std::string& key) {
+void typeKey(core::Model& m, const std::string& key) {
   auto keys = std::move(m.InsertKeys());
   keys.push_back(key);
   m.SetInsertKeys(std::move(keys));
@@ -39,7 +39,7 @@ void typeKey(action::Model& m, const std::string& key) {
   }
 }
 
-using Entry = std::function<std::unique_ptr<action::Action>(std::int64_t)>;
+using Entry = std::function<std::unique_ptr<core::Action>(std::int64_t)>;
 template <class T>
 Entry entry() {
   return [](std::int64_t n) { return std::make_unique<T>(n); };
@@ -66,7 +66,7 @@ TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
   m->ExitInsertMode();
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->insertCount_(), 0);
   EXPECT_TRUE(m->InsertKeys().empty());
   EXPECT_FALSE(m->CommandError().has_value());
@@ -132,8 +132,8 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
     EXPECT_LT(took, std::chrono::seconds(1)) << r.name;
     EXPECT_EQ(m->Lines().ToVector(), r.wantLines) << r.name;
     ASSERT_TRUE(m->CommandError().has_value()) << r.name;
-    EXPECT_EQ(m->CommandError()->message, action::kBudgetMessage) << r.name;
-    EXPECT_EQ(m->Mode(), action::NormalMode) << r.name;
+    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage) << r.name;
+    EXPECT_EQ(m->Mode(), core::NormalMode) << r.name;
 
     // Still a working editor: a plain insert afterwards.
     m->SetCommandError(std::nullopt);
@@ -173,7 +173,7 @@ TEST(InsertRepeat, HugeTabSize) {
     typeKey(*m, "x");
     m->ExitInsertMode();
     ASSERT_TRUE(m->CommandError().has_value()) << count;
-    EXPECT_EQ(m->CommandError()->message, action::kBudgetMessage);
+    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);
     // The typed x stays; with a count the replay is refused as a whole.
     EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"axb"}) << count;
   }
@@ -185,9 +185,9 @@ TEST(InsertRepeat, HugeTabSize) {
 // kept whole and a message saying how many; a small count runs in full.
 TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
   struct Restore {
-    ~Restore() { action::SetReplayWorkBytes(action::kReplayWorkBytes); }
+    ~Restore() { core::SetReplayWorkBytes(core::kReplayWorkBytes); }
   } restore;
-  action::SetReplayWorkBytes(std::int64_t{1} << 20);
+  core::SetReplayWorkBytes(std::int64_t{1} << 20);
   auto typeAll = [](editor::Model& m) {
     for (const std::string k : {"x", "y", "z"}) typeKey(m, k);
     m.InsertKeys().push_back("up");  // on the first line: moves nothing
@@ -218,7 +218,7 @@ TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
     for (std::int64_t i = 0; i <= done; ++i) want += "xyzq";
     EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{want}) << count;
     EXPECT_EQ(m->CursorX(), static_cast<std::int64_t>(want.size()) - 1) << count;
-    EXPECT_EQ(m->Mode(), action::NormalMode);
+    EXPECT_EQ(m->Mode(), core::NormalMode);
   }
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "action/buffer.h"
-#include "action/window.h"
+#include "core/buffer.h"
+#include "core/window.h"
 
-using vell::action::Buffer;
-using vell::action::LineList;
-using vell::action::NewEmptyBuffer;
+using vell::core::Buffer;
+using vell::core::LineList;
+using vell::core::NewEmptyBuffer;
 
 namespace {
 
@@ -90,10 +90,10 @@ TEST(LineListModel, MatchesAPlainListUnderRandomEdits) {
 }
 
 TEST(Counters, BuffersAndWindowsAreNumberedInOrder) {
-  vell::action::CurrentBufferId = 1;
-  vell::action::CurrentWindowId = 1000;
-  auto first = vell::action::NewEmptyWindow({""}, 0, 0);
-  auto second = vell::action::NewEmptyWindow({""}, 0, 0);
+  vell::core::CurrentBufferId = 1;
+  vell::core::CurrentWindowId = 1000;
+  auto first = vell::core::NewEmptyWindow({""}, 0, 0);
+  auto second = vell::core::NewEmptyWindow({""}, 0, 0);
   EXPECT_EQ(1, first.buffer->Id);
   EXPECT_EQ(1000, first.window->Id);
   EXPECT_EQ(2, second.buffer->Id);
@@ -114,7 +114,7 @@ TEST(ClampCursorX, KeepsTheColumnWithinTheLineOrOnePast) {
                                        {"abc", 2, 2},
                                        {"abc", 0, 0},
                                        {"abc", -1, -1}}) {
-    auto wb = vell::action::NewEmptyWindow({r.line}, 0, 0);
+    auto wb = vell::core::NewEmptyWindow({r.line}, 0, 0);
     wb.window->Cursor.Col = r.col;
     wb.window->ClampCursorX();
     EXPECT_EQ(r.want, wb.window->Cursor.Col) << "'" << r.line << "' col " << r.col;
@@ -125,16 +125,16 @@ TEST(BufferRecord, PrintsFieldsInOrderAndLinesAsAList) {
   Buffer b = NewEmptyBuffer({"hello", "world"});
   b.Id = 1;
   EXPECT_EQ("{Id:1 Filename: Filetype: Lines:[hello world] Modified:false Loaded:true Listed:true}",
-            vell::action::PlusV(b));
+            vell::core::PlusV(b));
   Buffer empty = NewEmptyBuffer({""});
   empty.Id = 1;
   EXPECT_EQ("{Id:1 Filename: Filetype: Lines:[] Modified:false Loaded:true Listed:true}",
-            vell::action::PlusV(empty));
+            vell::core::PlusV(empty));
 }
 
 TEST(BufferRecord, EscapesControlCharactersOnlyWhenAsked) {
   Buffer b = NewEmptyBuffer({"a\x1b[2Jb"});
   b.Id = 1;
-  EXPECT_NE(std::string::npos, vell::action::PlusV(b).find("a\x1b[2Jb"));
-  EXPECT_NE(std::string::npos, vell::action::PlusV(b, true).find("a\\x1b[2Jb"));
+  EXPECT_NE(std::string::npos, vell::core::PlusV(b).find("a\x1b[2Jb"));
+  EXPECT_NE(std::string::npos, vell::core::PlusV(b, true).find("a\\x1b[2Jb"));
 }

@@ -3,17 +3,17 @@
 #include <regex>
 #include <string>
 
-#include "action/budget.h"
-#include "action/mode.h"
+#include "core/budget.h"
+#include "core/mode.h"
 #include "editor/model.h"
 #include "format/record.h"
 
-using vell::action::Position;
+using vell::core::Position;
 using vell::editor::NewModel;
 namespace tui = vell::tui;
 
 TEST(Vocabulary, ModeNamesAndVisualModes) {
-  using namespace vell::action;
+  using namespace vell::core;
   EXPECT_EQ("NORMAL", ToString(NormalMode));
   EXPECT_EQ("V-BLOCK", ToString(VisualBlockMode));
   EXPECT_EQ("-----", ToString(static_cast<Mode>(6)));
@@ -26,7 +26,7 @@ TEST(Vocabulary, ModeNamesAndVisualModes) {
 
 TEST(Vocabulary, DefaultSettingsRecord) {
   EXPECT_EQ("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8}",
-            vell::action::PlusV(vell::action::NewDefaultSettings()));
+            vell::core::PlusV(vell::core::NewDefaultSettings()));
 }
 
 TEST(ModelStart, OneEmptyLineInNormalModeWithNoSize) {
@@ -35,7 +35,7 @@ TEST(ModelStart, OneEmptyLineInNormalModeWithNoSize) {
   EXPECT_EQ("", m->Line(0));
   EXPECT_EQ(0, m->CursorX());
   EXPECT_EQ(0, m->CursorY());
-  EXPECT_EQ(vell::action::NormalMode, m->Mode());
+  EXPECT_EQ(vell::core::NormalMode, m->Mode());
   EXPECT_EQ(-2, m->ViewPortH());
   EXPECT_EQ(vell::tui::Cmd::None, m->Init());
 }
@@ -61,15 +61,15 @@ TEST(ModelUpdate, WindowSizeReachesModelAndEveryWindow) {
 TEST(ModelUpdate, EveryOtherEventAdjustsTheView) {
   struct Row {
     const char* name;
-    vell::action::Mode mode;
+    vell::core::Mode mode;
     tui::Event ev;
   };
   const Row rows[] = {
-      {"resize", vell::action::NormalMode, tui::WindowSizeEvent{80, 24}},
-      {"unbound key in normal mode", vell::action::NormalMode, tui::KeyEvent{"f9"}},
-      {"unbound key in a visual mode", vell::action::VisualMode, tui::KeyEvent{"z"}},
-      {"cancelling esc", vell::action::NormalMode, tui::KeyEvent{"esc"}},
-      {"key on the command line", vell::action::CommandMode, tui::KeyEvent{"x"}},
+      {"resize", vell::core::NormalMode, tui::WindowSizeEvent{80, 24}},
+      {"unbound key in normal mode", vell::core::NormalMode, tui::KeyEvent{"f9"}},
+      {"unbound key in a visual mode", vell::core::VisualMode, tui::KeyEvent{"z"}},
+      {"cancelling esc", vell::core::NormalMode, tui::KeyEvent{"esc"}},
+      {"key on the command line", vell::core::CommandMode, tui::KeyEvent{"x"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -94,11 +94,11 @@ TEST(ModelUpdate, EveryOtherEventAdjustsTheView) {
 TEST(ModelUpdate, InterruptQuitsAtOnceLeavingStateAlone) {
   auto m = NewModel({"a", "b", "c"}, Position{0, 0});
   m->Update(tui::WindowSizeEvent{80, 3});  // one text row
-  m->SetMode(vell::action::InsertMode);
+  m->SetMode(vell::core::InsertMode);
   m->SetCursorY(2);
   m->SetScrollY(0);  // the cursor is off screen; no adjustment may follow
   EXPECT_EQ(tui::Cmd::Quit, m->Update(tui::KeyEvent{"ctrl+c", tui::KeyType::Interrupt}));
-  EXPECT_EQ(vell::action::InsertMode, m->Mode());
+  EXPECT_EQ(vell::core::InsertMode, m->Mode());
   EXPECT_EQ(0, m->ScrollY());
   EXPECT_EQ(2, m->CursorY());
 }
@@ -191,8 +191,8 @@ TEST(AdjustScroll, LeavesScrollAloneWithoutTextRows) {
 }
 
 TEST(Dump, ThreeLinesWithDistinctAddresses) {
-  vell::action::CurrentBufferId = 1;
-  vell::action::CurrentWindowId = 1000;
+  vell::core::CurrentBufferId = 1;
+  vell::core::CurrentWindowId = 1000;
   auto m = NewModel({"hello"}, Position{0, 4});
   m->Update(tui::WindowSizeEvent{80, 24});
   std::string d = vell::editor::Dump(*m);
@@ -211,29 +211,29 @@ TEST(Registers, StoreHas43EmptyRegistersAndRotatesOnEveryWrite) {
   EXPECT_EQ(43u, m->Registers().size());
   for (char32_t c : {U'A', U'+', U'-'}) EXPECT_FALSE(m->GetRegister(c).second);
   for (int i = 1; i <= 11; ++i) {
-    m->UpdateDefaultRegister(vell::action::CharwiseRegister, {"t" + std::to_string(i)});
+    m->UpdateDefaultRegister(vell::core::CharwiseRegister, {"t" + std::to_string(i)});
   }
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'"').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'0').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t10"}, m->GetRegister(U'1').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t2"}, m->GetRegister(U'9').first.Content);
-  m->UpdateDefaultRegister(vell::action::LinewiseRegister, {});
+  m->UpdateDefaultRegister(vell::core::LinewiseRegister, {});
   EXPECT_TRUE(m->GetRegister(U'0').first.Content.empty());
-  EXPECT_EQ(vell::action::LinewiseRegister, m->GetRegister(U'"').first.Type);
+  EXPECT_EQ(vell::core::LinewiseRegister, m->GetRegister(U'"').first.Type);
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'1').first.Content);
 }
 
 TEST(Registers, SetRegisterOnAMissingNameFails) {
   auto m = NewModel({""}, Position{0, 0});
-  auto err = m->SetRegister(U'A', vell::action::CharwiseRegister, {"x"});
+  auto err = m->SetRegister(U'A', vell::core::CharwiseRegister, {"x"});
   ASSERT_TRUE(err.has_value());
   EXPECT_EQ("Register 'A' does not exist.", err->message);
-  EXPECT_FALSE(m->SetRegister(U'_', vell::action::CharwiseRegister, {"x"}).has_value());
+  EXPECT_FALSE(m->SetRegister(U'_', vell::core::CharwiseRegister, {"x"}).has_value());
   EXPECT_EQ(std::vector<std::string>{"x"}, m->GetRegister(U'_').first.Content);
 }
 
 TEST(Budget, SaturatingArithmeticNeverWraps) {
-  using namespace vell::action;
+  using namespace vell::core;
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
   EXPECT_EQ(kMax, SatAdd(kMax, 1));
@@ -246,7 +246,7 @@ TEST(Budget, SaturatingArithmeticNeverWraps) {
 
 TEST(Budget, CountsBytesAndLines) {
   auto m = NewModel({"abc"}, Position{0, 0});
-  using namespace vell::action;
+  using namespace vell::core;
   EXPECT_TRUE(FitsBudget(*m, 1000, 1000));
   EXPECT_FALSE(FitsBudget(*m, kBufferBudgetBytes, 0));
   EXPECT_FALSE(FitsBudget(*m, 0, 999999999));  // a billion empty lines count too

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/mode.h"
+#include "core/budget.h"
+#include "core/mode.h"
 #include "drive.h"
 
 namespace vell::hostile {
@@ -19,10 +19,10 @@ constexpr const char* kBig = "9999999999999999999";  // 19 digits, above 2^63 - 
 struct CountCase {
   const char* name;
   std::vector<std::string> lines;
-  action::Position cursor;
+  core::Position cursor;
   std::string keys;
   std::vector<std::string> wantLines;
-  action::Position wantCursor;
+  core::Position wantCursor;
   std::string wantMode = "NORMAL";
   std::string wantError{};  // the command error afterwards, if any
 };
@@ -37,7 +37,7 @@ std::string big(int times = 1) {
 const std::vector<std::string> kThree = {"one two", "three four", "five six"};
 
 std::vector<CountCase> cases() {
-  const std::string refused = action::kBudgetMessage;
+  const std::string refused = core::kBudgetMessage;
   return {
       {"l", kThree, {0, 1}, big() + "l", kThree, {0, 7}},
       {"h", kThree, {0, 5}, big() + "h", kThree, {0, 0}},
@@ -91,7 +91,7 @@ TEST_P(HugeCount, AnswersAtOnceWithASaneResult) {
   EXPECT_EQ(lines, c.wantLines);
   EXPECT_EQ(d.M().CursorY(), c.wantCursor.Line);
   EXPECT_EQ(d.M().CursorX(), c.wantCursor.Col);
-  EXPECT_EQ(action::ToString(d.M().Mode()), c.wantMode);
+  EXPECT_EQ(core::ToString(d.M().Mode()), c.wantMode);
   const auto& err = d.M().CommandError();
   EXPECT_EQ(err ? err->message : "", c.wantError);
   // Still responsive: an ordinary edit afterwards does what it always does.

@@ -38,7 +38,7 @@ inline std::vector<std::string> SplitKeys(std::string_view text) {
 class Driven {
  public:
   explicit Driven(std::vector<std::string> lines, std::int64_t w = 80, std::int64_t h = 24)
-      : m_(editor::NewModel(std::move(lines), action::Position{0, 0})) {
+      : m_(editor::NewModel(std::move(lines), core::Position{0, 0})) {
     Resize(w, h);
   }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "action/mode.h"
+#include "core/mode.h"
 #include "editor/view.h"
 #include "drive.h"
 
@@ -149,7 +149,7 @@ TEST_P(InvalidUtf8, CommandLineKeepsTheBytesAndTheErrorQuotesThem) {
 TEST_P(InvalidUtf8, RegisterShownAndPutWhole) {
   const std::string text = line();
   Driven d({""});
-  d.M().UpdateDefaultRegister(action::CharwiseRegister, {text});
+  d.M().UpdateDefaultRegister(core::CharwiseRegister, {text});
   d.Keys(":reg 0<enter>");
   EXPECT_EQ(d.M().CommandOutput(), "Type: 0 Name: \"0 Content: " + text);
   EXPECT_TRUE(ValidUtf8(editor::drawCommandBar(d.M())));

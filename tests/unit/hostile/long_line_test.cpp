@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "action/mode.h"
+#include "core/mode.h"
 #include "drive.h"
 #include "editor/view.h"
 #include "tui/painter.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "action/budget.h"
+#include "core/budget.h"
 #include "drive.h"
 
 namespace vell::hostile {
@@ -54,7 +54,7 @@ const SetCase kValues[] = {
 
 struct Option {
   const char* name;
-  std::int64_t action::Settings::*field;
+  std::int64_t core::Settings::*field;
 };
 void PrintTo(const Option& o, std::ostream* os) { *os << o.name; }
 
@@ -66,11 +66,11 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   for (int i = 0; i < 100; ++i) lines.push_back("line " + std::to_string(i));
   Driven d(lines);
   d.Keys("50G");
-  const action::Settings before = d.M().Settings();
+  const core::Settings before = d.M().Settings();
   d.Keys(":set " + std::string(opt.name) + "=");
   d.Key(c.value);  // one key, so a multi-byte digit goes in whole
   d.Key("enter");
-  const action::Settings after = d.M().Settings();
+  const core::Settings after = d.M().Settings();
   if (c.want) {
     EXPECT_FALSE(d.M().CommandError().has_value()) << d.M().CommandError()->message;
     EXPECT_EQ(after.*opt.field, *c.want);
@@ -94,7 +94,7 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   const std::string& line = d.M().Line(y);
   if (ts > 1000) {
     EXPECT_EQ(line.substr(0, 4), "line") << "a tab of " << ts << " spaces";
-    EXPECT_EQ(d.M().CommandError()->message, action::kBudgetMessage);
+    EXPECT_EQ(d.M().CommandError()->message, core::kBudgetMessage);
   } else {
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(std::max<std::int64_t>(ts, 0)), ' ') + "line " +
                         std::to_string(y));
@@ -109,8 +109,8 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, SetLimits,
-                         ::testing::Combine(::testing::Values(Option{"ts", &action::Settings::TabSize},
-                                                              Option{"so", &action::Settings::ScrollOff}),
+                         ::testing::Combine(::testing::Values(Option{"ts", &core::Settings::TabSize},
+                                                              Option{"so", &core::Settings::ScrollOff}),
                                             ::testing::ValuesIn(kValues)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
@@ -136,7 +136,7 @@ TEST(SetLimits, BooleanOptionsGivenNumbers) {
   for (const auto& c : cases) {
     Driven d({"x"});
     d.M().SetSettings([&] {
-      action::Settings st = d.M().Settings();
+      core::Settings st = d.M().Settings();
       st.Number = !c.want;
       st.RelativeNumber = !c.want;
       return st;

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "action/counted.h"
-#include "action/interface.h"
+#include "core/model.h"
 #include "input/handler.h"
 
 namespace vell::input::testing_fakes {
 
-using action::Cmd;
-using action::Mode;
-using action::MotionType;
-using action::Position;
+using core::Cmd;
+using core::Mode;
+using core::MotionType;
+using core::Position;
 using Log = std::shared_ptr<std::vector<std::string>>;
 
 inline std::string pos(Position p) {
@@ -26,31 +26,31 @@ inline std::string pos(Position p) {
 }
 
 // A minimal model without GetCursorPosition: one window on one buffer.
-class BasicFakeModel : public action::Model {
+class BasicFakeModel : public core::Model {
  public:
   explicit BasicFakeModel(Log l, std::vector<std::string> lines = {""}) : log(std::move(l)) {
-    buf.Lines = action::LineList(std::move(lines));
+    buf.Lines = core::LineList(std::move(lines));
     win.Id = 1000;
     win.Buffer = &buf;
   }
 
   Log log;
-  action::Buffer buf;
-  action::Window win;
-  action::Mode mode = action::NormalMode;
+  core::Buffer buf;
+  core::Window win;
+  core::Mode mode = core::NormalMode;
   std::vector<std::string> insertKeys;
   std::string command;
   std::int64_t commandCursor = 0;
-  action::MaybeError commandError;
+  core::MaybeError commandError;
   std::string commandOutput;
-  action::Settings settings;
-  action::RegisterTable registers;
+  core::Settings settings;
+  core::RegisterTable registers;
 
-  action::Window& ActiveWindow() override { return win; }
+  core::Window& ActiveWindow() override { return win; }
   std::int64_t ActiveWindowId() override { return win.Id; }
-  std::vector<action::Window*> Windows() override { return {&win}; }
+  std::vector<core::Window*> Windows() override { return {&win}; }
 
-  const action::LineList& Lines() override { return buf.Lines; }
+  const core::LineList& Lines() override { return buf.Lines; }
   const std::string& Line(std::int64_t i) override { return buf.Line(i); }
   void SetLine(std::int64_t i, std::string c) override { buf.SetLine(i, std::move(c)); }
   void InsertLine(std::int64_t i, std::string c) override { buf.InsertLine(i, std::move(c)); }
@@ -72,8 +72,8 @@ class BasicFakeModel : public action::Model {
   std::int64_t WinH() override { return win.Height; }
   std::int64_t WinW() override { return win.Width; }
 
-  action::Mode Mode() override { return mode; }
-  void SetMode(action::Mode m) override {
+  core::Mode Mode() override { return mode; }
+  void SetMode(core::Mode m) override {
     log->push_back("SetMode(" + std::to_string(static_cast<std::int64_t>(m)) + ")");
     mode = m;
   }
@@ -85,27 +85,27 @@ class BasicFakeModel : public action::Model {
     const auto len = static_cast<std::int64_t>(command.size());
     commandCursor = c < 0 ? 0 : (c > len ? len : c);
   }
-  const action::MaybeError& CommandError() override { return commandError; }
-  void SetCommandError(action::MaybeError e) override { commandError = std::move(e); }
+  const core::MaybeError& CommandError() override { return commandError; }
+  void SetCommandError(core::MaybeError e) override { commandError = std::move(e); }
   const std::string& CommandOutput() override { return commandOutput; }
   void SetCommandOutput(std::string o) override { commandOutput = std::move(o); }
 
-  action::Settings Settings() override { return settings; }
-  void SetSettings(action::Settings s) override { settings = s; }
+  core::Settings Settings() override { return settings; }
+  void SetSettings(core::Settings s) override { settings = s; }
 
-  std::pair<action::Register, bool> GetRegister(char32_t) override { return {{}, false}; }
-  action::MaybeError SetRegister(char32_t, action::RegisterType, std::vector<std::string>) override {
+  std::pair<core::Register, bool> GetRegister(char32_t) override { return {{}, false}; }
+  core::MaybeError SetRegister(char32_t, core::RegisterType, std::vector<std::string>) override {
     return std::nullopt;
   }
-  void UpdateDefaultRegister(action::RegisterType, std::vector<std::string>) override {}
-  const action::RegisterTable& Registers() override { return registers; }
+  void UpdateDefaultRegister(core::RegisterType, std::vector<std::string>) override {}
+  const core::RegisterTable& Registers() override { return registers; }
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
-  void SetInsertRecording(std::int64_t, std::shared_ptr<const action::Action>) override {}
+  void SetInsertRecording(std::int64_t, std::shared_ptr<const core::Action>) override {}
   void ExitInsertMode() override {
     log->push_back("ExitInsertMode");
-    mode = action::NormalMode;
+    mode = core::NormalMode;
   }
 };
 
@@ -117,20 +117,20 @@ class FakeModel : public BasicFakeModel, public PositionGetter {
 
 // Sets the mode behind the model's back, so that only the handler's own
 // SetMode calls show in the log.
-inline void setModeQuietly(action::Model& m, action::Mode mode) {
+inline void setModeQuietly(core::Model& m, core::Mode mode) {
   static_cast<BasicFakeModel&>(m).mode = mode;
 }
 
 // A motion with a count: logs "name(count)" and moves the cursor right by
 // the count, so operator spans show it.
-struct CountedMotion : action::Counted<CountedMotion, action::Motion> {
+struct CountedMotion : action::Counted<CountedMotion, core::Motion> {
   Log log;
   std::string name;
-  MotionType type = action::CharwiseExclusive;
+  MotionType type = core::CharwiseExclusive;
   Cmd result = Cmd::None;
   CountedMotion(Log l, std::string n, MotionType t, Cmd r = Cmd::None)
       : Counted(1), log(std::move(l)), name(std::move(n)), type(t), result(r) {}
-  Cmd Execute(action::Model& m) const override {
+  Cmd Execute(core::Model& m) const override {
     log->push_back(name + "(" + std::to_string(Count) + ")");
     m.SetCursorX(m.CursorX() + Count);
     return result;
@@ -139,14 +139,14 @@ struct CountedMotion : action::Counted<CountedMotion, action::Motion> {
 };
 
 // A motion without a count: logs its name and jumps to a fixed place.
-struct PlainMotion : action::Motion {
+struct PlainMotion : core::Motion {
   Log log;
   std::string name;
   MotionType type;
   Position target;
   PlainMotion(Log l, std::string n, MotionType t, Position to)
       : log(std::move(l)), name(std::move(n)), type(t), target(to) {}
-  Cmd Execute(action::Model& m) const override {
+  Cmd Execute(core::Model& m) const override {
     log->push_back(name);
     m.SetCursorY(target.Line);
     m.SetCursorX(target.Col);
@@ -161,21 +161,21 @@ struct CountedAction : action::Counted<CountedAction> {
   std::optional<Mode> enters;
   CountedAction(Log l, std::string n, std::optional<Mode> e = std::nullopt)
       : Counted(1), log(std::move(l)), name(std::move(n)), enters(e) {}
-  Cmd Execute(action::Model& m) const override {
+  Cmd Execute(core::Model& m) const override {
     log->push_back(name + "(" + std::to_string(Count) + ")");
     if (enters) setModeQuietly(m, *enters);
     return Cmd::None;
   }
 };
 
-struct PlainAction : action::Action {
+struct PlainAction : core::Action {
   Log log;
   std::string name;
   std::optional<Mode> enters;
   Cmd result = Cmd::None;
   PlainAction(Log l, std::string n, std::optional<Mode> e = std::nullopt, Cmd r = Cmd::None)
       : log(std::move(l)), name(std::move(n)), enters(e), result(r) {}
-  Cmd Execute(action::Model& m) const override {
+  Cmd Execute(core::Model& m) const override {
     log->push_back(name);
     if (enters) setModeQuietly(m, *enters);
     return result;
@@ -183,14 +183,14 @@ struct PlainAction : action::Action {
 };
 
 // An operator without a double press: logs "name start-end type mode".
-struct PlainOperator : action::Operator {
+struct PlainOperator : core::Operator {
   Log log;
   std::string name;
   std::optional<Mode> enters;
   Cmd result = Cmd::None;
   PlainOperator(Log l, std::string n, std::optional<Mode> e = std::nullopt, Cmd r = Cmd::None)
       : log(std::move(l)), name(std::move(n)), enters(e), result(r) {}
-  Cmd Operate(action::Model& m, Position start, Position end, MotionType t) const override {
+  Cmd Operate(core::Model& m, Position start, Position end, MotionType t) const override {
     log->push_back(name + " " + pos(start) + "-" + pos(end) + " t" +
                    std::to_string(static_cast<std::int64_t>(t)) + " m" +
                    std::to_string(static_cast<std::int64_t>(m.Mode())));
@@ -200,9 +200,9 @@ struct PlainOperator : action::Operator {
 };
 
 // An operator that also takes its own key again: logs "name name(count)".
-struct DoubleOperator : PlainOperator, action::DoublePresser {
+struct DoubleOperator : PlainOperator, core::DoublePresser {
   using PlainOperator::PlainOperator;
-  Cmd DoublePress(action::Model&, std::int64_t count) const override {
+  Cmd DoublePress(core::Model&, std::int64_t count) const override {
     log->push_back(name + name + "(" + std::to_string(count) + ")");
     return result;
   }

@@ -14,9 +14,9 @@ namespace vell::input {
 namespace {
 
 using namespace testing_fakes;
-using action::CharwiseExclusive;
-using action::CharwiseInclusive;
-using action::Linewise;
+using core::CharwiseExclusive;
+using core::CharwiseInclusive;
+using core::Linewise;
 
 template <class T, class... A>
 std::shared_ptr<const T> mk(A&&... a) {
@@ -46,9 +46,9 @@ std::unique_ptr<Handler> fakeHandler(const Log& log) {
   normal.operators["q"] = mk<DoubleOperator>(log, "q", std::nullopt, Cmd::Quit);
   normal.operators["z"] = mk<PlainOperator>(log, "z");
   normal.actions["x"] = mk<CountedAction>(log, "x");
-  normal.actions["i"] = mk<CountedAction>(log, "i", action::InsertMode);
-  normal.actions["v"] = mk<PlainAction>(log, "v", action::VisualMode);
-  normal.actions[":"] = mk<PlainAction>(log, ":", action::CommandMode);
+  normal.actions["i"] = mk<CountedAction>(log, "i", core::InsertMode);
+  normal.actions["v"] = mk<PlainAction>(log, "v", core::VisualMode);
+  normal.actions[":"] = mk<PlainAction>(log, ":", core::CommandMode);
   normal.actions["Q"] = mk<PlainAction>(log, "Q", std::nullopt, Cmd::Quit);
 
   Keymap visual;
@@ -57,7 +57,7 @@ std::unique_ptr<Handler> fakeHandler(const Log& log) {
   visual.motions["gg"] = normal.motions["gg"];
   visual.operators["d"] = mk<DoubleOperator>(log, "vd");
   visual.operators["x"] = mk<DoubleOperator>(log, "vx");
-  visual.operators["c"] = mk<PlainOperator>(log, "vc", action::InsertMode);
+  visual.operators["c"] = mk<PlainOperator>(log, "vc", core::InsertMode);
   visual.operators["q"] = mk<PlainOperator>(log, "vq", std::nullopt, Cmd::Quit);
   visual.actions["p"] = mk<PlainAction>(log, "vp");
 
@@ -69,7 +69,7 @@ std::unique_ptr<Handler> fakeHandler(const Log& log) {
 
   Keymap command;
   command.motions["left"] = countedMotion(log, "cleft", CharwiseExclusive, 5);
-  command.actions["esc"] = mk<PlainAction>(log, "cesc", action::NormalMode);
+  command.actions["esc"] = mk<PlainAction>(log, "cesc", core::NormalMode);
   command.actions["enter"] = mk<PlainAction>(log, "center", std::nullopt, Cmd::Quit);
 
   return std::make_unique<Handler>(std::move(normal), std::move(visual), std::move(insert),
@@ -80,10 +80,10 @@ struct KeyCase {
   std::string name;
   std::vector<std::string> keys;
   std::vector<std::string> wantLog;
-  Mode mode = action::NormalMode;
+  Mode mode = core::NormalMode;
   Position cursor{};
   Position anchor{};
-  Mode wantMode = action::NormalMode;
+  Mode wantMode = core::NormalMode;
   InputState wantState = StateReady;
   std::int64_t wantCount1 = 0;
   std::int64_t wantCount2 = 0;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "plain_action_drops_count",
                 .keys = {"5", "v"},
                 .wantLog = {"v"},
-                .wantMode = action::VisualMode},
+                .wantMode = core::VisualMode},
         KeyCase{.name = "plain_motion_drops_count", .keys = {"2", "g", "g"}, .wantLog = {"gg"}},
         KeyCase{.name = "count_saturates",
                 .keys = cat({k20nines, {"j"}}),
@@ -279,21 +279,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "visual",
                 .keys = {"esc"},
                 .wantLog = {"SetMode(0)"},
-                .mode = action::VisualLineMode,
+                .mode = core::VisualLineMode,
                 .cursor = {1, 2},
                 .anchor = {3, 4}},
         KeyCase{.name = "visual_after_count",
                 .keys = {"3", "esc"},
                 .wantLog = {"SetMode(0)"},
-                .mode = action::VisualMode},
+                .mode = core::VisualMode},
         KeyCase{.name = "insert",
                 .keys = {"esc"},
                 .wantLog = {"ExitInsertMode"},
-                .mode = action::InsertMode},
+                .mode = core::InsertMode},
         KeyCase{.name = "command_uses_binding",
                 .keys = {"esc"},
                 .wantLog = {"cesc"},
-                .mode = action::CommandMode},
+                .mode = core::CommandMode},
         KeyCase{.name = "insert_entered_with_count",
                 .keys = {"3", "i", "esc"},
                 .wantLog = {"i(3)", "ExitInsertMode"}}),
@@ -305,79 +305,79 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "anchor_after_cursor_same_line",
                 .keys = {"d"},
                 .wantLog = {"vd (2,1)-(2,5) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .cursor = {2, 1},
                 .anchor = {2, 5}},
         KeyCase{.name = "anchor_on_later_line",
                 .keys = {"d"},
                 .wantLog = {"vd (1,9)-(4,0) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .cursor = {1, 9},
                 .anchor = {4, 0}},
         KeyCase{.name = "anchor_first",
                 .keys = {"d"},
                 .wantLog = {"vd (1,2)-(1,6) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .cursor = {1, 6},
                 .anchor = {1, 2}},
         KeyCase{.name = "anchor_on_earlier_line_later_column",
                 .keys = {"d"},
                 .wantLog = {"vd (0,9)-(2,1) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .cursor = {2, 1},
                 .anchor = {0, 9}},
         KeyCase{.name = "linewise_in_v_line",
                 .keys = {"d"},
                 .wantLog = {"vd (0,3)-(2,0) t2 m4", "SetMode(0)"},
-                .mode = action::VisualLineMode,
+                .mode = core::VisualLineMode,
                 .cursor = {2, 0},
                 .anchor = {0, 3}},
         KeyCase{.name = "block_is_charwise_inclusive_and_mode_visible",
                 .keys = {"x"},
                 .wantLog = {"vx (1,1)-(3,4) t1 m5", "SetMode(0)"},
-                .mode = action::VisualBlockMode,
+                .mode = core::VisualBlockMode,
                 .cursor = {3, 4},
                 .anchor = {1, 1}},
         KeyCase{.name = "count_ignored",
                 .keys = {"3", "d"},
                 .wantLog = {"vd (0,0)-(0,0) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode},
+                .mode = core::VisualMode},
         KeyCase{.name = "change_stays_in_insert",
                 .keys = {"c"},
                 .wantLog = {"vc (0,0)-(0,2) t1 m3"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .cursor = {0, 2},
-                .wantMode = action::InsertMode},
+                .wantMode = core::InsertMode},
         KeyCase{.name = "operate_result_given",
                 .keys = {"q"},
                 .wantLog = {"vq (0,0)-(0,0) t1 m3", "SetMode(0)"},
-                .mode = action::VisualMode,
+                .mode = core::VisualMode,
                 .wantLast = Cmd::Quit},
         // The operator acts at once and normal mode is back, so a second
         // "d" starts a normal-mode operator rather than a double press.
         KeyCase{.name = "operator_key_twice_starts_normal_operator",
                 .keys = {"d", "d"},
                 .wantLog = {"vd (0,0)-(0,0) t1 m5", "SetMode(0)"},
-                .mode = action::VisualBlockMode,
+                .mode = core::VisualBlockMode,
                 .wantState = StateOperatorPending,
                 .wantPending = "d"},
         KeyCase{.name = "motion_with_count_stays_visual",
                 .keys = {"2", "j"},
                 .wantLog = {"j(2)"},
-                .mode = action::VisualMode,
-                .wantMode = action::VisualMode},
+                .mode = core::VisualMode,
+                .wantMode = core::VisualMode},
         KeyCase{.name = "gg_in_visual",
                 .keys = {"g", "g"},
                 .wantLog = {"gg"},
-                .mode = action::VisualLineMode,
-                .wantMode = action::VisualLineMode},
+                .mode = core::VisualLineMode,
+                .wantMode = core::VisualLineMode},
         KeyCase{.name = "v_unbound_in_visual_only_resets",
                 .keys = {"2", "v"},
                 .wantLog = {},
-                .mode = action::VisualMode,
-                .wantMode = action::VisualMode},
+                .mode = core::VisualMode,
+                .wantMode = core::VisualMode},
         KeyCase{.name = "visual_action", .keys = {"p"}, .wantLog = {"vp"},
-                .mode = action::VisualMode, .wantMode = action::VisualMode},
+                .mode = core::VisualMode, .wantMode = core::VisualMode},
         // An action's mode change picks the keymap for the next key.
         KeyCase{.name = "mode_change_takes_effect_next_key",
                 .keys = {"v", "d"},
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "leaving_visual_switches_keymap_back",
                 .keys = {"d", "j"},
                 .wantLog = {"vd (0,0)-(0,0) t1 m3", "SetMode(0)", "j(1)"},
-                .mode = action::VisualMode}),
+                .mode = core::VisualMode}),
     [](const auto& info) { return info.param.name; });
 
 // ---- insert mode and the command line ------------------------------------------
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HandlerInsert, RecordsEveryKeyAndInsertsUnboundOnes) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {""});
-  m.mode = action::InsertMode;
+  m.mode = core::InsertMode;
   auto h = fakeHandler(log);
   for (const char* k : {"a", " ", "3", "f1", "enter", "home"}) {
     EXPECT_EQ(h->Handle(m, k), Cmd::None);
@@ -406,13 +406,13 @@ TEST(HandlerInsert, RecordsEveryKeyAndInsertsUnboundOnes) {
   EXPECT_EQ(m.win.Cursor.Col, 9);
   EXPECT_EQ(h->State(), StateReady);
   EXPECT_EQ(h->Count1(), 0);
-  EXPECT_EQ(m.mode, action::InsertMode);
+  EXPECT_EQ(m.mode, core::InsertMode);
 }
 
 TEST(HandlerInsert, RecordingAppendsToExistingKeys) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {""});
-  m.mode = action::InsertMode;
+  m.mode = core::InsertMode;
   m.insertKeys = {"x", "y"};
   auto h = fakeHandler(log);
   h->Handle(m, "tab");
@@ -424,7 +424,7 @@ TEST(HandlerInsert, BoundValuesRunAsStoredWithoutCount) {
   FakeModel m(log, {"abc"});
   auto h = fakeHandler(log);
   h->Handle(m, "5");  // a count in normal mode...
-  m.mode = action::InsertMode;
+  m.mode = core::InsertMode;
   h->Handle(m, "left");
   h->Handle(m, "tab");
   // ...does not reach insert mode, whose rows keep their stored counts.
@@ -435,7 +435,7 @@ TEST(HandlerInsert, BoundValuesRunAsStoredWithoutCount) {
 TEST(HandlerInsert, EscIsNotRecorded) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {""});
-  m.mode = action::InsertMode;
+  m.mode = core::InsertMode;
   auto h = fakeHandler(log);
   h->Handle(m, "a");
   h->Handle(m, "esc");
@@ -447,7 +447,7 @@ TEST(HandlerInsert, EscIsNotRecorded) {
 TEST(HandlerCommandLine, BoundKeysRunAndOthersGoIntoTheText) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {"text"});
-  m.mode = action::CommandMode;
+  m.mode = core::CommandMode;
   auto h = fakeHandler(log);
   for (const char* k : {"q", "5", "g", "x"}) EXPECT_EQ(h->Handle(m, k), Cmd::None);
   EXPECT_EQ(m.command, "q5gx");

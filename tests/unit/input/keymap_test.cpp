@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "action/change.h"
-#include "action/command.h"
+#include "action/cmdline_edit.h"
 #include "action/delete.h"
 #include "action/insert.h"
-#include "action/misc.h"
-#include "action/paste.h"
+#include "action/mode_entry.h"
+#include "action/put.h"
 #include "editor/model.h"
 #include "input/handler.h"
 #include "input/keymap.h"
 #include "motion/basic.h"
-#include "motion/command.h"
+#include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
 #include "motion/word.h"
 #include "operator/change.h"
@@ -30,7 +30,7 @@
 namespace vell::input {
 namespace {
 
-using action::Position;
+using core::Position;
 
 TEST(KeymapLookup, MotionsThenOperatorsThenActions) {
   Keymap k;
@@ -90,9 +90,9 @@ Row row(std::string key, std::string kind) {
 }
 
 std::type_index boundType(const Binding& b) {
-  if (const action::Motion* p = b.motion.get()) return typeid(*p);
-  if (const action::Operator* p = b.operator_.get()) return typeid(*p);
-  if (const action::Action* p = b.action.get()) return typeid(*p);
+  if (const core::Motion* p = b.motion.get()) return typeid(*p);
+  if (const core::Operator* p = b.operator_.get()) return typeid(*p);
+  if (const core::Action* p = b.action.get()) return typeid(*p);
   return typeid(void);
 }
 
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeymapRows, InsertMotionsStepOnce) {
   const Keymap k = NewInsertKeymap();
   for (const char* key : {"up", "down", "left", "right"}) {
-    const auto* r = dynamic_cast<const action::Repeatable*>(k.Lookup(key).motion.get());
+    const auto* r = dynamic_cast<const core::Repeatable*>(k.Lookup(key).motion.get());
     ASSERT_NE(r, nullptr) << key;
     auto m = editor::NewModel({"abc", "abc", "abc"}, {1, 1});
     k.Lookup(key).motion->Execute(*m);
@@ -242,7 +242,7 @@ struct RealCase {
   Position start;
   std::vector<std::string> keys;
   Position want;
-  action::Mode mode = action::NormalMode;
+  core::Mode mode = core::NormalMode;
 };
 
 void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
@@ -257,7 +257,7 @@ TEST_P(RealHandlerTest, MotionKeysMoveTheCursor) {
   m->SetAnchorY(c.start.Line);
   m->SetAnchorX(c.start.Col);
   auto h = NewHandler();
-  for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, k), action::Cmd::None) << k;
+  for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, k), core::Cmd::None) << k;
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   EXPECT_EQ(m->Mode(), c.mode);
   EXPECT_EQ(m->Lines().ToVector(), c.lines);
@@ -307,13 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"ctrl_d", std::vector<std::string>(100, "x"), {0, 0}, {"ctrl+d"}, {18, 0}},
         RealCase{"ctrl_d_ctrl_u", std::vector<std::string>(100, "x"), {0, 0},
                  {"ctrl+d", "ctrl+u"}, {8, 0}},
-        RealCase{"visual_j", kTen, {1, 0}, {"2", "j"}, {3, 0}, action::VisualMode},
-        RealCase{"visual_gg", kTen, {4, 1}, {"g", "g"}, {0, 1}, action::VisualLineMode},
-        RealCase{"visual_w", kWords, {0, 0}, {"w"}, {0, 3}, action::VisualBlockMode},
+        RealCase{"visual_j", kTen, {1, 0}, {"2", "j"}, {3, 0}, core::VisualMode},
+        RealCase{"visual_gg", kTen, {4, 1}, {"g", "g"}, {0, 1}, core::VisualLineMode},
+        RealCase{"visual_w", kWords, {0, 0}, {"w"}, {0, 3}, core::VisualBlockMode},
         RealCase{"visual_no_half_page", std::vector<std::string>(100, "x"), {0, 0}, {"ctrl+d"},
-                 {0, 0}, action::VisualMode},
+                 {0, 0}, core::VisualMode},
         RealCase{"insert_arrows", kTen, {3, 1}, {"up", "up", "right", "down", "left", "left"},
-                 {2, 0}, action::InsertMode}),
+                 {2, 0}, core::InsertMode}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

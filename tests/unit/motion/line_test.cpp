@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 #include "editor/model.h"
 #include "motion/basic.h"
 #include "motion/jump.h"
@@ -16,8 +16,8 @@
 namespace vell::motion {
 namespace {
 
-using action::Position;
-using MotionPtr = std::shared_ptr<const action::Motion>;
+using core::Position;
+using MotionPtr = std::shared_ptr<const core::Motion>;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
@@ -42,11 +42,11 @@ class LineMotionTest : public testing::TestWithParam<MoveCase> {};
 TEST_P(LineMotionTest, EndsWhereExpected) {
   const MoveCase& c = GetParam();
   auto m = editor::NewModel(c.lines, c.start);
-  for (const auto& s : c.steps) EXPECT_EQ(s->Execute(*m), action::Cmd::None);
+  for (const auto& s : c.steps) EXPECT_EQ(s->Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   // No motion touches the text, the mode or the anchor.
   EXPECT_EQ(m->Lines().ToVector(), c.lines);
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->AnchorX(), 0);
   EXPECT_EQ(m->AnchorY(), 0);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/model.h"
-#include "motion/command.h"
+#include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
 
 namespace vell::motion {
@@ -79,7 +79,7 @@ TEST(HalfPage, ClampsColumnOnTheNewLine) {
   auto m = editor::NewModel(lines, {0, 7});
   m->ActiveWindow().Height = 22;
   ScrollDownHalfPage{}.Execute(*m);
-  EXPECT_EQ(m->GetCursorPosition(), (action::Position{18, 2}));
+  EXPECT_EQ(m->GetCursorPosition(), (core::Position{18, 2}));
 }
 
 struct CommandCursorCase {
@@ -104,7 +104,7 @@ TEST_P(CommandCursorTest, MovesOneByteWithinText) {
   }
   EXPECT_EQ(m->CommandCursor(), c.want);
   EXPECT_EQ(m->Command(), c.text);
-  EXPECT_EQ(m->GetCursorPosition(), (action::Position{0, 0}));
+  EXPECT_EQ(m->GetCursorPosition(), (core::Position{0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

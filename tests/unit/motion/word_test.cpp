@@ -16,11 +16,11 @@
 namespace vell::motion {
 namespace {
 
-using action::Position;
+using core::Position;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-using Maker = std::function<std::unique_ptr<action::Motion>(std::int64_t)>;
+using Maker = std::function<std::unique_ptr<core::Motion>(std::int64_t)>;
 
 template <class T>
 Maker maker() {

@@ -15,23 +15,23 @@
 namespace vell {
 namespace {
 
-using action::CharwiseExclusive;
-using action::CharwiseInclusive;
-using action::Linewise;
-using action::Mode;
-using action::MotionType;
-using action::Position;
-using action::Register;
+using core::CharwiseExclusive;
+using core::CharwiseInclusive;
+using core::Linewise;
+using core::Mode;
+using core::MotionType;
+using core::Position;
+using core::Register;
 using testsupport::BlockReg;
 using testsupport::CharReg;
 using testsupport::LineReg;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr Mode N = action::NormalMode;
-constexpr Mode I = action::InsertMode;
-constexpr Mode V = action::VisualMode;
-constexpr Mode VL = action::VisualLineMode;
-constexpr Mode VB = action::VisualBlockMode;
+constexpr Mode N = core::NormalMode;
+constexpr Mode I = core::InsertMode;
+constexpr Mode V = core::VisualMode;
+constexpr Mode VL = core::VisualLineMode;
+constexpr Mode VB = core::VisualBlockMode;
 
 // How the key handler reaches the operator: a motion's span (the cursor
 // before and after the motion), the visual selection, or the doubled key.
@@ -70,18 +70,18 @@ void run(const OpCase& c) {
   const Op op;
   switch (c.call.kind) {
     case Call::Span:
-      EXPECT_EQ(op.Operate(*m, c.call.start, c.call.end, c.call.type), action::Cmd::None);
+      EXPECT_EQ(op.Operate(*m, c.call.start, c.call.end, c.call.type), core::Cmd::None);
       break;
     case Call::Selection: {
       Position a = c.anchor;
       Position cur = c.cursor;
       bool curFirst = cur.Line < a.Line || (cur.Line == a.Line && cur.Col < a.Col);
       MotionType t = c.mode == VL ? Linewise : CharwiseInclusive;
-      EXPECT_EQ(op.Operate(*m, curFirst ? cur : a, curFirst ? a : cur, t), action::Cmd::None);
+      EXPECT_EQ(op.Operate(*m, curFirst ? cur : a, curFirst ? a : cur, t), core::Cmd::None);
       break;
     }
     case Call::Doubled:
-      EXPECT_EQ(op.DoublePress(*m, c.call.count), action::Cmd::None);
+      EXPECT_EQ(op.DoublePress(*m, c.call.count), core::Cmd::None);
       break;
   }
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                {0, 0}, I, LineReg({"a", "b"}), ""},
         OpCase{"block_c_no_register", {"abcdef", "ab", "abcdef"}, {2, 3}, VB, {0, 2},
                selection(), {"abef", "ab", "abef"}, {0, 2}, I, std::nullopt, ""},
-        OpCase{"command_mode_does_nothing", {"abc"}, {0, 1}, action::CommandMode, {},
-               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, action::CommandMode,
+        OpCase{"command_mode_does_nothing", {"abc"}, {0, 1}, core::CommandMode, {},
+               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, core::CommandMode,
                std::nullopt, ""}),
     caseName);
 

@@ -12,8 +12,8 @@
 namespace vell {
 namespace {
 
-using action::Position;
-using action::Register;
+using core::Position;
+using core::Register;
 using testsupport::CharReg;
 using testsupport::LineReg;
 using testsupport::Reg;
@@ -41,8 +41,8 @@ TEST(RegisterStore, NewModelHasTheFortyThreeEmptyRegisters) {
 TEST(RegisterStore, TwoYanksRotateOnce) {
   auto m = editor::NewModel({"one two"}, {0, 0});
   const operator_::YankOperator y;
-  y.Operate(*m, {0, 0}, {0, 3}, action::CharwiseExclusive);
-  y.Operate(*m, {0, 4}, {0, 6}, action::CharwiseInclusive);
+  y.Operate(*m, {0, 0}, {0, 3}, core::CharwiseExclusive);
+  y.Operate(*m, {0, 4}, {0, 6}, core::CharwiseInclusive);
   EXPECT_EQ(Reg(*m, U'"'), CharReg({"two"}));
   EXPECT_EQ(Reg(*m, U'0'), CharReg({"two"}));
   EXPECT_EQ(Reg(*m, U'1'), CharReg({"one"}));
@@ -53,13 +53,13 @@ TEST(RegisterStore, ElevenTextsDropTheFirst) {
   auto m = editor::NewModel({""}, {0, 0});
   for (int i = 1; i <= 11; ++i) {
     // Alternate the types: the rotation carries the type with the text.
-    m->UpdateDefaultRegister(i % 2 ? action::LinewiseRegister : action::CharwiseRegister,
+    m->UpdateDefaultRegister(i % 2 ? core::LinewiseRegister : core::CharwiseRegister,
                              {"t" + std::to_string(i)});
   }
   EXPECT_EQ(Reg(*m, U'"'), LineReg({"t11"}));
   for (int n = 0; n <= 9; ++n) {
     const int i = 11 - n;
-    Register want{i % 2 ? action::LinewiseRegister : action::CharwiseRegister,
+    Register want{i % 2 ? core::LinewiseRegister : core::CharwiseRegister,
                   {"t" + std::to_string(i)}};
     EXPECT_EQ(Reg(*m, static_cast<char32_t>(U'0' + n)), want) << "register " << n;
   }
@@ -67,8 +67,8 @@ TEST(RegisterStore, ElevenTextsDropTheFirst) {
 
 TEST(RegisterStore, EmptyWriteStillRotates) {
   auto m = editor::NewModel({""}, {0, 0});
-  m->UpdateDefaultRegister(action::LinewiseRegister, {"a", "b"});
-  m->UpdateDefaultRegister(action::CharwiseRegister, {});
+  m->UpdateDefaultRegister(core::LinewiseRegister, {"a", "b"});
+  m->UpdateDefaultRegister(core::CharwiseRegister, {});
   EXPECT_EQ(Reg(*m, U'"'), Register{});
   EXPECT_EQ(Reg(*m, U'0'), Register{});
   EXPECT_EQ(Reg(*m, U'1'), LineReg({"a", "b"}));
@@ -85,16 +85,16 @@ TEST(RegisterStore, SetRegisterByName) {
   for (const auto& c : {Missing{U'A', "Register 'A' does not exist."},
                         Missing{U'+', "Register '+' does not exist."},
                         Missing{U'\u00e9', "Register '\u00e9' does not exist."}}) {
-    auto err = m->SetRegister(c.name, action::LinewiseRegister, {"x"});
+    auto err = m->SetRegister(c.name, core::LinewiseRegister, {"x"});
     ASSERT_TRUE(err.has_value());
     EXPECT_EQ(err->message, c.message);
   }
   EXPECT_EQ(m->Registers(), before);
 
   // Every existing register takes writes, the special ones too; no rotation.
-  EXPECT_FALSE(m->SetRegister(U'_', action::BlockwiseRegister, {"p", "q"}).has_value());
-  EXPECT_EQ(Reg(*m, U'_'), (Register{action::BlockwiseRegister, {"p", "q"}}));
-  EXPECT_FALSE(m->SetRegister(U'a', action::CharwiseRegister, {"z"}).has_value());
+  EXPECT_FALSE(m->SetRegister(U'_', core::BlockwiseRegister, {"p", "q"}).has_value());
+  EXPECT_EQ(Reg(*m, U'_'), (Register{core::BlockwiseRegister, {"p", "q"}}));
+  EXPECT_FALSE(m->SetRegister(U'a', core::CharwiseRegister, {"z"}).has_value());
   EXPECT_EQ(Reg(*m, U'a'), CharReg({"z"}));
   EXPECT_EQ(Reg(*m, U'1'), Register{});
   EXPECT_EQ(Reg(*m, U'"'), Register{});
@@ -104,11 +104,11 @@ TEST(RegisterStore, RegisterKeepsItsCopyWhenTheBufferChanges) {
   auto m = editor::NewModel({"keep me", "other"}, {0, 0});
   operator_::YankOperator{}.DoublePress(*m, 1);
   m->SetLine(0, "changed");
-  operator_::DeleteOperator{}.Operate(*m, {1, 0}, {1, 2}, action::CharwiseExclusive);
+  operator_::DeleteOperator{}.Operate(*m, {1, 0}, {1, 2}, core::CharwiseExclusive);
   EXPECT_EQ(Reg(*m, U'"'), LineReg({"keep me"}));
 
   // And the other way: the buffer does not change with the register.
-  m->UpdateDefaultRegister(action::LinewiseRegister, {"new"});
+  m->UpdateDefaultRegister(core::LinewiseRegister, {"new"});
   EXPECT_EQ(m->Line(0), "changed");
   EXPECT_EQ(Reg(*m, U'1'), LineReg({"keep me"}));
 }

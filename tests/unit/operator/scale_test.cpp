@@ -17,9 +17,9 @@ constexpr std::int64_t kLines = 1000000;
 
 std::vector<std::string> manyLines() { return testsupport::ManyLines(kLines); }
 
-void expectAllSaved(action::Model& m) {
+void expectAllSaved(core::Model& m) {
   auto reg = testsupport::Reg(m, U'"');
-  EXPECT_EQ(reg.Type, action::LinewiseRegister);
+  EXPECT_EQ(reg.Type, core::LinewiseRegister);
   ASSERT_EQ(static_cast<std::int64_t>(reg.Content.size()), kLines);
   EXPECT_EQ(reg.Content.front(), "line 0");
   EXPECT_EQ(reg.Content.back(), "line 999999");
@@ -34,8 +34,8 @@ TEST(OperatorScale, DdWithCountOverEveryLine) {
 
 TEST(OperatorScale, VisualLineDeleteOfEverything) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
-  m->SetMode(action::VisualLineMode);
-  operator_::DeleteOperator{}.Operate(*m, {0, 0}, {kLines - 1, 0}, action::Linewise);
+  m->SetMode(core::VisualLineMode);
+  operator_::DeleteOperator{}.Operate(*m, {0, 0}, {kLines - 1, 0}, core::Linewise);
   EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
@@ -43,15 +43,15 @@ TEST(OperatorScale, VisualLineDeleteOfEverything) {
 // G then dgg: the span runs from the last line back to the first.
 TEST(OperatorScale, DeleteFromLastLineToFirst) {
   auto m = editor::NewModel(manyLines(), {0, 0});
-  operator_::DeleteOperator{}.Operate(*m, {kLines - 1, 0}, {0, 0}, action::Linewise);
+  operator_::DeleteOperator{}.Operate(*m, {kLines - 1, 0}, {0, 0}, core::Linewise);
   EXPECT_EQ(m->LineCount(), 1);
   expectAllSaved(*m);
 }
 
 TEST(OperatorScale, CharwiseDeleteAcrossEveryLine) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 2});
-  m->SetMode(action::VisualMode);
-  operator_::DeleteOperator{}.Operate(*m, {0, 2}, {kLines - 1, 2}, action::CharwiseInclusive);
+  m->SetMode(core::VisualMode);
+  operator_::DeleteOperator{}.Operate(*m, {0, 2}, {kLines - 1, 2}, core::CharwiseInclusive);
   EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"lie 999999"});
 }
 

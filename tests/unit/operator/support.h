@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 #include "editor/model.h"
 
-namespace vell::action {
+namespace vell::core {
 
 // Readable failure messages for the records the tables compare.
 inline void PrintTo(const Position& p, std::ostream* os) { *os << PlusV(p); }
@@ -23,20 +23,20 @@ inline void PrintTo(const Register& r, std::ostream* os) {
   *os << "]}";
 }
 
-}  // namespace vell::action
+}  // namespace vell::core
 
 namespace vell::testsupport {
 
-using action::Mode;
-using action::Position;
-using action::Register;
+using core::Mode;
+using core::Position;
+using core::Register;
 
 // What every case starts with in the registers: a charwise "old" in " and
 // 0, nothing in 1. A step that saves text moves "old" to 1.
-inline const Register kOld{action::CharwiseRegister, {"old"}};
+inline const Register kOld{core::CharwiseRegister, {"old"}};
 
 inline std::unique_ptr<editor::Model> MakeModel(std::vector<std::string> lines, Position cursor,
-                                                Mode mode = action::NormalMode,
+                                                Mode mode = core::NormalMode,
                                                 Position anchor = {}) {
   auto m = editor::NewModel(std::move(lines), cursor);
   m->SetMode(mode);
@@ -46,10 +46,10 @@ inline std::unique_ptr<editor::Model> MakeModel(std::vector<std::string> lines, 
   return m;
 }
 
-inline Register Reg(action::Model& m, char32_t name) { return m.GetRegister(name).first; }
+inline Register Reg(core::Model& m, char32_t name) { return m.GetRegister(name).first; }
 
 // saved: what the step should have recorded, or nothing.
-inline void ExpectRegisters(action::Model& m, const std::optional<Register>& saved) {
+inline void ExpectRegisters(core::Model& m, const std::optional<Register>& saved) {
   if (saved) {
     EXPECT_EQ(Reg(m, U'"'), *saved) << "unnamed register";
     EXPECT_EQ(Reg(m, U'0'), *saved) << "register 0";
@@ -61,7 +61,7 @@ inline void ExpectRegisters(action::Model& m, const std::optional<Register>& sav
   }
 }
 
-inline void ExpectError(action::Model& m, const std::string& want) {
+inline void ExpectError(core::Model& m, const std::string& want) {
   if (want.empty()) {
     EXPECT_FALSE(m.CommandError().has_value()) << m.CommandError()->message;
   } else {
@@ -70,9 +70,9 @@ inline void ExpectError(action::Model& m, const std::string& want) {
   }
 }
 
-inline Register CharReg(std::vector<std::string> c) { return {action::CharwiseRegister, std::move(c)}; }
-inline Register LineReg(std::vector<std::string> c) { return {action::LinewiseRegister, std::move(c)}; }
-inline Register BlockReg(std::vector<std::string> c) { return {action::BlockwiseRegister, std::move(c)}; }
+inline Register CharReg(std::vector<std::string> c) { return {core::CharwiseRegister, std::move(c)}; }
+inline Register LineReg(std::vector<std::string> c) { return {core::LinewiseRegister, std::move(c)}; }
+inline Register BlockReg(std::vector<std::string> c) { return {core::BlockwiseRegister, std::move(c)}; }
 
 // The lines "line 0", "line 1", ... of a buffer n lines long.
 inline std::vector<std::string> ManyLines(std::int64_t n) {

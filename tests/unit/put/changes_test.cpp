@@ -14,13 +14,13 @@
 namespace vell {
 namespace {
 
-using action::Mode;
-using action::Position;
-using action::Register;
+using core::Mode;
+using core::Position;
+using core::Register;
 using testsupport::CharReg;
 using testsupport::LineReg;
 
-using Maker = std::function<std::unique_ptr<action::Action>()>;
+using Maker = std::function<std::unique_ptr<core::Action>()>;
 template <class T>
 Maker make(std::int64_t count = 1) {
   return [count] { return std::make_unique<T>(count); };
@@ -31,8 +31,8 @@ const auto C = make<action::ChangeToEndOfLine>;
 const auto s = make<action::SubstituteChar>;
 const auto S = make<action::SubstituteLine>;
 
-constexpr Mode N = action::NormalMode;
-constexpr Mode I = action::InsertMode;
+constexpr Mode N = core::NormalMode;
+constexpr Mode I = core::InsertMode;
 constexpr std::int64_t kHuge = 999999999;
 
 struct ChangeCase {
@@ -52,7 +52,7 @@ class NormalChangeTest : public testing::TestWithParam<ChangeCase> {};
 TEST_P(NormalChangeTest, Case) {
   const ChangeCase& c = GetParam();
   auto m = testsupport::MakeModel(c.lines, c.cursor);
-  EXPECT_EQ(c.make()->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), c.wantMode);

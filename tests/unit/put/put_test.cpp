@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/paste.h"
+#include "core/budget.h"
+#include "action/put.h"
 #include "operator/yank.h"
 #include "unit/forwarding_model.h"
 #include "unit/operator/support.h"
@@ -19,9 +19,9 @@
 namespace vell {
 namespace {
 
-using action::Mode;
-using action::Position;
-using action::Register;
+using core::Mode;
+using core::Position;
+using core::Register;
 using testsupport::BlockReg;
 using testsupport::CharReg;
 using testsupport::LineReg;
@@ -31,7 +31,7 @@ constexpr const char* kBroken = "\"\" register is broken. Uh oh.";
 constexpr const char* kNotImplemented = "Register type is not implemented.";
 constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
 
-using Maker = std::function<std::unique_ptr<action::Action>()>;
+using Maker = std::function<std::unique_ptr<core::Action>()>;
 template <class T>
 Maker put(std::int64_t count = 1) {
   return [count] { return std::make_unique<T>(count); };
@@ -67,10 +67,10 @@ class PutTest : public testing::TestWithParam<PutCase> {};
 TEST_P(PutTest, Case) {
   const PutCase& c = GetParam();
   auto m = withRegister(c.lines, c.cursor, c.reg);
-  EXPECT_EQ(c.make()->Execute(*m), action::Cmd::None);
+  EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
   testsupport::ExpectError(*m, c.error);
   // Putting changes no register.
   EXPECT_EQ(Reg(*m, U'"'), c.reg);
@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Put, AfterBlockYankIsNotImplemented) {
   for (const Maker& make : {p(1), P(1)}) {
     auto m = editor::NewModel({"abc", "def"}, {1, 1});
-    m->SetMode(action::VisualBlockMode);
-    operator_::YankOperator{}.Operate(*m, {0, 0}, {1, 1}, action::CharwiseInclusive);
-    m->SetMode(action::NormalMode);
+    m->SetMode(core::VisualBlockMode);
+    operator_::YankOperator{}.Operate(*m, {0, 0}, {1, 1}, core::CharwiseInclusive);
+    m->SetMode(core::NormalMode);
     make()->Execute(*m);
     testsupport::ExpectError(*m, kNotImplemented);
     EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
@@ -159,7 +159,7 @@ TEST_P(PutBudgetTest, HugeCountIsRefusedAtOnce) {
   const auto t0 = std::chrono::steady_clock::now();
   c.make()->Execute(*m);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
-  testsupport::ExpectError(*m, action::kBudgetMessage);
+  testsupport::ExpectError(*m, core::kBudgetMessage);
   EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
 }
@@ -221,10 +221,10 @@ TEST_P(VisualPutTest, Case) {
   m->SetMode(c.mode);
   m->SetAnchorY(c.anchor.Line);
   m->SetAnchorX(c.anchor.Col);
-  EXPECT_EQ(action::VisualPaste(1).Execute(*m), action::Cmd::None);
+  EXPECT_EQ(action::VisualPaste(1).Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
-  EXPECT_EQ(m->Mode(), action::NormalMode);
+  EXPECT_EQ(m->Mode(), core::NormalMode);
   testsupport::ExpectError(*m, "");
   // The replaced text is recorded, so a later put brings it back; what was
   // put moves to register 1.
@@ -233,9 +233,9 @@ TEST_P(VisualPutTest, Case) {
   EXPECT_EQ(Reg(*m, U'1'), c.reg);
 }
 
-constexpr Mode V = action::VisualMode;
-constexpr Mode VL = action::VisualLineMode;
-constexpr Mode VB = action::VisualBlockMode;
+constexpr Mode V = core::VisualMode;
+constexpr Mode VL = core::VisualLineMode;
+constexpr Mode VB = core::VisualBlockMode;
 
 INSTANTIATE_TEST_SUITE_P(
     VisualPut, VisualPutTest,
@@ -295,11 +295,11 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
   // 2000 lines each receiving a 1 MiB text: about 2 GiB.
   auto m = withRegister(std::vector<std::string>(2000, "ab"), {1999, 1},
                         CharReg({std::string(1 << 20, 'x')}));
-  m->SetMode(action::VisualBlockMode);
+  m->SetMode(core::VisualBlockMode);
   action::VisualPaste(1).Execute(*m);
-  testsupport::ExpectError(*m, action::kBudgetMessage);
+  testsupport::ExpectError(*m, core::kBudgetMessage);
   EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>(2000, "ab"));
-  EXPECT_EQ(m->Mode(), action::VisualBlockMode);
+  EXPECT_EQ(m->Mode(), core::VisualBlockMode);
   EXPECT_EQ(Reg(*m, U'1'), Register{});
 }
 
@@ -307,10 +307,10 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
 // counts against the budget like the put text.
 TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
   auto m = withRegister({"ab", "cd"}, {1, std::int64_t{1} << 40}, CharReg({"Z"}));
-  m->SetMode(action::VisualBlockMode);
+  m->SetMode(core::VisualBlockMode);
   m->SetAnchorX(std::int64_t{1} << 40);
   action::VisualPaste(1).Execute(*m);
-  testsupport::ExpectError(*m, action::kBudgetMessage);
+  testsupport::ExpectError(*m, core::kBudgetMessage);
   EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"ab", "cd"}));
 }
 
@@ -331,13 +331,13 @@ TEST(Put, MissingUnnamedRegisterIsReported) {
   const Maker makers[] = {p(1), P(1), put<action::VisualPaste>(1)};
   for (const Maker& make : makers) {
     auto real = withRegister({"abc"}, {0, 1}, CharReg({"X"}));
-    real->SetMode(action::VisualMode);
+    real->SetMode(core::VisualMode);
     WithoutUnnamed m(*real);
     make()->Execute(m);
     testsupport::ExpectError(m, kBroken);
     EXPECT_EQ(real->Lines().ToVector(), std::vector<std::string>{"abc"});
     // Visual p stays in its mode when it cannot read the register.
-    EXPECT_EQ(real->Mode(), action::VisualMode);
+    EXPECT_EQ(real->Mode(), core::VisualMode);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "action/paste.h"
+#include "action/put.h"
 #include "operator/yank.h"
 #include "unit/operator/support.h"
 
@@ -33,8 +33,8 @@ TEST(PutScale, VisualLinePutOverEverything) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
   // A register as long as the buffer: every line is replaced.
   std::vector<std::string> reg(kLines, "new");
-  m->UpdateDefaultRegister(action::LinewiseRegister, reg);
-  m->SetMode(action::VisualLineMode);
+  m->UpdateDefaultRegister(core::LinewiseRegister, reg);
+  m->SetMode(core::VisualLineMode);
   action::VisualPaste(1).Execute(*m);
   ASSERT_EQ(m->LineCount(), kLines);
   EXPECT_EQ(m->Line(0), "new");

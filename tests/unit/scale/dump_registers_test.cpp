@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "action/buffer.h"
+#include "core/buffer.h"
 #include "editor/model.h"
 #include "format/record.h"
 
@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The record form as the record writer builds it whole.
-std::string wholeRecord(const action::Buffer& b, bool escape) {
+std::string wholeRecord(const core::Buffer& b, bool escape) {
   format::List lines;
   for (const auto& l : b.Lines) lines.Add(escape ? format::EscapeControls(l) : l);
   return format::Record()
@@ -38,9 +38,9 @@ TEST(DumpPieces, PiecesJoinToTheWholeRecord) {
   };
   for (const auto& lines : buffers) {
     for (bool escape : {false, true}) {
-      const action::Buffer b = action::NewEmptyBuffer(lines);
+      const core::Buffer b = core::NewEmptyBuffer(lines);
       std::vector<std::string> pieces;
-      action::WritePlusV(b, escape, [&](std::string_view p) { pieces.emplace_back(p); });
+      core::WritePlusV(b, escape, [&](std::string_view p) { pieces.emplace_back(p); });
       std::string joined;
       for (const auto& p : pieces) {
         // A piece ends once it has passed 64 KiB: at most one line more.
@@ -48,7 +48,7 @@ TEST(DumpPieces, PiecesJoinToTheWholeRecord) {
         joined += p;
       }
       EXPECT_EQ(joined, wholeRecord(b, escape));
-      EXPECT_EQ(action::PlusV(b, escape), joined);
+      EXPECT_EQ(core::PlusV(b, escape), joined);
       if (lines.size() > 10000) {
         EXPECT_GT(pieces.size(), 1u);
       }
@@ -69,19 +69,19 @@ TEST(DumpPieces, WriteDumpGivesTheDump) {
 // and the table of all registers follows every write.
 TEST(SharedRegisters, EachRegisterStillReadsAsItsOwn) {
   auto m = editor::NewModel({"x"}, {0, 0});
-  m->UpdateDefaultRegister(action::LinewiseRegister, {"one", "two"});
-  const action::RegisterTable before = m->Registers();
+  m->UpdateDefaultRegister(core::LinewiseRegister, {"one", "two"});
+  const core::RegisterTable before = m->Registers();
   EXPECT_EQ(before.at(U'0').Content, (Lines{"one", "two"}));
   EXPECT_EQ(before.at(U'"').Content, (Lines{"one", "two"}));
 
-  ASSERT_FALSE(m->SetRegister(U'"', action::CharwiseRegister, {"new"}).has_value());
-  EXPECT_EQ(m->GetRegister(U'0').first, (action::Register{action::LinewiseRegister, {"one", "two"}}));
-  EXPECT_EQ(m->GetRegister(U'"').first, (action::Register{action::CharwiseRegister, {"new"}}));
+  ASSERT_FALSE(m->SetRegister(U'"', core::CharwiseRegister, {"new"}).has_value());
+  EXPECT_EQ(m->GetRegister(U'0').first, (core::Register{core::LinewiseRegister, {"one", "two"}}));
+  EXPECT_EQ(m->GetRegister(U'"').first, (core::Register{core::CharwiseRegister, {"new"}}));
   EXPECT_EQ(m->Registers().at(U'"').Content, Lines{"new"});
   EXPECT_EQ(before.at(U'"').Content, (Lines{"one", "two"}));  // the copy taken earlier
 
   // The next save rotates the shared lines into 1; 0 and " get the new ones.
-  m->UpdateDefaultRegister(action::CharwiseRegister, {"three"});
+  m->UpdateDefaultRegister(core::CharwiseRegister, {"three"});
   EXPECT_EQ(m->GetRegister(U'1').first.Content, (Lines{"one", "two"}));
   EXPECT_EQ(m->GetRegister(U'0').first.Content, Lines{"three"});
   EXPECT_EQ(m->Registers().at(U'1').Content, (Lines{"one", "two"}));

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 #include "unit/forwarding_model.h"
 
 namespace vell::testsupport {

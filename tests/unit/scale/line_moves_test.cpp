@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "action/buffer.h"
+#include "core/buffer.h"
 #include "action/change.h"
-#include "action/paste.h"
+#include "action/put.h"
 #include "editor/model.h"
 #include "operator/change.h"
 #include "operator/delete.h"
@@ -20,9 +20,9 @@
 namespace vell {
 namespace {
 
-using action::LineList;
-using action::Model;
-using action::Position;
+using core::LineList;
+using core::Model;
+using core::Position;
 using Lines = std::vector<std::string>;
 
 std::int64_t byteCount(const Lines& v) {
@@ -196,72 +196,72 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
     const char* name;
     Lines lines;
     Position cursor;
-    action::Mode mode;
+    core::Mode mode;
     Position anchor;
     std::function<void(Model&)> step;
   };
   const Lines ragged{"abcdefgh", "abcdefgh", "ab", "", "abcdefgh", "xyz"};
   const Lines six{"one", "two", "three", "four", "five", "six"};
-  const auto linewise = [](Model& m) { m.UpdateDefaultRegister(action::LinewiseRegister, {"r1", "r2"}); };
+  const auto linewise = [](Model& m) { m.UpdateDefaultRegister(core::LinewiseRegister, {"r1", "r2"}); };
   const std::vector<Case> cases = {
-      {"dd 3 over shorter lines", ragged, {1, 5}, action::NormalMode, {},
+      {"dd 3 over shorter lines", ragged, {1, 5}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
       {"dd 2 through a short line onto a long one", {"abcdefgh", "ab", "abcdefgh"}, {0, 5},
-       action::NormalMode, {}, [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 2); }},
-      {"dd 2 lands on an empty line", ragged, {1, 5}, action::NormalMode, {},
+       core::NormalMode, {}, [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 2); }},
+      {"dd 2 lands on an empty line", ragged, {1, 5}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 2); }},
-      {"dd to the end from the middle", ragged, {4, 2}, action::NormalMode, {},
+      {"dd to the end from the middle", ragged, {4, 2}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 99); }},
-      {"dd of everything", ragged, {0, 3}, action::NormalMode, {},
+      {"dd of everything", ragged, {0, 3}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 999999999); }},
-      {"dd from column 0", ragged, {0, 0}, action::NormalMode, {},
+      {"dd from column 0", ragged, {0, 0}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 4); }},
-      {"dd with no count", ragged, {2, 1}, action::NormalMode, {},
+      {"dd with no count", ragged, {2, 1}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 0); }},
-      {"dd on a cursor line past the end", ragged, {9, 1}, action::NormalMode, {},
+      {"dd on a cursor line past the end", ragged, {9, 1}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
-      {"dd with the cursor above the first line", ragged, {-2, 1}, action::NormalMode, {},
+      {"dd with the cursor above the first line", ragged, {-2, 1}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
-      {"linewise delete upwards (dk)", six, {3, 1}, action::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {3, 1}, {1, 1}, action::Linewise); }},
-      {"visual line delete of the middle", six, {4, 0}, action::VisualLineMode, {1, 2},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {1, 2}, {4, 0}, action::Linewise); }},
-      {"visual line delete of everything", six, {5, 0}, action::VisualLineMode, {0, 0},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {0, 0}, {5, 0}, action::Linewise); }},
-      {"cc 2", six, {2, 1}, action::NormalMode, {},
+      {"linewise delete upwards (dk)", six, {3, 1}, core::NormalMode, {},
+       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {3, 1}, {1, 1}, core::Linewise); }},
+      {"visual line delete of the middle", six, {4, 0}, core::VisualLineMode, {1, 2},
+       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {1, 2}, {4, 0}, core::Linewise); }},
+      {"visual line delete of everything", six, {5, 0}, core::VisualLineMode, {0, 0},
+       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {0, 0}, {5, 0}, core::Linewise); }},
+      {"cc 2", six, {2, 1}, core::NormalMode, {},
        [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 2); }},
-      {"cc past the end", six, {4, 1}, action::NormalMode, {},
+      {"cc past the end", six, {4, 1}, core::NormalMode, {},
        [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 99); }},
-      {"cc with no count", six, {4, 1}, action::NormalMode, {},
+      {"cc with no count", six, {4, 1}, core::NormalMode, {},
        [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 0); }},
-      {"visual line change of everything", six, {0, 0}, action::VisualLineMode, {5, 0},
-       [](Model& m) { operator_::ChangeOperator{}.Operate(m, {0, 0}, {5, 0}, action::Linewise); }},
-      {"S 2", six, {1, 1}, action::NormalMode, {}, [](Model& m) { action::SubstituteLine(2).Execute(m); }},
-      {"S past the end", six, {3, 1}, action::NormalMode, {},
+      {"visual line change of everything", six, {0, 0}, core::VisualLineMode, {5, 0},
+       [](Model& m) { operator_::ChangeOperator{}.Operate(m, {0, 0}, {5, 0}, core::Linewise); }},
+      {"S 2", six, {1, 1}, core::NormalMode, {}, [](Model& m) { action::SubstituteLine(2).Execute(m); }},
+      {"S past the end", six, {3, 1}, core::NormalMode, {},
        [](Model& m) { action::SubstituteLine(99).Execute(m); }},
-      {"3p linewise", six, {2, 1}, action::NormalMode, {},
+      {"3p linewise", six, {2, 1}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
          action::Paste(3).Execute(m);
        }},
-      {"p linewise on the last line", six, {5, 1}, action::NormalMode, {},
+      {"p linewise on the last line", six, {5, 1}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
          action::Paste(2).Execute(m);
        }},
-      {"3P linewise on the first line", six, {0, 2}, action::NormalMode, {},
+      {"3P linewise on the first line", six, {0, 2}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
          action::PasteBefore(3).Execute(m);
        }},
-      {"visual line p of a linewise register", six, {3, 0}, action::VisualLineMode, {1, 0},
+      {"visual line p of a linewise register", six, {3, 0}, core::VisualLineMode, {1, 0},
        [&](Model& m) {
          linewise(m);
          action::VisualPaste(1).Execute(m);
        }},
-      {"visual line p of everything with an empty register", six, {5, 0}, action::VisualLineMode, {0, 0},
+      {"visual line p of everything with an empty register", six, {5, 0}, core::VisualLineMode, {0, 0},
        [](Model& m) {
-         m.UpdateDefaultRegister(action::LinewiseRegister, {});
+         m.UpdateDefaultRegister(core::LinewiseRegister, {});
          action::VisualPaste(1).Execute(m);
        }},
   };
@@ -272,7 +272,7 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
       m->SetMode(c.mode);
       m->SetAnchorY(c.anchor.Line);
       m->SetAnchorX(c.anchor.Col);
-      m->UpdateDefaultRegister(action::CharwiseRegister, {"old"});
+      m->UpdateDefaultRegister(core::CharwiseRegister, {"old"});
       return m;
     };
     auto bulk = make();

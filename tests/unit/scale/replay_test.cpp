@@ -13,7 +13,7 @@
 namespace vell {
 namespace {
 
-using action::Position;
+using core::Position;
 using Lines = std::vector<std::string>;
 
 void press(editor::Model& m, const std::vector<std::string>& keys) {
@@ -93,7 +93,7 @@ TEST(TextReplay, CountedInsertEqualsTypingTheTextThatManyTimes) {
       EXPECT_EQ(counted->Lines().ToVector(), typed->Lines().ToVector());
       EXPECT_EQ(counted->Lines().bytes(), typed->Lines().bytes());
       EXPECT_EQ(counted->GetCursorPosition(), typed->GetCursorPosition());
-      EXPECT_EQ(counted->Mode(), action::NormalMode);
+      EXPECT_EQ(counted->Mode(), core::NormalMode);
       EXPECT_EQ(counted->CommandError(), std::nullopt);
     }
   }

@@ -14,20 +14,20 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(StatusBar, Parts) {
   struct Case {
-    action::Mode mode;
-    action::Position anchor, cursor;
+    core::Mode mode;
+    core::Position anchor, cursor;
     std::string left, right;
   };
   const std::vector<Case> cases = {
-      {action::NormalMode, {0, 0}, {0, 0}, " NORMAL", "0:0 "},
-      {action::InsertMode, {0, 0}, {1, 7}, " INSERT", "1:7 "},
-      {action::CommandMode, {0, 0}, {2, 0}, " COMMAND", "2:0 "},
-      {action::VisualLineMode, {2, 0}, {5, 3}, " V-LINE", "5:3  <4>"},
-      {action::VisualLineMode, {5, 3}, {2, 0}, " V-LINE", "2:0  <4>"},
-      {action::VisualMode, {4, 1}, {4, 6}, " VISUAL", "4:6  <1>"},
-      {action::VisualBlockMode, {0, 9}, {3, 2}, " V-BLOCK", "3:2  <4>"},
-      {static_cast<action::Mode>(6), {0, 0}, {0, 0}, " -----", "0:0 "},
-      {static_cast<action::Mode>(-1), {0, 0}, {0, 0}, " -----", "0:0 "},
+      {core::NormalMode, {0, 0}, {0, 0}, " NORMAL", "0:0 "},
+      {core::InsertMode, {0, 0}, {1, 7}, " INSERT", "1:7 "},
+      {core::CommandMode, {0, 0}, {2, 0}, " COMMAND", "2:0 "},
+      {core::VisualLineMode, {2, 0}, {5, 3}, " V-LINE", "5:3  <4>"},
+      {core::VisualLineMode, {5, 3}, {2, 0}, " V-LINE", "2:0  <4>"},
+      {core::VisualMode, {4, 1}, {4, 6}, " VISUAL", "4:6  <1>"},
+      {core::VisualBlockMode, {0, 9}, {3, 2}, " V-BLOCK", "3:2  <4>"},
+      {static_cast<core::Mode>(6), {0, 0}, {0, 0}, " -----", "0:0 "},
+      {static_cast<core::Mode>(-1), {0, 0}, {0, 0}, " -----", "0:0 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left);
@@ -69,7 +69,7 @@ TEST(StatusBar, HugeWidthIsCapped) {
 
 TEST(StatusBar, IsTheRowBeforeTheCommandBar) {
   auto m = Sized({"abc"}, {0, 2}, 20, 5);
-  m->SetMode(action::VisualMode);
+  m->SetMode(core::VisualMode);
   auto rows = Rows(*m);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[3], " VISUAL     0:2  <1>");
@@ -77,7 +77,7 @@ TEST(StatusBar, IsTheRowBeforeTheCommandBar) {
 
 struct BarCase {
   const char* name;
-  action::Mode mode;
+  core::Mode mode;
   std::string command;
   std::int64_t cursor;
   std::optional<std::string> error;
@@ -86,8 +86,8 @@ struct BarCase {
 };
 
 TEST(CommandBar, Cases) {
-  const auto C = action::CommandMode;
-  const auto N = action::NormalMode;
+  const auto C = core::CommandMode;
+  const auto N = core::NormalMode;
   const std::vector<BarCase> cases = {
       {"cursor after the text", C, "set", 3, {}, "", ":set" + Cur(" ")},
       {"cursor inside the text", C, "set", 1, {}, "", ":s" + Cur("e") + "t"},
@@ -106,7 +106,7 @@ TEST(CommandBar, Cases) {
        ":reg a"},
       {"unicode blank command is blank", N, "\xe2\x80\x83", 0, {}, "", ""},
       {"no message shows the last command", N, "set nu", 0, {}, "", ":set nu"},
-      {"last command shown in insert mode", action::InsertMode, "w", 0, {}, "", ":w"},
+      {"last command shown in insert mode", core::InsertMode, "w", 0, {}, "", ":w"},
       {"error message with controls", N, "", 0, "bad \x1b[2J\nx", "",
        Err("bad \xe2\x90\x9b[2J\xe2\x90\x8ax")},
       {"output with controls keeps its line breaks", N, "", 0, {}, "a\tb\r\nc\x7f",
@@ -119,7 +119,7 @@ TEST(CommandBar, Cases) {
     m->SetMode(c.mode);
     m->SetCommand(c.command);
     m->SetCommandCursor(c.cursor);
-    if (c.error) m->SetCommandError(action::Error{*c.error});
+    if (c.error) m->SetCommandError(core::Error{*c.error});
     m->SetCommandOutput(c.output);
     EXPECT_EQ(Annotate(editor::drawCommandBar(*m)), c.bar);
   }
@@ -128,7 +128,7 @@ TEST(CommandBar, Cases) {
 TEST(CommandBar, CursorBeyondTheTextAfterTheTextShrank) {
   // SetCommand keeps the cursor, so it may stand past a shorter text.
   auto m = Sized({""}, {0, 0}, 80, 24);
-  m->SetMode(action::CommandMode);
+  m->SetMode(core::CommandMode);
   m->SetCommand("abcdef");
   m->SetCommandCursor(6);
   m->SetCommand("ab");
@@ -137,7 +137,7 @@ TEST(CommandBar, CursorBeyondTheTextAfterTheTextShrank) {
 
 TEST(CommandBar, IsTheLastRowWithNoTrailingBreak) {
   auto m = Sized({""}, {0, 0}, 80, 4);
-  m->SetCommandError(action::Error{"Not an editor command: x"});
+  m->SetCommandError(core::Error{"Not an editor command: x"});
   std::string screen = m->View();
   EXPECT_NE(screen.back(), '\n');
   auto rows = Rows(*m);

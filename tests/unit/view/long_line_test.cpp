@@ -54,10 +54,10 @@ TEST(PlainRows, MatchTheCharacterRuleOnRandomText) {
     for (int k = 0; k < n; ++k) line += pieces[rng() % pieces.size()];
     const auto size = static_cast<std::int64_t>(line.size());
     for (std::int64_t cx = -1; cx <= size + 1; ++cx) {
-      auto m = NewModel({line, "below"}, action::Position{0, cx});
+      auto m = NewModel({line, "below"}, core::Position{0, cx});
       m->Update(tui::WindowSizeEvent{80, 6});
       m->ActiveWindow().Cursor.Col = cx;  // any column, also outside the line
-      for (action::Mode mode : {action::NormalMode, action::InsertMode}) {
+      for (core::Mode mode : {core::NormalMode, core::InsertMode}) {
         m->SetMode(mode);
         EXPECT_EQ(expectedRow(*m, line, cx), firstRowText(m->View(), *m))
             << "line '" << line << "' cursor " << cx << " mode " << mode;
@@ -67,7 +67,7 @@ TEST(PlainRows, MatchTheCharacterRuleOnRandomText) {
 }
 
 TEST(PlainRows, OtherLinesAreWrittenAsThemselves) {
-  auto m = NewModel({"top", "a\x1b" "b\xc3\xa9", "end"}, action::Position{0, 0});
+  auto m = NewModel({"top", "a\x1b" "b\xc3\xa9", "end"}, core::Position{0, 0});
   m->Update(tui::WindowSizeEvent{80, 6});
   std::string screen = m->View();
   EXPECT_NE(std::string::npos, screen.find("a\xe2\x90\x9b" "b\xc3\xa9")) << screen;
@@ -77,8 +77,8 @@ TEST(PlainRows, OtherLinesAreWrittenAsThemselves) {
 // multiply the screen's size by the length of a style's control sequences.
 TEST(SelectedRows, ALongSelectedLineCostsAboutItsBytes) {
   const std::string line(200000, 'a');
-  for (action::Mode mode : {action::VisualMode, action::VisualLineMode, action::VisualBlockMode}) {
-    auto m = NewModel({line, line}, action::Position{0, 0});
+  for (core::Mode mode : {core::VisualMode, core::VisualLineMode, core::VisualBlockMode}) {
+    auto m = NewModel({line, line}, core::Position{0, 0});
     m->Update(tui::WindowSizeEvent{80, 6});
     m->SetMode(mode);
     m->SetAnchorX(3);

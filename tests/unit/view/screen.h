@@ -100,7 +100,7 @@ inline std::string Gut(std::string_view t, bool current) {
 inline std::string Err(std::string_view t) { return fmt::format("{{fg#e3203a|{}}}", t); }
 
 // A sized model with both gutter options as given.
-inline std::unique_ptr<editor::Model> Sized(std::vector<std::string> lines, action::Position cur,
+inline std::unique_ptr<editor::Model> Sized(std::vector<std::string> lines, core::Position cur,
                                             std::int64_t w, std::int64_t h) {
   auto m = editor::NewModel(std::move(lines), {0, 0});
   m->Update(tui::WindowSizeEvent{w, h});

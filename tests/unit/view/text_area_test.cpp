@@ -10,7 +10,7 @@
 namespace vell::viewtest {
 namespace {
 
-using action::Position;
+using core::Position;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
@@ -31,7 +31,7 @@ TEST(Screen, StartUpAt80x24ExactBytes) {
 
 TEST(Screen, ViewChangesNothing) {
   auto m = Sized({"abc", "def"}, {1, 2}, 40, 6);
-  m->SetMode(action::VisualMode);
+  m->SetMode(core::VisualMode);
   std::string first = m->View();
   EXPECT_EQ(m->View(), first);
   EXPECT_EQ(m->CursorY(), 1);
@@ -120,12 +120,12 @@ struct CellCase {
   const char* name;
   std::string line;
   std::int64_t cx;
-  action::Mode mode;
+  core::Mode mode;
   std::string row;
 };
 
 TEST(Screen, CursorCell) {
-  const auto N = action::NormalMode;
+  const auto N = core::NormalMode;
   const std::vector<CellCase> cases = {
       {"first column", "abc", 0, N, Cur("a") + "bc"},
       {"one past the end", "abc", 3, N, "abc" + Cur(" ")},
@@ -133,10 +133,10 @@ TEST(Screen, CursorCell) {
       {"negative column", "abc", -1, N, "abc"},
       {"huge column", "abc", kMax, N, "abc"},
       {"empty line", "", 0, N, Cur(" ")},
-      {"insert mode underlines", "abc", 1, action::InsertMode, "a" + Under("b") + "c"},
-      {"insert mode at the end", "abc", 3, action::InsertMode, "abc" + Under(" ")},
-      {"command mode reverses", "abc", 1, action::CommandMode, "a" + Cur("b") + "c"},
-      {"unknown mode reverses", "abc", 1, static_cast<action::Mode>(9), "a" + Cur("b") + "c"},
+      {"insert mode underlines", "abc", 1, core::InsertMode, "a" + Under("b") + "c"},
+      {"insert mode at the end", "abc", 3, core::InsertMode, "abc" + Under(" ")},
+      {"command mode reverses", "abc", 1, core::CommandMode, "a" + Cur("b") + "c"},
+      {"unknown mode reverses", "abc", 1, static_cast<core::Mode>(9), "a" + Cur("b") + "c"},
       // é is bytes 1 and 2: either column marks it.
       {"first byte of a two-byte char", "a\xc3\xa9" "b", 1, N, "a" + Cur("\xc3\xa9") + "b"},
       {"second byte of a two-byte char", "a\xc3\xa9" "b", 2, N, "a" + Cur("\xc3\xa9") + "b"},
@@ -171,7 +171,7 @@ TEST(Screen, CursorCellOnlyOnTheCursorLine) {
 }
 
 TEST(Screen, ControlCharactersShowAsOneVisibleCell) {
-  const auto N = action::NormalMode;
+  const auto N = core::NormalMode;
   const std::vector<CellCase> cases = {
       {"tab", "a\tb", 5, N, "a\xe2\x90\x89" "b"},           // U+2409
       {"tab under the cursor", "a\tb", 1, N, "a" + Cur("\xe2\x90\x89") + "b"},
@@ -202,7 +202,7 @@ TEST(Screen, LongLinesAreWrittenWhole) {
 
 struct SelectionCase {
   const char* name;
-  action::Mode mode;
+  core::Mode mode;
   std::vector<std::string> lines;
   Position anchor, cursor;
   std::vector<std::string> rows;  // the text rows, one per line
@@ -210,37 +210,37 @@ struct SelectionCase {
 
 TEST(Screen, Selections) {
   const std::vector<SelectionCase> cases = {
-      {"charwise on one line", action::VisualMode, {"abcdefgh"}, {0, 2}, {0, 5},
+      {"charwise on one line", core::VisualMode, {"abcdefgh"}, {0, 2}, {0, 5},
        {"ab" + Anc("c") + Hi("de") + Cur("f") + "gh"}},
-      {"charwise backwards over lines", action::VisualMode, {"abcdef", "ghij", "klmnopq"},
+      {"charwise backwards over lines", core::VisualMode, {"abcdef", "ghij", "klmnopq"},
        {2, 5}, {0, 1},
        {"a" + Cur("b") + Hi("cdef "), Hi("ghij "), Hi("klmno") + Anc("p") + "q"}},
-      {"charwise forwards over lines", action::VisualMode, {"abc", "def"}, {0, 1}, {1, 1},
+      {"charwise forwards over lines", core::VisualMode, {"abc", "def"}, {0, 1}, {1, 1},
        {"a" + Anc("b") + Hi("c "), Hi("d") + Cur("e") + "f"}},
-      {"charwise anchor after cursor on one line", action::VisualMode, {"abcdef"}, {0, 4},
+      {"charwise anchor after cursor on one line", core::VisualMode, {"abcdef"}, {0, 4},
        {0, 1}, {"a" + Cur("b") + Hi("cd") + Anc("e") + "f"}},
-      {"linewise", action::VisualLineMode, {"abc", "abc", "abc", "abc", "abc", "abc"}, {4, 1},
+      {"linewise", core::VisualLineMode, {"abc", "abc", "abc", "abc", "abc", "abc"}, {4, 1},
        {2, 0},
        {"abc", "abc", Cur("a") + Hi("bc "), Hi("abc "), Hi("a") + Anc("b") + Hi("c "), "abc"}},
-      {"block", action::VisualBlockMode,
+      {"block", core::VisualBlockMode,
        {"0123456789", "0123456789", "0123", "0123456789", "0123456789"}, {1, 6}, {3, 2},
        {"0123456789", "01" + Hi("2345") + Anc("6") + "789", "01" + Hi("23 "),
         "01" + Cur("2") + Hi("3456") + "789", "0123456789"}},
-      {"block on a short line leaves it plain", action::VisualBlockMode, {"abcdef", "a", "abcdef"},
+      {"block on a short line leaves it plain", core::VisualBlockMode, {"abcdef", "a", "abcdef"},
        {0, 3}, {2, 4}, {"abc" + Anc("d") + Hi("e") + "f", "a", "abc" + Hi("d") + Cur("e") + "f"}},
-      {"cursor on the anchor is the cursor", action::VisualMode, {"abc"}, {0, 1}, {0, 1},
+      {"cursor on the anchor is the cursor", core::VisualMode, {"abc"}, {0, 1}, {0, 1},
        {"a" + Cur("b") + "c"}},
-      {"anchor at the line break is highlighted as the break", action::VisualMode, {"ab", "cd"},
+      {"anchor at the line break is highlighted as the break", core::VisualMode, {"ab", "cd"},
        {0, 2}, {1, 0}, {"ab" + Hi(" "), Cur("c") + "d"}},
-      {"normal mode shows no anchor", action::NormalMode, {"abc"}, {0, 0}, {0, 2},
+      {"normal mode shows no anchor", core::NormalMode, {"abc"}, {0, 0}, {0, 2},
        {"ab" + Cur("c")}},
-      {"insert mode shows no selection", action::InsertMode, {"abc", "def"}, {0, 0}, {1, 1},
+      {"insert mode shows no selection", core::InsertMode, {"abc", "def"}, {0, 0}, {1, 1},
        {"abc", "d" + Under("e") + "f"}},
       // é is bytes 1..2 of line 1; the block covers byte columns 2..3, so
       // é, which holds byte 2, is inside.
-      {"block bounds compared in bytes", action::VisualBlockMode, {"abcdef", "a\xc3\xa9xyz"},
+      {"block bounds compared in bytes", core::VisualBlockMode, {"abcdef", "a\xc3\xa9xyz"},
        {0, 2}, {1, 3}, {"ab" + Anc("c") + Hi("d") + "ef", "a{bg#7a6a00|\xc3\xa9}" + Cur("x") + "yz"}},
-      {"anchor inside a multi-byte char", action::VisualMode, {"\xc3\xa9" "abc"}, {0, 1}, {0, 3},
+      {"anchor inside a multi-byte char", core::VisualMode, {"\xc3\xa9" "abc"}, {0, 1}, {0, 3},
        {Anc("\xc3\xa9") + Hi("a") + Cur("b") + "c"}},
   };
   for (const auto& c : cases) {
@@ -258,7 +258,7 @@ TEST(Screen, Selections) {
 
 TEST(Screen, SelectionWithGutter) {
   auto m = Sized({"ab", "cd"}, {1, 1}, 40, 4);
-  m->SetMode(action::VisualLineMode);
+  m->SetMode(core::VisualLineMode);
   auto rows = Rows(*m);
   EXPECT_EQ(rows[0], Gut("   1 ", false) + Anc("a") + Hi("b "));
   EXPECT_EQ(rows[1], Gut("   2 ", true) + Hi("c") + Cur("d") + Hi(" "));
@@ -266,21 +266,21 @@ TEST(Screen, SelectionWithGutter) {
 
 TEST(PosInsideSelection, ByMode) {
   struct Case {
-    action::Mode mode;
+    core::Mode mode;
     std::int64_t col, line;
     bool inside;
   };
   // Anchor (1, 4), cursor (3, 2).
   const std::vector<Case> cases = {
-      {action::VisualMode, 4, 1, true},     {action::VisualMode, 3, 1, false},
-      {action::VisualMode, 100, 2, true},   {action::VisualMode, 2, 3, true},
-      {action::VisualMode, 3, 3, false},    {action::VisualMode, 0, 4, false},
-      {action::VisualLineMode, 99, 1, true}, {action::VisualLineMode, -5, 3, true},
-      {action::VisualLineMode, 0, 0, false}, {action::VisualLineMode, 0, 4, false},
-      {action::VisualBlockMode, 2, 1, true}, {action::VisualBlockMode, 4, 3, true},
-      {action::VisualBlockMode, 5, 2, false}, {action::VisualBlockMode, 1, 2, false},
-      {action::VisualBlockMode, 3, 0, false}, {action::NormalMode, 3, 2, false},
-      {action::InsertMode, 3, 2, false},
+      {core::VisualMode, 4, 1, true},     {core::VisualMode, 3, 1, false},
+      {core::VisualMode, 100, 2, true},   {core::VisualMode, 2, 3, true},
+      {core::VisualMode, 3, 3, false},    {core::VisualMode, 0, 4, false},
+      {core::VisualLineMode, 99, 1, true}, {core::VisualLineMode, -5, 3, true},
+      {core::VisualLineMode, 0, 0, false}, {core::VisualLineMode, 0, 4, false},
+      {core::VisualBlockMode, 2, 1, true}, {core::VisualBlockMode, 4, 3, true},
+      {core::VisualBlockMode, 5, 2, false}, {core::VisualBlockMode, 1, 2, false},
+      {core::VisualBlockMode, 3, 0, false}, {core::NormalMode, 3, 2, false},
+      {core::InsertMode, 3, 2, false},
   };
   auto m = Sized({"a", "b", "c", "d", "e"}, {3, 2}, 40, 7);
   m->SetAnchorY(1);
@@ -290,7 +290,7 @@ TEST(PosInsideSelection, ByMode) {
     m->SetMode(c.mode);
     EXPECT_EQ(editor::posInsideSelection(*m, c.col, c.line), c.inside);
   }
-  m->SetMode(action::NormalMode);
+  m->SetMode(core::NormalMode);
   EXPECT_TRUE(editor::posIsAnchor(*m, 4, 1));
   EXPECT_FALSE(editor::posIsAnchor(*m, 1, 4));
 }
@@ -347,7 +347,7 @@ TEST(Screen, ScrollPastEitherEnd) {
 TEST(Screen, ExtremeCursorAndSizeStayBounded) {
   auto m = Sized({"a", "b"}, {kMin, kMax}, 40, 4);
   m->SetAnchorY(kMax);
-  m->SetMode(action::VisualBlockMode);
+  m->SetMode(core::VisualBlockMode);
   auto rows = Rows(*m);
   EXPECT_EQ(rows[0], Gut("9223372036854775807 ", false) + Hi("a "));
   EXPECT_EQ(editor::rightBar(*m),

@@ -8,7 +8,7 @@ namespace vell::editor {
 // The cursor is underlined while typing text and reversed everywhere else.
 tui::Style Model::cursorStyle() const {
   tui::Style s;
-  if (mode == action::InsertMode) {
+  if (mode == core::InsertMode) {
     s.Underline();
   } else {
     s.Reverse();

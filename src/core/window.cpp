@@ -1,8 +1,8 @@
-#include "action/window.h"
+#include "core/window.h"
 
 #include "format/record.h"
 
-namespace vell::action {
+namespace vell::core {
 
 std::string PlusV(const Position& p) {
   return format::Record().Field("Line", p.Line).Field("Col", p.Col).Str();
@@ -21,7 +21,7 @@ void Window::ClampCursorX() {
 WindowAndBuffer NewEmptyWindow(std::vector<std::string> lines, std::int64_t width,
                                std::int64_t height) {
   WindowAndBuffer wb;
-  wb.buffer = std::make_unique<action::Buffer>(NewEmptyBuffer(std::move(lines)));
+  wb.buffer = std::make_unique<core::Buffer>(NewEmptyBuffer(std::move(lines)));
   wb.window = std::make_unique<Window>();
   wb.window->Id = CurrentWindowId++;
   wb.window->Number = 1;
@@ -44,4 +44,4 @@ std::string PlusV(const Window& w) {
       .Str();
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

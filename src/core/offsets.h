@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "action/interface.h"
+#include "core/model.h"
 
-namespace vell::action {
+namespace vell::core {
 
 inline std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
 inline std::int64_t len(const std::vector<std::string>& v) {
@@ -47,4 +47,4 @@ inline std::pair<Position, Position> order(Position p, Position q) {
   return {p, q};
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "action/interface.h"
+#include "core/model.h"
 
 namespace vell::action {
+
+using namespace core;
 
 struct InsertCommandChar : Action {
   std::string Char;

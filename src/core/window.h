@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "action/buffer.h"
+#include "core/buffer.h"
 #include "core/position.h"
 
-namespace vell::action {
+namespace vell::core {
 
 using core::Position;
 
@@ -19,7 +19,7 @@ std::string PlusV(const Position& p);
 struct Window {
   std::int64_t Id = 0;
   std::int64_t Number = 1;
-  action::Buffer* Buffer = nullptr;  // shown, not owned
+  core::Buffer* Buffer = nullptr;  // shown, not owned
   Position Cursor;
   Position Anchor;
   std::int64_t ScrollY = 0;
@@ -45,4 +45,4 @@ WindowAndBuffer NewEmptyWindow(std::vector<std::string> lines, std::int64_t widt
 // "{Id:1000 Number:1 Buffer:0x... Cursor:{Line:0 Col:0} ...}"
 std::string PlusV(const Window& w);
 
-}  // namespace vell::action
+}  // namespace vell::core

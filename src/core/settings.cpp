@@ -1,8 +1,8 @@
-#include "action/settings.h"
+#include "core/settings.h"
 
 #include "format/record.h"
 
-namespace vell::action {
+namespace vell::core {
 
 Settings NewDefaultSettings() { return Settings{}; }
 
@@ -16,4 +16,4 @@ std::string PlusV(const Settings& s) {
       .Str();
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vell::action {
+namespace vell::core {
 
 struct Settings {
   bool Number = true;
@@ -21,4 +21,4 @@ Settings NewDefaultSettings();
 // The record form: {Number:true RelativeNumber:true GutterSize:5 ...}
 std::string PlusV(const Settings& s);
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "action/mode.h"
+#include "core/mode.h"
 
-namespace vell::action {
+namespace vell::core {
 
 struct Register {
   RegisterType Type = CharwiseRegister;
@@ -26,4 +26,4 @@ std::string NameText(char32_t name);
 // The 43 empty registers: " _ * . % : #, a to z, 0 to 9.
 RegisterTable DefaultRegisters();
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "action/buffer.h"
-#include "action/mode.h"
-#include "action/register.h"
-#include "action/settings.h"
-#include "action/window.h"
+#include "core/buffer.h"
+#include "core/mode.h"
+#include "core/register.h"
+#include "core/settings.h"
+#include "core/window.h"
 #include "tui/event.h"
 
-namespace vell::action {
+namespace vell::core {
 
 // The framework command an editing step gives back: none, or quit.
 using Cmd = tui::Cmd;
@@ -129,8 +129,8 @@ class Model {
   virtual std::int64_t WinW() = 0;
 
   // Mode.
-  virtual action::Mode Mode() = 0;
-  virtual void SetMode(action::Mode mode) = 0;
+  virtual core::Mode Mode() = 0;
+  virtual void SetMode(core::Mode mode) = 0;
 
   // Command line.
   virtual const std::string& Command() = 0;
@@ -143,8 +143,8 @@ class Model {
   virtual void SetCommandOutput(std::string out) = 0;
 
   // Settings.
-  virtual action::Settings Settings() = 0;
-  virtual void SetSettings(action::Settings s) = 0;
+  virtual core::Settings Settings() = 0;
+  virtual void SetSettings(core::Settings s) = 0;
 
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
@@ -161,4 +161,4 @@ class Model {
   virtual void ExitInsertMode() = 0;
 };
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vell::action {
+namespace vell::core {
 
 enum Mode : std::int64_t {
   NormalMode = 0,
@@ -33,4 +33,4 @@ enum RegisterType : std::int64_t {
   BlockwiseRegister = 2,
 };
 
-}  // namespace vell::action
+}  // namespace vell::core

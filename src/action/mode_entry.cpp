@@ -1,10 +1,12 @@
-#include "action/misc.h"
+#include "action/mode_entry.h"
 
 #include <memory>
 
-#include "action/budget.h"
+#include "core/budget.h"
 
 namespace vell::action {
+
+using namespace core;
 
 namespace {
 

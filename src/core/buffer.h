@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vell::action {
+namespace vell::core {
 
 // The lines of a buffer, kept in a gap buffer: reads are constant time, and
 // a run of inserts or deletes at or next to one index costs constant
@@ -117,4 +117,4 @@ using TextSink = std::function<void(std::string_view)>;
 // millions of lines is never held as one text.
 void WritePlusV(const Buffer& b, bool escapeControls, const TextSink& out);
 
-}  // namespace vell::action
+}  // namespace vell::core

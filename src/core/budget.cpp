@@ -1,8 +1,8 @@
-#include "action/budget.h"
+#include "core/budget.h"
 
 #include <limits>
 
-namespace vell::action {
+namespace vell::core {
 
 namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -45,4 +45,4 @@ bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
   return SatAdd(BufferCost(m), add) <= budgetBytes;
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -1,4 +1,4 @@
-#include "action/buffer.h"
+#include "core/buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "format/record.h"
 
-namespace vell::action {
+namespace vell::core {
 
 std::int64_t CurrentBufferId = 1;
 std::int64_t CurrentWindowId = 1000;
@@ -235,4 +235,4 @@ std::string PlusV(const Buffer& b, bool escapeControls) {
   return s;
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -6,6 +6,8 @@
 
 namespace vell::action {
 
+using namespace core;
+
 // Each insert entry records itself (count and a copy of itself) for the
 // insert repeat just before it switches to insert mode.
 struct EnterInsert : Counted<EnterInsert> {

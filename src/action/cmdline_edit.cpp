@@ -1,13 +1,15 @@
-#include "action/command.h"
+#include "action/cmdline_edit.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "action/budget.h"
+#include "core/budget.h"
 #include "action/word_delete.h"
 
 namespace vell::action {
+
+using namespace core;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "action/mode.h"
+#include "core/mode.h"
 
-namespace vell::action {
+namespace vell::core {
 
 std::string ToString(Mode m) {
   switch (m) {
@@ -22,4 +22,4 @@ bool IsCharwise(MotionType t) {
   return t == CharwiseExclusive || t == CharwiseInclusive;
 }
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -1,14 +1,16 @@
-#include "action/paste.h"
+#include "action/put.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "action/budget.h"
-#include "action/span.h"
+#include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::action {
+
+using namespace core;
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "action/interface.h"
+#include "core/model.h"
 
-namespace vell::action {
+namespace vell::core {
 
 // 1 GiB, counting each line's bytes plus a fixed cost per line, so a
 // billion empty lines count too.
@@ -47,4 +47,4 @@ std::int64_t SatAdd(std::int64_t a, std::int64_t b);
 std::int64_t SatSub(std::int64_t a, std::int64_t b);
 std::int64_t SatMul(std::int64_t a, std::int64_t b);
 
-}  // namespace vell::action
+}  // namespace vell::core

@@ -1,8 +1,8 @@
-#include "action/register.h"
+#include "core/register.h"
 
 #include <utf8proc.h>
 
-namespace vell::action {
+namespace vell::core {
 
 namespace {
 
@@ -37,4 +37,4 @@ RegisterTable DefaultRegisters() {
   return t;
 }
 
-}  // namespace vell::action
+}  // namespace vell::core
