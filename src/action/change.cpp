@@ -15,7 +15,7 @@ using namespace core;
 Cmd ChangeToEndOfLine::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
   if (x < len(line)) m.UpdateDefaultRegister(CharwiseRegister, {line.substr(cut)});
   line.resize(cut);
@@ -27,7 +27,7 @@ Cmd ChangeToEndOfLine::Execute(Model& m) const {
 Cmd SubstituteChar::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   const std::int64_t n = std::min(Count, SatSub(len(line), x));
   if (x >= 0 && n > 0) {
     const auto from = static_cast<std::size_t>(x);
@@ -43,15 +43,13 @@ Cmd SubstituteChar::Execute(Model& m) const {
 Cmd SubstituteLine::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   const std::int64_t n = std::min(Count, SatSub(m.LineCount(), y));
-  std::vector<std::string> removed;
+  SharedLines removed;
   if (y >= 0) {
     removed = m.TakeLines(y, n);  // moved out in one step
   } else {
-    if (n > 0) removed.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) {
-      removed.push_back(m.Line(y));
-      m.DeleteLine(y);
-    }
+    // A cursor above the buffer reads empty lines there and deletes none.
+    removed = std::make_shared<const std::vector<std::string>>(
+        static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
   }
   m.UpdateDefaultRegister(LinewiseRegister, std::move(removed));
   const std::int64_t i = std::min(m.LineCount(), y);

@@ -14,7 +14,7 @@ using namespace core;
 Cmd DeleteChar::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   // One byte per count, as long as there are bytes from the cursor on.
   const std::int64_t n = std::min(Count, SatSub(len(line), x));
   if (x < 0 || n <= 0) return Cmd::None;
@@ -25,7 +25,7 @@ Cmd DeleteChar::Execute(Model& m) const {
 
 Cmd DeleteToEndOfLine::Execute(Model& m) const {
   const std::int64_t x = m.CursorX();
-  std::string line = m.Line(m.CursorY());
+  std::string line(m.Line(m.CursorY()));
   line.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line))));
   m.SetLine(m.CursorY(), std::move(line));
   m.SetCursorX(SatSub(x, 1));

@@ -23,7 +23,7 @@ namespace {
 // Inserts text at column x; at or past the end it is appended. The cursor
 // advances from where it was (a column past the end stays past it).
 void insertAt(Model& m, std::int64_t y, std::int64_t x, const std::string& text) {
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   line.insert(at(line, x), text);
   m.SetLine(y, std::move(line));
   m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), len(text)));
@@ -31,8 +31,8 @@ void insertAt(Model& m, std::int64_t y, std::int64_t x, const std::string& text)
 
 // Joins line y onto the line above, the cursor at the seam.
 void joinWithPrevious(Model& m, std::int64_t y) {
-  std::string line = m.Line(y);
-  std::string prev = m.Line(y - 1);
+  std::string line(m.Line(y));
+  std::string prev(m.Line(y - 1));
   const std::int64_t seam = len(prev);
   prev += line;
   m.SetLine(y - 1, std::move(prev));
@@ -62,12 +62,12 @@ Cmd InsertChar::Execute(Model& m) const {
 
 Cmd InsertNewline::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), "");
   } else {
-    std::string tail = line.substr(x);
+    std::string tail(line.substr(x));
     line.resize(x);
     m.SetLine(y, std::move(line));
     m.InsertLine(SatAdd(y, 1), std::move(tail));
@@ -79,7 +79,7 @@ Cmd InsertNewline::Execute(Model& m) const {
 
 Cmd InsertBackspace::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
   if (x > 0) {
     line.erase(x - 1, 1);
@@ -94,7 +94,7 @@ Cmd InsertBackspace::Execute(Model& m) const {
 Cmd InsertDelete::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
   const std::int64_t x = std::max<std::int64_t>(m.CursorX(), 0);
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   if (x == len(line) && y < m.LineCount() - 1) {
     line += m.Line(y + 1);
     m.SetLine(y, std::move(line));
@@ -121,7 +121,7 @@ Cmd InsertTab::Execute(Model& m) const {
 
 Cmd InsertDeletePreviousWord::Execute(Model& m) const {
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
   if (x == 0) {
     if (y > 0) joinWithPrevious(m, y);

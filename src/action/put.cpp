@@ -65,7 +65,7 @@ void putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   }
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
-  std::string line = m.Line(y);
+  std::string line(m.Line(y));
   line.insert(at(line, after ? SatAdd(x, 1) : x), text);
   m.SetLine(y, std::move(line));
   m.SetCursorX(SatAdd(x, len(text)));
@@ -88,14 +88,14 @@ std::string extractCharSelection(Model& m, Position start, Position end) {
   if (start.Line == end.Line) return slice(m.Line(start.Line), start.Col, e);
   const std::int64_t top = clampLine(m, start.Line);
   const std::int64_t bottom = clampLine(m, end.Line);
-  const std::string& first = m.Line(top);
-  std::string text = first.substr(at(first, start.Col));
+  const std::string_view first = m.Line(top);
+  std::string text(first.substr(at(first, start.Col)));
   text += '\n';
   for (std::int64_t y = top + 1; y < bottom; ++y) {
     text += m.Line(y);
     text += '\n';
   }
-  const std::string& last = m.Line(bottom);
+  const std::string_view last = m.Line(bottom);
   text.append(last, 0, at(last, e));
   return text;
 }
@@ -105,7 +105,7 @@ std::string extractCharSelection(Model& m, Position start, Position end) {
 void deleteCharSelectionForPaste(Model& m, Position start, Position end) {
   const std::int64_t e = SatAdd(end.Col, 1);
   if (start.Line == end.Line) {
-    std::string line = m.Line(start.Line);
+    std::string line(m.Line(start.Line));
     const std::size_t from = at(line, start.Col);
     const std::size_t cut = at(line, e);
     if (from < cut) line.erase(from, cut - from);
@@ -113,9 +113,9 @@ void deleteCharSelectionForPaste(Model& m, Position start, Position end) {
   } else {
     const std::int64_t top = clampLine(m, start.Line);
     const std::int64_t bottom = clampLine(m, end.Line);
-    const std::string& first = m.Line(top);
-    std::string joined = first.substr(0, at(first, start.Col));
-    const std::string& last = m.Line(bottom);
+    const std::string_view first = m.Line(top);
+    std::string joined(first.substr(0, at(first, start.Col)));
+    const std::string_view last = m.Line(bottom);
     joined += last.substr(at(last, e));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
     m.InsertLine(top, std::move(joined));
@@ -146,16 +146,16 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
   deleteCharSelectionForPaste(m, start, end);
   if (!lines.empty()) {
     if (type == CharwiseRegister && lines.size() == 1) {
-      std::string cur = m.Line(start.Line);
+      std::string cur(m.Line(start.Line));
       const std::size_t a = at(cur, start.Col);
       cur.insert(a, lines[0]);
       m.SetLine(start.Line, std::move(cur));
       m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + len(lines[0]) - 1));
       m.SetCursorY(start.Line);
     } else if (type == LinewiseRegister) {
-      std::string cur = m.Line(start.Line);
+      std::string cur(m.Line(start.Line));
       const std::size_t a = at(cur, start.Col);
-      std::string rest = cur.substr(a);
+      std::string rest(cur.substr(a));
       cur.resize(a);
       cur += lines[0];
       if (lines.size() == 1) {
@@ -202,8 +202,8 @@ bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>
   }
 
   // Moved out in one step; a buffer without lines reads as one empty line.
-  std::vector<std::string> removed = m.TakeLines(top, removedCount);
-  if (removed.empty()) removed.emplace_back();
+  SharedLines removed = m.TakeLines(top, removedCount);
+  if (removed->empty()) removed = std::make_shared<const std::vector<std::string>>(1);
   if (lines.empty()) {
     if (m.LineCount() == 0) m.InsertLine(0, "");
   } else if (type == LinewiseRegister) {
@@ -234,7 +234,7 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
   pieces.reserve(static_cast<std::size_t>(bottom - top + 1));
   std::int64_t growth = 0;
   for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::string& cur = m.Line(y);
+    const std::string_view cur = m.Line(y);
     pieces.push_back(left < len(cur) ? slice(cur, left, right) : std::string());
     growth = SatSub(growth, len(pieces.back()));
     if (!lines.empty()) {
@@ -244,7 +244,7 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
   if (!withinBudget(m, growth, 0)) return false;
 
   for (std::int64_t y = top; y <= bottom; ++y) {
-    std::string cur = m.Line(y);
+    std::string cur(m.Line(y));
     if (left < len(cur)) cur.erase(static_cast<std::size_t>(left), at(cur, right) - static_cast<std::size_t>(left));
     if (!lines.empty()) {
       if (len(cur) < left) cur.resize(static_cast<std::size_t>(left), ' ');

@@ -120,7 +120,7 @@ MaybeError parseSetOption(Model& m, const std::string& opt) {
   }
   const Setting* s = lookupSetting(opt.substr(0, eq));
   if (s == nullptr) return std::nullopt;
-  const std::string value = opt.substr(eq + 1);
+  const std::string value(opt.substr(eq + 1));
   switch (s->Type) {
     case BoolSetting:
       s->Set(m, value == "true" || value == "1" || value == "yes");

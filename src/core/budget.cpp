@@ -36,8 +36,7 @@ std::int64_t SatMul(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t BufferCost(Model& m) {
-  const LineList& l = m.Lines();
-  return SatAdd(l.bytes(), SatMul(l.size(), kLineCostBytes));
+  return SatAdd(m.Bytes(), SatMul(m.LineCount(), kLineCostBytes));
 }
 
 bool FitsBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {

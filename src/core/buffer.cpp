@@ -69,6 +69,13 @@ void LineList::set(std::int64_t i, std::string s) {
   slot = std::move(s);
 }
 
+std::string LineList::exchange(std::int64_t i, std::string s) {
+  std::string& slot = store_[static_cast<std::size_t>(phys(i))];
+  bytes_ += static_cast<std::int64_t>(s.size()) - static_cast<std::int64_t>(slot.size());
+  std::swap(slot, s);
+  return s;
+}
+
 void LineList::insert(std::int64_t i, std::string s) {
   openGap(i, 1);
   bytes_ += static_cast<std::int64_t>(s.size());
@@ -163,34 +170,91 @@ bool LineList::operator==(const std::vector<std::string>& v) const {
   return size() == static_cast<std::int64_t>(v.size()) && std::equal(begin(), end(), v.begin());
 }
 
-namespace {
-const std::string kEmpty;
+std::int64_t NewLines::Count() const {
+  const std::int64_t copies = Copies == nullptr ? 0 : static_cast<std::int64_t>(Copies->size());
+  return static_cast<std::int64_t>(Moved.size()) + copies * std::max<std::int64_t>(Times, 0);
 }
 
-const std::string& Buffer::Line(std::int64_t i) const {
-  if (i < 0 || i >= Lines.size()) return kEmpty;
-  return Lines[i];
+std::string_view Buffer::Line(std::int64_t i) const {
+  if (i < 0 || i >= lines_.size()) return {};
+  return lines_[i];
 }
 
-void Buffer::SetLine(std::int64_t i, std::string content) {
-  if (i < 0 || i >= Lines.size()) return;
-  Lines.set(i, std::move(content));
+SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) {
+  const std::int64_t count = lines_.size();
+  first = std::clamp<std::int64_t>(first, 0, count);
+  n = std::clamp<std::int64_t>(n, 0, count - first);
+  const std::int64_t inserted = lines.Count();
+  static const SharedLines kNone = std::make_shared<const std::vector<std::string>>();
+  if (n == 0 && inserted == 0) return kNone;
+
+  std::vector<std::string> removed;
+  if (n == 1 && lines.Moved.size() == 1 && inserted == 1) {
+    // A line edited in place: the common case of typing.
+    removed.push_back(lines_.exchange(first, std::move(lines.Moved.front())));
+  } else {
+    if (n > 0) removed = lines_.take(first, n);
+    std::int64_t at = first;
+    for (auto& l : lines.Moved) lines_.insert(at++, std::move(l));
+    if (lines.Copies != nullptr && lines.Times > 0) lines_.insertCopies(at, *lines.Copies, lines.Times);
+  }
+  auto shared = std::make_shared<std::vector<std::string>>(std::move(removed));
+  ++changeCount_;
+  merge(first, n, inserted, shared);
+  return shared;
 }
 
-void Buffer::InsertLine(std::int64_t i, std::string content) {
-  i = std::clamp<std::int64_t>(i, 0, Lines.size());
-  Lines.insert(i, std::move(content));
+void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
+                   std::shared_ptr<std::vector<std::string>> removed) {
+  if (!pending_) {
+    pending_ = Pending{first, {}, std::move(removed), inserted};
+    return;
+  }
+  // The pending entry covers the lines F .. F+I-1 of the text as it was
+  // just before this change; this change covers first .. first+n-1 of it.
+  // The merged entry covers both and what lies between: those lines were
+  // not changed since the entry began, so they are the old text already,
+  // and this change's removed lines that fall inside the entry are not
+  // (the entry holds the older text for them).
+  Pending& p = *pending_;
+  const std::int64_t entryEnd = p.First + p.Inserted;
+  const std::int64_t lo = std::min(p.First, first);
+  const std::int64_t hi = std::max(entryEnd, first + n);
+  if (lo < p.First || hi > entryEnd) {
+    // A line of the old text at index y (lo <= y < hi, outside the entry):
+    // one this change removed, or one still in the buffer, read at its
+    // index after this change.
+    auto oldLine = [&](std::int64_t y) -> std::string {
+      if (y >= first && y < first + n) return (*removed)[static_cast<std::size_t>(y - first)];
+      return lines_[y >= first + n ? y - n + inserted : y];
+    };
+    for (std::int64_t y = p.First - 1; y >= lo; --y) p.Front.push_back(oldLine(y));
+    if (hi > entryEnd) {
+      if (p.Removed.use_count() > 1) p.Removed = std::make_shared<std::vector<std::string>>(*p.Removed);
+      for (std::int64_t y = entryEnd; y < hi; ++y) p.Removed->push_back(oldLine(y));
+    }
+  }
+  p.First = lo;
+  p.Inserted = (hi - lo) - n + inserted;
 }
 
-void Buffer::DeleteLine(std::int64_t i) {
-  if (i < 0 || i >= Lines.size()) return;
-  Lines.erase(i);
+std::optional<Change> Buffer::TakeChange() {
+  if (!pending_) return std::nullopt;
+  Pending& p = *pending_;
+  if (!p.Front.empty()) {
+    std::vector<std::string> all(std::make_move_iterator(p.Front.rbegin()),
+                                 std::make_move_iterator(p.Front.rend()));
+    all.insert(all.end(), p.Removed->begin(), p.Removed->end());
+    p.Removed = std::make_shared<std::vector<std::string>>(std::move(all));
+  }
+  Change c{p.First, std::move(p.Removed), p.Inserted};
+  pending_.reset();
+  return c;
 }
 
 Buffer NewEmptyBuffer(std::vector<std::string> lines) {
-  Buffer b;
+  Buffer b(std::move(lines));
   b.Id = CurrentBufferId++;
-  b.Lines = LineList(std::move(lines));
   return b;
 }
 
@@ -209,9 +273,10 @@ void WritePlusV(const Buffer& b, bool escapeControls, const TextSink& out) {
                                .Field("Loaded", b.Loaded)
                                .Field("Listed", b.Listed)
                                .Str();
-  std::string piece = head.substr(0, head.size() - 1);  // without its "}"
+  std::string piece(head.substr(0, head.size() - 1));  // without its "}"
   bool first = true;
-  for (const auto& l : b.Lines) {
+  for (std::int64_t i = 0; i < b.LineCount(); ++i) {
+    const std::string_view l = b.Line(i);
     if (!first) piece += ' ';
     first = false;
     if (escapeControls) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,9 @@ class LineList {
 
   // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
   void set(std::int64_t i, std::string s);
+  // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back
+  // what was there.
+  std::string exchange(std::int64_t i, std::string s);
   void insert(std::int64_t i, std::string s);
   void erase(std::int64_t i);
   // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
@@ -80,22 +85,87 @@ class LineList {
   void openGap(std::int64_t at, std::int64_t n);
 };
 
-struct Buffer {
+// Lines that a change removed or a register holds: immutable once made,
+// so the buffer's change log, the registers and the history can share one
+// copy.
+using SharedLines = std::shared_ptr<const std::vector<std::string>>;
+
+// What a change puts in place of the lines it removes: lines moved in, or
+// Times copies of shared lines (a put of a register), or both (the moved
+// lines first).
+struct NewLines {
+  std::vector<std::string> Moved;
+  SharedLines Copies;
+  std::int64_t Times = 0;
+
+  std::int64_t Count() const;
+};
+
+// One entry of the change log: the lines First .. First+Removed->size()-1
+// as they were before were replaced by Inserted lines (now at First on).
+// Between two reads of the log the buffer keeps a single entry that covers
+// every change made since: a later change merges into it, so the entry
+// always holds the text before the first of them, and typing or a repeat
+// that edits one line a thousand times holds one old line, not a thousand.
+struct Change {
+  std::int64_t First = 0;
+  SharedLines Removed;  // never null once made
+  std::int64_t Inserted = 0;
+};
+
+class Buffer {
+ public:
   std::int64_t Id = 0;
   std::string Filename;
   std::string Filetype;
-  LineList Lines;
   bool Modified = false;
   bool Loaded = true;
   bool Listed = true;
 
-  // Out-of-range reads give the empty text, out-of-range writes and deletes
-  // do nothing, inserts clamp their index into 0 ..= LineCount().
-  const std::string& Line(std::int64_t i) const;
-  void SetLine(std::int64_t i, std::string content);
-  void InsertLine(std::int64_t i, std::string content);
-  void DeleteLine(std::int64_t i);
-  std::int64_t LineCount() const { return Lines.size(); }
+  Buffer() = default;
+  explicit Buffer(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+  std::int64_t LineCount() const { return lines_.size(); }
+  // The empty text out of range. Valid until the buffer next changes.
+  std::string_view Line(std::int64_t i) const;
+  // The sum of the lines' byte lengths.
+  std::int64_t Bytes() const { return lines_.bytes(); }
+  // A copy of every line (for tests and small buffers).
+  std::vector<std::string> ToVector() const { return lines_.ToVector(); }
+
+  // The one place where the text changes. Replaces the n lines from first
+  // on (first clamped into 0 ..= LineCount(), n to the lines there are) by
+  // the new lines, records the change, and gives the removed lines back in
+  // order: moved out, never copied, and shared with the change log.
+  SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines);
+
+  // Counts every change ever made to the text.
+  std::uint64_t ChangeCount() const { return changeCount_; }
+  // The change covering everything since the last call, if anything
+  // changed; the log is empty afterwards.
+  std::optional<Change> TakeChange();
+
+ private:
+  LineList lines_;
+  std::uint64_t changeCount_ = 0;
+  // The pending entry; its removed lines are copied before a merge
+  // changes them only while someone else (a register) shares them.
+  struct Pending {
+    std::int64_t First = 0;
+    // Old lines before Removed, the last first: a run of edits moving
+    // upwards (lines deleted from the bottom up, joins) adds each in
+    // constant time.
+    std::vector<std::string> Front;
+    std::shared_ptr<std::vector<std::string>> Removed;
+    std::int64_t Inserted = 0;
+  };
+  std::optional<Pending> pending_;
+
+  // Folds a change of the lines first .. first+n-1 (removed, now replaced
+  // by inserted lines) into the pending entry. Called before the buffer
+  // changes, so the lines between the two can still be read.
+  void merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
+             std::shared_ptr<std::vector<std::string>> removed);
 };
 
 // Process-wide counters that number buffers (from 1) and windows (from 1000).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,46 +72,26 @@ class Model {
  public:
   virtual ~Model() = default;
 
-  // Windows.
-  virtual Window& ActiveWindow() = 0;
-  virtual std::int64_t ActiveWindowId() = 0;
-  virtual std::vector<Window*> Windows() = 0;
-
-  // Lines of the active buffer. Line gives a reference into the buffer,
-  // valid until the buffer next changes: copy it to keep it longer.
-  virtual const LineList& Lines() = 0;
-  virtual const std::string& Line(std::int64_t i) = 0;
-  virtual void SetLine(std::int64_t i, std::string content) = 0;
-  virtual void InsertLine(std::int64_t i, std::string content) = 0;
-  virtual void DeleteLine(std::int64_t i) = 0;
+  // Lines of the active buffer. A line is a view into the buffer, valid
+  // until the text next changes: copy it to keep it longer.
+  virtual std::string_view Line(std::int64_t i) = 0;
   virtual std::int64_t LineCount() = 0;
-  // The same on many lines at once, for steps over a whole span or count.
-  // TakeLines removes up to n lines from index i on (as many as exist;
-  // none when i is out of range) and gives them back in order, as n calls
-  // of Line then DeleteLine at i would. InsertLines inserts times copies
-  // of lines as one run starting at index i, clamped into 0 ..= LineCount()
-  // first. These defaults go line by line through the calls above; the
-  // editor model moves whole runs of lines at once.
-  virtual std::vector<std::string> TakeLines(std::int64_t i, std::int64_t n) {
-    std::vector<std::string> out;
-    const std::int64_t count = LineCount();
-    if (i < 0 || i >= count || n <= 0) return out;
-    if (n > count - i) n = count - i;
-    out.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t k = 0; k < n; ++k) {
-      out.push_back(Line(i));
-      DeleteLine(i);
-    }
-    return out;
-  }
-  virtual void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
-    if (lines.empty()) return;
-    const std::int64_t count = LineCount();
-    std::int64_t y = i < 0 ? 0 : (i > count ? count : i);
-    for (std::int64_t t = 0; t < times; ++t) {
-      for (const auto& l : lines) InsertLine(y++, l);
-    }
-  }
+  // The sum of the lines' byte lengths.
+  virtual std::int64_t Bytes() = 0;
+  // Every change of text goes through here: the buffer's one edit point
+  // (Buffer::Replace), which records the change.
+  virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
+
+  // The usual edits, each one Replace. Out-of-range writes and deletes do
+  // nothing; inserts clamp their index into 0 ..= LineCount().
+  void SetLine(std::int64_t i, std::string content);
+  void InsertLine(std::int64_t i, std::string content);
+  void DeleteLine(std::int64_t i);
+  // Removes up to n lines from index i on (none when i is out of range)
+  // and gives them back in order, moved out, not copied.
+  SharedLines TakeLines(std::int64_t i, std::int64_t n);
+  // Inserts times copies of lines as one run at index i (clamped).
+  void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;
@@ -150,7 +131,8 @@ class Model {
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
   virtual MaybeError SetRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) = 0;
   virtual void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) = 0;
-  virtual const RegisterTable& Registers() = 0;
+  // The same with lines already shared (removed by a change): no copy.
+  virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
 
   // Insert recording. InsertKeys gives the model's own list; the key handler
   // records a key by moving the list out, appending, and storing it back

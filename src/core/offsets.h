@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,21 +15,21 @@
 
 namespace vell::core {
 
-inline std::int64_t len(const std::string& s) { return static_cast<std::int64_t>(s.size()); }
+inline std::int64_t len(std::string_view s) { return static_cast<std::int64_t>(s.size()); }
 inline std::int64_t len(const std::vector<std::string>& v) {
   return static_cast<std::int64_t>(v.size());
 }
 
 // The offset clamped into 0 ..= length.
-inline std::size_t at(const std::string& s, std::int64_t col) {
+inline std::size_t at(std::string_view s, std::int64_t col) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(col, 0, len(s)));
 }
 
 // The bytes from..to (clamped into the line), or the empty text.
-inline std::string slice(const std::string& s, std::int64_t from, std::int64_t to) {
+inline std::string slice(std::string_view s, std::int64_t from, std::int64_t to) {
   std::size_t a = at(s, from);
   std::size_t b = at(s, to);
-  return a < b ? s.substr(a, b - a) : std::string();
+  return a < b ? std::string(s.substr(a, b - a)) : std::string();
 }
 
 // A line index kept inside the buffer, so loops over a span's lines are

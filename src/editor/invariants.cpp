@@ -25,7 +25,7 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   const core::Window* w = findActive(m);
   if (w == nullptr) return "the active window does not exist";
   if (w->Buffer == nullptr) return "the active window shows no buffer";
-  const std::int64_t lines = w->Buffer->Lines.size();
+  const std::int64_t lines = w->Buffer->LineCount();
   if (lines < 1) return "the active buffer has no lines";
   if (w->Cursor.Line < 0 || w->Cursor.Line >= lines)
     return fmt::format("cursor line {} outside the buffer's {} lines", w->Cursor.Line, lines);

@@ -60,45 +60,18 @@ const core::Window& Model::activeWindowConst() const {
   FatalNoWindow();
 }
 
-std::vector<core::Window*> Model::Windows() {
-  std::vector<core::Window*> out;
-  out.reserve(windows.size());
-  for (auto& w : windows) out.push_back(w.get());
-  return out;
-}
-
 core::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
+const core::Buffer& Model::Text() { return buf(); }
 
 // ---- lines ---------------------------------------------------------------
 
-const core::LineList& Model::Lines() { return buf().Lines; }
-const std::string& Model::Line(std::int64_t i) { return buf().Line(i); }
-void Model::SetLine(std::int64_t i, std::string content) {
-  ++edits;
-  buf().SetLine(i, std::move(content));
-}
-void Model::InsertLine(std::int64_t i, std::string content) {
-  ++edits;
-  buf().InsertLine(i, std::move(content));
-}
-void Model::DeleteLine(std::int64_t i) {
-  ++edits;
-  buf().DeleteLine(i);
-}
+std::string_view Model::Line(std::int64_t i) { return buf().Line(i); }
 std::int64_t Model::LineCount() { return buf().LineCount(); }
+std::int64_t Model::Bytes() { return buf().Bytes(); }
 
-std::vector<std::string> Model::TakeLines(std::int64_t i, std::int64_t n) {
+core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits;
-  auto& lines = buf().Lines;
-  const std::int64_t count = lines.size();
-  if (i < 0 || i >= count || n <= 0) return {};
-  return lines.take(i, std::min(n, count - i));
-}
-
-void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
-  ++edits;
-  auto& list = buf().Lines;
-  list.insertCopies(std::clamp<std::int64_t>(i, 0, list.size()), lines, times);
+  return buf().Replace(first, n, std::move(lines));
 }
 
 // ---- cursor, anchor, scroll ----------------------------------------------
@@ -141,17 +114,14 @@ std::pair<core::Register, bool> Model::GetRegister(char32_t name) {
   return {std::move(r), true};
 }
 
-const core::RegisterTable& Model::Registers() {
-  if (registerTableStale) {
-    registerTable.clear();
-    for (const auto& [name, reg] : registers) {
-      core::Register& r = registerTable[name];
-      r.Type = reg.Type;
-      if (reg.Content != nullptr) r.Content = *reg.Content;
-    }
-    registerTableStale = false;
+core::RegisterTable Model::Registers() const {
+  core::RegisterTable table;
+  for (const auto& [name, reg] : registers) {
+    core::Register& r = table[name];
+    r.Type = reg.Type;
+    if (reg.Content != nullptr) r.Content = *reg.Content;
   }
-  return registerTable;
+  return table;
 }
 
 MaybeError Model::SetRegister(char32_t name, core::RegisterType t,
@@ -162,19 +132,20 @@ MaybeError Model::SetRegister(char32_t name, core::RegisterType t,
   }
   it->second.Type = t;
   it->second.Content = std::make_shared<const std::vector<std::string>>(std::move(cnt));
-  registerTableStale = true;
   return std::nullopt;
 }
 
 void Model::UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) {
+  UpdateDefaultRegister(t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
+}
+
+void Model::UpdateDefaultRegister(core::RegisterType t, core::SharedLines shared) {
   // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
   // here, since each source is overwritten right after.
   for (char32_t n = U'9'; n >= U'1'; --n) registers[n] = std::move(registers[n - 1]);
   // 0 and the unnamed register get the same lines: one copy serves both.
-  auto shared = std::make_shared<const std::vector<std::string>>(std::move(cnt));
   registers[U'0'] = StoredRegister{t, shared};
   registers[U'"'] = StoredRegister{t, std::move(shared)};
-  registerTableStale = true;
 }
 
 // ---- insert recording ----------------------------------------------------------
@@ -242,7 +213,7 @@ void Model::replayInsert() {
     auto& w = ActiveWindow();
     const Position before = w.Cursor;
     const std::int64_t countBefore = LineCount();
-    const std::int64_t bytesBefore = Lines().bytes();
+    const std::int64_t bytesBefore = Bytes();
     const std::uint64_t editsBefore = edits;
     std::string lineBefore;
     if (lineLocal) lineBefore = Line(before.Line);
@@ -271,7 +242,7 @@ void Model::replayInsert() {
     }
 
     if (lineLocal && w.Cursor == before && LineCount() == countBefore &&
-        Lines().bytes() == bytesBefore && Line(before.Line) == lineBefore) {
+        Bytes() == bytesBefore && Line(before.Line) == lineBefore) {
       break;  // a fixpoint: the remaining repetitions would change nothing
     }
     // Keys that changed no line and brought the cursor back (arrows that
@@ -296,15 +267,12 @@ bool Model::replayInLine(std::int64_t reps) {
   if (y < 0 || y >= LineCount()) return false;
   std::int64_t x = w.Cursor.Col;
   const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
-  auto& lines = buf().Lines;
-  ++edits;
-
-  // The line leaves the buffer; an empty line holds its place.
-  std::string tail = std::move(lines.take(y, 1).front());
-  lines.insert(y, "");
+  // The line is edited here and written back once at the end; the
+  // buffer's copy is stale meanwhile and nothing reads it.
+  std::string tail(Line(y));
   const auto split = static_cast<std::size_t>(
       std::clamp<std::int64_t>(x, 0, static_cast<std::int64_t>(tail.size())));
-  std::string head = tail.substr(0, split);
+  std::string head(tail.substr(0, split));
   tail.erase(0, split);
   auto headLen = [&head] { return static_cast<std::int64_t>(head.size()); };
 
@@ -335,7 +303,8 @@ bool Model::replayInLine(std::int64_t reps) {
         } else if (y > 0) {
           // At the line start: joined onto the line above, which becomes
           // the head (its place goes, the cursor line's moves up).
-          head = std::move(lines.take(y - 1, 1).front());
+          head = std::string(Line(y - 1));
+          DeleteLine(y - 1);
           --y;
           x = headLen();
           joined = true;
@@ -358,7 +327,7 @@ bool Model::replayInLine(std::int64_t reps) {
       continue;
     }
     const std::size_t taken = start - low;
-    std::string added = head.substr(low);
+    std::string added(head.substr(low));
     if (added.size() == taken && std::equal(added.begin(), added.end(), removed.rbegin())) {
       break;  // the head is as it was: nothing changes any more
     }
@@ -367,7 +336,7 @@ bool Model::replayInLine(std::int64_t reps) {
       // `taken` bytes and appends `added`: each leaves the first part of
       // `added` behind, before the `added` at the end.
       const std::int64_t rest = reps - i - 1;
-      const std::string kept = added.substr(0, added.size() - taken);
+      const std::string kept(added.substr(0, added.size() - taken));
       head.resize(head.size() - added.size());
       head.reserve(head.size() + kept.size() * static_cast<std::size_t>(rest) + added.size());
       for (std::int64_t r = 0; r < rest; ++r) head += kept;
@@ -381,7 +350,7 @@ bool Model::replayInLine(std::int64_t reps) {
   }
 
   head += tail;
-  lines.set(y, std::move(head));
+  SetLine(y, std::move(head));
   w.Cursor.Line = y;
   w.Cursor.Col = x;
   return true;
@@ -429,7 +398,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   // Each piece goes in where the cursor stands after the one before: all of
   // them form one run at the first insert's place (the line's end for a
   // cursor past it, the start for a negative one).
-  const std::string& line = Line(y);
+  const std::string_view line = Line(y);
   const auto at = static_cast<std::size_t>(
       std::clamp<std::int64_t>(w.Cursor.Col, 0, static_cast<std::int64_t>(line.size())));
   std::string next;

@@ -24,20 +24,17 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Windows.
-  core::Window& ActiveWindow() override;
-  std::int64_t ActiveWindowId() override { return activeWindow; }
-  std::vector<core::Window*> Windows() override;
+  // Windows (not part of the contract: the editor's own).
+  core::Window& ActiveWindow();
+  std::int64_t ActiveWindowId() const { return activeWindow; }
 
   // Lines of the active buffer.
-  const core::LineList& Lines() override;
-  const std::string& Line(std::int64_t i) override;
-  void SetLine(std::int64_t i, std::string content) override;
-  void InsertLine(std::int64_t i, std::string content) override;
-  void DeleteLine(std::int64_t i) override;
+  std::string_view Line(std::int64_t i) override;
   std::int64_t LineCount() override;
-  std::vector<std::string> TakeLines(std::int64_t i, std::int64_t n) override;
-  void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) override;
+  std::int64_t Bytes() override;
+  core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
+  // The active buffer, read only.
+  const core::Buffer& Text();
 
   // Cursor, anchor, scroll.
   std::int64_t CursorX() override;
@@ -74,7 +71,9 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   MaybeError SetRegister(char32_t name, core::RegisterType t,
                          std::vector<std::string> cnt) override;
   void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) override;
-  const core::RegisterTable& Registers() override;
+  void UpdateDefaultRegister(core::RegisterType t, core::SharedLines cnt) override;
+  // A copy of every register (for tests and listings).
+  core::RegisterTable Registers() const;
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
@@ -143,9 +142,6 @@ class Model final : public core::Model, public input::PositionGetter, public tui
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers;
-  // The table Registers() gives, rebuilt when asked for after a change.
-  core::RegisterTable registerTable;
-  bool registerTableStale = true;
   // Counts the calls that change lines, so the insert replay can tell a
   // repetition that changed nothing.
   std::uint64_t edits = 0;

@@ -20,6 +20,10 @@ Cmd Model::Update(const tui::Event& ev) {
     cmd = input->Handle(*this, key->key);
   }
   AdjustScroll();
+  // The change log holds the text as it was before this event's edits;
+  // nothing keeps it yet, so it is let go here rather than growing over
+  // the whole run.
+  for (auto& b : buffers) (void)b->TakeChange();
   return cmd;
 }
 

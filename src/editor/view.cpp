@@ -203,7 +203,7 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const bool cursorLine = i == cy;
   if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
 
-  const std::string& line = w.Buffer->Line(i);
+  const std::string_view line = w.Buffer->Line(i);
   // The line-break cell stands just past the whole line; the characters
   // drawn are those of its first kMaxRowBytes bytes.
   const auto size = static_cast<std::int64_t>(line.size());

@@ -65,7 +65,7 @@ Cmd MoveToLineEnd::Execute(Model& m) const {
 
 // A line of nothing but blanks puts the cursor on its last blank.
 Cmd MoveToLineContentStart::Execute(Model& m) const {
-  const std::string& line = m.Line(m.CursorY());
+  const std::string_view line = m.Line(m.CursorY());
   const auto len = static_cast<std::int64_t>(line.size());
   std::int64_t x = 0;
   while (x < len && isBlankByte(line[static_cast<std::size_t>(x)])) ++x;

@@ -30,7 +30,7 @@ struct Cursor {
   Model& m;
   std::int64_t x;
   std::int64_t y;
-  const std::string* line;
+  std::string_view line;
   std::int64_t len;
   std::int64_t last;  // index of the last line
 
@@ -44,11 +44,11 @@ struct Cursor {
   }
 
   void load() {
-    line = &m.Line(y);
-    len = static_cast<std::int64_t>(line->size());
+    line = m.Line(y);
+    len = static_cast<std::int64_t>(line.size());
   }
   unsigned char at(std::int64_t i) const {
-    return static_cast<unsigned char>((*line)[static_cast<std::size_t>(i)]);
+    return static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
   }
   bool inLine(std::int64_t i) const { return i >= 0 && i < len; }
   // A buffer without lines has its only place on line 0, which is then

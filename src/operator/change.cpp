@@ -24,7 +24,7 @@ namespace {
 void changeCharSelection(Model& m, Position S, Position E) {
   std::string removed;
   if (S.Line == E.Line) {
-    std::string text = m.Line(S.Line);
+    std::string text(m.Line(S.Line));
     std::size_t from = at(text, S.Col);
     std::size_t cut = at(text, SatAdd(E.Col, 1));
     if (from < cut) {
@@ -36,16 +36,16 @@ void changeCharSelection(Model& m, Position S, Position E) {
     const std::int64_t top = clampLine(m, S.Line);
     const std::int64_t bottom = clampLine(m, E.Line);
     const std::int64_t cut = SatAdd(E.Col, 1);
-    const std::string& first = m.Line(top);
+    const std::string_view first = m.Line(top);
     removed = first.substr(at(first, S.Col));
     removed += '\n';
     for (std::int64_t y = top + 1; y < bottom; ++y) {
       removed += m.Line(y);
       removed += '\n';
     }
-    const std::string& last = m.Line(bottom);
+    const std::string_view last = m.Line(bottom);
     removed.append(last, 0, at(last, cut));
-    std::string joined = first.substr(0, at(first, S.Col));
+    std::string joined(first.substr(0, at(first, S.Col)));
     joined += last.substr(at(last, cut));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
     m.InsertLine(top, std::move(joined));
@@ -59,14 +59,16 @@ void changeCharSelection(Model& m, Position S, Position E) {
 
 // Replaces the lines top..bottom by one empty line at their place.
 void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom) {
-  std::vector<std::string> removed;
+  core::SharedLines removed;
   if (top >= 0 && top <= bottom && bottom < m.LineCount()) {
     removed = m.TakeLines(top, bottom - top + 1);  // moved out in one step
   } else {
     // No lines, or ends off the buffer: line by line, as they read.
-    if (bottom >= top) removed.reserve(static_cast<std::size_t>(bottom - top + 1));
-    for (std::int64_t y = top; y <= bottom; ++y) removed.push_back(m.Line(y));
+    std::vector<std::string> read;
+    if (bottom >= top) read.reserve(static_cast<std::size_t>(bottom - top + 1));
+    for (std::int64_t y = top; y <= bottom; ++y) read.emplace_back(m.Line(y));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
+    removed = std::make_shared<const std::vector<std::string>>(std::move(read));
   }
   const std::int64_t insertY = std::min(m.LineCount(), top);
   m.InsertLine(insertY, "");
@@ -87,11 +89,11 @@ void changeBlockSelection(Model& m, Position S, Position E) {
   const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
   const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
   for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::string& text = m.Line(y);
+    const std::string_view text = m.Line(y);
     if (left >= len(text)) continue;
     std::size_t from = at(text, left);
     std::size_t cut = at(text, SatAdd(right, 1));
-    std::string next = text;
+    std::string next(text);
     next.erase(from, cut - from);
     m.SetLine(y, std::move(next));
   }

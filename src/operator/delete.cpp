@@ -23,7 +23,7 @@ namespace {
 
 void deleteCharSelection(Model& m, Position S, Position E) {
   if (S.Line == E.Line) {
-    std::string text = m.Line(S.Line);
+    std::string text(m.Line(S.Line));
     std::size_t from = at(text, S.Col);
     std::size_t cut = at(text, SatAdd(E.Col, 1));
     if (from < cut) text.erase(from, cut - from);
@@ -31,9 +31,9 @@ void deleteCharSelection(Model& m, Position S, Position E) {
   } else {
     const std::int64_t top = clampLine(m, S.Line);
     const std::int64_t bottom = clampLine(m, E.Line);
-    const std::string& first = m.Line(top);
-    std::string joined = first.substr(0, at(first, S.Col));
-    const std::string& last = m.Line(bottom);
+    const std::string_view first = m.Line(top);
+    std::string joined(first.substr(0, at(first, S.Col)));
+    const std::string_view last = m.Line(bottom);
     joined += last.substr(at(last, SatAdd(E.Col, 1)));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
     m.InsertLine(top, std::move(joined));
@@ -46,9 +46,9 @@ void deleteCharSelection(Model& m, Position S, Position E) {
 // The lines top..bottom, removed from the buffer in one step (moved out,
 // not copied). Both ends are lines of the buffer, as clampLine gives them;
 // a buffer without lines gives the one empty line it reads as.
-std::vector<std::string> takeSpan(Model& m, std::int64_t top, std::int64_t bottom) {
-  std::vector<std::string> removed = m.TakeLines(top, bottom - top + 1);
-  if (removed.empty()) removed.emplace_back();
+core::SharedLines takeSpan(Model& m, std::int64_t top, std::int64_t bottom) {
+  core::SharedLines removed = m.TakeLines(top, bottom - top + 1);
+  if (removed->empty()) removed = std::make_shared<const std::vector<std::string>>(1);
   return removed;
 }
 
@@ -61,7 +61,7 @@ std::int64_t clampedTo(std::int64_t col, const std::string& line) {
 void deleteLineSelection(Model& m, Position S, Position E) {
   const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
   const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
-  std::vector<std::string> removed = takeSpan(m, top, bottom);
+  core::SharedLines removed = takeSpan(m, top, bottom);
   if (m.LineCount() == 0) m.InsertLine(0, "");
   m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
   m.ClampCursorX();
@@ -74,11 +74,11 @@ void deleteBlockSelection(Model& m, Position S, Position E) {
   const std::int64_t top = clampLine(m, std::min(S.Line, E.Line));
   const std::int64_t bottom = clampLine(m, std::max(S.Line, E.Line));
   for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::string& text = m.Line(y);
+    const std::string_view text = m.Line(y);
     if (left >= len(text)) continue;
     std::size_t from = at(text, left);
     std::size_t cut = at(text, SatAdd(right, 1));
-    std::string next = text;
+    std::string next(text);
     next.erase(from, cut - from);
     m.SetLine(y, std::move(next));
   }
@@ -134,16 +134,15 @@ core::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
 core::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t y0 = m.CursorY();
   const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), y0));
-  std::vector<std::string> removed;
   if (n > 0 && y0 >= 0) {
     // The n lines go in one step. Deleting them one at a time would keep
     // the cursor on line y0 and clamp its column against each line moving
     // up into it (the removed lines after the first), then against the
     // line it rests on: the same clamps, in the same order.
-    removed = m.TakeLines(y0, n);
+    core::SharedLines removed = m.TakeLines(y0, n);
     std::int64_t col = m.CursorX();
     // Column 0 stays 0 under every clamp.
-    for (std::size_t k = 1; k < removed.size() && col != 0; ++k) col = clampedTo(col, removed[k]);
+    for (std::size_t k = 1; k < removed->size() && col != 0; ++k) col = clampedTo(col, (*removed)[k]);
     m.SetCursorX(col);
     if (m.LineCount() == 0) m.InsertLine(0, "");
     m.SetCursorY(std::min(y0, m.LineCount() - 1));
@@ -151,10 +150,11 @@ core::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
     m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
     return core::Cmd::None;
   }
+  std::vector<std::string> removed;
   if (n > 0) removed.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
     std::int64_t y = m.CursorY();
-    removed.push_back(m.Line(y));
+    removed.emplace_back(m.Line(y));
     m.DeleteLine(y);
     if (m.LineCount() == 0) m.InsertLine(0, "");
     if (y >= m.LineCount()) y = m.LineCount() - 1;

@@ -34,7 +34,7 @@ std::vector<std::string> copyLines(Model& m, std::int64_t a, std::int64_t b) {
   const std::int64_t bottom = clampLine(m, std::max(a, b));
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(bottom - top + 1));
-  for (std::int64_t y = top; y <= bottom; ++y) lines.push_back(m.Line(y));
+  for (std::int64_t y = top; y <= bottom; ++y) lines.emplace_back(m.Line(y));
   return lines;
 }
 
@@ -51,7 +51,7 @@ void yankNormalMode(Model& m, Position start, Position end, MotionType mtype) {
     refuse(m, kCharwiseLines);
     return;
   }
-  const std::string& text = m.Line(start.Line);
+  const std::string_view text = m.Line(start.Line);
   const std::int64_t lo = std::min(start.Col, end.Col);
   std::int64_t hi = std::max(start.Col, end.Col);
   if (mtype == core::CharwiseInclusive) hi = SatAdd(hi, 1);
@@ -67,9 +67,9 @@ void yankVisualMode(Model& m, Position S, Position E) {
     const std::int64_t top = clampLine(m, S.Line);
     const std::int64_t bottom = clampLine(m, E.Line);
     content.reserve(static_cast<std::size_t>(bottom - top + 1));
-    const std::string& first = m.Line(top);
-    content.push_back(first.substr(at(first, S.Col)));
-    for (std::int64_t y = top + 1; y < bottom; ++y) content.push_back(m.Line(y));
+    const std::string_view first = m.Line(top);
+    content.emplace_back(first.substr(at(first, S.Col)));
+    for (std::int64_t y = top + 1; y < bottom; ++y) content.emplace_back(m.Line(y));
     content.push_back(slice(m.Line(bottom), 0, SatAdd(E.Col, 1)));
   }
   m.UpdateDefaultRegister(core::CharwiseRegister, std::move(content));
@@ -91,7 +91,7 @@ void yankVisualBlockMode(Model& m, Position S, Position E) {
   std::vector<std::string> elements;
   elements.reserve(static_cast<std::size_t>(bottom - top + 1));
   for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::string& text = m.Line(y);
+    const std::string_view text = m.Line(y);
     elements.push_back(left >= len(text) ? std::string() : slice(text, left, SatAdd(right, 1)));
   }
   m.UpdateDefaultRegister(core::BlockwiseRegister, std::move(elements));
@@ -128,7 +128,7 @@ core::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
   const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), y));
   std::vector<std::string> lines;
   if (n > 0) lines.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) lines.push_back(m.Line(y + i));
+  for (std::int64_t i = 0; i < n; ++i) lines.emplace_back(m.Line(y + i));
   m.UpdateDefaultRegister(core::LinewiseRegister, std::move(lines));
   return core::Cmd::None;
 }

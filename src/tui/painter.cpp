@@ -38,10 +38,10 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   while (true) {
     const std::size_t at = s.find(sep, start);
     if (at == std::string_view::npos) {
-      parts.push_back(s.substr(start));
+      parts.emplace_back(s.substr(start));
       return parts;
     }
-    parts.push_back(s.substr(start, at - start));
+    parts.emplace_back(s.substr(start, at - start));
     start = at + 1;
   }
 }

@@ -179,7 +179,7 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
                           .Str();
     EXPECT_EQ(arg.substr(sp + 1), rec) << "register " << name;
   } else if (dir == "lines") {
-    EXPECT_EQ(body, m->Lines().ToVector());
+    EXPECT_EQ(body, m->Text().ToVector());
   } else if (dir == "screen") {
     std::vector<std::string> got;
     for (const auto& r : rows) got.push_back(rtrim(r));

@@ -1,6 +1,5 @@
 // The real editor model seen through the contract alone: every call goes
-// to it, and the bulk line moves (TakeLines, InsertLines) are the
-// contract's own line-by-line forms. Tests override what they change.
+// to it. Tests override what they change.
 #pragma once
 
 #include <memory>
@@ -19,15 +18,12 @@ class ForwardingModel : public core::Model {
   std::pair<core::Register, bool> GetRegister(char32_t name) override {
     return m_.GetRegister(name);
   }
-  core::Window& ActiveWindow() override { return m_.ActiveWindow(); }
-  std::int64_t ActiveWindowId() override { return m_.ActiveWindowId(); }
-  std::vector<core::Window*> Windows() override { return m_.Windows(); }
-  const core::LineList& Lines() override { return m_.Lines(); }
-  const std::string& Line(std::int64_t i) override { return m_.Line(i); }
-  void SetLine(std::int64_t i, std::string c) override { m_.SetLine(i, std::move(c)); }
-  void InsertLine(std::int64_t i, std::string c) override { m_.InsertLine(i, std::move(c)); }
-  void DeleteLine(std::int64_t i) override { m_.DeleteLine(i); }
+  std::string_view Line(std::int64_t i) override { return m_.Line(i); }
   std::int64_t LineCount() override { return m_.LineCount(); }
+  std::int64_t Bytes() override { return m_.Bytes(); }
+  core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines l) override {
+    return m_.Replace(first, n, std::move(l));
+  }
   std::int64_t CursorX() override { return m_.CursorX(); }
   std::int64_t CursorY() override { return m_.CursorY(); }
   void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
@@ -61,7 +57,9 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  const core::RegisterTable& Registers() override { return m_.Registers(); }
+  void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
+    m_.UpdateDefaultRegister(t, std::move(c));
+  }
   std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
   void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, std::shared_ptr<const core::Action> a) override {

@@ -148,7 +148,7 @@ TEST(Execute, DefaultCommands) {
     EXPECT_EQ(cmd, r.want) << r.line;
     EXPECT_FALSE(err.has_value()) << r.line;
     // Quitting and writing change nothing in the editor.
-    EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"one", "two"})) << r.line;
+    EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"one", "two"})) << r.line;
     EXPECT_EQ(m->GetCursorPosition(), (core::Position{1, 2})) << r.line;
     EXPECT_FALSE(m->CommandError().has_value()) << r.line;
     EXPECT_EQ(m->CommandOutput(), "") << r.line;

@@ -188,7 +188,7 @@ TEST(CommandExecute, DefaultRegistry) {
     auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));
     EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), r.want) << r.text;
     EXPECT_EQ(m->Mode(), core::NormalMode) << r.text;
-    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"abc"}) << r.text;
+    EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"abc"}) << r.text;
     if (r.wantError.empty()) {
       EXPECT_FALSE(m->CommandError().has_value()) << r.text;
     } else {

@@ -35,7 +35,7 @@ TEST_P(InsertEntryTest, MovesCursorAndEntersInsertMode) {
   auto m = editor::NewModel(c.lines, c.cursor);
   m->SetInsertKeys({"stale"});
   c.make()->Execute(*m);
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::InsertMode);
   // A new recording starts with no keys.

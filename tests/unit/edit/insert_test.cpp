@@ -46,7 +46,7 @@ TEST_P(InsertKeyTest, EditsLineAndCursor) {
 
   EXPECT_EQ(insertAction(c.key)->Execute(*m), core::Cmd::None);
 
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::InsertMode);
   EXPECT_FALSE(m->CommandError().has_value());
@@ -156,7 +156,7 @@ TEST(InsertTab, OverBudgetRefused) {
     s.TabSize = size;
     m->SetSettings(s);
     action::InsertTab{}.Execute(*m);
-    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"ab"}) << size;
+    EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"ab"}) << size;
     EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1})) << size;
     ASSERT_TRUE(m->CommandError().has_value()) << size;
     EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);

@@ -64,7 +64,7 @@ TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
   c.make(c.count)->Execute(*m);
   for (const auto& k : c.keys) typeKey(*m, k);
   m->ExitInsertMode();
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->insertCount_(), 0);
@@ -130,7 +130,7 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
     m->ExitInsertMode();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(1)) << r.name;
-    EXPECT_EQ(m->Lines().ToVector(), r.wantLines) << r.name;
+    EXPECT_EQ(m->Text().ToVector(), r.wantLines) << r.name;
     ASSERT_TRUE(m->CommandError().has_value()) << r.name;
     EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage) << r.name;
     EXPECT_EQ(m->Mode(), core::NormalMode) << r.name;
@@ -154,7 +154,7 @@ TEST(InsertRepeat, HugeCountOfNoOpFinishes) {
   typeKey(*m, "ctrl+w");
   m->ExitInsertMode();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"ab "});
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"ab "});
   EXPECT_FALSE(m->CommandError().has_value());
 }
 
@@ -175,7 +175,7 @@ TEST(InsertRepeat, HugeTabSize) {
     ASSERT_TRUE(m->CommandError().has_value()) << count;
     EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);
     // The typed x stays; with a count the replay is refused as a whole.
-    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"axb"}) << count;
+    EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"axb"}) << count;
   }
 }
 
@@ -216,7 +216,7 @@ TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
     }
     std::string want = "a";
     for (std::int64_t i = 0; i <= done; ++i) want += "xyzq";
-    EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{want}) << count;
+    EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{want}) << count;
     EXPECT_EQ(m->CursorX(), static_cast<std::int64_t>(want.size()) - 1) << count;
     EXPECT_EQ(m->Mode(), core::NormalMode);
   }

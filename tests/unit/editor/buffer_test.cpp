@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <memory>
+
 #include "core/buffer.h"
 #include "core/window.h"
+#include "editor/model.h"
 
 using vell::core::Buffer;
 using vell::core::LineList;
 using vell::core::NewEmptyBuffer;
+using vell::core::NewLines;
 
 namespace {
 
@@ -26,10 +31,11 @@ TEST(BufferBounds, ReadsOutOfRangeGiveEmptyText) {
 
 TEST(BufferBounds, WritesAndDeletesOutOfRangeDoNothing) {
   for (std::int64_t i : {-1, 3, 100}) {
-    Buffer b = abc();
-    b.SetLine(i, "x");
-    b.DeleteLine(i);
-    EXPECT_EQ(b.Lines, (std::vector<std::string>{"a", "b", "c"})) << i;
+    auto m = vell::editor::NewModel({"a", "b", "c"}, {0, 0});
+    m->SetLine(i, "x");
+    m->DeleteLine(i);
+    EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"a", "b", "c"})) << i;
+    EXPECT_EQ(0u, m->Text().ChangeCount()) << i;
   }
 }
 
@@ -43,17 +49,106 @@ TEST(BufferBounds, InsertClampsItsIndex) {
                                        {2, {"a", "b", "x", "c"}},
                                        {3, {"a", "b", "c", "x"}},
                                        {99, {"a", "b", "c", "x"}}}) {
-    Buffer b = abc();
-    b.InsertLine(r.at, "x");
-    EXPECT_EQ(b.Lines, r.want) << r.at;
+    auto m = vell::editor::NewModel({"a", "b", "c"}, {0, 0});
+    m->InsertLine(r.at, "x");
+    EXPECT_EQ(m->Text().ToVector(), r.want) << r.at;
   }
 }
 
 TEST(BufferBounds, DeletingTheOnlyLineLeavesNoLines) {
   Buffer b = NewEmptyBuffer({"only"});
-  b.DeleteLine(0);
+  b.Replace(0, 1, {});
   EXPECT_EQ(0, b.LineCount());
   EXPECT_EQ("", b.Line(0));
+}
+
+namespace {
+
+NewLines moved(std::vector<std::string> lines) {
+  NewLines l;
+  l.Moved = std::move(lines);
+  return l;
+}
+
+// Undoes the logged change on a copy of the lines as they are now: the
+// entry's removed lines go back in place of the lines it inserted.
+std::vector<std::string> revert(std::vector<std::string> now, const vell::core::Change& c) {
+  now.erase(now.begin() + c.First, now.begin() + c.First + c.Inserted);
+  now.insert(now.begin() + c.First, c.Removed->begin(), c.Removed->end());
+  return now;
+}
+
+}  // namespace
+
+// Whatever edits are made between two reads of the log, its one entry
+// turns the text as it is back into the text as it was.
+TEST(ChangeLog, OneEntryCoversEveryEditSinceTheLastRead) {
+  struct Case {
+    const char* name;
+    std::function<void(Buffer&)> edits;
+  };
+  const std::vector<Case> cases = {
+      {"one line set", [](Buffer& b) { b.Replace(1, 1, moved({"B"})); }},
+      {"the same line set twice", [](Buffer& b) { b.Replace(1, 1, moved({"x"})); b.Replace(1, 1, moved({"xy"})); }},
+      {"a line split", [](Buffer& b) { b.Replace(1, 1, moved({"b1"})); b.Replace(2, 0, moved({"b2"})); }},
+      {"a line joined upwards", [](Buffer& b) { b.Replace(1, 1, moved({"ab"})); b.Replace(0, 1, {}); }},
+      {"two lines far apart", [](Buffer& b) { b.Replace(0, 1, moved({"A"})); b.Replace(4, 1, moved({"E"})); }},
+      {"far apart, the later first", [](Buffer& b) { b.Replace(4, 1, moved({"E"})); b.Replace(0, 1, moved({"A"})); }},
+      {"lines deleted one by one", [](Buffer& b) { for (int i = 0; i < 3; ++i) b.Replace(1, 1, {}); }},
+      {"copies put then one of them edited", [](Buffer& b) {
+         NewLines l;
+         l.Copies = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"p", "q"});
+         l.Times = 3;
+         b.Replace(2, 0, std::move(l));
+         b.Replace(5, 1, moved({"Q"}));
+       }},
+      {"everything removed then a line put", [](Buffer& b) { b.Replace(0, 5, {}); b.Replace(0, 0, moved({""})); }},
+      {"an edit inside then around an insert", [](Buffer& b) {
+         b.Replace(2, 0, moved({"n1", "n2"}));
+         b.Replace(3, 1, moved({"N"}));
+         b.Replace(1, 4, moved({"all"}));
+       }},
+  };
+  const std::vector<std::string> start{"a", "b", "c", "d", "e"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Buffer b(start);
+    c.edits(b);
+    auto change = b.TakeChange();
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(revert(b.ToVector(), *change), start);
+    EXPECT_FALSE(b.TakeChange().has_value()) << "the log is empty once read";
+  }
+}
+
+// Editing one line many times keeps one old line, not one per edit, and a
+// removal's lines are the very lines handed back (no copy).
+TEST(ChangeLog, HoldsTheOldTextOnceAndSharesRemovedLines) {
+  Buffer b({"start"});
+  std::string line = "start";
+  for (int i = 0; i < 1000; ++i) {
+    line += "x";
+    b.Replace(0, 1, moved({line}));
+  }
+  auto change = b.TakeChange();
+  ASSERT_TRUE(change.has_value());
+  EXPECT_EQ(*change->Removed, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(1000u, b.ChangeCount());
+
+  Buffer big(std::vector<std::string>(1000, "line"));
+  const vell::core::SharedLines removed = big.Replace(0, 1000, {});
+  change = big.TakeChange();
+  ASSERT_TRUE(change.has_value());
+  EXPECT_EQ(change->Removed.get(), removed.get());
+}
+
+// A change that changes nothing is no change.
+TEST(ChangeLog, NothingReplacedByNothingIsNoChange) {
+  Buffer b({"a"});
+  b.Replace(0, 0, {});
+  b.Replace(5, 3, {});
+  EXPECT_EQ(0u, b.ChangeCount());
+  EXPECT_FALSE(b.TakeChange().has_value());
 }
 
 // The gap buffer must behave exactly like a plain list under any mix of

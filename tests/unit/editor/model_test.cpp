@@ -136,12 +136,11 @@ TEST(ModelContract, CursorPositionIsACopy) {
   EXPECT_EQ((Position{1, 2}), m->GetCursorPosition());
 }
 
-TEST(ModelContract, LinesIsTheBuffersOwnList) {
+TEST(ModelContract, LinesAreTheActiveBuffersOwn) {
   auto m = NewModel({"a"}, Position{0, 0});
-  const auto& lines = m->Lines();
   m->InsertLine(1, "b");
-  EXPECT_EQ(2, lines.size());
-  EXPECT_EQ(&lines, &m->ActiveWindow().Buffer->Lines);
+  EXPECT_EQ(2, m->ActiveWindow().Buffer->LineCount());
+  EXPECT_EQ(&m->Text(), m->ActiveWindow().Buffer);
 }
 
 // The viewport adjustment, with the default scroll-off of 8.
@@ -211,13 +210,13 @@ TEST(Registers, StoreHas43EmptyRegistersAndRotatesOnEveryWrite) {
   EXPECT_EQ(43u, m->Registers().size());
   for (char32_t c : {U'A', U'+', U'-'}) EXPECT_FALSE(m->GetRegister(c).second);
   for (int i = 1; i <= 11; ++i) {
-    m->UpdateDefaultRegister(vell::core::CharwiseRegister, {"t" + std::to_string(i)});
+    m->UpdateDefaultRegister(vell::core::CharwiseRegister, std::vector<std::string>{"t" + std::to_string(i)});
   }
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'"').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'0').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t10"}, m->GetRegister(U'1').first.Content);
   EXPECT_EQ(std::vector<std::string>{"t2"}, m->GetRegister(U'9').first.Content);
-  m->UpdateDefaultRegister(vell::core::LinewiseRegister, {});
+  m->UpdateDefaultRegister(vell::core::LinewiseRegister, std::vector<std::string>{});
   EXPECT_TRUE(m->GetRegister(U'0').first.Content.empty());
   EXPECT_EQ(vell::core::LinewiseRegister, m->GetRegister(U'"').first.Type);
   EXPECT_EQ(std::vector<std::string>{"t11"}, m->GetRegister(U'1').first.Content);

@@ -87,7 +87,7 @@ TEST_P(HugeCount, AnswersAtOnceWithASaneResult) {
   d.Keys(c.keys);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   std::vector<std::string> lines;
-  for (std::int64_t i = 0; i < d.M().LineCount(); ++i) lines.push_back(d.M().Line(i));
+  for (std::int64_t i = 0; i < d.M().LineCount(); ++i) lines.emplace_back(d.M().Line(i));
   EXPECT_EQ(lines, c.wantLines);
   EXPECT_EQ(d.M().CursorY(), c.wantCursor.Line);
   EXPECT_EQ(d.M().CursorX(), c.wantCursor.Col);

@@ -91,7 +91,7 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   EXPECT_EQ(ScreenRows(d.M()).size(), 24u);
   d.Keys("0i<tab><esc>");
   const std::int64_t ts = after.TabSize;
-  const std::string& line = d.M().Line(y);
+  const std::string_view line = d.M().Line(y);
   if (ts > 1000) {
     EXPECT_EQ(line.substr(0, 4), "line") << "a tab of " << ts << " spaces";
     EXPECT_EQ(d.M().CommandError()->message, core::kBudgetMessage);

@@ -40,7 +40,7 @@ struct Outcome {
 
 Outcome outcome(Driven& d) {
   Outcome o;
-  for (std::int64_t i = 0; i < d.M().LineCount(); ++i) o.lines.push_back(d.M().Line(i));
+  for (std::int64_t i = 0; i < d.M().LineCount(); ++i) o.lines.emplace_back(d.M().Line(i));
   o.cx = d.M().CursorX();
   o.cy = d.M().CursorY();
   o.mode = std::to_string(static_cast<int>(d.M().Mode()));

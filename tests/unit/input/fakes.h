@@ -29,7 +29,7 @@ inline std::string pos(Position p) {
 class BasicFakeModel : public core::Model {
  public:
   explicit BasicFakeModel(Log l, std::vector<std::string> lines = {""}) : log(std::move(l)) {
-    buf.Lines = core::LineList(std::move(lines));
+    buf = core::Buffer(std::move(lines));
     win.Id = 1000;
     win.Buffer = &buf;
   }
@@ -46,16 +46,12 @@ class BasicFakeModel : public core::Model {
   core::Settings settings;
   core::RegisterTable registers;
 
-  core::Window& ActiveWindow() override { return win; }
-  std::int64_t ActiveWindowId() override { return win.Id; }
-  std::vector<core::Window*> Windows() override { return {&win}; }
-
-  const core::LineList& Lines() override { return buf.Lines; }
-  const std::string& Line(std::int64_t i) override { return buf.Line(i); }
-  void SetLine(std::int64_t i, std::string c) override { buf.SetLine(i, std::move(c)); }
-  void InsertLine(std::int64_t i, std::string c) override { buf.InsertLine(i, std::move(c)); }
-  void DeleteLine(std::int64_t i) override { buf.DeleteLine(i); }
+  std::string_view Line(std::int64_t i) override { return buf.Line(i); }
   std::int64_t LineCount() override { return buf.LineCount(); }
+  std::int64_t Bytes() override { return buf.Bytes(); }
+  core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines l) override {
+    return buf.Replace(first, n, std::move(l));
+  }
 
   std::int64_t CursorX() override { return win.Cursor.Col; }
   std::int64_t CursorY() override { return win.Cursor.Line; }
@@ -98,7 +94,7 @@ class BasicFakeModel : public core::Model {
     return std::nullopt;
   }
   void UpdateDefaultRegister(core::RegisterType, std::vector<std::string>) override {}
-  const core::RegisterTable& Registers() override { return registers; }
+  void UpdateDefaultRegister(core::RegisterType, core::SharedLines) override {}
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }

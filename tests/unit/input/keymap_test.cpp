@@ -260,7 +260,7 @@ TEST_P(RealHandlerTest, MotionKeysMoveTheCursor) {
   for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, k), core::Cmd::None) << k;
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   EXPECT_EQ(m->Mode(), c.mode);
-  EXPECT_EQ(m->Lines().ToVector(), c.lines);
+  EXPECT_EQ(m->Text().ToVector(), c.lines);
   // Motions leave the anchor where the selection started.
   EXPECT_EQ(m->AnchorY(), c.start.Line);
   EXPECT_EQ(m->AnchorX(), c.start.Col);

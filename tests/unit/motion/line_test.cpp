@@ -45,7 +45,7 @@ TEST_P(LineMotionTest, EndsWhereExpected) {
   for (const auto& s : c.steps) EXPECT_EQ(s->Execute(*m), core::Cmd::None);
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   // No motion touches the text, the mode or the anchor.
-  EXPECT_EQ(m->Lines().ToVector(), c.lines);
+  EXPECT_EQ(m->Text().ToVector(), c.lines);
   EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->AnchorX(), 0);
   EXPECT_EQ(m->AnchorY(), 0);

@@ -48,7 +48,7 @@ TEST_P(WordStepTest, EachStepEndsWhereExpected) {
     step->Execute(*m);
     EXPECT_EQ(m->GetCursorPosition(), c.stops[i]) << "after step " << i + 1;
   }
-  EXPECT_EQ(m->Lines().ToVector(), c.lines);
+  EXPECT_EQ(m->Text().ToVector(), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -84,7 +84,7 @@ void run(const OpCase& c) {
       EXPECT_EQ(op.DoublePress(*m, c.call.count), core::Cmd::None);
       break;
   }
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), c.wantMode);
   testsupport::ExpectRegisters(*m, c.saved);

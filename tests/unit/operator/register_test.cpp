@@ -67,8 +67,8 @@ TEST(RegisterStore, ElevenTextsDropTheFirst) {
 
 TEST(RegisterStore, EmptyWriteStillRotates) {
   auto m = editor::NewModel({""}, {0, 0});
-  m->UpdateDefaultRegister(core::LinewiseRegister, {"a", "b"});
-  m->UpdateDefaultRegister(core::CharwiseRegister, {});
+  m->UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{"a", "b"});
+  m->UpdateDefaultRegister(core::CharwiseRegister, std::vector<std::string>{});
   EXPECT_EQ(Reg(*m, U'"'), Register{});
   EXPECT_EQ(Reg(*m, U'0'), Register{});
   EXPECT_EQ(Reg(*m, U'1'), LineReg({"a", "b"}));
@@ -108,7 +108,7 @@ TEST(RegisterStore, RegisterKeepsItsCopyWhenTheBufferChanges) {
   EXPECT_EQ(Reg(*m, U'"'), LineReg({"keep me"}));
 
   // And the other way: the buffer does not change with the register.
-  m->UpdateDefaultRegister(core::LinewiseRegister, {"new"});
+  m->UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{"new"});
   EXPECT_EQ(m->Line(0), "changed");
   EXPECT_EQ(Reg(*m, U'1'), LineReg({"keep me"}));
 }

@@ -28,7 +28,7 @@ void expectAllSaved(core::Model& m) {
 TEST(OperatorScale, DdWithCountOverEveryLine) {
   auto m = editor::NewModel(manyLines(), {0, 0});
   operator_::DeleteOperator{}.DoublePress(*m, kLines);
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
 
@@ -36,7 +36,7 @@ TEST(OperatorScale, VisualLineDeleteOfEverything) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
   m->SetMode(core::VisualLineMode);
   operator_::DeleteOperator{}.Operate(*m, {0, 0}, {kLines - 1, 0}, core::Linewise);
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
 
@@ -52,7 +52,7 @@ TEST(OperatorScale, CharwiseDeleteAcrossEveryLine) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 2});
   m->SetMode(core::VisualMode);
   operator_::DeleteOperator{}.Operate(*m, {0, 2}, {kLines - 1, 2}, core::CharwiseInclusive);
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"lie 999999"});
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"lie 999999"});
 }
 
 TEST(OperatorScale, CcAndYyOverEveryLine) {
@@ -60,7 +60,7 @@ TEST(OperatorScale, CcAndYyOverEveryLine) {
   operator_::YankOperator{}.DoublePress(*m, kLines);
   expectAllSaved(*m);
   operator_::ChangeOperator{}.DoublePress(*m, kLines);
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{""});
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
 

@@ -53,7 +53,7 @@ TEST_P(NormalChangeTest, Case) {
   const ChangeCase& c = GetParam();
   auto m = testsupport::MakeModel(c.lines, c.cursor);
   EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), c.wantMode);
   testsupport::ExpectRegisters(*m, c.saved);

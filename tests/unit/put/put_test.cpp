@@ -68,7 +68,7 @@ TEST_P(PutTest, Case) {
   const PutCase& c = GetParam();
   auto m = withRegister(c.lines, c.cursor, c.reg);
   EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
   testsupport::ExpectError(*m, c.error);
@@ -138,7 +138,7 @@ TEST(Put, AfterBlockYankIsNotImplemented) {
     m->SetMode(core::NormalMode);
     make()->Execute(*m);
     testsupport::ExpectError(*m, kNotImplemented);
-    EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
+    EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
   }
 }
 
@@ -160,7 +160,7 @@ TEST_P(PutBudgetTest, HugeCountIsRefusedAtOnce) {
   c.make()->Execute(*m);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
   testsupport::ExpectError(*m, core::kBudgetMessage);
-  EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
 }
 
@@ -186,7 +186,7 @@ TEST(PutBudget, HugeCountOfNothingIsAccepted) {
       auto m = withRegister({"abc"}, {0, 1}, reg);
       make()->Execute(*m);
       EXPECT_FALSE(m->CommandError().has_value());
-      EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>{"abc"});
+      EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"abc"});
     }
   }
 }
@@ -222,7 +222,7 @@ TEST_P(VisualPutTest, Case) {
   m->SetAnchorY(c.anchor.Line);
   m->SetAnchorX(c.anchor.Col);
   EXPECT_EQ(action::VisualPaste(1).Execute(*m), core::Cmd::None);
-  EXPECT_EQ(m->Lines().ToVector(), c.wantLines);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
   testsupport::ExpectError(*m, "");
@@ -298,7 +298,7 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
   m->SetMode(core::VisualBlockMode);
   action::VisualPaste(1).Execute(*m);
   testsupport::ExpectError(*m, core::kBudgetMessage);
-  EXPECT_EQ(m->Lines().ToVector(), std::vector<std::string>(2000, "ab"));
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>(2000, "ab"));
   EXPECT_EQ(m->Mode(), core::VisualBlockMode);
   EXPECT_EQ(Reg(*m, U'1'), Register{});
 }
@@ -311,7 +311,7 @@ TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
   m->SetAnchorX(std::int64_t{1} << 40);
   action::VisualPaste(1).Execute(*m);
   testsupport::ExpectError(*m, core::kBudgetMessage);
-  EXPECT_EQ(m->Lines().ToVector(), (std::vector<std::string>{"ab", "cd"}));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"ab", "cd"}));
 }
 
 // ---- a missing unnamed register -------------------------------------------------------
@@ -335,7 +335,7 @@ TEST(Put, MissingUnnamedRegisterIsReported) {
     WithoutUnnamed m(*real);
     make()->Execute(m);
     testsupport::ExpectError(m, kBroken);
-    EXPECT_EQ(real->Lines().ToVector(), std::vector<std::string>{"abc"});
+    EXPECT_EQ(real->Text().ToVector(), std::vector<std::string>{"abc"});
     // Visual p stays in its mode when it cannot read the register.
     EXPECT_EQ(real->Mode(), core::VisualMode);
   }

@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 // The record form as the record writer builds it whole.
 std::string wholeRecord(const core::Buffer& b, bool escape) {
   format::List lines;
-  for (const auto& l : b.Lines) lines.Add(escape ? format::EscapeControls(l) : l);
+  for (const auto& l : b.ToVector()) lines.Add(escape ? format::EscapeControls(l) : l);
   return format::Record()
       .Field("Id", b.Id)
       .Field("Filename", b.Filename)
@@ -69,7 +69,7 @@ TEST(DumpPieces, WriteDumpGivesTheDump) {
 // and the table of all registers follows every write.
 TEST(SharedRegisters, EachRegisterStillReadsAsItsOwn) {
   auto m = editor::NewModel({"x"}, {0, 0});
-  m->UpdateDefaultRegister(core::LinewiseRegister, {"one", "two"});
+  m->UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{"one", "two"});
   const core::RegisterTable before = m->Registers();
   EXPECT_EQ(before.at(U'0').Content, (Lines{"one", "two"}));
   EXPECT_EQ(before.at(U'"').Content, (Lines{"one", "two"}));
@@ -81,7 +81,7 @@ TEST(SharedRegisters, EachRegisterStillReadsAsItsOwn) {
   EXPECT_EQ(before.at(U'"').Content, (Lines{"one", "two"}));  // the copy taken earlier
 
   // The next save rotates the shared lines into 1; 0 and " get the new ones.
-  m->UpdateDefaultRegister(core::CharwiseRegister, {"three"});
+  m->UpdateDefaultRegister(core::CharwiseRegister, std::vector<std::string>{"three"});
   EXPECT_EQ(m->GetRegister(U'1').first.Content, (Lines{"one", "two"}));
   EXPECT_EQ(m->GetRegister(U'0').first.Content, Lines{"three"});
   EXPECT_EQ(m->Registers().at(U'1').Content, (Lines{"one", "two"}));

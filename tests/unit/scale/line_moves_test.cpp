@@ -96,8 +96,8 @@ TEST(LineListBulk, TakingEverythingLeavesAWorkingEmptyList) {
   EXPECT_EQ(l.bytes(), 3);
 }
 
-// TakeLines and InsertLines through the editor model and through the
-// contract's line-by-line forms: the same result for every argument.
+// TakeLines and InsertLines through the editor model and made one line at
+// a time: the same result for every argument.
 TEST(ModelBulkLines, EditorAndLineByLineAgree) {
   struct Case {
     const char* name;
@@ -107,13 +107,13 @@ TEST(ModelBulkLines, EditorAndLineByLineAgree) {
   };
   const Lines abc{"a", "b", "c"};
   const std::vector<Case> cases = {
-      {"take before the first line", [](Model& m) { return m.TakeLines(-1, 2); }, {}, abc},
-      {"take at the line count", [](Model& m) { return m.TakeLines(3, 1); }, {}, abc},
-      {"take none", [](Model& m) { return m.TakeLines(1, 0); }, {}, abc},
-      {"take a negative count", [](Model& m) { return m.TakeLines(1, -4); }, {}, abc},
-      {"take more than there are", [](Model& m) { return m.TakeLines(1, 99); }, {"b", "c"}, {"a"}},
-      {"take everything", [](Model& m) { return m.TakeLines(0, 3); }, abc, {}},
-      {"take from the middle", [](Model& m) { return m.TakeLines(1, 1); }, {"b"}, {"a", "c"}},
+      {"take before the first line", [](Model& m) { return *m.TakeLines(-1, 2); }, {}, abc},
+      {"take at the line count", [](Model& m) { return *m.TakeLines(3, 1); }, {}, abc},
+      {"take none", [](Model& m) { return *m.TakeLines(1, 0); }, {}, abc},
+      {"take a negative count", [](Model& m) { return *m.TakeLines(1, -4); }, {}, abc},
+      {"take more than there are", [](Model& m) { return *m.TakeLines(1, 99); }, {"b", "c"}, {"a"}},
+      {"take everything", [](Model& m) { return *m.TakeLines(0, 3); }, abc, {}},
+      {"take from the middle", [](Model& m) { return *m.TakeLines(1, 1); }, {"b"}, {"a", "c"}},
       {"insert before the first line",
        [](Model& m) {
          m.InsertLines(-5, {"x", "y"}, 2);
@@ -152,8 +152,8 @@ TEST(ModelBulkLines, EditorAndLineByLineAgree) {
       testsupport::LineByLine wrapped(*real);
       Model& m = lineByLine ? static_cast<Model&>(wrapped) : *real;
       EXPECT_EQ(c.step(m), c.taken);
-      EXPECT_EQ(real->Lines().ToVector(), c.left);
-      EXPECT_EQ(real->Lines().bytes(), byteCount(c.left));
+      EXPECT_EQ(real->Text().ToVector(), c.left);
+      EXPECT_EQ(real->Bytes(), byteCount(c.left));
     }
   }
 }
@@ -184,7 +184,7 @@ TEST(ModelBulkLines, DdClampsTheColumnStepByStep) {
     SCOPED_TRACE(c.name);
     auto m = editor::NewModel(c.lines, c.cursor);
     operator_::DeleteOperator{}.DoublePress(*m, c.count);
-    EXPECT_EQ(m->Lines().ToVector(), c.left);
+    EXPECT_EQ(m->Text().ToVector(), c.left);
     EXPECT_EQ(m->GetCursorPosition(), c.want);
   }
 }
@@ -202,7 +202,7 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
   };
   const Lines ragged{"abcdefgh", "abcdefgh", "ab", "", "abcdefgh", "xyz"};
   const Lines six{"one", "two", "three", "four", "five", "six"};
-  const auto linewise = [](Model& m) { m.UpdateDefaultRegister(core::LinewiseRegister, {"r1", "r2"}); };
+  const auto linewise = [](Model& m) { m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{"r1", "r2"}); };
   const std::vector<Case> cases = {
       {"dd 3 over shorter lines", ragged, {1, 5}, core::NormalMode, {},
        [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
@@ -261,7 +261,7 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
        }},
       {"visual line p of everything with an empty register", six, {5, 0}, core::VisualLineMode, {0, 0},
        [](Model& m) {
-         m.UpdateDefaultRegister(core::LinewiseRegister, {});
+         m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{});
          action::VisualPaste(1).Execute(m);
        }},
   };
@@ -272,7 +272,7 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
       m->SetMode(c.mode);
       m->SetAnchorY(c.anchor.Line);
       m->SetAnchorX(c.anchor.Col);
-      m->UpdateDefaultRegister(core::CharwiseRegister, {"old"});
+      m->UpdateDefaultRegister(core::CharwiseRegister, std::vector<std::string>{"old"});
       return m;
     };
     auto bulk = make();
@@ -280,8 +280,8 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
     testsupport::LineByLine slowView(*slow);
     c.step(*bulk);
     c.step(slowView);
-    EXPECT_EQ(bulk->Lines().ToVector(), slow->Lines().ToVector());
-    EXPECT_EQ(bulk->Lines().bytes(), slow->Lines().bytes());
+    EXPECT_EQ(bulk->Text().ToVector(), slow->Text().ToVector());
+    EXPECT_EQ(bulk->Bytes(), slow->Bytes());
     EXPECT_EQ(bulk->GetCursorPosition(), slow->GetCursorPosition());
     EXPECT_EQ(bulk->Mode(), slow->Mode());
     EXPECT_EQ(bulk->CommandError(), slow->CommandError());

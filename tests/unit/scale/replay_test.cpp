@@ -90,8 +90,8 @@ TEST(TextReplay, CountedInsertEqualsTypingTheTextThatManyTimes) {
       b.push_back("esc");
       press(*counted, a);
       press(*typed, b);
-      EXPECT_EQ(counted->Lines().ToVector(), typed->Lines().ToVector());
-      EXPECT_EQ(counted->Lines().bytes(), typed->Lines().bytes());
+      EXPECT_EQ(counted->Text().ToVector(), typed->Text().ToVector());
+      EXPECT_EQ(counted->Bytes(), typed->Bytes());
       EXPECT_EQ(counted->GetCursorPosition(), typed->GetCursorPosition());
       EXPECT_EQ(counted->Mode(), core::NormalMode);
       EXPECT_EQ(counted->CommandError(), std::nullopt);
@@ -119,7 +119,7 @@ TEST(TextReplay, OpenedLinesRepeatAsLines) {
     SCOPED_TRACE(c.name);
     auto m = model({{"a", "b"}, {0, 0}});
     press(*m, c.keys);
-    EXPECT_EQ(m->Lines().ToVector(), c.want);
+    EXPECT_EQ(m->Text().ToVector(), c.want);
     EXPECT_EQ(m->GetCursorPosition(), c.cursor);
   }
 }
@@ -165,8 +165,8 @@ TEST(TextReplay, DeletingKeysEqualTypingThemThatManyTimes) {
     std::string trace = "round " + std::to_string(round) + ", count " + std::to_string(count) + ", keys";
     for (const auto& k : keys) trace += " [" + k + "]";
     SCOPED_TRACE(trace);
-    ASSERT_EQ(counted->Lines().ToVector(), typed->Lines().ToVector());
-    ASSERT_EQ(counted->Lines().bytes(), typed->Lines().bytes());
+    ASSERT_EQ(counted->Text().ToVector(), typed->Text().ToVector());
+    ASSERT_EQ(counted->Bytes(), typed->Bytes());
     ASSERT_EQ(counted->GetCursorPosition(), typed->GetCursorPosition());
   }
 }
@@ -179,7 +179,7 @@ TEST(TextReplay, LargeCountsWithDeletingKeysFinish) {
   auto keys = digits(2000000);
   keys.insert(keys.end(), {"i", "a", "b", "backspace", "esc"});
   press(*m, keys);
-  ASSERT_EQ(m->Lines().size(), 1);
+  ASSERT_EQ(m->LineCount(), 1);
   EXPECT_EQ(m->Line(0), std::string(2000000, 'a'));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1999999}));
 
@@ -231,7 +231,7 @@ TEST(TextReplay, RepetitionsThatChangeNothingStop) {
     twice.insert(twice.end(), c.keys.begin(), c.keys.end());
     twice.push_back("esc");
     press(*two, twice);
-    EXPECT_EQ(huge->Lines().ToVector(), two->Lines().ToVector());
+    EXPECT_EQ(huge->Text().ToVector(), two->Text().ToVector());
     EXPECT_EQ(huge->GetCursorPosition(), two->GetCursorPosition());
     EXPECT_EQ(huge->CommandError(), std::nullopt);
   }
@@ -245,7 +245,7 @@ TEST(TextReplay, WalkingLeftStopsAtTheBufferStart) {
     auto keys = digits(count);
     keys.insert(keys.end(), {"i", "left", "esc"});
     press(*m, keys);
-    EXPECT_EQ(m->Lines().ToVector(), (Lines{"abc", "de"}));
+    EXPECT_EQ(m->Text().ToVector(), (Lines{"abc", "de"}));
     EXPECT_EQ(m->GetCursorPosition(), (Position{0, 0}));
   }
 }
@@ -260,7 +260,7 @@ TEST(TextReplay, HugeCountsAreRefusedBeforeAnythingIsBuilt) {
     keys.insert(keys.end(), {entry, "hello", "esc"});
     press(*m, keys);
     ASSERT_TRUE(m->CommandError().has_value());
-    EXPECT_LE(m->Lines().bytes(), 6);
+    EXPECT_LE(m->Bytes(), 6);
   }
 }
 

@@ -1,0 +1,38 @@
+#include "core/model.h"
+
+#include <algorithm>
+
+namespace vell::core {
+
+void Model::SetLine(std::int64_t i, std::string content) {
+  if (i < 0 || i >= LineCount()) return;
+  NewLines l;
+  l.Moved.push_back(std::move(content));
+  Replace(i, 1, std::move(l));
+}
+
+void Model::InsertLine(std::int64_t i, std::string content) {
+  NewLines l;
+  l.Moved.push_back(std::move(content));
+  Replace(i, 0, std::move(l));
+}
+
+void Model::DeleteLine(std::int64_t i) {
+  if (i < 0 || i >= LineCount()) return;
+  Replace(i, 1, {});
+}
+
+SharedLines Model::TakeLines(std::int64_t i, std::int64_t n) {
+  if (i < 0 || i >= LineCount() || n <= 0) return std::make_shared<const std::vector<std::string>>();
+  return Replace(i, n, {});
+}
+
+void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+  if (lines.empty() || times <= 0) return;
+  NewLines l;
+  l.Copies = std::make_shared<const std::vector<std::string>>(lines);
+  l.Times = times;
+  Replace(i, 0, std::move(l));
+}
+
+}  // namespace vell::core
