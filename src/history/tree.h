@@ -66,7 +66,8 @@ class Tree {
   // Navigation. A count below 1 counts as 1; counts past the ends stop there.
   Move Undo(std::int64_t count);  // back along the parent chain
   Move Redo(std::int64_t count);  // forward along the branch last visited
-  // The state right after step seq (0: the start).
+  // The state right after step seq (0: the start). NotFound for a number
+  // never given, Dropped for a state no longer kept (the start included).
   Move GoToSeq(std::int64_t seq);
   // Through every kept state in the order made, across branches.
   Move Earlier(std::int64_t count);
