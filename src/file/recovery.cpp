@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <cstdlib>
 
 #include "file/disk.h"
@@ -60,7 +61,9 @@ std::vector<std::string> RecoveryFolders(const std::string& path) {
     folders.push_back(f);
   };
   if (!path.empty()) add(FolderOf(path));
-  add(".");
+  // The current folder by its full name, so the message says plainly where.
+  std::string cwd(4096, '\0');
+  add(::getcwd(cwd.data(), cwd.size()) != nullptr ? std::string(cwd.c_str()) : std::string("."));
   if (const char* home = std::getenv("HOME")) add(home);
   const char* tmp = std::getenv("TMPDIR");
   add(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
