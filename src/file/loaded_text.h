@@ -21,10 +21,16 @@
 namespace vell::file {
 
 struct FreeDeleter {
-  void operator()(char* p) const { std::free(p); }
+  void operator()(void* p) const { std::free(p); }
 };
 // A block from std::malloc (so it can be grown with realloc while read).
 using MallocBlock = std::unique_ptr<char, FreeDeleter>;
+
+// A block of size bytes (at least 1) from std::malloc, its pages left
+// untouched and, when large, advised to be huge pages: filling hundreds of
+// megabytes a 4 KiB page fault at a time costs more than reading them.
+// Null when memory is short.
+MallocBlock AllocateBlock(std::size_t size);
 
 class LoadedText final : public core::LineSource {
  public:
@@ -69,7 +75,7 @@ class LoadedText final : public core::LineSource {
   std::int64_t count_ = 0;
   file::Format format_;
   // The low 32 bits of each line's end...
-  std::unique_ptr<std::uint32_t[]> endLow_;
+  std::unique_ptr<std::uint32_t[], FreeDeleter> endLow_;
   // ...and the high bits, as (first line, high bits) from where they
   // change: empty for a text under 4 GiB.
   std::vector<std::pair<std::int64_t, std::uint64_t>> endHigh_;

@@ -83,7 +83,7 @@ LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t 
   // hold more than its size said (one being appended to, or a file of a
   // kernel file system that gives its size as 0).
   std::size_t capacity = static_cast<std::size_t>(st.st_size);
-  MallocBlock block(static_cast<char*>(std::malloc(capacity == 0 ? 1 : capacity)));
+  MallocBlock block = AllocateBlock(capacity);
   if (!block) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
   std::size_t size = 0;
   std::int64_t lineBreaks = 0;
