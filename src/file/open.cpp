@@ -144,3 +144,16 @@ LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t 
 }
 
 }  // namespace vell::file
+
+namespace vell::file {
+
+std::int64_t DefaultBudgetBytes() {
+  constexpr std::int64_t kFloor = std::int64_t{1} << 30;
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return kFloor;
+  std::int64_t quarter = static_cast<std::int64_t>(pages) * pageSize / 4;
+  return quarter > kFloor ? quarter : kFloor;
+}
+
+}  // namespace vell::file

@@ -26,8 +26,10 @@ struct LoadResult {
   file::Format Format;
   // The file as it was when read, to hand to Save as the expected identity.
   FileIdentity Identity;
-  // Whether we may write the file (false: show [RO]; a write will need !).
+  // Loaded: whether we may write the file (false: show [RO]; a write
+  // will be refused, or need ! if the file is the user's own).
   bool Writable = false;
+  // New: whether the folder the file would be created in exists.
   bool FolderExists = false;
   // For a refusal: one line naming the file (as given) and the reason,
   // e.g. "notes" is a folder; "big.log" is 7.5 GiB, over the 6 GiB buffer limit.
@@ -39,5 +41,9 @@ struct LoadResult {
 // (never opened, so a fifo cannot block), and a file whose size plus
 // lineCostBytes per line exceeds budgetBytes.
 LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t lineCostBytes = 0);
+
+// A quarter of physical memory, and at least 1 GiB: the buffer budget
+// for real files.
+std::int64_t DefaultBudgetBytes();
 
 }  // namespace vell::file

@@ -50,10 +50,6 @@ std::string tempName(const std::string& folder, const std::string& base) {
   return JoinPath(folder, name);
 }
 
-// Why the text cannot be written, from the errno of a write, truncate or
-// sync.
-std::string writeFailure(int err) { return ErrnoWords(err); }
-
 // The text written to a new file beside target, then renamed over it.
 // old is the file being replaced, or null for a new file.
 SaveResult replaceFile(const std::string& name, const std::string& target, const struct stat* old,
@@ -89,14 +85,14 @@ SaveResult replaceFile(const std::string& name, const std::string& target, const
       // Not allowed to give the file away: keep at least the group.
       (void)::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid);
     }
-    if (::fchmod(fd.Get(), old->st_mode & 07777) != 0) return fail(writeFailure(errno));
+    if (::fchmod(fd.Get(), old->st_mode & 07777) != 0) return fail(ErrnoWords(errno));
   }
-  if (int err = WriteText(fd.Get(), lines, format)) return fail(writeFailure(err));
-  if (int err = SyncFile(fd.Get())) return fail(writeFailure(err));
+  if (int err = WriteText(fd.Get(), lines, format)) return fail(ErrnoWords(err));
+  if (int err = SyncFile(fd.Get())) return fail(ErrnoWords(err));
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) return fail(writeFailure(errno));
-  if (int err = fd.Close()) return fail(writeFailure(err));
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(writeFailure(errno));
+  if (::fstat(fd.Get(), &st) != 0) return fail(ErrnoWords(errno));
+  if (int err = fd.Close()) return fail(ErrnoWords(err));
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(ErrnoWords(errno));
   SyncFolder(folder);
   return written(name, size, st);
 }
