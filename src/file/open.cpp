@@ -1,0 +1,159 @@
+#include "file/open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "file/disk.h"
+#include "file/path.h"
+#include "file/size_words.h"
+
+namespace vell::file {
+
+namespace {
+
+LoadResult refused(const std::string& path, const std::string& reason) {
+  LoadResult r;
+  r.Status = LoadStatus::Refused;
+  r.Message = Quoted(path) + " " + reason;
+  return r;
+}
+
+// Why a file that is not a regular file cannot be edited, or empty.
+const char* notRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a fifo, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  if (!S_ISREG(mode)) return "is not a regular file";
+  return "";
+}
+
+std::string overBudget(std::int64_t size, std::int64_t budget) {
+  return "is " + SizeWords(size) + ", over the " + SizeWords(budget) + " buffer limit";
+}
+
+// Each line costs the buffer a little beyond its bytes.
+std::string tooManyLines(std::int64_t budget) {
+  return "has too many lines for the " + SizeWords(budget) + " buffer limit";
+}
+
+// The reading step is this large so each part is counted while it is
+// still in the processor's cache.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
+}  // namespace
+
+LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t lineCostBytes) {
+  // Look before opening: opening a fifo for reading would wait for a
+  // writer, and opening some devices has effects of its own.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    int err = errno;
+    if (err == ENOENT && !path.empty() && path.back() == '/') {
+      return refused(path, "does not exist, and a name ending in / is a folder's");
+    }
+    if (err == ENOENT) {
+      LoadResult r;
+      r.Status = LoadStatus::New;
+      struct stat folder {};
+      r.FolderExists = ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+      return r;
+    }
+    return refused(path, "cannot be opened: " + ErrnoWords(err));
+  }
+  if (const char* why = notRegularReason(st.st_mode); *why) return refused(path, why);
+  if (st.st_size > budgetBytes) return refused(path, overBudget(st.st_size, budgetBytes));
+
+  // O_NONBLOCK: should the name have become a fifo since the look above,
+  // the open still returns at once and the check below refuses it.
+  int err = 0;
+  UniqueFd fd = OpenFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0, err);
+  if (!fd.Valid()) return refused(path, "cannot be read: " + ErrnoWords(err));
+  if (::fstat(fd.Get(), &st) != 0) return refused(path, "cannot be read: " + ErrnoWords(errno));
+  if (const char* why = notRegularReason(st.st_mode); *why) return refused(path, why);
+  if (st.st_size > budgetBytes) return refused(path, overBudget(st.st_size, budgetBytes));
+
+  // One block of the file's size; it grows only if the file turns out to
+  // hold more than its size said (one being appended to, or a file of a
+  // kernel file system that gives its size as 0).
+  std::size_t capacity = static_cast<std::size_t>(st.st_size);
+  MallocBlock block = AllocateBlock(capacity);
+  if (!block) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
+  std::size_t size = 0;
+  std::int64_t lineBreaks = 0;
+  for (;;) {
+    if (size == capacity) {
+      // Full: probe for more before growing, so an ordinary file costs
+      // exactly its size.
+      char probe;
+      std::int64_t n = ReadFull(fd.Get(), &probe, 1);
+      if (n < 0) return refused(path, "cannot be read: " + ErrnoWords(static_cast<int>(-n)));
+      if (n == 0) break;
+      std::size_t grown = capacity < kReadChunk ? 2 * kReadChunk : capacity + capacity / 2;
+      char* bigger = static_cast<char*>(std::realloc(block.get(), grown));
+      if (bigger == nullptr) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
+      (void)block.release();
+      block.reset(bigger);
+      capacity = grown;
+      block.get()[size++] = probe;
+      lineBreaks += probe == '\n';
+    }
+    std::size_t want = capacity - size < kReadChunk ? capacity - size : kReadChunk;
+    std::int64_t n = ReadFull(fd.Get(), block.get() + size, want);
+    if (n < 0) return refused(path, "cannot be read: " + ErrnoWords(static_cast<int>(-n)));
+    lineBreaks += LoadedText::CountLineBreaks(block.get() + size, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
+    if (static_cast<std::int64_t>(size) > budgetBytes) return refused(path, overBudget(static_cast<std::int64_t>(size), budgetBytes));
+    if (static_cast<std::int64_t>(size) + lineBreaks * lineCostBytes > budgetBytes) {
+      return refused(path, tooManyLines(budgetBytes));
+    }
+    if (static_cast<std::size_t>(n) < want) break;  // the end of the file
+  }
+  if (size < capacity && capacity > static_cast<std::size_t>(st.st_size)) {
+    // Grown past the stated size: give back what the last growth did not use.
+    if (char* fitted = static_cast<char*>(std::realloc(block.get(), size == 0 ? 1 : size))) {
+      (void)block.release();
+      block.reset(fitted);
+    }
+  }
+  if (lineCostBytes > 0) {
+    // The last line, if it has no break, costs a line too.
+    std::int64_t lines = lineBreaks + (size == 0 || block.get()[size - 1] != '\n');
+    if (static_cast<std::int64_t>(size) + lines * lineCostBytes > budgetBytes) {
+      return refused(path, tooManyLines(budgetBytes));
+    }
+  }
+
+  LoadResult r;
+  r.Text = LoadedText::Adopt(std::move(block), size, lineBreaks);
+  if (!r.Text) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
+  r.Status = LoadStatus::Loaded;
+  r.Format = r.Text->Format();
+  // The identity as stat gave it before reading: if the file changed
+  // while it was read, the next write sees a difference and asks for !.
+  r.Identity = IdentityOf(st);
+  r.Writable = MayWrite(path, st);
+  r.FolderExists = true;
+  return r;
+}
+
+}  // namespace vell::file
+
+namespace vell::file {
+
+std::int64_t DefaultBudgetBytes() {
+  constexpr std::int64_t kFloor = std::int64_t{1} << 30;
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return kFloor;
+  std::int64_t quarter = static_cast<std::int64_t>(pages) * pageSize / 4;
+  return quarter > kFloor ? quarter : kFloor;
+}
+
+}  // namespace vell::file
