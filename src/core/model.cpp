@@ -5,7 +5,8 @@
 namespace vell::core {
 
 void Model::SetLine(std::int64_t i, std::string content) {
-  if (i < 0 || i >= LineCount()) return;
+  // Writing a line as it is changes nothing, and records nothing.
+  if (i < 0 || i >= LineCount() || Line(i) == content) return;
   NewLines l;
   l.Moved.push_back(std::move(content));
   Replace(i, 1, std::move(l));

@@ -1,13 +1,17 @@
+// The change operator: deletes like delete (characterwise text and lines
+// go to the registers), then enters insert mode.
 #pragma once
-// The change operator: deletes like delete, saves the text, enters insert mode.
 
 #include "core/model.h"
+#include "operator/target.h"
 
 namespace vell::operator_ {
 
+core::MaybeError Change(core::Model& m, const Target& t);
+
 struct ChangeOperator : core::Operator, core::DoublePresser {
   core::Cmd Operate(core::Model& m, core::Position start, core::Position end,
-                      core::MotionType mtype) const override;
+                    core::MotionType mtype) const override;
   core::Cmd DoublePress(core::Model& m, std::int64_t count) const override;
 };
 

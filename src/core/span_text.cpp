@@ -1,0 +1,130 @@
+#include "core/span_text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/budget.h"
+#include "core/offsets.h"
+
+namespace vell::core {
+
+Span Inclusive(Span s) {
+  if (s.Kind == SpanKind::CharExclusive) {
+    s.Kind = SpanKind::CharInclusive;
+    if (s.From.Line == s.To.Line) s.To.Col = SatSub(s.To.Col, 1);
+  }
+  return s;
+}
+
+bool IsEmpty(const Span& s) {
+  return s.Kind == SpanKind::CharInclusive && s.From.Line == s.To.Line && s.To.Col < s.From.Col;
+}
+
+namespace {
+
+struct Rows {
+  std::int64_t Top;
+  std::int64_t Bottom;
+};
+
+Rows rows(Model& m, const Span& s) {
+  return {clampLine(m, std::min(s.From.Line, s.To.Line)), clampLine(m, std::max(s.From.Line, s.To.Line))};
+}
+
+struct Columns {
+  std::int64_t Left;
+  std::int64_t End;  // one past the last column
+};
+
+Columns columns(const Span& s) {
+  return {std::min(s.From.Col, s.To.Col), SatAdd(std::max(s.From.Col, s.To.Col), 1)};
+}
+
+}  // namespace
+
+std::vector<std::string> SpanText(Model& m, const Span& span) {
+  const Span s = Inclusive(span);
+  std::vector<std::string> out;
+  const Rows r = rows(m, s);
+  switch (s.Kind) {
+    case SpanKind::Lines:
+      out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
+      for (std::int64_t y = r.Top; y <= r.Bottom; ++y) out.emplace_back(m.Line(y));
+      break;
+    case SpanKind::Block: {
+      const Columns c = columns(s);
+      out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
+      for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
+        const std::string_view text = m.Line(y);
+        out.push_back(c.Left >= len(text) ? std::string() : slice(text, c.Left, c.End));
+      }
+      break;
+    }
+    default:
+      if (s.From.Line == s.To.Line) {
+        out.push_back(slice(m.Line(s.From.Line), s.From.Col, SatAdd(s.To.Col, 1)));
+        break;
+      }
+      out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
+      {
+        const std::string_view first = m.Line(r.Top);
+        out.emplace_back(first.substr(at(first, s.From.Col)));
+      }
+      for (std::int64_t y = r.Top + 1; y < r.Bottom; ++y) out.emplace_back(m.Line(y));
+      out.push_back(slice(m.Line(r.Bottom), 0, SatAdd(s.To.Col, 1)));
+      break;
+  }
+  return out;
+}
+
+std::string JoinedText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+SharedLines CutSpan(Model& m, const Span& span) {
+  const Span s = Inclusive(span);
+  const Rows r = rows(m, s);
+  switch (s.Kind) {
+    case SpanKind::Lines: {
+      return m.TakeLines(r.Top, r.Bottom - r.Top + 1);
+    }
+    case SpanKind::Block: {
+      std::vector<std::string> out = SpanText(m, s);
+      const Columns c = columns(s);
+      for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
+        const std::string_view text = m.Line(y);
+        if (c.Left >= len(text)) continue;
+        std::string next(text);
+        const std::size_t from = at(next, c.Left);
+        next.erase(from, at(next, c.End) - from);
+        m.SetLine(y, std::move(next));
+      }
+      return std::make_shared<const std::vector<std::string>>(std::move(out));
+    }
+    default: {
+      std::vector<std::string> out = SpanText(m, s);
+      if (s.From.Line == s.To.Line) {
+        std::string text(m.Line(s.From.Line));
+        const std::size_t from = at(text, s.From.Col);
+        const std::size_t cut = at(text, SatAdd(s.To.Col, 1));
+        if (from < cut) text.erase(from, cut - from);
+        m.SetLine(s.From.Line, std::move(text));
+        return std::make_shared<const std::vector<std::string>>(std::move(out));
+      }
+      const std::string_view first = m.Line(r.Top);
+      const std::string_view last = m.Line(r.Bottom);
+      NewLines joined;
+      joined.Moved.emplace_back(first.substr(0, at(first, s.From.Col)));
+      joined.Moved.front() += last.substr(at(last, SatAdd(s.To.Col, 1)));
+      m.Replace(r.Top, r.Bottom - r.Top + 1, std::move(joined));
+      return std::make_shared<const std::vector<std::string>>(std::move(out));
+    }
+  }
+}
+
+}  // namespace vell::core

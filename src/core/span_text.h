@@ -1,0 +1,40 @@
+// Reading and cutting the text of a span: the one place that knows how
+// each kind of span maps onto lines and columns, shared by delete, change,
+// yank and the visual put.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "core/span.h"
+
+namespace vell::core {
+
+// The span with an exclusive end made inclusive: on one line the end
+// column moves back by one (a span that then ends before it starts is
+// empty); a characterwise span over several lines always takes its end
+// character. Other kinds are given back as they are.
+Span Inclusive(Span s);
+
+// Whether an inclusive characterwise span on one line covers no byte.
+bool IsEmpty(const Span& s);
+
+// The text a span covers, as a register holds it: for a characterwise
+// span the first line's tail, the lines between and the last line's head
+// (one element per line, an inclusive end); for lines the lines; for a
+// block the columns From.Col ..= To.Col of each line (empty where a line
+// is shorter). Line indexes are kept inside the buffer.
+std::vector<std::string> SpanText(Model& m, const Span& s);
+
+// The same text joined into one, each line break a newline byte.
+std::string JoinedText(const std::vector<std::string>& lines);
+
+// Removes the text of a span (characterwise: the first line's head and
+// the last line's tail join; lines: the lines go, possibly all of them; a
+// block: the columns of each line that reaches them) in one change, and
+// gives back what SpanText would have given (for lines, the very lines
+// removed, shared). The cursor is not moved.
+SharedLines CutSpan(Model& m, const Span& s);
+
+}  // namespace vell::core

@@ -1,0 +1,22 @@
+#include "operator/target.h"
+
+namespace vell::operator_ {
+
+Target Target::FromMotion(core::Mode mode, core::Position start, core::Position end,
+                          core::MotionType type) {
+  core::SpanKind kind = core::SpanKind::CharExclusive;
+  if (type == core::Linewise) {
+    kind = core::SpanKind::Lines;
+  } else if (mode == core::VisualBlockMode) {
+    kind = core::SpanKind::Block;
+  } else if (type == core::CharwiseInclusive) {
+    kind = core::SpanKind::CharInclusive;
+  }
+  return Target{core::MakeSpan(kind, start, end), start, false, 1};
+}
+
+Target Target::DoubledAt(core::Position cursor, std::int64_t count) {
+  return Target{core::Span{core::SpanKind::Lines, cursor, cursor}, cursor, true, count};
+}
+
+}  // namespace vell::operator_

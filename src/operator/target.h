@@ -1,0 +1,28 @@
+// What an operator acts on, as the key handler resolves it: the span of a
+// motion, a text object or a visual selection, or the lines of a doubled
+// operator key (dd, yy, cc).
+#pragma once
+
+#include <cstdint>
+
+#include "core/model.h"
+#include "core/span.h"
+
+namespace vell::operator_ {
+
+struct Target {
+  core::Span Span;        // ordered; a block only from a block selection
+  core::Position Origin;  // the cursor before the motion (a selection: its start)
+  bool Doubled = false;   // the operator key typed again: Count lines from the cursor
+  std::int64_t Count = 1;
+
+  // A span from a motion's two ends and its type; in block visual mode a
+  // characterwise span is the block.
+  static Target FromMotion(core::Mode mode, core::Position start, core::Position end,
+                           core::MotionType type);
+  static Target DoubledAt(core::Position cursor, std::int64_t count);
+};
+
+using OperatorFn = core::MaybeError (*)(core::Model& m, const Target& t);
+
+}  // namespace vell::operator_
