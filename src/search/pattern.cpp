@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -14,33 +15,51 @@ namespace {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Whether `hay` holds `needle` (lower-case ASCII) ignoring ASCII case. It
-// looks for the byte of the needle at `anchor` with memchr (both cases).
-bool containsFolded(std::string_view hay, std::string_view needle, std::size_t anchor) {
+// How often a byte turns up in text, roughly (English prose and code):
+// the literal is looked for by its rarest byte.
+int commonness(unsigned char c) {
+  static constexpr std::string_view kByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
+  if (c == ' ') return 100;
+  const char lower = lowerAscii(static_cast<char>(c));
+  const std::size_t rank = kByFrequency.find(lower);
+  if (rank != std::string_view::npos) return (c == static_cast<unsigned char>(lower) ? 90 : 40) - static_cast<int>(rank);
+  if (c >= '0' && c <= '9') return 30;
+  return c < 0x80 ? 20 : 10;
+}
+
+// Finds `needle` in `hay` from `from` on: memchr for the byte of the needle
+// at `anchor`, then a comparison; with `fold`, the needle is lower-case and
+// ASCII case is ignored.
+std::size_t findLiteral(std::string_view hay, std::size_t from, std::string_view needle,
+                        std::size_t anchor, bool fold) {
   const std::size_t n = hay.size();
   const std::size_t m = needle.size();
-  if (m > n) return false;
+  if (from > n || m > n - from) return std::string_view::npos;
   const char lo = needle[anchor];
-  const char up = upperAscii(lo);
+  const char up = fold ? upperAscii(lo) : lo;
   const std::size_t last = n - m + anchor;  // the anchor's last possible place
   const char* base = hay.data();
-  const auto find = [&](char c, std::size_t from) -> std::size_t {
-    if (from > last) return std::string_view::npos;
-    const void* p = std::memchr(base + from, c, last + 1 - from);
+  const auto find = [&](char c, std::size_t at) -> std::size_t {
+    if (at > last) return std::string_view::npos;
+    const void* p = std::memchr(base + at, c, last + 1 - at);
     return p == nullptr ? std::string_view::npos : static_cast<const char*>(p) - base;
   };
-  std::size_t atLo = find(lo, anchor);
-  std::size_t atUp = up == lo ? std::string_view::npos : find(up, anchor);
+  std::size_t atLo = find(lo, from + anchor);
+  std::size_t atUp = up == lo ? std::string_view::npos : find(up, from + anchor);
   while (atLo != std::string_view::npos || atUp != std::string_view::npos) {
     const std::size_t at = std::min(atLo, atUp);
     const std::size_t start = at - anchor;
-    std::size_t i = 0;
-    while (i < m && lowerAscii(base[start + i]) == needle[i]) ++i;
-    if (i == m) return true;
+    bool same = true;
+    if (fold) {
+      for (std::size_t i = 0; i < m && same; ++i) same = lowerAscii(base[start + i]) == needle[i];
+    } else {
+      same = std::memcmp(base + start, needle.data(), m) == 0;
+    }
+    if (same) return start;
     if (at == atLo) atLo = find(lo, at + 1);
     if (at == atUp) atUp = find(up, at + 1);
   }
-  return false;
+  return std::string_view::npos;
 }
 
 // RE2's message, its quoted part mapped back to what the user typed.
@@ -70,7 +89,8 @@ struct Pattern::Impl {
   std::vector<int> userGroups;
   std::vector<WordCheck> checks;
   std::string literal;
-  std::size_t anchor = 0;  // for the folded literal: the byte memchr looks for
+  bool literalIsWhole = false;  // the pattern is just the literal: no RE2 needed
+  std::size_t anchor = 0;       // the literal's byte memchr looks for
 };
 
 std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions options,
@@ -95,14 +115,17 @@ std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions op
   impl->re2Groups = impl->re->NumberOfCapturingGroups();
   impl->userGroups = std::move(tr.UserGroups);
   impl->checks = std::move(tr.Checks);
-  impl->literal = RequiredLiteral(parsed, impl->fold);
-  if (impl->fold) {
-    // A byte that is not a letter has one case: one memchr instead of two.
-    for (std::size_t i = 0; i < impl->literal.size(); ++i) {
-      if (upperAscii(impl->literal[i]) == impl->literal[i]) {
-        impl->anchor = i;
-        break;
-      }
+  RequiredText required = RequiredLiteral(parsed, impl->fold);
+  impl->literal = std::move(required.Bytes);
+  impl->literalIsWhole = required.Whole && impl->checks.empty();
+  int best = 1000;
+  for (std::size_t i = 0; i < impl->literal.size(); ++i) {
+    const auto c = static_cast<unsigned char>(impl->literal[i]);
+    // Ignoring case, a letter costs two memchr.
+    const int cost = commonness(c) * (impl->fold && upperAscii(static_cast<char>(c)) != static_cast<char>(c) ? 2 : 1);
+    if (cost < best) {
+      best = cost;
+      impl->anchor = i;
     }
   }
   return Pattern(std::move(impl));
@@ -115,22 +138,23 @@ int Pattern::GroupCount() const { return static_cast<int>(impl_->userGroups.size
 bool Pattern::MightMatch(std::string_view text) const {
   const std::string& lit = impl_->literal;
   if (lit.empty()) return true;
-  if (impl_->fold) return containsFolded(text, lit, impl_->anchor);
-  return memmem(text.data(), text.size(), lit.data(), lit.size()) != nullptr;
+  return findLiteral(text, 0, lit, impl_->anchor, impl_->fold) != std::string_view::npos;
 }
 
 std::optional<LineMatch> Pattern::Next(std::string_view line, std::int64_t from,
                                        std::int64_t end) const {
-  return next(line, from, end, nullptr);
+  return next(line, from, end, nullptr, 0);
 }
 
 std::optional<LineMatch> Pattern::NextWithGroups(
-    std::string_view line, std::int64_t from, std::vector<std::optional<LineMatch>>* groups) const {
-  return next(line, from, INT64_MAX, groups);
+    std::string_view line, std::int64_t from, std::vector<std::optional<LineMatch>>* groups,
+    int lastGroup) const {
+  return next(line, from, INT64_MAX, groups, lastGroup);
 }
 
 bool Pattern::MatchesLine(std::string_view line) const {
   if (!MightMatch(line)) return false;
+  if (impl_->literalIsWhole) return true;
   if (impl_->checks.empty()) {
     return impl_->re->Match(line, 0, line.size(), RE2::UNANCHORED, nullptr, 0);
   }
@@ -138,16 +162,30 @@ bool Pattern::MatchesLine(std::string_view line) const {
 }
 
 std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from, std::int64_t end,
-                                       std::vector<std::optional<LineMatch>>* groups) const {
+                                       std::vector<std::optional<LineMatch>>* groups,
+                                       int lastGroup) const {
   const auto size = static_cast<std::int64_t>(line.size());
   end = std::min(end, size);
   from = std::max<std::int64_t>(from, 0);
   if (from > end) return std::nullopt;
-  if (!MightMatch(line.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from)))) {
-    return std::nullopt;
-  }
   const Impl& im = *impl_;
-  const int wanted = groups != nullptr || !im.checks.empty() ? 1 + im.re2Groups : 1;
+  if (!im.literal.empty()) {
+    const std::string_view window = line.substr(0, static_cast<std::size_t>(end));
+    const std::size_t at =
+        findLiteral(window, static_cast<std::size_t>(from), im.literal, im.anchor, im.fold);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (im.literalIsWhole) {
+      const LineMatch whole{static_cast<std::int64_t>(at),
+                            static_cast<std::int64_t>(at + im.literal.size())};
+      if (groups != nullptr) groups->assign(1, whole);
+      return whole;
+    }
+  }
+  // RE2 finds the groups it is asked for only, and finds them cheaper.
+  const int userWanted =
+      groups == nullptr ? 0 : std::clamp(lastGroup, 0, static_cast<int>(im.userGroups.size()));
+  int wanted = userWanted > 0 ? 1 + im.userGroups[static_cast<std::size_t>(userWanted - 1)] : 1;
+  for (const WordCheck& check : im.checks) wanted = std::max(wanted, 1 + check.Group);
   std::array<re2::StringPiece, 16> small;
   std::vector<re2::StringPiece> large;
   re2::StringPiece* subs = small.data();
@@ -179,9 +217,9 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
     }
     const LineMatch whole{begin, begin + static_cast<std::int64_t>(subs[0].size())};
     if (groups != nullptr) {
-      groups->assign(im.userGroups.size() + 1, std::nullopt);
+      groups->assign(static_cast<std::size_t>(userWanted) + 1, std::nullopt);
       (*groups)[0] = whole;
-      for (std::size_t k = 0; k < im.userGroups.size(); ++k) {
+      for (std::size_t k = 0; k < static_cast<std::size_t>(userWanted); ++k) {
         const re2::StringPiece& g = subs[im.userGroups[k]];
         if (g.data() != nullptr) {
           (*groups)[k + 1] = LineMatch{offset(g), offset(g) + static_cast<std::int64_t>(g.size())};

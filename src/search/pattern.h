@@ -62,10 +62,12 @@ class Pattern {
   std::optional<LineMatch> Next(std::string_view line, std::int64_t from = 0,
                                 std::int64_t end = INT64_MAX) const;
 
-  // As Next, also giving the user's groups: (*groups)[0] is the match,
-  // (*groups)[k] group k, nullopt for a group that took no part.
+  // As Next, also giving the user's groups up to `lastGroup`: (*groups)[0]
+  // is the match, (*groups)[k] group k, nullopt for a group that took no
+  // part or that the pattern lacks. Asking for fewer groups costs less.
   std::optional<LineMatch> NextWithGroups(std::string_view line, std::int64_t from,
-                                          std::vector<std::optional<LineMatch>>* groups) const;
+                                          std::vector<std::optional<LineMatch>>* groups,
+                                          int lastGroup = 9) const;
 
   // Whether the pattern matches anywhere in `line`.
   bool MatchesLine(std::string_view line) const;
@@ -78,7 +80,8 @@ class Pattern {
   struct Impl;
   explicit Pattern(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
   std::optional<LineMatch> next(std::string_view line, std::int64_t from, std::int64_t end,
-                                std::vector<std::optional<LineMatch>>* groups) const;
+                                std::vector<std::optional<LineMatch>>* groups,
+                                int lastGroup) const;
 
   std::shared_ptr<const Impl> impl_;
 };

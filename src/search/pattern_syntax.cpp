@@ -325,14 +325,16 @@ Translation Translate(std::string_view text, const ParsedPattern& parsed, bool f
   return out;
 }
 
-std::string RequiredLiteral(const ParsedPattern& parsed, bool foldCase) {
+RequiredText RequiredLiteral(const ParsedPattern& parsed, bool foldCase) {
   std::vector<const Token*> toks;
   int depth = 0;
+  bool whole = true;
   for (const Token& tok : parsed.Tokens) {
     if (tok.Kind == TokenKind::IgnoreCase) continue;
     if (tok.Kind == TokenKind::Open) ++depth;
     if (tok.Kind == TokenKind::Close) --depth;
     if (tok.Kind == TokenKind::Alternate && depth <= 0) return {};
+    if (tok.Kind != TokenKind::Char || (foldCase && tok.FoldSensitive)) whole = false;
     toks.push_back(&tok);
   }
   std::string best;
@@ -371,7 +373,11 @@ std::string RequiredLiteral(const ParsedPattern& parsed, bool foldCase) {
     if (repeated) flush();
   }
   flush();
-  return best;
+  RequiredText out;
+  // Only characters, none repeated, none folding out of ASCII: one run.
+  out.Whole = whole && !best.empty();
+  out.Bytes = std::move(best);
+  return out;
 }
 
 }  // namespace vell::search

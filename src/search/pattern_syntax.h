@@ -89,9 +89,16 @@ struct Translation {
 // `foldCase`: the pattern is compiled ignoring case.
 Translation Translate(std::string_view text, const ParsedPattern& parsed, bool foldCase);
 
-// A string every match must contain (empty when none is known). With
-// `foldCase` it is lower-case ASCII and must be looked for ignoring ASCII
-// case: it then holds no letter that folds to a non-ASCII character.
-std::string RequiredLiteral(const ParsedPattern& parsed, bool foldCase);
+struct RequiredText {
+  // A string every match must contain (empty when none is known). With
+  // `foldCase` it is lower-case ASCII and must be looked for ignoring ASCII
+  // case: it then holds no letter that folds to a non-ASCII character.
+  std::string Bytes;
+  // The pattern is nothing but this string: its first occurrence is the
+  // match RE2 would find.
+  bool Whole = false;
+};
+
+RequiredText RequiredLiteral(const ParsedPattern& parsed, bool foldCase);
 
 }  // namespace vell::search

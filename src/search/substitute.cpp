@@ -1,5 +1,7 @@
 #include "search/substitute.h"
 
+#include <algorithm>
+
 #include "search/delimited.h"
 #include "search/utf8.h"
 
@@ -99,6 +101,10 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
   LineSubstitution result;
   if (!pattern.MightMatch(line)) return result;
   const auto size = static_cast<std::int64_t>(line.size());
+  int lastGroup = 0;
+  for (const ReplacementPart& part : with.Parts) {
+    if (part.Type == ReplacementPart::Kind::Group) lastGroup = std::max(lastGroup, part.Group);
+  }
   std::vector<std::optional<LineMatch>> groups;
   std::string current;
   std::int64_t copied = 0;
@@ -107,7 +113,8 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
     return line.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   };
   for (std::int64_t from = 0; from <= size;) {
-    const auto m = pattern.NextWithGroups(line, from, &groups);
+    const auto m = lastGroup == 0 ? pattern.Next(line, from)
+                                  : pattern.NextWithGroups(line, from, &groups, lastGroup);
     if (!m) break;
     const bool empty = m->Begin == m->End;
     const std::int64_t after =
@@ -117,12 +124,15 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
       from = after;
       continue;
     }
+    if (current.empty()) current.reserve(line.size() + 16);
     current += piece(copied, m->Begin);
     for (const ReplacementPart& part : with.Parts) {
       switch (part.Type) {
         case ReplacementPart::Kind::Text: current += part.Text; break;
         case ReplacementPart::Kind::Group:
-          if (part.Group < static_cast<int>(groups.size()) && groups[part.Group]) {
+          if (part.Group == 0) {
+            current += piece(m->Begin, m->End);
+          } else if (part.Group < static_cast<int>(groups.size()) && groups[part.Group]) {
             current += piece(groups[part.Group]->Begin, groups[part.Group]->End);
           }
           break;
