@@ -107,7 +107,8 @@ Step step(const Pattern& pattern, const core::LineSource& text, core::Position f
     return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
   };
   if (direction == Direction::Forward) {
-    if (auto m = first(at, std::max<std::int64_t>(from.Col + 1, 0))) return {m, false};
+    const std::int64_t after = from.Col >= INT64_MAX - 1 ? INT64_MAX : std::max<std::int64_t>(from.Col + 1, 0);
+    if (auto m = first(at, after)) return {m, false};
     for (std::int64_t i = at + 1; i < n && !meter.Out(); ++i) {
       if (auto m = first(i, 0)) return {m, false};
     }

@@ -70,7 +70,10 @@ class AddressParser {
 
   std::int64_t number() {
     std::int64_t n = 0;
-    while (isDigit(Peek())) n = std::min(n * 10 + (s_[i_++] - '0'), kFar);
+    while (isDigit(Peek())) {
+      const int digit = s_[i_++] - '0';
+      n = n > (kFar - digit) / 10 ? kFar : n * 10 + digit;
+    }
     return n;
   }
 

@@ -78,7 +78,8 @@ ParsedSubstitution ParseSubstitute(std::string_view args) {
   if (i < args.size() && args[i] >= '0' && args[i] <= '9') {
     std::int64_t count = 0;
     for (; i < args.size() && args[i] >= '0' && args[i] <= '9'; ++i) {
-      count = std::min<std::int64_t>(count * 10 + (args[i] - '0'), INT64_MAX / 10);
+      const int digit = args[i] - '0';
+      count = count > (INT64_MAX - digit) / 10 ? INT64_MAX : count * 10 + digit;
     }
     if (count == 0) return {std::nullopt, "Positive count required"};
     s.Count = count;

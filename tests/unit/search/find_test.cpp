@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"empty_line", {"a", "", "b"}, "^$", {0, 0}, kFwd, 1, {1, 0}, ""},
         FindCase{"col_minus_one_takes_line_start", {"ab"}, "a", {0, -1}, kFwd, 1, {0, 0}, ""},
         FindCase{"cursor_past_line_end", {"ab", "ab"}, "b", {0, 9}, kFwd, 1, {1, 1}, ""},
+        FindCase{"cursor_far_past_line_end", {"ab", "ab"}, "b", {0, INT64_MAX}, kFwd, 1, {1, 1},
+                 ""},
+        FindCase{"cursor_far_past_line_end_back", {"ab", "ab"}, "b", {1, INT64_MAX}, kBack, 1,
+                 {1, 1}, ""},
         FindCase{"whole_word", {"foo food foo"}, WholeWordPattern("foo"), {0, 0}, kFwd, 1,
                  {0, 9}, ""}),
     [](const auto& info) { return info.param.name; });

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"/x/y/iI", "x", "ayc", false, false, false, {}, false},
         ParseCase{"/x/y/g 3", "x", "ayc", true, false, {}, 3, false},
         ParseCase{"/x/y/7", "x", "ayc", false, false, {}, 7, false},
+        ParseCase{"/x/y/ 99999999999999999999999", "x", "ayc", false, false, {}, INT64_MAX, false},
         ParseCase{"/x/y", "x", "ayc", false, false, {}, {}, false},
         ParseCase{"/x", "x", "ac", false, false, {}, {}, false},
         ParseCase{"//y/", "", "ayc", false, false, {}, {}, false},
