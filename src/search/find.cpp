@@ -1,0 +1,221 @@
+#include "search/find.h"
+
+#include <algorithm>
+
+#include "search/utf8.h"
+
+namespace vell::search {
+namespace {
+
+constexpr std::int64_t kChunk = std::int64_t{1} << 20;
+constexpr std::int64_t kOverlap = std::int64_t{1} << 16;
+constexpr std::int64_t kClockEvery = std::int64_t{1} << 18;
+constexpr std::int64_t kFirstBackWindow = 4096;
+
+// Counts the bytes a search looks at against its budget.
+class Meter {
+ public:
+  explicit Meter(const SearchBudget* budget) : budget_(budget) {}
+
+  // Accounts for `bytes` about to be scanned; false once the budget is gone.
+  bool Spend(std::int64_t bytes) {
+    if (budget_ == nullptr) return true;
+    if (out_) return false;
+    spent_ += bytes;
+    sinceClock_ += bytes;
+    if (budget_->MaxBytes > 0 && spent_ > budget_->MaxBytes) {
+      out_ = true;
+    } else if (budget_->Deadline && sinceClock_ >= kClockEvery) {
+      sinceClock_ = 0;
+      out_ = std::chrono::steady_clock::now() >= *budget_->Deadline;
+    }
+    return !out_;
+  }
+  bool Out() const { return out_; }
+
+ private:
+  const SearchBudget* budget_;
+  std::int64_t spent_ = 0;
+  std::int64_t sinceClock_ = 0;
+  bool out_ = false;
+};
+
+std::int64_t lengthOf(std::string_view s) { return static_cast<std::int64_t>(s.size()); }
+
+// The first match starting at or after `from`.
+std::optional<LineMatch> firstIn(const Pattern& pattern, std::string_view line, std::int64_t from,
+                                 Meter& meter) {
+  const std::int64_t size = lengthOf(line);
+  if (size - from <= kChunk + kOverlap) {
+    if (!meter.Spend(size - from + 1)) return std::nullopt;
+    return pattern.Next(line, from, size);
+  }
+  for (std::int64_t s = from; s <= size; s += kChunk) {
+    if (!meter.Spend(std::min(kChunk, size - s) + 1)) return std::nullopt;
+    const std::int64_t end = std::min(size, s + kChunk + kOverlap);
+    const auto m = pattern.Next(line, s, end);
+    if (m && (m->Begin < s + kChunk || end == size)) return m;
+  }
+  return std::nullopt;
+}
+
+// The match with the last start before `limit`: windows of starts scanned
+// from `limit` back, growing, so a near match costs little on a long line.
+std::optional<LineMatch> lastIn(const Pattern& pattern, std::string_view line, std::int64_t limit,
+                                Meter& meter) {
+  const std::int64_t size = lengthOf(line);
+  std::int64_t hi = std::min(limit, size + 1);
+  std::int64_t window = kFirstBackWindow;
+  while (hi > 0) {
+    const std::int64_t lo = std::max<std::int64_t>(0, hi - window);
+    const std::int64_t end = std::min(size, hi + kOverlap);
+    if (!meter.Spend(end - lo + 1)) return std::nullopt;
+    std::optional<LineMatch> best;
+    for (std::int64_t from = lo; from <= end;) {
+      const auto m = pattern.Next(line, from, end);
+      if (!m || m->Begin >= hi) break;
+      best = m;
+      from = m->Begin + 1;
+    }
+    if (best) return best;
+    hi = lo;
+    window = std::min(window * 8, kChunk);
+  }
+  return std::nullopt;
+}
+
+struct Step {
+  std::optional<Match> Found;
+  bool Wrapped = false;
+};
+
+Match onLine(std::int64_t line, LineMatch m) { return Match{{line, m.Begin}, {line, m.End}}; }
+
+Step step(const Pattern& pattern, const core::LineSource& text, core::Position from,
+          Direction direction, Meter& meter) {
+  const std::int64_t n = text.LineCount();
+  if (n <= 0) return {};
+  const std::int64_t at = std::clamp<std::int64_t>(from.Line, 0, n - 1);
+  const auto first = [&](std::int64_t i, std::int64_t col) -> std::optional<Match> {
+    const std::string_view line = text.Line(i);
+    if (col > lengthOf(line)) return std::nullopt;
+    const auto m = firstIn(pattern, line, col, meter);
+    return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
+  };
+  const auto last = [&](std::int64_t i, std::int64_t limit) -> std::optional<Match> {
+    const auto m = lastIn(pattern, text.Line(i), limit, meter);
+    return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
+  };
+  if (direction == Direction::Forward) {
+    const std::int64_t after = from.Col >= INT64_MAX - 1 ? INT64_MAX : std::max<std::int64_t>(from.Col + 1, 0);
+    if (auto m = first(at, after)) return {m, false};
+    for (std::int64_t i = at + 1; i < n && !meter.Out(); ++i) {
+      if (auto m = first(i, 0)) return {m, false};
+    }
+    for (std::int64_t i = 0; i <= at && !meter.Out(); ++i) {
+      if (auto m = first(i, 0)) return {m, true};
+    }
+    return {};
+  }
+  if (auto m = last(at, from.Col)) return {m, false};
+  for (std::int64_t i = at - 1; i >= 0 && !meter.Out(); --i) {
+    if (auto m = last(i, INT64_MAX)) return {m, false};
+  }
+  for (std::int64_t i = n - 1; i >= at && !meter.Out(); --i) {
+    if (auto m = last(i, INT64_MAX)) return {m, true};
+  }
+  return {};
+}
+
+FindResult find(const Pattern& pattern, const core::LineSource& text, core::Position from,
+                Direction direction, std::int64_t count, const SearchBudget* budget) {
+  Meter meter(budget);
+  FindResult result;
+  count = std::max<std::int64_t>(count, 1);
+  std::optional<core::Position> firstFound;
+  core::Position at = from;
+  for (std::int64_t done = 0; done < count;) {
+    const Step s = step(pattern, text, at, direction, meter);
+    if (meter.Out()) {
+      result = FindResult{};
+      result.Stopped = true;
+      return result;
+    }
+    if (!s.Found) {
+      result = FindResult{};
+      result.Message = NotFoundMessage(pattern.Text());
+      return result;
+    }
+    ++done;
+    result.Found = s.Found;
+    result.Wrapped = result.Wrapped || s.Wrapped;
+    at = s.Found->Start;
+    if (!firstFound) {
+      firstFound = at;
+    } else if (at == *firstFound && done < count) {
+      // Back where the first step landed: the rest goes round in circles.
+      const std::int64_t period = done - 1;
+      count = done + (count - done) % period;
+    }
+  }
+  if (result.Wrapped) {
+    result.Message = std::string(direction == Direction::Forward ? kHitBottom : kHitTop);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string NotFoundMessage(std::string_view pattern) {
+  return "Pattern not found: " + std::string(pattern);
+}
+
+FindResult Find(const Pattern& pattern, const core::LineSource& text, core::Position from,
+                Direction direction, std::int64_t count) {
+  return find(pattern, text, from, direction, count, nullptr);
+}
+
+FindResult Find(const Pattern& pattern, const core::LineSource& text, core::Position from,
+                Direction direction, std::int64_t count, const SearchBudget& budget) {
+  return find(pattern, text, from, direction, count, &budget);
+}
+
+std::vector<Match> MatchesIn(const Pattern& pattern, const core::LineSource& text,
+                             std::int64_t firstLine, std::int64_t lastLine, std::int64_t colFrom,
+                             std::int64_t colTo) {
+  std::vector<Match> out;
+  const std::int64_t stop = std::min(lastLine, text.LineCount() - 1);
+  colFrom = std::max<std::int64_t>(colFrom, 0);
+  for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i <= stop; ++i) {
+    const std::string_view line = text.Line(i);
+    const std::int64_t size = lengthOf(line);
+    const std::int64_t end = colTo >= size - kOverlap ? size : colTo + kOverlap;
+    std::int64_t lastEnd = -1;
+    for (std::int64_t from = std::max<std::int64_t>(0, colFrom - kOverlap); from <= end;) {
+      const auto m = pattern.Next(line, from, end);
+      if (!m || m->Begin >= colTo) break;
+      const bool empty = m->Begin == m->End;
+      // An empty match right after a match is no new match.
+      if (!(empty && m->Begin == lastEnd) && (m->End > colFrom || (empty && m->Begin >= colFrom))) {
+        out.push_back(onLine(i, *m));
+      }
+      lastEnd = m->End;
+      from = empty ? m->Begin + static_cast<std::int64_t>(CharLength(line, static_cast<std::size_t>(m->Begin)))
+                   : m->End;
+    }
+  }
+  return out;
+}
+
+std::vector<std::int64_t> LinesMatching(const Pattern& pattern, const core::LineSource& text,
+                                        std::int64_t firstLine, std::int64_t lastLine,
+                                        bool inverted) {
+  std::vector<std::int64_t> out;
+  const std::int64_t stop = std::min(lastLine, text.LineCount() - 1);
+  for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i <= stop; ++i) {
+    if (pattern.MatchesLine(text.Line(i)) != inverted) out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace vell::search

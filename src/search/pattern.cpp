@@ -1,0 +1,258 @@
+#include "search/pattern.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "search/pattern_syntax.h"
+#include "search/utf8.h"
+
+namespace vell::search {
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// How often a byte turns up in text, roughly (English prose and code):
+// the literal is looked for by its rarest byte.
+int commonness(unsigned char c) {
+  static constexpr std::string_view kByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
+  if (c == ' ') return 100;
+  const char lower = lowerAscii(static_cast<char>(c));
+  const std::size_t rank = kByFrequency.find(lower);
+  if (rank != std::string_view::npos) return (c == static_cast<unsigned char>(lower) ? 90 : 40) - static_cast<int>(rank);
+  if (c >= '0' && c <= '9') return 30;
+  return c < 0x80 ? 20 : 10;
+}
+
+// Finds `needle` in `hay` from `from` on: memchr for the byte of the needle
+// at `anchor`, then a comparison; with `fold`, the needle is lower-case and
+// ASCII case is ignored.
+std::size_t findLiteral(std::string_view hay, std::size_t from, std::string_view needle,
+                        std::size_t anchor, bool fold) {
+  const std::size_t n = hay.size();
+  const std::size_t m = needle.size();
+  if (from > n || m > n - from) return std::string_view::npos;
+  const char lo = needle[anchor];
+  const char up = fold ? upperAscii(lo) : lo;
+  const std::size_t last = n - m + anchor;  // the anchor's last possible place
+  const char* base = hay.data();
+  const auto find = [&](char c, std::size_t at) -> std::size_t {
+    if (at > last) return std::string_view::npos;
+    const void* p = std::memchr(base + at, c, last + 1 - at);
+    return p == nullptr ? std::string_view::npos : static_cast<const char*>(p) - base;
+  };
+  std::size_t atLo = find(lo, from + anchor);
+  std::size_t atUp = up == lo ? std::string_view::npos : find(up, from + anchor);
+  while (atLo != std::string_view::npos || atUp != std::string_view::npos) {
+    const std::size_t at = std::min(atLo, atUp);
+    const std::size_t start = at - anchor;
+    bool same = true;
+    if (fold) {
+      for (std::size_t i = 0; i < m && same; ++i) same = lowerAscii(base[start + i]) == needle[i];
+    } else {
+      same = std::memcmp(base + start, needle.data(), m) == 0;
+    }
+    if (same) return start;
+    if (at == atLo) atLo = find(lo, at + 1);
+    if (at == atUp) atUp = find(up, at + 1);
+  }
+  return std::string_view::npos;
+}
+
+// RE2's message, its quoted part mapped back to what the user typed.
+std::string describeError(const RE2& re, const Translation& tr, std::string_view user) {
+  const std::string& msg = re.error();
+  const std::string& arg = re.error_arg();
+  if (arg.empty() || tr.Text == user) return msg;
+  const std::string suffix = ": " + arg;
+  if (msg.size() < suffix.size() || msg.compare(msg.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return msg;
+  }
+  const std::size_t at = tr.Text.find(arg);
+  if (at == std::string::npos) return msg;
+  const std::size_t begin = tr.Origin[at];
+  const std::size_t end = std::max(begin, tr.Origin[at + arg.size()]);
+  return msg.substr(0, msg.size() - suffix.size()) + ": " +
+         std::string(user.substr(begin, end - begin));
+}
+
+}  // namespace
+
+struct Pattern::Impl {
+  std::string text;
+  bool fold = false;
+  std::unique_ptr<RE2> re;
+  int re2Groups = 0;
+  std::vector<int> userGroups;
+  std::vector<WordCheck> checks;
+  std::string literal;
+  bool literalIsWhole = false;  // the pattern is just the literal: no RE2 needed
+  std::size_t anchor = 0;       // the literal's byte memchr looks for
+};
+
+std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions options,
+                                        std::string& error) {
+  auto impl = std::make_shared<Impl>();
+  impl->text = std::string(text);
+  const bool latin1 = !IsValidUtf8(text);
+  const ParsedPattern parsed = ParsePattern(text, latin1);
+  impl->fold = parsed.IgnoreCaseEscape ||
+               (options.IgnoreCase && !(options.SmartCase && parsed.HasUpper));
+  Translation tr = Translate(text, parsed, impl->fold);
+
+  RE2::Options re2Options;
+  re2Options.set_encoding(latin1 ? RE2::Options::EncodingLatin1 : RE2::Options::EncodingUTF8);
+  re2Options.set_case_sensitive(!impl->fold);
+  re2Options.set_log_errors(false);
+  impl->re = std::make_unique<RE2>(tr.Text, re2Options);
+  if (!impl->re->ok()) {
+    error = "Invalid pattern: " + describeError(*impl->re, tr, text);
+    return std::nullopt;
+  }
+  impl->re2Groups = impl->re->NumberOfCapturingGroups();
+  impl->userGroups = std::move(tr.UserGroups);
+  impl->checks = std::move(tr.Checks);
+  RequiredText required = RequiredLiteral(parsed, impl->fold);
+  impl->literal = std::move(required.Bytes);
+  impl->literalIsWhole = required.Whole && impl->checks.empty();
+  int best = 1000;
+  for (std::size_t i = 0; i < impl->literal.size(); ++i) {
+    const auto c = static_cast<unsigned char>(impl->literal[i]);
+    // Ignoring case, a letter costs two memchr.
+    const int cost = commonness(c) * (impl->fold && upperAscii(static_cast<char>(c)) != static_cast<char>(c) ? 2 : 1);
+    if (cost < best) {
+      best = cost;
+      impl->anchor = i;
+    }
+  }
+  return Pattern(std::move(impl));
+}
+
+const std::string& Pattern::Text() const { return impl_->text; }
+bool Pattern::IgnoresCase() const { return impl_->fold; }
+int Pattern::GroupCount() const { return static_cast<int>(impl_->userGroups.size()); }
+
+bool Pattern::MightMatch(std::string_view text) const {
+  const std::string& lit = impl_->literal;
+  if (lit.empty()) return true;
+  return findLiteral(text, 0, lit, impl_->anchor, impl_->fold) != std::string_view::npos;
+}
+
+std::optional<LineMatch> Pattern::Next(std::string_view line, std::int64_t from,
+                                       std::int64_t end) const {
+  return next(line, from, end, nullptr, 0);
+}
+
+std::optional<LineMatch> Pattern::NextWithGroups(
+    std::string_view line, std::int64_t from, std::vector<std::optional<LineMatch>>* groups,
+    int lastGroup) const {
+  return next(line, from, INT64_MAX, groups, lastGroup);
+}
+
+bool Pattern::MatchesLine(std::string_view line) const {
+  if (!MightMatch(line)) return false;
+  if (impl_->literalIsWhole) return true;
+  if (impl_->checks.empty()) {
+    return impl_->re->Match(line, 0, line.size(), RE2::UNANCHORED, nullptr, 0);
+  }
+  return Next(line).has_value();
+}
+
+std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from, std::int64_t end,
+                                       std::vector<std::optional<LineMatch>>* groups,
+                                       int lastGroup) const {
+  const auto size = static_cast<std::int64_t>(line.size());
+  end = std::min(end, size);
+  from = std::max<std::int64_t>(from, 0);
+  if (from > end) return std::nullopt;
+  const Impl& im = *impl_;
+  if (!im.literal.empty()) {
+    const std::string_view window = line.substr(0, static_cast<std::size_t>(end));
+    const std::size_t at =
+        findLiteral(window, static_cast<std::size_t>(from), im.literal, im.anchor, im.fold);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (im.literalIsWhole) {
+      const LineMatch whole{static_cast<std::int64_t>(at),
+                            static_cast<std::int64_t>(at + im.literal.size())};
+      if (groups != nullptr) groups->assign(1, whole);
+      return whole;
+    }
+  }
+  // RE2 finds the groups it is asked for only, and finds them cheaper.
+  const int userWanted =
+      groups == nullptr ? 0 : std::clamp(lastGroup, 0, static_cast<int>(im.userGroups.size()));
+  int wanted = userWanted > 0 ? 1 + im.userGroups[static_cast<std::size_t>(userWanted - 1)] : 1;
+  for (const WordCheck& check : im.checks) wanted = std::max(wanted, 1 + check.Group);
+  std::array<re2::StringPiece, 16> small;
+  std::vector<re2::StringPiece> large;
+  re2::StringPiece* subs = small.data();
+  if (wanted > static_cast<int>(small.size())) {
+    large.resize(static_cast<std::size_t>(wanted));
+    subs = large.data();
+  }
+  const auto offset = [&](const re2::StringPiece& s) {
+    return static_cast<std::int64_t>(s.data() - line.data());
+  };
+  while (from <= end) {
+    if (!im.re->Match(line, static_cast<std::size_t>(from), static_cast<std::size_t>(end),
+                      RE2::UNANCHORED, subs, wanted)) {
+      return std::nullopt;
+    }
+    const std::int64_t begin = offset(subs[0]);
+    bool ok = true;
+    for (const WordCheck& check : im.checks) {
+      const re2::StringPiece& at = subs[check.Group];
+      if (at.data() == nullptr) continue;  // in a branch the match did not take
+      const std::int64_t p = offset(at);
+      ok = check.Start ? p < size && IsWordByte(static_cast<unsigned char>(line[p]))
+                       : p > 0 && IsWordByte(static_cast<unsigned char>(line[p - 1]));
+      if (!ok) break;
+    }
+    if (!ok) {
+      from = begin + 1;
+      continue;
+    }
+    const LineMatch whole{begin, begin + static_cast<std::int64_t>(subs[0].size())};
+    if (groups != nullptr) {
+      groups->assign(static_cast<std::size_t>(userWanted) + 1, std::nullopt);
+      (*groups)[0] = whole;
+      for (std::size_t k = 0; k < static_cast<std::size_t>(userWanted); ++k) {
+        const re2::StringPiece& g = subs[im.userGroups[k]];
+        if (g.data() != nullptr) {
+          (*groups)[k + 1] = LineMatch{offset(g), offset(g) + static_cast<std::int64_t>(g.size())};
+        }
+      }
+    }
+    return whole;
+  }
+  return std::nullopt;
+}
+
+std::string EscapePattern(std::string_view text) {
+  static constexpr std::string_view kSpecial = "\\.+*?()|[]{}^$";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0') {
+      out += "\\x00";
+      continue;
+    }
+    if (kSpecial.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string WholeWordPattern(std::string_view word) {
+  if (word.empty()) return {};
+  std::string out;
+  if (IsWordByte(static_cast<unsigned char>(word.front()))) out += "\\<";
+  out += EscapePattern(word);
+  if (IsWordByte(static_cast<unsigned char>(word.back()))) out += "\\>";
+  return out;
+}
+
+}  // namespace vell::search
