@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/utf8_step.h"
 #include "core/word_class.h"
 
 namespace vell::motion {
@@ -58,6 +59,9 @@ Position walkBack(const core::LineSource& text, Position cursor, std::int64_t co
     while (q && !(toEnd ? w.isEnd(*q) : w.isStart(*q))) q = w.prev(*q);
     if (!q) return {0, 0};
     p = *q;
+    // An end may be the last byte of a character of several bytes: the
+    // cursor goes onto the character's start.
+    if (toEnd) p.Col = core::CharStartAt(w.line(p.Line), p.Col);
   }
   return p;
 }
