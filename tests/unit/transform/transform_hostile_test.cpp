@@ -62,7 +62,7 @@ TEST(TransformHostileTest, EveryTransformOnEveryLine) {
         }
         for (core::SpanKind kind : {core::SpanKind::CharExclusive, core::SpanKind::CharInclusive,
                                     core::SpanKind::Lines, core::SpanKind::Block}) {
-          const core::Span span{kind, {y, col}, {y + n % 3, col + n % 5}};
+          const core::Span span{kind, {y, col}, {y + n % 3, col / 2 + n % 5}};
           ChangeCaseInSpan(text, span, CaseChange::Toggle);
         }
       }
