@@ -65,8 +65,8 @@ std::optional<core::Position> MatchBracket(const core::LineSource& text, core::P
 
 std::optional<std::int64_t> LineAtPercent(std::int64_t lineCount, std::int64_t percent) {
   if (percent < 1 || percent > 100 || lineCount <= 0) return std::nullopt;
-  // lineCount * 100 stays far inside 64 bits for any buffer that fits in memory,
-  // but the quotient is taken first so that even a made-up count cannot overflow.
+  // The line count times the percent, over 100 and rounded up, taken in
+  // two parts so that no product can overflow.
   const std::int64_t whole = lineCount / 100 * percent;
   const std::int64_t rest = (lineCount % 100 * percent + 99) / 100;
   return std::clamp<std::int64_t>(whole + rest, 1, lineCount) - 1;

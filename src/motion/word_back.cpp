@@ -17,10 +17,10 @@ using core::Position;
 // Places the backward walk visits: every byte of every line, and column 0
 // of an empty line.
 struct Walker {
-  const core::LineSource& text;
-  bool bigWord;
+  const core::LineSource& Text;
+  bool BigWord;
 
-  std::string_view line(std::int64_t y) const { return text.Line(y); }
+  std::string_view line(std::int64_t y) const { return Text.Line(y); }
   std::int64_t len(std::int64_t y) const { return static_cast<std::int64_t>(line(y).size()); }
 
   std::optional<Position> prev(Position p) const {
