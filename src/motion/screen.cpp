@@ -40,10 +40,10 @@ struct Frame {
 
   std::int64_t lastLine() const { return Lines - 1; }
   std::int64_t lastVisible() const { return std::min(satAdd(Top, Height - 1), lastLine()); }
-  // The highest Top at which the view is still full of the buffer.
+  // The highest top at which the view is still full of the buffer.
   std::int64_t maxTop() const { return std::max<std::int64_t>(Lines - Height, 0); }
-  // The Lines the cursor may sit on without the view having to scroll to
-  // keep the margins: the Margin gives way where the buffer ends.
+  // The lines the cursor may sit on without the view having to scroll to
+  // keep the margins: the margin gives way where the buffer ends.
   std::int64_t lowest() const { return Top == 0 ? 0 : std::min(Top + Margin, lastVisible()); }
   std::int64_t highest() const {
     if (satAdd(Top, Height) > lastLine()) return lastVisible();

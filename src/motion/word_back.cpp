@@ -29,7 +29,7 @@ struct Walker {
     return Position{p.Line - 1, std::max<std::int64_t>(len(p.Line - 1) - 1, 0)};
   }
   CharClass cls(Position p) const {
-    return core::ClassOf(static_cast<unsigned char>(line(p.Line)[static_cast<std::size_t>(p.Col)]), bigWord);
+    return core::ClassOf(static_cast<unsigned char>(line(p.Line)[static_cast<std::size_t>(p.Col)]), BigWord);
   }
   bool isStart(Position p) const {
     if (len(p.Line) == 0) return true;
