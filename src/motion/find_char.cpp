@@ -1,0 +1,72 @@
+#include "motion/find_char.h"
+
+#include <algorithm>
+
+#include "core/utf8_step.h"
+
+namespace vell::motion {
+
+FindKind Reversed(FindKind kind) {
+  switch (kind) {
+    case FindKind::To: return FindKind::ToBack;
+    case FindKind::ToBack: return FindKind::To;
+    case FindKind::Till: return FindKind::TillBack;
+    case FindKind::TillBack: return FindKind::Till;
+  }
+  return kind;
+}
+
+bool IsForward(FindKind kind) { return kind == FindKind::To || kind == FindKind::Till; }
+
+namespace {
+
+bool matchesAt(std::string_view line, std::int64_t i, std::string_view target) {
+  return line.substr(static_cast<std::size_t>(i), target.size()) == target;
+}
+
+}  // namespace
+
+// Each step looks at one character of the line, and the count only decides
+// how many matches to pass, so a huge count costs one pass over the line.
+std::optional<std::int64_t> FindChar(std::string_view line, std::int64_t col, FindKind kind,
+                                     std::string_view target, std::int64_t count, bool repeat) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  if (target.empty() || len == 0) return std::nullopt;
+  count = std::max<std::int64_t>(count, 1);
+  col = core::CharStartAt(line, std::clamp<std::int64_t>(col, 0, len - 1));
+  const bool till = kind == FindKind::Till || kind == FindKind::TillBack;
+
+  if (IsForward(kind)) {
+    std::int64_t i = core::NextCharStart(line, col);
+    // A repeated t would find the character it stands before again.
+    if (till && repeat) i = core::NextCharStart(line, i);
+    for (; i < len; i = core::NextCharStart(line, i)) {
+      if (matchesAt(line, i, target) && --count == 0) {
+        return till ? core::PrevCharStart(line, i) : i;
+      }
+    }
+    return std::nullopt;
+  }
+  if (col == 0) return std::nullopt;
+  std::int64_t i = core::PrevCharStart(line, col);
+  if (till && repeat) {
+    if (i == 0) return std::nullopt;
+    i = core::PrevCharStart(line, i);
+  }
+  for (;;) {
+    if (matchesAt(line, i, target) && --count == 0) {
+      return till ? core::NextCharStart(line, i) : i;
+    }
+    if (i == 0) return std::nullopt;
+    i = core::PrevCharStart(line, i);
+  }
+}
+
+std::optional<std::int64_t> RepeatFindChar(std::string_view line, std::int64_t col,
+                                           const FindCharSearch& last, bool reverse,
+                                           std::int64_t count) {
+  const FindKind kind = reverse ? Reversed(last.Kind) : last.Kind;
+  return FindChar(line, col, kind, last.Target, count, true);
+}
+
+}  // namespace vell::motion

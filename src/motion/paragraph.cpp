@@ -1,0 +1,41 @@
+#include "motion/paragraph.h"
+
+#include <algorithm>
+
+namespace vell::motion {
+
+namespace {
+
+bool isEmpty(const core::LineSource& text, std::int64_t y) { return text.Line(y).empty(); }
+
+}  // namespace
+
+// Every paragraph passed costs its lines and the walk ends at the buffer's
+// end, so a huge count costs one pass over the buffer at most.
+core::Position ParagraphForward(const core::LineSource& text, core::Position cursor, std::int64_t count) {
+  const std::int64_t last = text.LineCount() - 1;
+  if (last < 0) return {0, 0};
+  std::int64_t y = std::clamp<std::int64_t>(cursor.Line, 0, last);
+  count = std::max<std::int64_t>(count, 1);
+  for (std::int64_t i = 0; i < count; ++i) {
+    while (y < last && isEmpty(text, y)) ++y;
+    while (y < last && !isEmpty(text, y)) ++y;
+    if (y >= last) break;
+  }
+  if (isEmpty(text, y)) return {y, 0};
+  return {y, static_cast<std::int64_t>(text.Line(y).size())};
+}
+
+core::Position ParagraphBackward(const core::LineSource& text, core::Position cursor, std::int64_t count) {
+  const std::int64_t last = text.LineCount() - 1;
+  if (last < 0) return {0, 0};
+  std::int64_t y = std::clamp<std::int64_t>(cursor.Line, 0, last);
+  count = std::max<std::int64_t>(count, 1);
+  for (std::int64_t i = 0; i < count && y > 0; ++i) {
+    while (y > 0 && isEmpty(text, y)) --y;
+    while (y > 0 && !isEmpty(text, y)) --y;
+  }
+  return {y, 0};
+}
+
+}  // namespace vell::motion

@@ -1,0 +1,112 @@
+#include "motion/screen.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vell::motion {
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t satAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t r = 0;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax : kMin;
+  return r;
+}
+
+std::int64_t satMul(std::int64_t a, std::int64_t b) {
+  std::int64_t r = 0;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kMin : kMax;
+  return r;
+}
+
+// The view with every field brought into range, so that nothing below
+// has to think about a negative height or a top past the buffer.
+struct Frame {
+  std::int64_t Lines;
+  std::int64_t Height;
+  std::int64_t Top;
+  std::int64_t Margin;
+
+  explicit Frame(const View& v)
+      : Lines(std::max<std::int64_t>(v.LineCount, 1)),
+        Height(std::max<std::int64_t>(v.Height, 1)) {
+    Top = std::clamp<std::int64_t>(v.Top, 0, Lines - 1);
+    Margin = std::clamp<std::int64_t>(v.ScrollOff, 0, (Height - 1) / 2);
+  }
+  Frame(const Frame& f, std::int64_t newTop) : Frame(f) { Top = newTop; }
+
+  std::int64_t lastLine() const { return Lines - 1; }
+  std::int64_t lastVisible() const { return std::min(satAdd(Top, Height - 1), lastLine()); }
+  // The highest top at which the view is still full of the buffer.
+  std::int64_t maxTop() const { return std::max<std::int64_t>(Lines - Height, 0); }
+  // The lines the cursor may sit on without the view having to scroll to
+  // keep the margins: the margin gives way where the buffer ends.
+  std::int64_t lowest() const { return Top == 0 ? 0 : std::min(Top + Margin, lastVisible()); }
+  std::int64_t highest() const {
+    if (satAdd(Top, Height) > lastLine()) return lastVisible();
+    return std::max(Top + Height - 1 - Margin, lowest());
+  }
+  std::int64_t clampCursor(std::int64_t line) const { return std::clamp(line, lowest(), highest()); }
+};
+
+}  // namespace
+
+std::int64_t ScreenTopLine(const View& view, std::int64_t count) {
+  const Frame f(view);
+  return f.clampCursor(satAdd(f.Top, std::max<std::int64_t>(count, 1) - 1));
+}
+
+std::int64_t ScreenMiddleLine(const View& view) {
+  const Frame f(view);
+  return f.Top + (f.lastVisible() - f.Top) / 2;
+}
+
+std::int64_t ScreenBottomLine(const View& view, std::int64_t count) {
+  const Frame f(view);
+  return f.clampCursor(satAdd(f.lastVisible(), 1 - std::max<std::int64_t>(count, 1)));
+}
+
+std::optional<ViewPlace> PageForward(const View& view, std::int64_t cursorLine, std::int64_t count) {
+  const Frame f(view);
+  if (f.Top >= f.maxTop()) return std::nullopt;
+  const std::int64_t page = std::max<std::int64_t>(f.Height - 2, 1);
+  const Frame g(f, std::min(satAdd(f.Top, satMul(std::max<std::int64_t>(count, 1), page)), f.maxTop()));
+  return ViewPlace{g.clampCursor(cursorLine), g.Top};
+}
+
+std::optional<ViewPlace> PageBackward(const View& view, std::int64_t cursorLine, std::int64_t count) {
+  const Frame f(view);
+  if (f.Top <= 0) return std::nullopt;
+  const std::int64_t page = std::max<std::int64_t>(f.Height - 2, 1);
+  const Frame g(f, std::max<std::int64_t>(satAdd(f.Top, -satMul(std::max<std::int64_t>(count, 1), page)), 0));
+  return ViewPlace{g.clampCursor(cursorLine), g.Top};
+}
+
+ViewPlace ScrollView(const View& view, std::int64_t cursorLine, std::int64_t lines) {
+  const Frame f(view);
+  std::int64_t top = f.Top;
+  // A view already past the full-view limit (after zt near the end) is
+  // left there going down rather than pulled back.
+  if (lines > 0 && f.Top < f.maxTop()) top = std::min(satAdd(f.Top, lines), f.maxTop());
+  if (lines < 0) top = std::max<std::int64_t>(satAdd(f.Top, lines), 0);
+  const Frame g(f, top);
+  return ViewPlace{g.clampCursor(cursorLine), g.Top};
+}
+
+ViewPlace Reposition(const View& view, std::int64_t cursorLine, ViewAnchor anchor) {
+  const Frame f(view);
+  const std::int64_t cursor = std::clamp<std::int64_t>(cursorLine, 0, f.lastLine());
+  std::int64_t top = 0;
+  switch (anchor) {
+    case ViewAnchor::Top: top = cursor - f.Margin; break;
+    case ViewAnchor::Middle: top = cursor - (f.Height - 1) / 2; break;
+    case ViewAnchor::Bottom: top = cursor - (f.Height - 1) + f.Margin; break;
+  }
+  top = std::clamp<std::int64_t>(top, 0, cursor);
+  return ViewPlace{cursor, top};
+}
+
+}  // namespace vell::motion
