@@ -88,13 +88,8 @@ Cmd CommandExecute::Execute(Model& m) const {
   // Normal mode first, so a command sees the editor as the user will.
   m.SetMode(NormalMode);
   if (Registry == nullptr || text.empty()) return Cmd::None;
-  auto [cmd, err] = Registry->Execute(m, text);
-  if (err) {
-    // A framework command that came with an error is dropped.
-    m.SetCommandError(std::move(err));
-    return Cmd::None;
-  }
-  return cmd;
+  if (auto err = Registry->Execute(m, text)) m.SetCommandError(std::move(err));
+  return Cmd::None;
 }
 
 }  // namespace vell::action

@@ -7,18 +7,26 @@
 
 namespace vell::command {
 
-using core::Cmd;
 using core::Error;
 using core::MaybeError;
 using core::Model;
 
-Cmd cmdQuit(Model&, const Args&) { return Cmd::Quit; }
-Cmd cmdQuitAll(Model&, const Args&) { return Cmd::Quit; }
-Cmd cmdWriteQuit(Model&, const Args&) { return Cmd::Quit; }
+MaybeError cmdQuit(Model& m, const Args&) {
+  m.RequestQuit();
+  return std::nullopt;
+}
+MaybeError cmdQuitAll(Model& m, const Args&) {
+  m.RequestQuit();
+  return std::nullopt;
+}
+MaybeError cmdWriteQuit(Model& m, const Args&) {
+  m.RequestQuit();
+  return std::nullopt;
+}
 
 // There are no files: writing is accepted and changes nothing.
-Cmd cmdWrite(Model&, const Args&) { return Cmd::None; }
-Cmd cmdWriteAll(Model&, const Args&) { return Cmd::None; }
+MaybeError cmdWrite(Model&, const Args&) { return std::nullopt; }
+MaybeError cmdWriteAll(Model&, const Args&) { return std::nullopt; }
 
 // ---- :set ------------------------------------------------------------------
 
@@ -138,39 +146,27 @@ MaybeError parseSetOption(Model& m, const std::string& opt) {
   return std::nullopt;
 }
 
-Cmd cmdSet(Model& m, const Args& args) {
+MaybeError cmdSet(Model& m, const Args& args) {
   if (args.empty()) {
     m.SetCommandOutput(core::PlusV(m.Settings()));
-    return Cmd::None;
+    return std::nullopt;
   }
   // Arguments before a failing one stay applied; later ones are not tried.
   for (const auto& a : args) {
-    if (auto err = parseSetOption(m, a)) {
-      m.SetCommandError(std::move(err));
-      break;
-    }
+    if (auto err = parseSetOption(m, a)) return err;
   }
-  return Cmd::None;
+  return std::nullopt;
 }
 
 // ---- :register ---------------------------------------------------------------
 
-Cmd cmdRegisters(Model& m, const Args& args) {
-  if (args.empty()) {
-    m.SetCommandError(Error{"Please provide a name. Register dump not yet implemented."});
-    return Cmd::None;
-  }
+MaybeError cmdRegisters(Model& m, const Args& args) {
+  if (args.empty()) return Error{"Please provide a name. Register dump not yet implemented."};
   // One byte exactly: a character of several bytes is refused too.
-  if (args.front().size() != 1) {
-    m.SetCommandError(Error{"Name should be a single character."});
-    return Cmd::None;
-  }
+  if (args.front().size() != 1) return Error{"Name should be a single character."};
   const char32_t name = static_cast<unsigned char>(args.front()[0]);
   auto [reg, found] = m.GetRegister(name);
-  if (!found) {
-    m.SetCommandError(Error{"Could not find register '" + core::NameText(name) + "'."});
-    return Cmd::None;
-  }
+  if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
   std::string content;
   for (std::size_t i = 0; i < reg.Content.size(); ++i) {
     if (i > 0) content += "\\n";
@@ -178,7 +174,7 @@ Cmd cmdRegisters(Model& m, const Args& args) {
   }
   m.SetCommandOutput("Type: " + std::to_string(static_cast<std::int64_t>(reg.Type)) +
                      " Name: \"" + core::NameText(name) + " Content: " + content);
-  return Cmd::None;
+  return std::nullopt;
 }
 
 }  // namespace vell::command

@@ -14,13 +14,13 @@ namespace vell::command {
 
 using Args = std::vector<std::string>;
 
-core::Cmd cmdQuit(core::Model& m, const Args& args);
-core::Cmd cmdQuitAll(core::Model& m, const Args& args);
-core::Cmd cmdWrite(core::Model& m, const Args& args);
-core::Cmd cmdWriteAll(core::Model& m, const Args& args);
-core::Cmd cmdWriteQuit(core::Model& m, const Args& args);
-core::Cmd cmdSet(core::Model& m, const Args& args);
-core::Cmd cmdRegisters(core::Model& m, const Args& args);
+core::MaybeError cmdQuit(core::Model& m, const Args& args);
+core::MaybeError cmdQuitAll(core::Model& m, const Args& args);
+core::MaybeError cmdWrite(core::Model& m, const Args& args);
+core::MaybeError cmdWriteAll(core::Model& m, const Args& args);
+core::MaybeError cmdWriteQuit(core::Model& m, const Args& args);
+core::MaybeError cmdSet(core::Model& m, const Args& args);
+core::MaybeError cmdRegisters(core::Model& m, const Args& args);
 
 enum SettingType : std::int64_t {
   BoolSetting = 0,

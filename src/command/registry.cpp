@@ -90,13 +90,12 @@ std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& 
   return {nullptr, core::Error{"ambiguous command: " + input + " (could be: " + names + ")"}};
 }
 
-std::pair<core::Cmd, core::MaybeError> Registry::Execute(core::Model& m,
-                                                             const std::string& cmdLine) const {
+core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) const {
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
-  if (err) return {core::Cmd::None, std::move(err)};
-  if (!cmd->Handler) return {core::Cmd::None, std::nullopt};
-  return {cmd->Handler(m, args), std::nullopt};
+  if (err) return err;
+  if (!cmd->Handler) return std::nullopt;
+  return cmd->Handler(m, args);
 }
 
 Registry NewRegistry() {

@@ -11,7 +11,9 @@
 
 namespace vell::command {
 
-using Handler = std::function<core::Cmd(core::Model&, const std::vector<std::string>&)>;
+// A command's handler: what went wrong, or nothing. A command that ends
+// the run asks the model (RequestQuit).
+using Handler = std::function<core::MaybeError(core::Model&, const std::vector<std::string>&)>;
 
 struct Command {
   std::string Name;
@@ -25,8 +27,7 @@ class Registry : public core::CommandRegistry {
   // The found command, or the error: "no command given",
   // "unknown command: %s", "ambiguous command: %s (could be: %s)".
   std::pair<const Command*, core::MaybeError> Lookup(const std::string& input) const;
-  std::pair<core::Cmd, core::MaybeError> Execute(core::Model& m,
-                                                      const std::string& cmdLine) const override;
+  core::MaybeError Execute(core::Model& m, const std::string& cmdLine) const override;
   void registerDefaults();
 
  private:

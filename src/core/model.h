@@ -65,7 +65,7 @@ class Repeatable {
 class CommandRegistry {
  public:
   virtual ~CommandRegistry() = default;
-  virtual std::pair<Cmd, MaybeError> Execute(Model& m, const std::string& cmdLine) const = 0;
+  virtual MaybeError Execute(Model& m, const std::string& cmdLine) const = 0;
 };
 
 class Model {
@@ -108,6 +108,9 @@ class Model {
   virtual std::int64_t ViewPortH() = 0;
   virtual std::int64_t WinH() = 0;
   virtual std::int64_t WinW() = 0;
+
+  // Asks the editor to end the run once the current key is handled.
+  virtual void RequestQuit() = 0;
 
   // Mode.
   virtual core::Mode Mode() = 0;

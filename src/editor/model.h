@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -51,6 +52,11 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   std::int64_t ViewPortH() override;
   std::int64_t WinH() override { return win_h; }
   std::int64_t WinW() override { return win_w; }
+
+  void RequestQuit() override { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Whether a quit was asked for since the last call.
+  bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
 
   core::Mode Mode() override { return mode; }
   void SetMode(core::Mode m) override { mode = m; }
@@ -120,6 +126,7 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   Model() = default;
 
   core::Mode mode = core::NormalMode;
+  bool quitRequested_ = false;
   std::int64_t win_h = 0;
   std::int64_t win_w = 0;
   std::int64_t activeWindow = 0;

@@ -24,6 +24,7 @@ Cmd Model::Update(const tui::Event& ev) {
   // nothing keeps it yet, so it is let go here rather than growing over
   // the whole run.
   for (auto& b : buffers) (void)b->TakeChange();
+  if (TakeQuitRequest()) return Cmd::Quit;
   return cmd;
 }
 

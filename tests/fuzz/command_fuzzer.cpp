@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/buffer.h"
@@ -302,6 +303,8 @@ Expected expect(const std::string& line, const core::Settings& s,
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
   }
+  // A handler's error comes back from the registry like a lookup error.
+  if (e.error) e.returned = std::exchange(e.error, std::nullopt);
   return e;
 }
 
@@ -356,10 +359,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->SetCommandOutput("");
     const core::Settings before = m->Settings();
     const core::RegisterTable regs = m->Registers();
-    const core::LineList text = m->Lines();
+    const std::vector<std::string> text = m->Text().ToVector();
     const Expected want = expect(line, before, regs);
 
-    auto [cmd, err] = registry.Execute(*m, line);
+    const core::MaybeError err = registry.Execute(*m, line);
+    const core::Cmd cmd = m->TakeQuitRequest() ? core::Cmd::Quit : core::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();
     const core::MaybeError& cmdErr = m->CommandError();
@@ -378,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
-    check(m->Lines() == text, "a command changed the buffer", line);
+    check(m->Text().ToVector() == text, "a command changed the buffer", line);
     // Typed, each character is one key. The command line runs no empty
     // text, so that gives no message.
     key(":");

@@ -38,6 +38,7 @@ class ForwardingModel : public core::Model {
   std::int64_t ViewPortH() override { return m_.ViewPortH(); }
   std::int64_t WinH() override { return m_.WinH(); }
   std::int64_t WinW() override { return m_.WinW(); }
+  void RequestQuit() override { m_.RequestQuit(); }
   core::Mode Mode() override { return m_.Mode(); }
   void SetMode(core::Mode mode) override { m_.SetMode(mode); }
   const std::string& Command() override { return m_.Command(); }

@@ -28,13 +28,13 @@ TEST_P(RegisterCommandTest, ShowsOneRegister) {
   auto m = editor::NewModel({"abc"}, {0, 0});
   c.setup(*m);
   const auto before = m->Registers();
-  EXPECT_EQ(command::cmdRegisters(*m, c.args), core::Cmd::None);
+  const core::MaybeError err = command::cmdRegisters(*m, c.args);
   EXPECT_EQ(m->CommandOutput(), c.wantOutput);
   if (c.wantError.empty()) {
-    EXPECT_FALSE(m->CommandError().has_value());
+    EXPECT_FALSE(err.has_value());
   } else {
-    ASSERT_TRUE(m->CommandError().has_value());
-    EXPECT_EQ(m->CommandError()->message, c.wantError);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->message, c.wantError);
   }
   EXPECT_EQ(m->Registers(), before);
 }

@@ -111,21 +111,20 @@ TEST(Execute, PassesArgumentsToTheHandler) {
   Registry r;
   std::vector<std::string> got;
   int calls = 0;
-  r.Register({"echo", "e", [&](core::Model&, const std::vector<std::string>& args) {
+  r.Register({"echo", "e", [&](core::Model&, const std::vector<std::string>& args) -> core::MaybeError {
                 ++calls;
                 got = args;
-                return core::Cmd::Quit;
+                return core::Error{"echoed"};
               }});
   auto m = editor::NewModel({""}, {0, 0});
-  auto [cmd, err] = r.Execute(*m, "  ec  one\ttwo ");
-  EXPECT_EQ(cmd, core::Cmd::Quit);
-  EXPECT_FALSE(err.has_value());
+  auto err = r.Execute(*m, "  ec  one\ttwo ");
+  ASSERT_TRUE(err.has_value());
+  EXPECT_EQ(err->message, "echoed");
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two"}));
 
   // No handler runs on a lookup error.
-  auto [cmd2, err2] = r.Execute(*m, "nothing here");
-  EXPECT_EQ(cmd2, core::Cmd::None);
+  auto err2 = r.Execute(*m, "nothing here");
   ASSERT_TRUE(err2.has_value());
   EXPECT_EQ(err2->message, "unknown command: nothing");
   EXPECT_EQ(calls, 1);
@@ -134,18 +133,17 @@ TEST(Execute, PassesArgumentsToTheHandler) {
 TEST(Execute, DefaultCommands) {
   struct Row {
     std::string line;
-    core::Cmd want;
+    bool quits;
   };
   const Row rows[] = {
-      {"q", core::Cmd::Quit},      {"qui", core::Cmd::Quit},   {"qa", core::Cmd::Quit},
-      {"qall", core::Cmd::Quit},   {"wq", core::Cmd::Quit},    {"w", core::Cmd::None},
-      {"wa", core::Cmd::None},     {"w file.txt", core::Cmd::None},
-      {"wall x y", core::Cmd::None},
+      {"q", true},   {"qui", true},        {"qa", true},       {"qall", true}, {"wq", true},
+      {"w", false},  {"wa", false},        {"w file.txt", false},
+      {"wall x y", false},
   };
   for (const Row& r : rows) {
     auto m = editor::NewModel({"one", "two"}, {1, 2});
-    auto [cmd, err] = command::DefaultRegistry().Execute(*m, r.line);
-    EXPECT_EQ(cmd, r.want) << r.line;
+    auto err = command::DefaultRegistry().Execute(*m, r.line);
+    EXPECT_EQ(m->QuitRequested(), r.quits) << r.line;
     EXPECT_FALSE(err.has_value()) << r.line;
     // Quitting and writing change nothing in the editor.
     EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"one", "two"})) << r.line;

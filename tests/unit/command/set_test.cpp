@@ -35,13 +35,14 @@ class SetTest : public testing::TestWithParam<SetCase> {};
 TEST_P(SetTest, AppliesArguments) {
   const SetCase& c = GetParam();
   auto m = editor::NewModel({""}, {0, 0});
-  for (const Args& a : c.runs) EXPECT_EQ(command::cmdSet(*m, a), core::Cmd::None);
+  core::MaybeError err;
+  for (const Args& a : c.runs) err = command::cmdSet(*m, a);
   EXPECT_EQ(m->Settings(), c.want);
   if (c.wantError.empty()) {
-    EXPECT_FALSE(m->CommandError().has_value());
+    EXPECT_FALSE(err.has_value());
   } else {
-    ASSERT_TRUE(m->CommandError().has_value());
-    EXPECT_EQ(m->CommandError()->message, c.wantError);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->message, c.wantError);
   }
   EXPECT_EQ(m->CommandOutput(), "");
 }
@@ -164,11 +165,9 @@ TEST(Set, ErrorsGoToTheModel) {
   EXPECT_FALSE(m->CommandError().has_value());
   EXPECT_EQ(m->Settings().ScrollOff, 1);
 
-  auto [cmd, regErr] = command::DefaultRegistry().Execute(*m, "se  ts=6 so=q");
-  EXPECT_EQ(cmd, core::Cmd::None);
-  EXPECT_FALSE(regErr.has_value());
-  ASSERT_TRUE(m->CommandError().has_value());
-  EXPECT_EQ(m->CommandError()->message, "parseInt: parsing \"q\": invalid syntax");
+  auto regErr = command::DefaultRegistry().Execute(*m, "se  ts=6 so=q");
+  ASSERT_TRUE(regErr.has_value());
+  EXPECT_EQ(regErr->message, "parseInt: parsing \"q\": invalid syntax");
   EXPECT_EQ(m->Settings().TabSize, 6);
 }
 

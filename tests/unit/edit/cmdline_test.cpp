@@ -115,18 +115,18 @@ TEST(ExitCommandMode, ClearsEverything) {
 // A registry that remembers what it was given and how the model looked.
 class FakeRegistry : public core::CommandRegistry {
  public:
-  core::Cmd cmd = core::Cmd::None;
+  bool quit = false;
   core::MaybeError err;
   mutable std::vector<std::string> seen;
   mutable core::Mode modeSeen = core::CommandMode;
   mutable bool errorSeen = true;
 
-  std::pair<core::Cmd, core::MaybeError> Execute(core::Model& m,
-                                                      const std::string& line) const override {
+  core::MaybeError Execute(core::Model& m, const std::string& line) const override {
     seen.push_back(line);
     modeSeen = m.Mode();
     errorSeen = m.CommandError().has_value();
-    return {cmd, err};
+    if (quit) m.RequestQuit();
+    return err;
   }
 };
 
@@ -146,10 +146,11 @@ TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
 
 TEST(CommandExecute, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
   FakeRegistry r;
-  r.cmd = core::Cmd::Quit;
+  r.quit = true;
   auto m = commandLine("", 0);
   EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
   EXPECT_TRUE(r.seen.empty());
+  EXPECT_FALSE(m->QuitRequested());
   EXPECT_EQ(m->Mode(), core::NormalMode);
 
   auto m2 = commandLine("q", 1);
@@ -157,9 +158,8 @@ TEST(CommandExecute, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
   EXPECT_EQ(m2->Mode(), core::NormalMode);
 }
 
-TEST(CommandExecute, ErrorDropsTheCommand) {
+TEST(CommandExecute, TheErrorIsShown) {
   FakeRegistry r;
-  r.cmd = core::Cmd::Quit;
   r.err = core::Error{"boom"};
   auto m = commandLine("x", 1);
   EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
@@ -170,23 +170,24 @@ TEST(CommandExecute, ErrorDropsTheCommand) {
 TEST(CommandExecute, DefaultRegistry) {
   struct Row {
     std::string text;
-    core::Cmd want;
+    bool quits;
     std::string wantError;  // empty: none
   };
   const Row rows[] = {
-      {"q", core::Cmd::Quit, ""},
-      {"quit", core::Cmd::Quit, ""},
-      {"qa", core::Cmd::Quit, ""},
-      {"wq", core::Cmd::Quit, ""},
-      {"w", core::Cmd::None, ""},
-      {"write notes.txt", core::Cmd::None, ""},
-      {"foo", core::Cmd::None, "unknown command: foo"},
-      {"   ", core::Cmd::None, "no command given"},
-      {"set ts=x", core::Cmd::None, "parseInt: parsing \"x\": invalid syntax"},
+      {"q", true, ""},
+      {"quit", true, ""},
+      {"qa", true, ""},
+      {"wq", true, ""},
+      {"w", false, ""},
+      {"write notes.txt", false, ""},
+      {"foo", false, "unknown command: foo"},
+      {"   ", false, "no command given"},
+      {"set ts=x", false, "parseInt: parsing \"x\": invalid syntax"},
   };
   for (const Row& r : rows) {
     auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));
-    EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), r.want) << r.text;
+    EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), core::Cmd::None) << r.text;
+    EXPECT_EQ(m->QuitRequested(), r.quits) << r.text;
     EXPECT_EQ(m->Mode(), core::NormalMode) << r.text;
     EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"abc"}) << r.text;
     if (r.wantError.empty()) {

@@ -163,7 +163,7 @@ TEST(InsertRepeat, HugeCountOfNoOpFinishes) {
 TEST(InsertRepeat, HugeTabSize) {
   for (std::int64_t count : {1, 3}) {
     auto m = editor::NewModel({"ab"}, {0, 1});
-    auto [cmd, err] = command::DefaultRegistry().Execute(*m, "set ts=999999999999");
+    auto err = command::DefaultRegistry().Execute(*m, "set ts=999999999999");
     ASSERT_FALSE(err.has_value());
     ASSERT_FALSE(m->CommandError().has_value());
     ASSERT_EQ(m->Settings().TabSize, 999999999999);

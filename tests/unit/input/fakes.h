@@ -68,6 +68,7 @@ class BasicFakeModel : public core::Model {
   std::int64_t WinH() override { return win.Height; }
   std::int64_t WinW() override { return win.Width; }
 
+  void RequestQuit() override { log->push_back("RequestQuit"); }
   core::Mode Mode() override { return mode; }
   void SetMode(core::Mode m) override {
     log->push_back("SetMode(" + std::to_string(static_cast<std::int64_t>(m)) + ")");
