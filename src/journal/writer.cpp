@@ -70,18 +70,25 @@ void Writer::start(UniqueFd fd, std::int64_t end) {
   needSync_ = true;
   needDirSync_ = true;
   dirtySince_ = std::chrono::steady_clock::now();
-  thread_ = std::thread([this] { run(); });
+  appender_ = std::thread([this] { runAppender(); });
+  background_ = std::thread([this] { runBackground(); });
 }
 
 Writer::~Writer() {
   Flush();
   {
     std::lock_guard lock(mu_);
+    stopAppender_ = true;
+  }
+  appendCv_.notify_all();
+  if (appender_.joinable()) appender_.join();
+  {
+    std::lock_guard lock(mu_);
     stop_ = true;
     ++snapshotGen_;
   }
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (background_.joinable()) background_.join();
 }
 
 void Writer::Append(const Change& change) {
@@ -94,49 +101,114 @@ void Writer::Append(std::int64_t firstLine, std::int64_t removed,
 }
 
 Status Writer::Flush() {
-  if (pending_.empty()) return {};
-  bool wakeThread = false;
+  std::optional<std::string> failure;
+  bool wakeAppender = false;
   {
     std::lock_guard lock(mu_);
     if (removed_) {
       pending_.clear();
       return {};
     }
-    if (!broken_.empty()) return Status::Failure(broken_);
-    Status s = WriteAllAt(fd_->Get(), end_, pending_, path_);
-    if (!s) {
-      // A record cut short would end the journal there; cut it back to the
-      // last whole record and keep this burst for the next try.
-      if (::ftruncate(fd_->Get(), end_) != 0)
-        broken_ = fmt::format("the journal {} cannot take more changes: a write failed and it "
-                              "could not be cut back ({}); the changes before are kept",
-                              path_, ErrnoText(errno));
-      return Status::Failure(fmt::format("{}; the changes are kept and will be journaled with the next",
-                                         s.Message()));
+    if (!pending_.empty()) {
+      if (queue_.empty())
+        queue_.swap(pending_);
+      else
+        queue_.append(pending_);
+      pending_.clear();
+      ++flushed_;
     }
-    auto n = static_cast<std::int64_t>(pending_.size());
-    end_ += n;
-    recordBytes_ += n;
-    if (snapshotBusy_) {
-      std::size_t skip = std::min(skipCapture_, pending_.size());
-      meanwhile_.append(pending_, skip);
-      skipCapture_ -= skip;
-    }
-    ++flushed_;
-    if (!needSync_) {
-      needSync_ = true;
-      dirtySince_ = std::chrono::steady_clock::now();
-      wakeThread = true;
-    }
+    retryWait_ = false;
+    wakeAppender = !queue_.empty();
+    failure = writeFailure_;
   }
-  pending_.clear();
-  if (wakeThread) wake_.notify_one();
+  if (wakeAppender) appendCv_.notify_one();
+  if (failure) return Status::Failure(*failure);
   return {};
+}
+
+Status Writer::WaitWritten() {
+  Flush();
+  std::unique_lock lock(mu_);
+  idle_.wait(lock, [&] { return removed_ || retryWait_ || (queue_.empty() && inFlight_ == 0); });
+  if (writeFailure_) return Status::Failure(*writeFailure_);
+  return {};
+}
+
+void Writer::runAppender() {
+  std::unique_lock lock(mu_);
+  for (;;) {
+    appendCv_.wait(lock, [&] { return stopAppender_ || (!queue_.empty() && !retryWait_); });
+    if (queue_.empty() || retryWait_) {
+      if (stopAppender_) break;
+      continue;
+    }
+    lock.unlock();
+    std::lock_guard file(fileMu_);
+    lock.lock();
+    if (removed_ || !fd_) {
+      queue_.clear();
+      idle_.notify_all();
+      continue;
+    }
+    if (queue_.empty()) continue;
+    if (!broken_.empty()) {
+      writeFailure_ = broken_;
+      retryWait_ = true;
+      idle_.notify_all();
+      continue;
+    }
+    std::string bytes;
+    bytes.swap(queue_);
+    std::uint64_t seq = flushed_;
+    auto fd = fd_;
+    std::int64_t at = end_;
+    inFlight_ = bytes.size();
+    lock.unlock();
+
+    Status s = WriteAllAt(fd->Get(), at, bytes, path_);
+    std::string broke;
+    // A record cut short would end the journal there; cut it back to the
+    // last whole record, and keep the bytes for the next try.
+    if (!s && ::ftruncate(fd->Get(), at) != 0)
+      broke = fmt::format("the journal {} cannot take more changes: a write failed and it could "
+                          "not be cut back ({}); the changes before are kept",
+                          path_, ErrnoText(errno));
+    lock.lock();
+    inFlight_ = 0;
+    if (s) {
+      auto n = static_cast<std::int64_t>(bytes.size());
+      end_ = at + n;
+      recordBytes_ += n;
+      if (snapshotBusy_) {
+        std::size_t skip = std::min(skipCapture_, bytes.size());
+        meanwhile_.append(bytes, skip);
+        skipCapture_ -= skip;
+      }
+      written_ = seq;
+      writeFailure_.reset();
+      if (!needSync_) {
+        needSync_ = true;
+        dirtySince_ = std::chrono::steady_clock::now();
+        wake_.notify_one();
+      }
+    } else {
+      queue_.insert(0, bytes);
+      writeFailure_ = fmt::format("{}; the changes are kept and will be journaled with the next",
+                                  s.Message());
+      if (!broke.empty()) {
+        broken_ = broke;
+        writeFailure_ = broke;
+      }
+      retryWait_ = true;
+    }
+    idle_.notify_all();
+  }
 }
 
 bool Writer::Snapshot(std::shared_ptr<const core::LineSource> text) {
   // The text holds every change appended so far; they go to the old
   // journal, and none of them may follow the snapshot in the new one.
+  // Those not written yet are counted so they are left out.
   Flush();
   {
     std::lock_guard lock(mu_);
@@ -144,7 +216,7 @@ bool Writer::Snapshot(std::shared_ptr<const core::LineSource> text) {
     snapshotBusy_ = true;
     snapshotText_ = std::move(text);
     meanwhile_.clear();
-    skipCapture_ = pending_.size();
+    skipCapture_ = queue_.size() + inFlight_;
   }
   wake_.notify_one();
   return true;
@@ -162,6 +234,7 @@ std::int64_t Writer::RecordBytes() const {
 
 Status Writer::Clear(std::optional<FileBase> newBase) {
   pending_.clear();
+  std::lock_guard file(fileMu_);
   std::lock_guard lock(mu_);
   if (removed_) return {};
   // A snapshot being written holds the text before the write; it is no
@@ -186,7 +259,11 @@ Status Writer::Clear(std::optional<FileBase> newBase) {
   fd_ = std::make_shared<UniqueFd>(std::move(fd.Value()));
   end_ = static_cast<std::int64_t>(start.size());
   recordBytes_ = 0;
+  queue_.clear();
+  writeFailure_.reset();
+  retryWait_ = false;
   broken_.clear();
+  skipCapture_ = 0;
   needDirSync_ = true;
   if (!needSync_) {
     needSync_ = true;
@@ -207,15 +284,18 @@ void Writer::dropWaitingSnapshot() {
 
 Status Writer::Remove() {
   pending_.clear();
+  std::lock_guard file(fileMu_);
   std::lock_guard lock(mu_);
   if (removed_) return {};
   removed_ = true;
   ++snapshotGen_;
   dropWaitingSnapshot();
+  queue_.clear();
   needSync_ = false;
   needDirSync_ = false;
   fd_.reset();
   wake_.notify_one();
+  appendCv_.notify_one();
   idle_.notify_all();
   return store_.Remove(name_);
 }
@@ -227,9 +307,12 @@ Status Writer::Sync() {
   urgent_ = true;
   wake_.notify_one();
   idle_.wait(lock, [&] {
-    return removed_ || stop_ || (synced_ >= target && !needSync_ && !needDirSync_ && !snapshotBusy_);
+    return removed_ || stop_ || retryWait_ ||
+           (synced_ >= target && queue_.empty() && inFlight_ == 0 && !needSync_ && !needDirSync_ &&
+            !snapshotBusy_);
   });
   urgent_ = false;
+  if (writeFailure_) return Status::Failure(*writeFailure_);
   if (backgroundError_) return Status::Failure(*backgroundError_);
   return {};
 }
@@ -245,7 +328,7 @@ void Writer::syncIfDue(std::unique_lock<std::mutex>& lock, bool now) {
   if (!needSync_ && !needDirSync_) return;
   if (!now && !urgent_ && !stop_ && std::chrono::steady_clock::now() < dirtySince_ + options_.SyncDelay)
     return;
-  std::uint64_t target = flushed_;
+  std::uint64_t target = written_;
   auto fd = fd_;
   bool data = needSync_;
   bool dir = needDirSync_;
@@ -261,7 +344,7 @@ void Writer::syncIfDue(std::unique_lock<std::mutex>& lock, bool now) {
   idle_.notify_all();
 }
 
-void Writer::run() {
+void Writer::runBackground() {
   std::unique_lock lock(mu_);
   for (;;) {
     if (stop_ || removed_) {
@@ -310,7 +393,7 @@ Result<std::int64_t> Writer::writeWhole(int fd, const core::LineSource& text, st
     at += static_cast<std::int64_t>(piece.size());
     // Records flushed while a large text is written still reach the
     // disk in time.
-    if (thread_.get_id() == std::this_thread::get_id()) {
+    if (background_.get_id() == std::this_thread::get_id()) {
       std::unique_lock lock(mu_);
       syncIfDue(lock, false);
     }
@@ -369,38 +452,44 @@ void Writer::writeSnapshot(std::shared_ptr<const core::LineSource> text, std::ui
 
   std::shared_ptr<UniqueFd> old;
   {
-    std::unique_lock lock(mu_);
-    if (abandoned() || removed_ || stop_) {
-      lock.unlock();
-      return endSnapshot("");
+    // The appender waits from here until the new file is in place, so no
+    // record lands in the old file after the last ones were copied. Keys
+    // do not wait: Flush only queues.
+    std::lock_guard file(fileMu_);
+    std::string rest;
+    bool abandon = false;
+    {
+      std::lock_guard lock(mu_);
+      abandon = abandoned() || removed_ || stop_;
+      if (!abandon) rest.swap(meanwhile_);
     }
-    // Under the lock from here to the rename, so no flush falls between
-    // the last records copied and the new file taking the journal's place.
-    Status s = WriteAllAt(fd.Get(), at, meanwhile_, tmpPath);
+    if (abandon) return endSnapshot("");
+    Status s = WriteAllAt(fd.Get(), at, rest, tmpPath);
     if (s && ::renameat(store_.DirFd(), tmp.c_str(), store_.DirFd(), name_.c_str()) != 0)
       s = Status::Failure(fmt::format("cannot put the new journal in place at {}: {}", path_,
                                       ErrnoText(errno)));
-    if (!s) {
-      lock.unlock();
-      return endSnapshot(fmt::format("no snapshot of the journal: {}", s.Message()));
-    }
-    bool rest = !meanwhile_.empty();
-    at += static_cast<std::int64_t>(meanwhile_.size());
-    carried += static_cast<std::int64_t>(meanwhile_.size());
-    meanwhile_.clear();
+    if (!s) return endSnapshot(fmt::format("no snapshot of the journal: {}", s.Message()));
+    std::lock_guard lock(mu_);
+    at += static_cast<std::int64_t>(rest.size());
+    carried += static_cast<std::int64_t>(rest.size());
+    // Records the text already holds that were never written stay out.
+    queue_.erase(0, std::min(skipCapture_, queue_.size()));
     skipCapture_ = 0;
+    meanwhile_.clear();
     old = std::move(fd_);
     fd_ = std::make_shared<UniqueFd>(std::move(fd));
     end_ = at;
     recordBytes_ = carried;
     broken_.clear();
+    retryWait_ = false;
     snapshotBusy_ = false;
     needDirSync_ = true;
-    if (rest && !needSync_) {
+    if (!rest.empty() && !needSync_) {
       needSync_ = true;
       dirtySince_ = std::chrono::steady_clock::now();
     }
     idle_.notify_all();
+    appendCv_.notify_one();
   }
   // The old journal's file is freed here, outside the lock.
   old.reset();
