@@ -13,9 +13,9 @@
 namespace vell::journal {
 namespace {
 
-// Records flushed during a snapshot are copied to the new file in rounds
-// while it is written and synced; the last few bytes follow it under the
-// lock, just before the rename.
+// Records written during a snapshot are copied to the new file in rounds
+// after it is written; the last few follow it with the appender paused,
+// just before the rename.
 constexpr std::size_t kSmallRest = 64 * 1024;
 constexpr int kDrainRounds = 4;
 
@@ -51,7 +51,7 @@ Result<std::unique_ptr<Writer>> Writer::CreateWithText(const Store& store, std::
   std::string tmp = w->name_ + std::string(kSnapshotSuffix);
   auto fd = store.CreateFresh(tmp);
   if (!fd) return fd.AsStatus();
-  auto end = w->writeWhole(fd->Get(), *text, w->snapshotGen_.load());
+  auto end = w->writeWhole(fd->Get(), *text, w->snapshotGen_.load(), false);
   Status s = end.AsStatus();
   if (s) s = SyncData(fd->Get(), store.PathOf(tmp));
   if (s) s = store.Replace(tmp, w->name_);
@@ -377,7 +377,8 @@ void Writer::runBackground() {
   idle_.notify_all();
 }
 
-Result<std::int64_t> Writer::writeWhole(int fd, const core::LineSource& text, std::uint64_t gen) {
+Result<std::int64_t> Writer::writeWhole(int fd, const core::LineSource& text, std::uint64_t gen,
+                                        bool inBackground) {
   std::string start;
   {
     std::lock_guard lock(mu_);
@@ -393,7 +394,7 @@ Result<std::int64_t> Writer::writeWhole(int fd, const core::LineSource& text, st
     at += static_cast<std::int64_t>(piece.size());
     // Records flushed while a large text is written still reach the
     // disk in time.
-    if (background_.get_id() == std::this_thread::get_id()) {
+    if (inBackground) {
       std::unique_lock lock(mu_);
       syncIfDue(lock, false);
     }
@@ -419,7 +420,7 @@ void Writer::writeSnapshot(std::shared_ptr<const core::LineSource> text, std::ui
   auto created = store_.CreateFresh(tmp);
   if (!created) return endSnapshot(fmt::format("no snapshot of the journal: {}", created.Message()));
   UniqueFd fd = std::move(created.Value());
-  auto written = writeWhole(fd.Get(), *text, gen);
+  auto written = writeWhole(fd.Get(), *text, gen, true);
   text.reset();
   auto abandoned = [&] { return snapshotGen_.load() != gen; };
   if (abandoned()) return endSnapshot("");

@@ -119,7 +119,10 @@ class Writer {
   void writeSnapshot(std::shared_ptr<const core::LineSource> text, std::uint64_t gen);
   void endSnapshot(const std::string& failure);
   void dropWaitingSnapshot();  // with mu_ held
-  Result<std::int64_t> writeWhole(int fd, const core::LineSource& text, std::uint64_t gen);
+  // Header and snapshot into `fd`; the end offset. From the background
+  // thread it also keeps syncing the journal's records meanwhile.
+  Result<std::int64_t> writeWhole(int fd, const core::LineSource& text, std::uint64_t gen,
+                                  bool inBackground);
 
   Store store_;
   std::string name_;

@@ -79,7 +79,7 @@ TEST(ChangeFormat, MalformedPayloadsAreRejected) {
 }
 
 TEST(HeaderFormat, RoundTripsWithAndWithoutBase) {
-  Header with = SomeHeader(std::string("/odd/\xff\x01 name\n", 15));
+  Header with = SomeHeader("/odd/\xff\x01 name\n");
   Header without = SomeHeader("/new/file");
   without.Base.reset();
   for (const Header& h : {with, without}) {
