@@ -101,9 +101,11 @@ std::string DefaultJournalDir() {
 std::string CanonicalPath(std::string_view path) {
   std::string abs(path);
   if (abs.empty() || abs[0] != '/') abs = currentDir() + "/" + abs;
-  abs = lexicallyNormal(abs);
+  // The system resolves ".." after a link as the link's target's parent;
+  // only a path that does not exist yet is tidied by its text.
   std::string whole = realPath(abs);
   if (!whole.empty()) return whole;
+  abs = lexicallyNormal(abs);
   // A file not created yet: resolve the deepest folder that exists, and
   // keep the rest as written.
   std::string tail;

@@ -67,11 +67,11 @@ TEST_F(StoreTest, CreatesPrivateFoldersAndParents) {
 }
 
 TEST_F(StoreTest, RefusesFoldersThatAreNotPrivatelyOurs) {
-  std::string open_ = Sub("open");
-  ASSERT_EQ(0, ::mkdir(open_.c_str(), 0700));
-  ASSERT_EQ(0, ::chmod(open_.c_str(), 0750));
-  expectRefused(open_, "open to other users (mode 0750)");
-  EXPECT_EQ(0750u, ModeOf(open_)) << "not changed behind the user's back";
+  std::string shared = Sub("open");
+  ASSERT_EQ(0, ::mkdir(shared.c_str(), 0700));
+  ASSERT_EQ(0, ::chmod(shared.c_str(), 0750));
+  expectRefused(shared, "open to other users (mode 0750)");
+  EXPECT_EQ(0750u, ModeOf(shared)) << "not changed behind the user's back";
 
   std::string real = Sub("real");
   ASSERT_EQ(0, ::mkdir(real.c_str(), 0700));
@@ -209,19 +209,23 @@ TEST(JournalName, DifferentPathsNeverShareAName) {
 TEST_F(StoreTest, CanonicalPathsNameOneFileOneWay) {
   std::string real = Sub("real");
   ASSERT_EQ(0, ::mkdir(real.c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir((real + "/sub").c_str(), 0700));
   WriteWhole(real + "/f", "x");
   ASSERT_EQ(0, ::symlink(real.c_str(), Sub("link").c_str()));
+  ASSERT_EQ(0, ::symlink((real + "/sub").c_str(), Sub("deep").c_str()));
   char cwd[4096];
   ASSERT_NE(nullptr, ::getcwd(cwd, sizeof cwd));
   ASSERT_EQ(0, ::chdir(dir_.c_str()));
   std::string viaRelative = CanonicalPath("real/./f");
   std::string viaLink = CanonicalPath("link/f");
+  std::string viaDotDot = CanonicalPath("deep/../f");  // the target's parent, as the system sees it
   std::string notYet = CanonicalPath("link/new/../g");
   ASSERT_EQ(0, ::chdir(cwd));
   std::string want = CanonicalPath(real + "/f");
   EXPECT_EQ('/', want[0]);
   EXPECT_EQ(want, viaRelative);
   EXPECT_EQ(want, viaLink);
+  EXPECT_EQ(want, viaDotDot);
   EXPECT_EQ(CanonicalPath(real) + "/g", notYet);
   EXPECT_EQ(CanonicalPath(real) + "/missing/h", CanonicalPath(Sub("link/missing/h")));
 }
