@@ -121,6 +121,11 @@ class Buffer {
   bool Modified = false;
   bool Loaded = true;
   bool Listed = true;
+  // What the status bar tells of the buffer's file: not on disk yet, read
+  // with CR LF line ends, not writable by the user. Not in the record form.
+  bool NewFile = false;
+  bool Dos = false;
+  bool ReadOnly = false;
 
   Buffer() = default;
   explicit Buffer(std::vector<std::string> lines) : lines_(std::move(lines)) {}

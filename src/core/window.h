@@ -23,6 +23,9 @@ struct Window {
   Position Cursor;
   Position Anchor;
   std::int64_t ScrollY = 0;
+  // The first text column shown, in screen cells, when the cursor line is
+  // wider than the window. Not in the record form.
+  std::int64_t ScrollX = 0;
   std::int64_t Width = 0;
   std::int64_t Height = 0;
 
