@@ -25,26 +25,26 @@ std::size_t cursorIn(Model& m, const std::string& cmd) {
 // Every edit sets the new text first: the model limits the cursor to the
 // text that is current when the cursor is set.
 
-Cmd InsertCommandChar::Execute(Model& m) const {
+MaybeError InsertCommandText(Model& m, std::string_view text) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
-  cmd.insert(c, Char);
+  cmd.insert(c, text);
   m.SetCommand(std::move(cmd));
-  m.SetCommandCursor(SatAdd(static_cast<std::int64_t>(c), static_cast<std::int64_t>(Char.size())));
-  return Cmd::None;
+  m.SetCommandCursor(SatAdd(static_cast<std::int64_t>(c), static_cast<std::int64_t>(text.size())));
+  return std::nullopt;
 }
 
-Cmd CommandBackspace::Execute(Model& m) const {
+MaybeError CommandBackspace(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
-  if (c == 0) return Cmd::None;  // never leaves the command line
+  if (c == 0) return std::nullopt;  // never leaves the command line
   cmd.erase(c - 1, 1);
   m.SetCommand(std::move(cmd));
   m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd CommandDelete::Execute(Model& m) const {
+MaybeError CommandDelete(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
   if (c < cmd.size()) {
@@ -57,39 +57,38 @@ Cmd CommandDelete::Execute(Model& m) const {
     m.SetCommand(std::move(cmd));
     m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
   }
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd CommandDeletePreviousWord::Execute(Model& m) const {
+MaybeError CommandDeletePreviousWord(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
-  if (c == 0) return Cmd::None;
+  if (c == 0) return std::nullopt;
   const std::size_t n = previousWordStart(cmd, c);
   cmd.erase(n, c - n);
   m.SetCommand(std::move(cmd));
   m.SetCommandCursor(static_cast<std::int64_t>(n));
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd ExitCommandMode::Execute(Model& m) const {
+MaybeError ExitCommandMode(Model& m, const Params&) {
   m.SetCommandCursor(0);
   m.SetCommand("");
   m.SetCommandOutput("");
   m.SetCommandError(std::nullopt);
   m.SetMode(NormalMode);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd CommandExecute::Execute(Model& m) const {
+MaybeError ExecuteCommandLine(Model& m, const CommandRegistry* registry) {
   // A copy: the command may change the command text while it runs.
   const std::string text = m.Command();
   m.SetCommandCursor(0);
   m.SetCommandError(std::nullopt);
   // Normal mode first, so a command sees the editor as the user will.
   m.SetMode(NormalMode);
-  if (Registry == nullptr || text.empty()) return Cmd::None;
-  if (auto err = Registry->Execute(m, text)) m.SetCommandError(std::move(err));
-  return Cmd::None;
+  if (registry == nullptr || text.empty()) return std::nullopt;
+  return registry->Execute(m, text);
 }
 
 }  // namespace vell::action

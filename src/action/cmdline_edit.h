@@ -1,39 +1,21 @@
 // Editing and running the command line.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "core/model.h"
+#include "core/params.h"
 
 namespace vell::action {
 
-using namespace core;
-
-struct InsertCommandChar : Action {
-  std::string Char;
-  InsertCommandChar() = default;
-  explicit InsertCommandChar(std::string c) : Char(std::move(c)) {}
-  Cmd Execute(Model& m) const override;
-};
-struct ExitCommandMode : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct CommandBackspace : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct CommandDelete : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct CommandDeletePreviousWord : Action {
-  Cmd Execute(Model& m) const override;
-};
-// Hands the command text to Registry (not owned; the default registry
-// lives for the whole process).
-struct CommandExecute : Action {
-  const CommandRegistry* Registry = nullptr;
-  CommandExecute() = default;
-  explicit CommandExecute(const CommandRegistry* r) : Registry(r) {}
-  Cmd Execute(Model& m) const override;
-};
+// Text typed or pasted into the command line at its cursor.
+core::MaybeError InsertCommandText(core::Model& m, std::string_view text);
+core::MaybeError ExitCommandMode(core::Model& m, const core::Params& p);
+core::MaybeError CommandBackspace(core::Model& m, const core::Params& p);
+core::MaybeError CommandDelete(core::Model& m, const core::Params& p);
+core::MaybeError CommandDeletePreviousWord(core::Model& m, const core::Params& p);
+// Hands the command text to the registry (none: the line is only closed)
+// and gives back the command's error.
+core::MaybeError ExecuteCommandLine(core::Model& m, const core::CommandRegistry* registry);
 
 }  // namespace vell::action

@@ -1,6 +1,5 @@
 #include "action/mode_entry.h"
 
-#include <memory>
 
 #include "core/budget.h"
 
@@ -10,11 +9,10 @@ using namespace core;
 
 namespace {
 
-// The insert entries hand the model a copy of themselves: the replay looks
-// only at the copy's type (opening lines or not) and the count.
-template <class Entry>
-void recordAndInsert(Model& m, const Entry& self) {
-  m.SetInsertRecording(self.Count, std::make_shared<const Entry>(self));
+// The insert entries tell the model which entry began the insert and its
+// count, for the replay at esc.
+void recordAndInsert(Model& m, InsertEntry entry, std::int64_t count) {
+  m.SetInsertRecording(count, entry);
   m.SetMode(InsertMode);
 }
 
@@ -25,33 +23,33 @@ void anchorAtCursor(Model& m) {
 
 }  // namespace
 
-Cmd EnterInsert::Execute(Model& m) const {
-  recordAndInsert(m, *this);
-  return Cmd::None;
+MaybeError EnterInsert(Model& m, const Params& p) {
+  recordAndInsert(m, InsertEntry::Before, p.Count);
+  return std::nullopt;
 }
 
-Cmd EnterInsertAfter::Execute(Model& m) const {
+MaybeError EnterInsertAfter(Model& m, const Params& p) {
   m.SetCursorX(SatAdd(m.CursorX(), 1));
   m.ClampCursorX();
-  recordAndInsert(m, *this);
-  return Cmd::None;
+  recordAndInsert(m, InsertEntry::After, p.Count);
+  return std::nullopt;
 }
 
-Cmd EnterInsertLineStart::Execute(Model& m) const {
+MaybeError EnterInsertLineStart(Model& m, const Params& p) {
   m.SetCursorX(0);
   m.ClampCursorX();
-  recordAndInsert(m, *this);
-  return Cmd::None;
+  recordAndInsert(m, InsertEntry::LineStart, p.Count);
+  return std::nullopt;
 }
 
-Cmd EnterInsertLineEnd::Execute(Model& m) const {
+MaybeError EnterInsertLineEnd(Model& m, const Params& p) {
   m.SetCursorX(static_cast<std::int64_t>(m.Line(m.CursorY()).size()));
   m.ClampCursorX();
-  recordAndInsert(m, *this);
-  return Cmd::None;
+  recordAndInsert(m, InsertEntry::LineEnd, p.Count);
+  return std::nullopt;
 }
 
-Cmd OpenLineBelow::Execute(Model& m) const {
+MaybeError OpenLineBelow(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   if (y < m.LineCount()) {
     m.InsertLine(SatAdd(y, 1), "");
@@ -60,44 +58,44 @@ Cmd OpenLineBelow::Execute(Model& m) const {
   }
   m.SetCursorY(SatAdd(m.CursorY(), 1));
   m.SetCursorX(0);
-  recordAndInsert(m, *this);
-  return Cmd::None;
+  recordAndInsert(m, InsertEntry::OpenBelow, p.Count);
+  return std::nullopt;
 }
 
-Cmd OpenLineAbove::Execute(Model& m) const {
+MaybeError OpenLineAbove(Model& m, const Params& p) {
   // The cursor keeps its line index, which now names the new empty line.
   m.InsertLine(m.CursorY(), "");
   m.SetCursorX(0);
-  recordAndInsert(m, *this);
-  return Cmd::None;
+  recordAndInsert(m, InsertEntry::OpenAbove, p.Count);
+  return std::nullopt;
 }
 
-Cmd EnterComandMode::Execute(Model& m) const {
+MaybeError EnterCommandMode(Model& m, const Params&) {
   // Whatever the command bar showed before is dropped with the old text.
   m.SetMode(CommandMode);
   m.SetCommand("");
   m.SetCommandOutput("");
   m.SetCommandError(std::nullopt);
   m.SetCommandCursor(0);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd EnterVisualMode::Execute(Model& m) const {
+MaybeError EnterVisualMode(Model& m, const Params&) {
   anchorAtCursor(m);
   m.SetMode(VisualMode);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd EnterVisualLineMode::Execute(Model& m) const {
+MaybeError EnterVisualLineMode(Model& m, const Params&) {
   anchorAtCursor(m);
   m.SetMode(VisualLineMode);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd EnterVisualBlockMode::Execute(Model& m) const {
+MaybeError EnterVisualBlockMode(Model& m, const Params&) {
   anchorAtCursor(m);
   m.SetMode(VisualBlockMode);
-  return Cmd::None;
+  return std::nullopt;
 }
 
 }  // namespace vell::action

@@ -2,50 +2,23 @@
 // three visual modes.
 #pragma once
 
-#include "action/counted.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::action {
 
-using namespace core;
+// Each insert entry records which entry it is and its count for the insert
+// repeat just before it switches to insert mode.
+core::MaybeError EnterInsert(core::Model& m, const core::Params& p);
+core::MaybeError EnterInsertAfter(core::Model& m, const core::Params& p);
+core::MaybeError EnterInsertLineStart(core::Model& m, const core::Params& p);
+core::MaybeError EnterInsertLineEnd(core::Model& m, const core::Params& p);
+core::MaybeError OpenLineBelow(core::Model& m, const core::Params& p);
+core::MaybeError OpenLineAbove(core::Model& m, const core::Params& p);
 
-// Each insert entry records itself (count and a copy of itself) for the
-// insert repeat just before it switches to insert mode.
-struct EnterInsert : Counted<EnterInsert> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct EnterInsertAfter : Counted<EnterInsertAfter> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct EnterInsertLineStart : Counted<EnterInsertLineStart> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct EnterInsertLineEnd : Counted<EnterInsertLineEnd> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct OpenLineBelow : Counted<OpenLineBelow> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct OpenLineAbove : Counted<OpenLineAbove> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-
-struct EnterComandMode : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct EnterVisualMode : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct EnterVisualLineMode : Action {
-  Cmd Execute(Model& m) const override;
-};
-struct EnterVisualBlockMode : Action {
-  Cmd Execute(Model& m) const override;
-};
+core::MaybeError EnterCommandMode(core::Model& m, const core::Params& p);
+core::MaybeError EnterVisualMode(core::Model& m, const core::Params& p);
+core::MaybeError EnterVisualLineMode(core::Model& m, const core::Params& p);
+core::MaybeError EnterVisualBlockMode(core::Model& m, const core::Params& p);
 
 }  // namespace vell::action

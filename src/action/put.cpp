@@ -7,6 +7,7 @@
 
 #include "core/budget.h"
 #include "core/offsets.h"
+#include "core/span_text.h"
 
 namespace vell::action {
 
@@ -19,8 +20,6 @@ constexpr const char* kTypeNotImplemented = "Register type is not implemented.";
 constexpr const char* kCharwiseOneLine =
     "Charwise register should only have a single line of content.";
 
-void raise(Model& m, const char* message) { m.SetCommandError(Error{message}); }
-
 std::int64_t totalBytes(const std::vector<std::string>& lines) {
   std::int64_t n = 0;
   for (const auto& l : lines) n = SatAdd(n, len(l));
@@ -29,11 +28,9 @@ std::int64_t totalBytes(const std::vector<std::string>& lines) {
 
 // Whether a step that adds addBytes bytes and addLines lines (either may
 // be negative: what the step removes) keeps the buffer within the budget;
-// when not, the step is refused with the budget message.
+// a step that would not is refused, with the budget message.
 bool withinBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
-  if (FitsBudget(m, addBytes, addLines)) return true;
-  raise(m, kBudgetMessage);
-  return false;
+  return FitsBudget(m, addBytes, addLines);
 }
 
 // Puts count copies of lines as whole lines from index first on. Refused
@@ -54,10 +51,11 @@ bool putLines(Model& m, const std::vector<std::string>& lines, std::int64_t coun
 }
 
 // Puts piece, repeated count times (once for a count below 2), into the
-// cursor line after the cursor byte or before it.
-void putChars(Model& m, const std::string& piece, std::int64_t count, bool after) {
+// cursor line after the cursor byte or before it. Refused (false, nothing
+// put) when the result would exceed the budget.
+bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after) {
   const std::int64_t reps = std::max<std::int64_t>(count, 1);
-  if (!withinBudget(m, SatMul(reps, len(piece)), 0)) return;
+  if (!withinBudget(m, SatMul(reps, len(piece)), 0)) return false;
   std::string text;
   if (!piece.empty()) {
     text.reserve(static_cast<std::size_t>(reps) * piece.size());
@@ -70,65 +68,15 @@ void putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   m.SetLine(y, std::move(line));
   m.SetCursorX(SatAdd(x, len(text)));
   m.ClampCursorX();
-}
-
-// The selection's two ends, the earlier first; equal positions give the
-// anchor first.
-std::pair<Position, Position> normalizeSelection(Model& m) {
-  const Position anchor{m.AnchorY(), m.AnchorX()};
-  const Position cursor{m.CursorY(), m.CursorX()};
-  if (before(cursor, anchor)) return {cursor, anchor};
-  return {anchor, cursor};
-}
-
-// The text of a characterwise selection, end byte included, with a newline
-// byte at each line break.
-std::string extractCharSelection(Model& m, Position start, Position end) {
-  const std::int64_t e = SatAdd(end.Col, 1);
-  if (start.Line == end.Line) return slice(m.Line(start.Line), start.Col, e);
-  const std::int64_t top = clampLine(m, start.Line);
-  const std::int64_t bottom = clampLine(m, end.Line);
-  const std::string_view first = m.Line(top);
-  std::string text(first.substr(at(first, start.Col)));
-  text += '\n';
-  for (std::int64_t y = top + 1; y < bottom; ++y) {
-    text += m.Line(y);
-    text += '\n';
-  }
-  const std::string_view last = m.Line(bottom);
-  text.append(last, 0, at(last, e));
-  return text;
-}
-
-// Removes a characterwise selection, joining its first and last lines, and
-// puts the cursor at its start (unclamped).
-void deleteCharSelectionForPaste(Model& m, Position start, Position end) {
-  const std::int64_t e = SatAdd(end.Col, 1);
-  if (start.Line == end.Line) {
-    std::string line(m.Line(start.Line));
-    const std::size_t from = at(line, start.Col);
-    const std::size_t cut = at(line, e);
-    if (from < cut) line.erase(from, cut - from);
-    m.SetLine(start.Line, std::move(line));
-  } else {
-    const std::int64_t top = clampLine(m, start.Line);
-    const std::int64_t bottom = clampLine(m, end.Line);
-    const std::string_view first = m.Line(top);
-    std::string joined(first.substr(0, at(first, start.Col)));
-    const std::string_view last = m.Line(bottom);
-    joined += last.substr(at(last, e));
-    for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
-    m.InsertLine(top, std::move(joined));
-  }
-  m.SetCursorY(start.Line);
-  m.SetCursorX(start.Col);
+  return true;
 }
 
 // Replaces a characterwise selection with the register's text. False when
 // the result would exceed the budget; then nothing has changed.
 bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
                      Position start, Position end) {
-  std::string removed = extractCharSelection(m, start, end);
+  const Span span{SpanKind::CharInclusive, start, end};
+  std::string removed = JoinedText(SpanText(m, span));
   const std::int64_t removedLines = clampLine(m, end.Line) - clampLine(m, start.Line);
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
@@ -143,7 +91,9 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
     return false;
   }
 
-  deleteCharSelectionForPaste(m, start, end);
+  (void)CutSpan(m, span);
+  m.SetCursorY(start.Line);
+  m.SetCursorX(start.Col);
   if (!lines.empty()) {
     if (type == CharwiseRegister && lines.size() == 1) {
       std::string cur(m.Line(start.Line));
@@ -267,87 +217,69 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
 
 }  // namespace
 
-Cmd Paste::Execute(Model& m) const {
+MaybeError Put(Model& m, const Params& p) {
   auto [reg, found] = m.GetRegister(U'"');
-  if (!found) {
-    raise(m, kBrokenRegister);
-    return Cmd::None;
-  }
-  if (reg.Content.empty()) return Cmd::None;
+  if (!found) return Error{kBrokenRegister};
+  if (reg.Content.empty()) return std::nullopt;
   switch (reg.Type) {
     case LinewiseRegister: {
       const std::int64_t first = SatAdd(m.CursorY(), 1);
-      if (!putLines(m, reg.Content, Count, first)) break;
+      if (!putLines(m, reg.Content, p.Count, first)) return Error{kBudgetMessage};
       // The column stays, even past the end of the new cursor line.
-      if (Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
-      break;
+      if (p.Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
+      return std::nullopt;
     }
     case CharwiseRegister:
-      if (reg.Content.size() > 1) {
-        raise(m, kCharwiseOneLine);
-        break;
-      }
-      putChars(m, reg.Content[0], Count, true);
-      break;
+      if (reg.Content.size() > 1) return Error{kCharwiseOneLine};
+      if (!putChars(m, reg.Content[0], p.Count, true)) return Error{kBudgetMessage};
+      return std::nullopt;
     default:
-      raise(m, kTypeNotImplemented);
-      break;
+      return Error{kTypeNotImplemented};
   }
-  return Cmd::None;
 }
 
-Cmd PasteBefore::Execute(Model& m) const {
+MaybeError PutBefore(Model& m, const Params& p) {
   auto [reg, found] = m.GetRegister(U'"');
-  if (!found) {
-    raise(m, kBrokenRegister);
-    return Cmd::None;
-  }
+  if (!found) return Error{kBrokenRegister};
   switch (reg.Type) {
     case LinewiseRegister:
       // The cursor's line index now designates the first put line.
-      putLines(m, reg.Content, Count, m.CursorY());
-      break;
+      if (!putLines(m, reg.Content, p.Count, m.CursorY())) return Error{kBudgetMessage};
+      return std::nullopt;
     case CharwiseRegister:
-      if (reg.Content.size() != 1) {
-        raise(m, kCharwiseOneLine);
-        break;
-      }
-      putChars(m, reg.Content[0], Count, false);
-      break;
+      if (reg.Content.size() != 1) return Error{kCharwiseOneLine};
+      if (!putChars(m, reg.Content[0], p.Count, false)) return Error{kBudgetMessage};
+      return std::nullopt;
     default:
-      raise(m, kTypeNotImplemented);
-      break;
+      return Error{kTypeNotImplemented};
   }
-  return Cmd::None;
 }
 
-Cmd VisualPaste::Execute(Model& m) const {
+MaybeError PutOverSelection(Model& m, const Params&) {
   // Taken before anything changes: each put below overwrites the unnamed
   // register with the replaced text at its end.
   auto [reg, found] = m.GetRegister(U'"');
-  if (!found) {
-    raise(m, kBrokenRegister);
-    return Cmd::None;
-  }
+  if (!found) return Error{kBrokenRegister};
   const Mode mode = m.Mode();
-  auto [start, end] = normalizeSelection(m);
+  const Span sel = VisualSpan(m);
   bool done = true;
   switch (mode) {
     case VisualMode:
-      done = visualCharPaste(m, reg.Type, reg.Content, start, end);
+      done = visualCharPaste(m, reg.Type, reg.Content, sel.From, sel.To);
       break;
     case VisualLineMode:
-      done = visualLinePaste(m, reg.Type, reg.Content, start, end);
+      done = visualLinePaste(m, reg.Type, reg.Content, sel.From, sel.To);
       break;
     case VisualBlockMode:
-      done = visualBlockPaste(m, reg.Type, reg.Content, start, end);
+      done = visualBlockPaste(m, reg.Type, reg.Content, sel.From, sel.To);
       break;
     default:
       break;
   }
   // A refused put leaves everything as it was, the selection included.
-  if (done) m.SetMode(NormalMode);
-  return Cmd::None;
+  if (!done) return Error{kBudgetMessage};
+  m.SetMode(NormalMode);
+  return std::nullopt;
 }
 
 }  // namespace vell::action

@@ -1,23 +1,13 @@
 // Put: p and P in normal mode, p over a visual selection.
 #pragma once
 
-#include "action/counted.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::action {
 
-using namespace core;
-
-struct Paste : Counted<Paste> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct PasteBefore : Counted<PasteBefore> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
-struct VisualPaste : Counted<VisualPaste> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-};
+core::MaybeError Put(core::Model& m, const core::Params& p);
+core::MaybeError PutBefore(core::Model& m, const core::Params& p);
+core::MaybeError PutOverSelection(core::Model& m, const core::Params& p);
 
 }  // namespace vell::action

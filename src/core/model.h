@@ -31,6 +31,10 @@ using MaybeError = std::optional<Error>;
 
 class Model;
 
+// Which command began an insert: the replay of a counted insert opens a
+// line before each repetition for the two that open lines.
+enum class InsertEntry { Before, After, LineStart, LineEnd, OpenBelow, OpenAbove };
+
 class Action {
  public:
   virtual ~Action() = default;
@@ -142,7 +146,7 @@ class Model {
   // with SetInsertKeys, which keeps recording constant time per key.
   virtual std::vector<std::string>& InsertKeys() = 0;
   virtual void SetInsertKeys(std::vector<std::string> keys) = 0;
-  virtual void SetInsertRecording(std::int64_t count, std::shared_ptr<const Action> act) = 0;
+  virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 };
 

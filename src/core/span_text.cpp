@@ -16,6 +16,14 @@ Span Inclusive(Span s) {
   return s;
 }
 
+Span VisualSpan(Model& m) {
+  const Mode mode = m.Mode();
+  const SpanKind kind = mode == VisualLineMode    ? SpanKind::Lines
+                        : mode == VisualBlockMode ? SpanKind::Block
+                                                  : SpanKind::CharInclusive;
+  return MakeSpan(kind, Position{m.AnchorY(), m.AnchorX()}, Position{m.CursorY(), m.CursorX()});
+}
+
 bool IsEmpty(const Span& s) {
   return s.Kind == SpanKind::CharInclusive && s.From.Line == s.To.Line && s.To.Col < s.From.Col;
 }

@@ -17,6 +17,11 @@ namespace vell::core {
 // character. Other kinds are given back as they are.
 Span Inclusive(Span s);
 
+// The visual selection: the anchor and the cursor, the earlier first (the
+// anchor first when they are one place), as lines, a block or characters
+// by the mode.
+Span VisualSpan(Model& m);
+
 // Whether an inclusive characterwise span on one line covers no byte.
 bool IsEmpty(const Span& s);
 

@@ -8,7 +8,6 @@
 
 #include "core/budget.h"
 #include "action/insert.h"
-#include "action/mode_entry.h"
 #include "action/word_delete.h"
 #include "format/record.h"
 
@@ -150,10 +149,10 @@ void Model::UpdateDefaultRegister(core::RegisterType t, core::SharedLines shared
 
 // ---- insert recording ----------------------------------------------------------
 
-void Model::SetInsertRecording(std::int64_t count, std::shared_ptr<const core::Action> act) {
+void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
   insertCount = count;
   insertKeys.clear();
-  insertAction = std::move(act);
+  insertEntry = entry;
 }
 
 void Model::ExitInsertMode() {
@@ -168,16 +167,15 @@ void Model::ExitInsertMode() {
 
 namespace {
 
-bool opensLine(const core::Action* a) {
-  return dynamic_cast<const action::OpenLineBelow*>(a) != nullptr ||
-         dynamic_cast<const action::OpenLineAbove*>(a) != nullptr;
+bool opensLine(core::InsertEntry e) {
+  return e == core::InsertEntry::OpenBelow || e == core::InsertEntry::OpenAbove;
 }
 
 }  // namespace
 
 void Model::replayInsert() {
   const std::int64_t reps = insertCount - 1;
-  const bool opens = opensLine(insertAction.get());
+  const bool opens = opensLine(insertEntry);
 
   // The most one repetition can add: every typed text and tab, and a line
   // per "enter" (and per opened line). Deleting keys only make it less.
@@ -219,7 +217,7 @@ void Model::replayInsert() {
     if (lineLocal) lineBefore = Line(before.Line);
 
     if (opens) {
-      if (dynamic_cast<const action::OpenLineBelow*>(insertAction.get()) != nullptr) {
+      if (insertEntry == core::InsertEntry::OpenBelow) {
         InsertLine(w.Cursor.Line + 1, "");
         w.Cursor.Line += 1;
       } else {
@@ -388,7 +386,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   if (opens) {
     // Each repetition opens a line (below the last one opened, or above
     // the cursor line, which keeps its index) and types the text into it.
-    const bool below = dynamic_cast<const action::OpenLineBelow*>(insertAction.get()) != nullptr;
+    const bool below = insertEntry == core::InsertEntry::OpenBelow;
     InsertLines(below ? y + 1 : y, {text}, reps);
     w.Cursor.Line = below ? y + reps : y;
     w.Cursor.Col = n;

@@ -83,7 +83,7 @@ class Model final : public core::Model, public input::PositionGetter, public tui
 
   std::vector<std::string>& InsertKeys() override { return insertKeys; }
   void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
-  void SetInsertRecording(std::int64_t count, std::shared_ptr<const core::Action> act) override;
+  void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
 
   // PositionGetter: a copy of the active window's cursor.
@@ -134,7 +134,7 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   std::unique_ptr<input::Handler> input;
   std::int64_t insertCount = 0;
   std::vector<std::string> insertKeys;
-  std::shared_ptr<const core::Action> insertAction;
+  core::InsertEntry insertEntry = core::InsertEntry::Before;
   std::string command;
   std::int64_t commandCursor = 0;
   MaybeError commandError;

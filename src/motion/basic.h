@@ -1,53 +1,19 @@
 // Motions by character and line, and to places within the line.
 #pragma once
 
-#include "action/counted.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
-using core::Cmd;
-using action::Counted;
-using core::Model;
-using core::Motion;
-using core::MotionType;
-
-struct MoveDown : Counted<MoveDown, Motion> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::Linewise; }
-};
-struct MoveUp : Counted<MoveUp, Motion> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::Linewise; }
-};
-struct MoveLeft : Counted<MoveLeft, Motion> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveRight : Counted<MoveRight, Motion> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveToLineStart : Motion {
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveToLineEnd : Motion {
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseInclusive; }
-};
-struct MoveToLineContentStart : Motion {
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseExclusive; }
-};
-// Count is the 1-based column to go to.
-struct MoveToColumn : Counted<MoveToColumn, Motion> {
-  using Counted::Counted;
-  Cmd Execute(Model& m) const override;
-  MotionType Type() const override { return core::CharwiseExclusive; }
-};
+// Each takes the count from Params (the column for MoveToColumn, from 1).
+core::MaybeError MoveDown(core::Model& m, const core::Params& p);
+core::MaybeError MoveUp(core::Model& m, const core::Params& p);
+core::MaybeError MoveLeft(core::Model& m, const core::Params& p);
+core::MaybeError MoveRight(core::Model& m, const core::Params& p);
+core::MaybeError MoveToLineStart(core::Model& m, const core::Params& p);
+core::MaybeError MoveToLineEnd(core::Model& m, const core::Params& p);
+core::MaybeError MoveToLineContentStart(core::Model& m, const core::Params& p);
+core::MaybeError MoveToColumn(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

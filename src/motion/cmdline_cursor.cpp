@@ -5,14 +5,14 @@
 namespace vell::motion {
 
 // SetCommandCursor keeps the cursor within the command text.
-core::Cmd MoveCommandLeft::Execute(core::Model& m) const {
+core::MaybeError MoveCommandLeft(core::Model& m, const core::Params&) {
   m.SetCommandCursor(core::SatSub(m.CommandCursor(), 1));
-  return core::Cmd::None;
+  return std::nullopt;
 }
 
-core::Cmd MoveCommandRight::Execute(core::Model& m) const {
+core::MaybeError MoveCommandRight(core::Model& m, const core::Params&) {
   m.SetCommandCursor(core::SatAdd(m.CommandCursor(), 1));
-  return core::Cmd::None;
+  return std::nullopt;
 }
 
 }  // namespace vell::motion

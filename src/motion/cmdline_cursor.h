@@ -2,16 +2,11 @@
 #pragma once
 
 #include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
-struct MoveCommandLeft : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveCommandRight : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseExclusive; }
-};
+core::MaybeError MoveCommandLeft(core::Model& m, const core::Params& p);
+core::MaybeError MoveCommandRight(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -12,18 +12,18 @@ using core::Model;
 using core::SatAdd;
 using core::SatSub;
 
-Cmd MoveToTop::Execute(Model& m) const {
+core::MaybeError MoveToTop(Model& m, const core::Params&) {
   m.SetCursorY(0);
   m.ClampCursorX();
-  return Cmd::None;
+  return std::nullopt;
 }
 
 // A buffer always holds a line; should it hold none, line 0 is still the
 // only sensible place for the cursor.
-Cmd MoveToBottom::Execute(Model& m) const {
+core::MaybeError MoveToBottom(Model& m, const core::Params&) {
   m.SetCursorY(std::max<std::int64_t>(0, m.LineCount() - 1));
   m.ClampCursorX();
-  return Cmd::None;
+  return std::nullopt;
 }
 
 namespace {
@@ -65,14 +65,14 @@ void scrollHalfPage(Model& m, bool down) {
 
 }  // namespace
 
-Cmd ScrollDownHalfPage::Execute(Model& m) const {
+core::MaybeError ScrollDownHalfPage(Model& m, const core::Params&) {
   scrollHalfPage(m, true);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd ScrollUpHalfPage::Execute(Model& m) const {
+core::MaybeError ScrollUpHalfPage(Model& m, const core::Params&) {
   scrollHalfPage(m, false);
-  return Cmd::None;
+  return std::nullopt;
 }
 
 }  // namespace vell::motion

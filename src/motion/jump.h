@@ -2,24 +2,13 @@
 #pragma once
 
 #include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
-struct MoveToTop : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::Linewise; }
-};
-struct MoveToBottom : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::Linewise; }
-};
-struct ScrollDownHalfPage : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::Linewise; }
-};
-struct ScrollUpHalfPage : core::Motion {
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::Linewise; }
-};
+core::MaybeError MoveToTop(core::Model& m, const core::Params& p);
+core::MaybeError MoveToBottom(core::Model& m, const core::Params& p);
+core::MaybeError ScrollDownHalfPage(core::Model& m, const core::Params& p);
+core::MaybeError ScrollUpHalfPage(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

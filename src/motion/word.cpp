@@ -142,7 +142,7 @@ Pos prevWordStart(Model& m, std::int64_t x, std::int64_t y) {
 
 namespace {
 
-// Steps are applied Count times, but a step that lands where it started
+// Steps are applied p.Count times, but a step that lands where it started
 // would land there again every time after, so the walk stops there: the
 // result is the same and a huge count costs no more than the buffer's
 // words.
@@ -159,25 +159,25 @@ void walk(Model& m, std::int64_t count, Pos (*step)(Model&, std::int64_t, std::i
 
 }  // namespace
 
-Cmd MoveForwardWord::Execute(Model& m) const {
-  walk(m, Count, nextWordStart);
-  return Cmd::None;
+core::MaybeError MoveForwardWord(Model& m, const core::Params& p) {
+  walk(m, p.Count, nextWordStart);
+  return std::nullopt;
 }
-Cmd MoveForwardWORD::Execute(Model& m) const {
-  walk(m, Count, nextWORDStart);
-  return Cmd::None;
+core::MaybeError MoveForwardWORD(Model& m, const core::Params& p) {
+  walk(m, p.Count, nextWORDStart);
+  return std::nullopt;
 }
-Cmd MoveForwardWordEnd::Execute(Model& m) const {
-  walk(m, Count, nextWordEnd);
-  return Cmd::None;
+core::MaybeError MoveForwardWordEnd(Model& m, const core::Params& p) {
+  walk(m, p.Count, nextWordEnd);
+  return std::nullopt;
 }
-Cmd MoveForwardWORDEnd::Execute(Model& m) const {
-  walk(m, Count, nextWORDEnd);
-  return Cmd::None;
+core::MaybeError MoveForwardWORDEnd(Model& m, const core::Params& p) {
+  walk(m, p.Count, nextWORDEnd);
+  return std::nullopt;
 }
-Cmd MoveBackwardWord::Execute(Model& m) const {
-  walk(m, Count, prevWordStart);
-  return Cmd::None;
+core::MaybeError MoveBackwardWord(Model& m, const core::Params& p) {
+  walk(m, p.Count, prevWordStart);
+  return std::nullopt;
 }
 
 }  // namespace vell::motion

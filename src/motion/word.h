@@ -3,7 +3,8 @@
 
 #include <utility>
 
-#include "action/counted.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
@@ -19,30 +20,10 @@ std::pair<std::int64_t, std::int64_t> nextWordEnd(core::Model& m, std::int64_t x
 std::pair<std::int64_t, std::int64_t> nextWORDEnd(core::Model& m, std::int64_t x, std::int64_t y);
 std::pair<std::int64_t, std::int64_t> prevWordStart(core::Model& m, std::int64_t x, std::int64_t y);
 
-struct MoveForwardWord : action::Counted<MoveForwardWord, core::Motion> {
-  using Counted::Counted;
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveForwardWORD : action::Counted<MoveForwardWORD, core::Motion> {
-  using Counted::Counted;
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseExclusive; }
-};
-struct MoveForwardWordEnd : action::Counted<MoveForwardWordEnd, core::Motion> {
-  using Counted::Counted;
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseInclusive; }
-};
-struct MoveForwardWORDEnd : action::Counted<MoveForwardWORDEnd, core::Motion> {
-  using Counted::Counted;
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseInclusive; }
-};
-struct MoveBackwardWord : action::Counted<MoveBackwardWord, core::Motion> {
-  using Counted::Counted;
-  core::Cmd Execute(core::Model& m) const override;
-  core::MotionType Type() const override { return core::CharwiseExclusive; }
-};
+core::MaybeError MoveForwardWord(core::Model& m, const core::Params& p);
+core::MaybeError MoveForwardWORD(core::Model& m, const core::Params& p);
+core::MaybeError MoveForwardWordEnd(core::Model& m, const core::Params& p);
+core::MaybeError MoveForwardWORDEnd(core::Model& m, const core::Params& p);
+core::MaybeError MoveBackwardWord(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

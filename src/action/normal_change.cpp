@@ -1,0 +1,104 @@
+#include "action/normal_change.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/budget.h"
+#include "core/offsets.h"
+
+namespace vell::action {
+
+using namespace core;
+
+MaybeError DeleteChar(Model& m, const Params& p) {
+  const std::int64_t x = m.CursorX();
+  const std::int64_t y = m.CursorY();
+  std::string line(m.Line(y));
+  // One byte per count, as long as there are bytes from the cursor on.
+  const std::int64_t n = std::min(p.Count, SatSub(len(line), x));
+  if (x < 0 || n <= 0) return std::nullopt;
+  line.erase(static_cast<std::size_t>(x), static_cast<std::size_t>(n));
+  m.SetLine(y, std::move(line));
+  return std::nullopt;
+}
+
+MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
+  const std::int64_t x = m.CursorX();
+  std::string line(m.Line(m.CursorY()));
+  line.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line))));
+  m.SetLine(m.CursorY(), std::move(line));
+  m.SetCursorX(SatSub(x, 1));
+  const std::int64_t top = m.CursorY();
+  if (p.Count > 1) {
+    // The next p.Count - 1 lines, as many as exist, go whole. The cursor
+    // walks down with the deletions and is clamped against each line that
+    // moves up, so a short line below can pull the column in.
+    const std::int64_t n = std::min(p.Count - 1, m.LineCount() - m.CursorY());
+    m.SetCursorY(top + 1);
+    for (std::int64_t i = 0; i < n; ++i) {
+      std::int64_t y2 = m.CursorY();
+      if (y2 == top) break;
+      m.DeleteLine(y2);
+      if (m.LineCount() == 0) m.InsertLine(0, "");
+      if (y2 >= m.LineCount()) y2 = m.LineCount() - 1;
+      m.SetCursorY(y2);
+      m.ClampCursorX();
+    }
+  }
+  m.SetCursorY(top);
+  m.ClampCursorX();
+  return std::nullopt;
+}
+
+MaybeError ChangeToEndOfLine(Model& m, const Params&) {
+  const std::int64_t x = m.CursorX();
+  const std::int64_t y = m.CursorY();
+  std::string line(m.Line(y));
+  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
+  if (x < len(line)) m.UpdateDefaultRegister(CharwiseRegister, {line.substr(cut)});
+  line.resize(cut);
+  m.SetLine(y, std::move(line));
+  m.SetMode(InsertMode);
+  return std::nullopt;
+}
+
+MaybeError SubstituteChar(Model& m, const Params& p) {
+  const std::int64_t x = m.CursorX();
+  const std::int64_t y = m.CursorY();
+  std::string line(m.Line(y));
+  const std::int64_t n = std::min(p.Count, SatSub(len(line), x));
+  if (x >= 0 && n > 0) {
+    const auto from = static_cast<std::size_t>(x);
+    const auto count = static_cast<std::size_t>(n);
+    m.UpdateDefaultRegister(CharwiseRegister, {line.substr(from, count)});
+    line.erase(from, count);
+    m.SetLine(y, std::move(line));
+  }
+  m.SetMode(InsertMode);
+  return std::nullopt;
+}
+
+MaybeError SubstituteLine(Model& m, const Params& p) {
+  const std::int64_t y = m.CursorY();
+  const std::int64_t n = std::min(p.Count, SatSub(m.LineCount(), y));
+  SharedLines removed;
+  if (y >= 0) {
+    removed = m.TakeLines(y, n);  // moved out in one step
+  } else {
+    // A cursor above the buffer reads empty lines there and deletes none.
+    removed = std::make_shared<const std::vector<std::string>>(
+        static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  }
+  m.UpdateDefaultRegister(LinewiseRegister, std::move(removed));
+  const std::int64_t i = std::min(m.LineCount(), y);
+  m.InsertLine(i, "");
+  m.SetCursorY(i);
+  m.SetCursorX(0);
+  m.SetMode(InsertMode);
+  return std::nullopt;
+}
+
+}  // namespace vell::action

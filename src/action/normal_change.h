@@ -1,0 +1,17 @@
+// Normal-mode changes without an operator: x and D delete (writing no
+// register); C, s and S save what they remove and enter insert mode
+// without an insert recording.
+#pragma once
+
+#include "core/model.h"
+#include "core/params.h"
+
+namespace vell::action {
+
+core::MaybeError DeleteChar(core::Model& m, const core::Params& p);
+core::MaybeError DeleteToEndOfLine(core::Model& m, const core::Params& p);
+core::MaybeError ChangeToEndOfLine(core::Model& m, const core::Params& p);
+core::MaybeError SubstituteChar(core::Model& m, const core::Params& p);
+core::MaybeError SubstituteLine(core::Model& m, const core::Params& p);
+
+}  // namespace vell::action
