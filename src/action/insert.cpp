@@ -133,3 +133,37 @@ Cmd InsertDeletePreviousWord::Execute(Model& m) const {
 }
 
 }  // namespace vell::action
+
+namespace vell::action {
+
+Cmd InsertHome::Execute(Model& m) const {
+  m.SetCursorX(0);
+  return Cmd::None;
+}
+
+Cmd InsertEnd::Execute(Model& m) const {
+  m.SetCursorX(len(m.Line(m.CursorY())));
+  return Cmd::None;
+}
+
+std::string_view NextPastePiece(std::string_view text) {
+  if (text[0] == '\n' || text[0] == '\t') return text.substr(0, 1);
+  return text.substr(0, text.find_first_of("\n\t"));
+}
+
+Cmd InsertPastedText(Model& m, std::string_view text) {
+  while (!text.empty()) {
+    const std::string_view piece = NextPastePiece(text);
+    text.remove_prefix(piece.size());
+    if (piece == "\n") {
+      InsertNewline{}.Execute(m);
+    } else if (piece == "\t") {
+      InsertTab{}.Execute(m);
+    } else {
+      InsertChar{std::string(piece)}.Execute(m);
+    }
+  }
+  return Cmd::None;
+}
+
+}  // namespace vell::action

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "action/buffer.h"
@@ -20,6 +21,9 @@ namespace vell::action {
 
 // The framework command an editing step gives back: none, or quit.
 using Cmd = tui::Cmd;
+
+// One input of an insert, recorded for its repeat: a key, or pasted text.
+using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // A user-visible failure: a message shown in the command bar.
 struct Error {
@@ -153,10 +157,10 @@ class Model {
   virtual const RegisterTable& Registers() = 0;
 
   // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key by moving the list out, appending, and storing it back
-  // with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<std::string>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<std::string> keys) = 0;
+  // records a key or a paste by moving the list out, appending, and storing
+  // it back with SetInsertKeys, which keeps recording constant time per key.
+  virtual std::vector<InsertInput>& InsertKeys() = 0;
+  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
   virtual void SetInsertRecording(std::int64_t count, std::shared_ptr<const Action> act) = 0;
   virtual void ExitInsertMode() = 0;
 };

@@ -76,8 +76,8 @@ class Model final : public action::Model, public input::PositionGetter, public t
   void UpdateDefaultRegister(action::RegisterType t, std::vector<std::string> cnt) override;
   const action::RegisterTable& Registers() override;
 
-  std::vector<std::string>& InsertKeys() override { return insertKeys; }
-  void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
+  std::vector<action::InsertInput>& InsertKeys() override { return insertKeys; }
+  void SetInsertKeys(std::vector<action::InsertInput> keys) override { insertKeys = std::move(keys); }
   void SetInsertRecording(std::int64_t count, std::shared_ptr<const action::Action> act) override;
   void ExitInsertMode() override;
 
@@ -127,7 +127,7 @@ class Model final : public action::Model, public input::PositionGetter, public t
   std::vector<std::unique_ptr<action::Window>> windows;
   std::unique_ptr<input::Handler> input;
   std::int64_t insertCount = 0;
-  std::vector<std::string> insertKeys;
+  std::vector<action::InsertInput> insertKeys;
   std::shared_ptr<const action::Action> insertAction;
   std::string command;
   std::int64_t commandCursor = 0;
@@ -156,7 +156,8 @@ class Model final : public action::Model, public input::PositionGetter, public t
   void replayInsert();
   bool replayText(std::int64_t reps, bool opens);
   bool replayInLine(std::int64_t reps);
-  void processInsertKey(const std::string& key);
+  // One step of the replay: a key (text empty), or text typed.
+  void processInsertKey(tui::Key key, std::string_view text);
 };
 
 // A model with one window (id from the window counter) on one buffer

@@ -16,8 +16,10 @@ Cmd Model::Update(const tui::Event& ev) {
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
     // piece of state exactly as it is.
-    if (key->type == tui::KeyType::Interrupt) return Cmd::Quit;
-    cmd = input->Handle(*this, key->key);
+    if (key->Key == tui::kInterruptKey) return Cmd::Quit;
+    cmd = input->Handle(*this, key->Key);
+  } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
+    cmd = input->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
   return cmd;

@@ -6,6 +6,8 @@
 #include "action/budget.h"
 #include "action/command.h"
 #include "action/insert.h"
+#include "tui/notation.h"
+#include "tui/utf8.h"
 
 namespace vell::input {
 
@@ -42,8 +44,8 @@ void Handler::Reset() {
 
 std::string Handler::Pending() const { return buffer; }
 
-Cmd Handler::Handle(Model& m, const std::string& key) {
-  if (key == "esc") {
+Cmd Handler::Handle(Model& m, tui::Key key) {
+  if (key.Is(tui::NamedKey::Esc)) {
     Reset();
     switch (m.Mode()) {
       case action::InsertMode:
@@ -60,7 +62,62 @@ Cmd Handler::Handle(Model& m, const std::string& key) {
   const action::Mode mode = m.Mode();
   if (mode == action::InsertMode) return handleInsertKey(m, key);
   if (mode == action::CommandMode) return handleCommandKey(m, key);
+  std::string name;
+  tui::AppendKeyNotation(key, name);
+  return handleSequence(m, name);
+}
 
+namespace {
+
+// The notation of a pasted run read as keys: its characters one by one
+// ("<" as "<lt>", so no run reads as a key name), a byte that is no valid
+// UTF-8 as itself (no binding holds one).
+std::string runNotation(std::string_view run) {
+  std::string out;
+  while (!run.empty()) {
+    char32_t cp = 0;
+    std::size_t len = 1;
+    if (tui::utf8::Decode(run, cp, len) == tui::utf8::Status::Ok) {
+      tui::AppendKeyNotation(tui::Key(cp), out);
+    } else {
+      len = 1;
+      out += run[0];
+    }
+    run.remove_prefix(len);
+  }
+  return out;
+}
+
+}  // namespace
+
+Cmd Handler::HandlePaste(Model& m, std::string_view text) {
+  while (!text.empty()) {
+    if (m.Mode() == action::InsertMode) {
+      auto keys = std::move(m.InsertKeys());
+      keys.emplace_back(tui::PasteEvent{std::string(text)});
+      m.SetInsertKeys(std::move(keys));
+      return action::InsertPastedText(m, text);
+    }
+    const std::string_view piece = action::NextPastePiece(text);
+    text.remove_prefix(piece.size());
+    const bool command = m.Mode() == action::CommandMode;
+    Cmd cmd = Cmd::None;
+    if (piece == "\n") {
+      cmd = Handle(m, tui::Key(tui::NamedKey::Enter));
+    } else if (piece == "\t" && !command) {
+      cmd = Handle(m, tui::Key(tui::NamedKey::Tab));
+    } else if (command) {
+      cmd = action::InsertCommandChar{std::string(piece)}.Execute(m);
+    } else {
+      cmd = handleSequence(m, runNotation(piece));
+    }
+    if (cmd == Cmd::Quit) return cmd;
+  }
+  return Cmd::None;
+}
+
+Cmd Handler::handleSequence(Model& m, const std::string& key) {
+  const action::Mode mode = m.Mode();
   // While a sequence is pending, digits are keys, not counts.
   if (pending.empty() && tryAccumulateCount(key)) return Cmd::None;
 
@@ -222,23 +279,33 @@ Cmd Handler::handleAfterOperator(Model& m, const Binding& b, const std::string& 
   return Cmd::None;
 }
 
-Cmd Handler::handleInsertKey(Model& m, const std::string& key) {
+// A key no row binds types its character when it is text; a named key or
+// a modified one that nothing binds does nothing.
+Cmd Handler::handleInsertKey(Model& m, tui::Key key) {
   // Moved out and back so that recording costs the same for every key.
   auto keys = std::move(m.InsertKeys());
-  keys.push_back(key);
+  keys.emplace_back(key);
   m.SetInsertKeys(std::move(keys));
 
-  const Binding b = insertKeymap->Lookup(key);
+  std::string name;
+  tui::AppendKeyNotation(key, name);
+  const Binding b = insertKeymap->Lookup(name);
   if (b.kind == "action") return b.action->Execute(m);
   if (b.kind == "motion") return b.motion->Execute(m);
-  return action::InsertChar{key}.Execute(m);
+  std::string text;
+  if (!tui::AppendText(key, text)) return Cmd::None;
+  return action::InsertChar{std::move(text)}.Execute(m);
 }
 
-Cmd Handler::handleCommandKey(Model& m, const std::string& key) {
-  const Binding b = commandKeymap->Lookup(key);
+Cmd Handler::handleCommandKey(Model& m, tui::Key key) {
+  std::string name;
+  tui::AppendKeyNotation(key, name);
+  const Binding b = commandKeymap->Lookup(name);
   if (b.kind == "action") return b.action->Execute(m);
   if (b.kind == "motion") return b.motion->Execute(m);
-  return action::InsertCommandChar{key}.Execute(m);
+  std::string text;
+  if (!tui::AppendText(key, text)) return Cmd::None;
+  return action::InsertCommandChar{std::move(text)}.Execute(m);
 }
 
 std::pair<Position, Position> normalizeVisualSelection(Model& m) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "action/interface.h"
 #include "input/keymap.h"
+#include "tui/key.h"
 
 namespace vell::input {
 
@@ -33,9 +35,18 @@ class Handler {
  public:
   Handler(Keymap normal, Keymap visual, Keymap insert, Keymap command);
 
-  action::Cmd Handle(action::Model& m, const std::string& key);
+  action::Cmd Handle(action::Model& m, tui::Key key);
+  // Pasted text. In insert mode it is typed whole and recorded as one
+  // input: runs of text go in as they are, a line break splits the line as
+  // enter does, a tab is the tab key. Elsewhere it goes piece by piece,
+  // each piece in the mode the one before left: a line break is the enter
+  // key, a tab the tab key (on the command line a tab character), and a
+  // run between them is typed as one key: on the command line its text, in
+  // normal and visual mode the binding whose keys are exactly its
+  // characters, if any. Stops at the first piece that quits.
+  action::Cmd HandlePaste(action::Model& m, std::string_view text);
   void Reset();
-  // The keys of the command in progress, for display.
+  // The keys of the command in progress in the key notation, for display.
   std::string Pending() const;
 
   InputState State() const { return state; }
@@ -47,6 +58,7 @@ class Handler {
   std::int64_t count1 = 0;
   std::int64_t count2 = 0;
   std::shared_ptr<const action::Operator> operator_;
+  // Key sequences in the key notation, as the keymaps hold them.
   std::string operatorKey;
   std::string buffer;
   std::string pending;
@@ -59,9 +71,11 @@ class Handler {
   action::Cmd dispatch(action::Model& m, const Binding& b, const std::string& seq);
   action::Cmd handleInitial(action::Model& m, const Binding& b, const std::string& seq);
   action::Cmd handleAfterOperator(action::Model& m, const Binding& b, const std::string& seq);
+  // One key of normal or visual mode, as its notation.
+  action::Cmd handleSequence(action::Model& m, const std::string& key);
   bool tryAccumulateCount(const std::string& key);
-  action::Cmd handleInsertKey(action::Model& m, const std::string& key);
-  action::Cmd handleCommandKey(action::Model& m, const std::string& key);
+  action::Cmd handleInsertKey(action::Model& m, tui::Key key);
+  action::Cmd handleCommandKey(action::Model& m, tui::Key key);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };

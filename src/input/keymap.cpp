@@ -76,8 +76,8 @@ bool Keymap::HasPrefix(const std::string& seq) const {
 Keymap NewNormalKeymap() {
   Keymap k;
   addMotions(k);
-  k.motions["ctrl+u"] = make<motion::ScrollUpHalfPage>();
-  k.motions["ctrl+d"] = make<motion::ScrollDownHalfPage>();
+  k.motions["<ctrl+u>"] = make<motion::ScrollUpHalfPage>();
+  k.motions["<ctrl+d>"] = make<motion::ScrollDownHalfPage>();
 
   k.operators["d"] = make<operator_::DeleteOperator>();
   k.operators["y"] = make<operator_::YankOperator>();
@@ -93,7 +93,7 @@ Keymap NewNormalKeymap() {
   k.actions[":"] = make<EnterComandMode>();
   k.actions["v"] = make<EnterVisualMode>();
   k.actions["V"] = make<EnterVisualLineMode>();
-  k.actions["ctrl+v"] = make<EnterVisualBlockMode>();
+  k.actions["<ctrl+v>"] = make<EnterVisualBlockMode>();
   k.actions["x"] = make<DeleteChar>(1);
   k.actions["D"] = make<DeleteToEndOfLine>(1);
   k.actions["C"] = make<ChangeToEndOfLine>(1);
@@ -117,27 +117,29 @@ Keymap NewVisualKeymap() {
 
 Keymap NewInsertKeymap() {
   Keymap k;
-  k.motions["down"] = make<motion::MoveDown>(1);
-  k.motions["up"] = make<motion::MoveUp>(1);
-  k.motions["left"] = make<motion::MoveLeft>(1);
-  k.motions["right"] = make<motion::MoveRight>(1);
-  k.actions["enter"] = make<action::InsertNewline>();
-  k.actions["backspace"] = make<action::InsertBackspace>();
-  k.actions["delete"] = make<action::InsertDelete>();
-  k.actions["tab"] = make<action::InsertTab>();
-  k.actions["ctrl+w"] = make<action::InsertDeletePreviousWord>();
+  k.motions["<down>"] = make<motion::MoveDown>(1);
+  k.motions["<up>"] = make<motion::MoveUp>(1);
+  k.motions["<left>"] = make<motion::MoveLeft>(1);
+  k.motions["<right>"] = make<motion::MoveRight>(1);
+  k.actions["<enter>"] = make<action::InsertNewline>();
+  k.actions["<backspace>"] = make<action::InsertBackspace>();
+  k.actions["<delete>"] = make<action::InsertDelete>();
+  k.actions["<tab>"] = make<action::InsertTab>();
+  k.actions["<ctrl+w>"] = make<action::InsertDeletePreviousWord>();
+  k.actions["<home>"] = make<action::InsertHome>();
+  k.actions["<end>"] = make<action::InsertEnd>();
   return k;
 }
 
 Keymap NewCommandKeymap() {
   Keymap k;
-  k.motions["left"] = make<motion::MoveCommandLeft>();
-  k.motions["right"] = make<motion::MoveCommandRight>();
-  k.actions["esc"] = make<action::ExitCommandMode>();
-  k.actions["enter"] = make<action::CommandExecute>(&command::DefaultRegistry());
-  k.actions["backspace"] = make<action::CommandBackspace>();
-  k.actions["delete"] = make<action::CommandDelete>();
-  k.actions["ctrl+w"] = make<action::CommandDeletePreviousWord>();
+  k.motions["<left>"] = make<motion::MoveCommandLeft>();
+  k.motions["<right>"] = make<motion::MoveCommandRight>();
+  k.actions["<esc>"] = make<action::ExitCommandMode>();
+  k.actions["<enter>"] = make<action::CommandExecute>(&command::DefaultRegistry());
+  k.actions["<backspace>"] = make<action::CommandBackspace>();
+  k.actions["<delete>"] = make<action::CommandDelete>();
+  k.actions["<ctrl+w>"] = make<action::CommandDeletePreviousWord>();
   return k;
 }
 

@@ -1,4 +1,6 @@
-// The binding tables of one mode: motions, operators and actions.
+// The binding tables of one mode: motions, operators and actions, each
+// keyed by its key sequence in the key notation (tui/notation.h) as the
+// printer writes it: "j", "gg", "<ctrl+d>", "<enter>".
 #pragma once
 
 #include <memory>
