@@ -31,6 +31,7 @@ struct PasteEvent {
 struct WindowSizeEvent {
   std::int64_t Width = 0;
   std::int64_t Height = 0;
+  bool operator==(const WindowSizeEvent&) const = default;
 };
 
 using Event = std::variant<KeyEvent, PasteEvent, WindowSizeEvent>;

@@ -39,6 +39,17 @@ struct Prefix {
 };
 constexpr std::array<Prefix, 3> kPrefixes = {{{"ctrl+", kCtrl}, {"alt+", kAlt}, {"shift+", kShift}}};
 
+// Names are read without regard to ASCII case: <Enter>, <ESC>, <Ctrl+d>.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string KeyName(Key k) {
@@ -72,7 +83,7 @@ std::optional<Key> ParseKeyName(std::string_view name) {
   for (bool more = true; more;) {
     more = false;
     for (const auto& p : kPrefixes) {
-      if (name.size() > p.text.size() && name.substr(0, p.text.size()) == p.text) {
+      if (name.size() > p.text.size() && sameName(name.substr(0, p.text.size()), p.text)) {
         mods |= p.bit;
         name.remove_prefix(p.text.size());
         more = true;
@@ -81,9 +92,9 @@ std::optional<Key> ParseKeyName(std::string_view name) {
   }
   if (name.empty()) return std::nullopt;
   for (const auto& n : kNames)
-    if (name == n.name) return Key(n.key, mods);
+    if (sameName(name, n.name)) return Key(n.key, mods);
   for (const auto& w : kCharWords)
-    if (name == w.word) return Key(w.cp, mods);
+    if (sameName(name, w.word)) return Key(w.cp, mods);
   char32_t cp = 0;
   std::size_t len = 0;
   if (utf8::Decode(name, cp, len) == utf8::Status::Ok && len == name.size()) return Key(cp, mods);

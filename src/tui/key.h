@@ -102,9 +102,10 @@ inline constexpr Key kInterruptKey{U'c', kCtrl};
 // Control characters and other bytes without a glyph are given as they are.
 std::string KeyName(Key k);
 
-// The key a name means, the inverse of KeyName (also "space" and "lt" for
-// the plain characters); nullopt for a name that means no key. A name of
-// one UTF-8 character is that character.
+// The key a name means, the inverse of KeyName (also "space", "lt" and
+// "gt" for the plain characters); nullopt for a name that means no key.
+// A name of one UTF-8 character is that character; longer names and the
+// prefixes are read without regard to ASCII case ("Enter", "Ctrl+d").
 std::optional<Key> ParseKeyName(std::string_view name);
 
 // Appends the key's text (the UTF-8 of its code point) to out; false, with

@@ -86,6 +86,12 @@ ParsedKeys ParseKeys(std::string_view s, Reading how) {
   return r;
 }
 
+std::optional<Event> EventOf(const Stroke& s) {
+  if (const auto* k = std::get_if<Key>(&s)) return KeyEvent{*k};
+  if (const auto* p = std::get_if<PasteEvent>(&s)) return *p;
+  return std::nullopt;
+}
+
 void AppendKeyNotation(Key k, std::string& out) {
   if (k.IsText()) {
     switch (k.Code()) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,6 +52,10 @@ struct ParsedKeys {
 inline constexpr std::size_t kMaxNameBytes = 32;
 
 ParsedKeys ParseKeys(std::string_view notation, Reading how = Reading::Strict);
+
+// The event of a key or a paste; nullopt for a resize, whose size the
+// reader of the notation decides.
+std::optional<Event> EventOf(const Stroke& s);
 
 // The notation of a key ("j", "<lt>", "<esc>", "<ctrl+d>"), appended to
 // out. Read back strictly, it gives the same key.

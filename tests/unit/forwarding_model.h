@@ -62,8 +62,8 @@ class ForwardingModel : public action::Model {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
   const action::RegisterTable& Registers() override { return m_.Registers(); }
-  std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
+  std::vector<action::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
+  void SetInsertKeys(std::vector<action::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
     m_.SetInsertRecording(n, std::move(a));
   }

@@ -66,10 +66,12 @@ TEST(ModelUpdate, EveryOtherEventAdjustsTheView) {
   };
   const Row rows[] = {
       {"resize", vell::action::NormalMode, tui::WindowSizeEvent{80, 24}},
-      {"unbound key in normal mode", vell::action::NormalMode, tui::KeyEvent{"f9"}},
-      {"unbound key in a visual mode", vell::action::VisualMode, tui::KeyEvent{"z"}},
-      {"cancelling esc", vell::action::NormalMode, tui::KeyEvent{"esc"}},
-      {"key on the command line", vell::action::CommandMode, tui::KeyEvent{"x"}},
+      {"unbound key in normal mode", vell::action::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::F9)}},
+      {"unbound key in a visual mode", vell::action::VisualMode, tui::KeyEvent{tui::Key(U'z')}},
+      {"cancelling esc", vell::action::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::Esc)}},
+      {"key on the command line", vell::action::CommandMode, tui::KeyEvent{tui::Key(U'x')}},
+      {"paste in normal mode", vell::action::NormalMode, tui::PasteEvent{"zz"}},
+      {"paste on the command line", vell::action::CommandMode, tui::PasteEvent{"set"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -97,7 +99,7 @@ TEST(ModelUpdate, InterruptQuitsAtOnceLeavingStateAlone) {
   m->SetMode(vell::action::InsertMode);
   m->SetCursorY(2);
   m->SetScrollY(0);  // the cursor is off screen; no adjustment may follow
-  EXPECT_EQ(tui::Cmd::Quit, m->Update(tui::KeyEvent{"ctrl+c", tui::KeyType::Interrupt}));
+  EXPECT_EQ(tui::Cmd::Quit, m->Update(tui::KeyEvent{tui::kInterruptKey}));
   EXPECT_EQ(vell::action::InsertMode, m->Mode());
   EXPECT_EQ(0, m->ScrollY());
   EXPECT_EQ(2, m->CursorY());
