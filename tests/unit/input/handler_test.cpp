@@ -468,6 +468,73 @@ TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
   EXPECT_EQ(h->Pending(), "");
 }
 
+// ---- pastes ------------------------------------------------------------------------
+
+struct PasteCase {
+  const char* name;
+  Mode mode;
+  std::vector<std::string> before;  // keys typed before the paste
+  std::string text;
+  std::vector<std::string> after;  // keys typed after it
+  std::vector<std::string> wantLog;
+  Cmd wantCmd = Cmd::None;  // what HandlePaste gave
+  Mode wantMode = action::NormalMode;
+  std::string wantCommand = {};
+  std::vector<action::InsertInput> wantRecorded = {};
+  std::string wantLine0 = "line zero";
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class HandlerPasteTest : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(HandlerPasteTest, PasteGoesWherePastedTextGoes) {
+  const PasteCase& c = GetParam();
+  auto log = std::make_shared<std::vector<std::string>>();
+  FakeModel m(log, {"line zero", "line one"});
+  m.mode = c.mode;
+  auto h = fakeHandler(log);
+  for (const auto& k : c.before) h->Handle(m, Named(k));
+  EXPECT_EQ(h->HandlePaste(m, c.text), c.wantCmd);
+  for (const auto& k : c.after) h->Handle(m, Named(k));
+  EXPECT_EQ(*log, c.wantLog);
+  EXPECT_EQ(m.mode, c.wantMode);
+  EXPECT_EQ(m.command, c.wantCommand);
+  EXPECT_EQ(m.insertKeys, c.wantRecorded);
+  EXPECT_EQ(m.buf.Line(0), c.wantLine0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, HandlerPasteTest,
+    testing::Values(
+        // In normal mode a run of one character is that key, a count too.
+        PasteCase{"one_char_is_its_key", action::NormalMode, {}, "j", {}, {"j(1)"}},
+        PasteCase{"one_digit_is_a_count", action::NormalMode, {}, "3", {"j"}, {"j(3)"}},
+        // A longer run is one key: only a binding of exactly its keys.
+        PasteCase{"run_of_a_sequence", action::NormalMode, {}, "gg", {}, {"gg"}},
+        PasteCase{"run_of_two_keys_is_neither", action::NormalMode, {}, "jj", {}, {}},
+        PasteCase{"run_resets_a_count", action::NormalMode, {"3"}, "jj", {"j"}, {"j(1)"}},
+        PasteCase{"run_does_not_enter_insert", action::NormalMode, {}, "iab", {}, {}},
+        PasteCase{"line_break_is_enter", action::NormalMode, {}, "x\nj", {}, {"x(1)", "j(1)"}},
+        PasteCase{"quit_stops_the_paste", action::NormalMode, {}, "Q\nj", {}, {"Q"}, Cmd::Quit},
+        // A key that enters insert mode: the rest is typed there, as one
+        // paste, and recorded.
+        PasteCase{"rest_typed_in_insert_mode", action::NormalMode, {}, "i\nab", {}, {"i(1)"},
+                  Cmd::None, action::InsertMode, "", {tui::PasteEvent{"\nab"}}, ""},
+        // Insert mode: inserted whole, line breaks splitting the line, no
+        // binding run (the fake's enter row would log), one recorded input.
+        PasteCase{"insert_whole", action::InsertMode, {}, "a\nb", {}, {}, Cmd::None,
+                  action::InsertMode, "", {tui::PasteEvent{"a\nb"}}, "a"},
+        PasteCase{"insert_names_are_text", action::InsertMode, {}, "enter", {}, {}, Cmd::None,
+                  action::InsertMode, "", {tui::PasteEvent{"enter"}}, "enterline zero"},
+        // The command line: text whole, a tab as a tab character, a line
+        // break runs the line; what quits ends the paste.
+        PasteCase{"command_text", action::CommandMode, {}, "set\tx enter", {}, {}, Cmd::None,
+                  action::CommandMode, "set\tx enter"},
+        PasteCase{"command_line_break_runs_it", action::CommandMode, {}, "q\nj", {}, {"center"},
+                  Cmd::Quit, action::CommandMode, "q"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A model that cannot report positions cannot serve an operator: the
 // motion does not run and nothing is operated on.
 TEST(HandlerOperator, ModelWithoutPositionsDoesNothing) {
