@@ -238,6 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& ev : keys) {
     if (const auto* k = std::get_if<KeyEvent>(&ev)) {
       if (!isKey(k->Key)) Fail("a key the decoder does not name", vell::tui::KeyName(k->Key));
+      // The interrupt key ends the editor at once: only its own byte gives it.
+      if (k->Key == vell::tui::kInterruptKey && input.find('\x03') == std::string::npos)
+        Fail("the interrupt key out of no ctrl+c byte", input);
     } else if (const auto* p = std::get_if<PasteEvent>(&ev)) {
       if (p->Text.empty()) Fail("an empty paste", input);
     } else {
