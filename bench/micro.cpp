@@ -8,6 +8,8 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "editor/model.h"
 #include "tui/event.h"
+#include "tui/notation.h"
 
 namespace {
 
@@ -33,29 +36,25 @@ std::unique_ptr<Model> newModel(std::int64_t lines, vell::core::Position pos) {
   return m;
 }
 
-// Key notation: each character is a key, "<name>" a named key ("<esc>",
-// "<ctrl+d>", "<enter>").
-std::vector<std::string> keys(std::string_view notation) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < notation.size(); ++i) {
-    if (notation[i] == '<') {
-      const std::size_t end = notation.find('>', i);
-      if (end != std::string_view::npos && end > i + 1) {
-        out.emplace_back(notation.substr(i + 1, end - i - 1));
-        i = end;
-        continue;
-      }
-    }
-    out.emplace_back(1, notation[i]);
+// The events of keys in the key notation (tui/notation.h).
+std::vector<vell::tui::Event> keys(std::string_view notation) {
+  const vell::tui::ParsedKeys parsed = vell::tui::ParseKeys(notation);
+  std::vector<vell::tui::Event> out;
+  for (const auto& st : parsed.Strokes) {
+    if (auto ev = vell::tui::EventOf(st)) out.push_back(std::move(*ev));
+  }
+  if (!parsed.Error.empty() || out.size() != parsed.Strokes.size()) {
+    std::fprintf(stderr, "bad keys in a benchmark: %s\n", std::string(notation).c_str());
+    std::abort();
   }
   return out;
 }
 
-// Every key through Update, and a View after each, as the program would
+// Every event through Update, and a View after each, as the program would
 // paint between keys typed slowly.
-void press(Model& m, const std::vector<std::string>& ks) {
-  for (const auto& k : ks) {
-    m.Update(vell::tui::KeyEvent{k});
+void press(Model& m, const std::vector<vell::tui::Event>& events) {
+  for (const auto& ev : events) {
+    m.Update(ev);
     auto screen = m.View();
     benchmark::DoNotOptimize(screen);
   }
@@ -67,7 +66,10 @@ void press(Model& m, const std::vector<std::string>& ks) {
 void keyWithView(benchmark::State& st, const std::string& key, std::int64_t lines) {
   const std::int64_t mid = lines / 2;
   auto m = newModel(lines, {mid, 0});
-  const vell::tui::KeyEvent ev{key};
+  // The benchmark's name holds the key's name.
+  const auto k = vell::tui::ParseKeyName(key);
+  if (!k) std::abort();
+  const vell::tui::Event ev = vell::tui::KeyEvent{*k};
   for (auto _ : st) {
     m->SetCursorY(mid);
     m->SetCursorX(0);

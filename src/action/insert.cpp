@@ -22,7 +22,7 @@ namespace {
 
 // Inserts text at column x; at or past the end it is appended. The cursor
 // advances from where it was (a column past the end stays past it).
-void insertAt(Model& m, std::int64_t y, std::int64_t x, const std::string& text) {
+void insertAt(Model& m, std::int64_t y, std::int64_t x, std::string_view text) {
   std::string line(m.Line(y));
   line.insert(at(line, x), text);
   m.SetLine(y, std::move(line));
@@ -55,12 +55,12 @@ std::size_t previousWordStart(std::string_view s, std::size_t x) {
   return n;
 }
 
-Cmd InsertChar::Execute(Model& m) const {
-  insertAt(m, m.CursorY(), m.CursorX(), Char);
-  return Cmd::None;
+MaybeError InsertText(Model& m, std::string_view text) {
+  insertAt(m, m.CursorY(), m.CursorX(), text);
+  return std::nullopt;
 }
 
-Cmd InsertNewline::Execute(Model& m) const {
+MaybeError InsertNewline(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
@@ -74,10 +74,10 @@ Cmd InsertNewline::Execute(Model& m) const {
   }
   m.SetCursorY(SatAdd(y, 1));
   m.SetCursorX(0);
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd InsertBackspace::Execute(Model& m) const {
+MaybeError InsertBackspace(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
@@ -88,10 +88,10 @@ Cmd InsertBackspace::Execute(Model& m) const {
   } else if (y > 0) {
     joinWithPrevious(m, y);
   }
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd InsertDelete::Execute(Model& m) const {
+MaybeError InsertDelete(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   const std::int64_t x = std::max<std::int64_t>(m.CursorX(), 0);
   std::string line(m.Line(y));
@@ -103,35 +103,63 @@ Cmd InsertDelete::Execute(Model& m) const {
     line.erase(static_cast<std::size_t>(x), 1);
     m.SetLine(y, std::move(line));
   }
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd InsertTab::Execute(Model& m) const {
+MaybeError InsertTab(Model& m, const Params&) {
   const std::int64_t size = std::max<std::int64_t>(m.Settings().TabSize, 0);
-  if (size == 0) return Cmd::None;
+  if (size == 0) return std::nullopt;
   // Checked before the spaces are built: a huge tab size must not try to
   // allocate its text.
-  if (!FitsBudget(m, size, 0)) {
-    m.SetCommandError(Error{kBudgetMessage});
-    return Cmd::None;
-  }
+  if (!FitsBudget(m, size, 0)) return Error{kBudgetMessage};
   insertAt(m, m.CursorY(), m.CursorX(), std::string(static_cast<std::size_t>(size), ' '));
-  return Cmd::None;
+  return std::nullopt;
 }
 
-Cmd InsertDeletePreviousWord::Execute(Model& m) const {
+MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
   if (x == 0) {
     if (y > 0) joinWithPrevious(m, y);
-    return Cmd::None;
+    return std::nullopt;
   }
   const std::size_t n = previousWordStart(line, x);
   line.erase(n, x - n);
   m.SetLine(y, std::move(line));
   m.SetCursorX(static_cast<std::int64_t>(n));
-  return Cmd::None;
+  return std::nullopt;
+}
+
+MaybeError InsertHome(Model& m, const Params&) {
+  m.SetCursorX(0);
+  return std::nullopt;
+}
+
+MaybeError InsertEnd(Model& m, const Params&) {
+  m.SetCursorX(len(m.Line(m.CursorY())));
+  return std::nullopt;
+}
+
+std::string_view NextPastePiece(std::string_view text) {
+  if (text[0] == '\n' || text[0] == '\t') return text.substr(0, 1);
+  return text.substr(0, text.find_first_of("\n\t"));
+}
+
+MaybeError InsertPastedText(Model& m, std::string_view text) {
+  MaybeError err;
+  while (!text.empty()) {
+    const std::string_view piece = NextPastePiece(text);
+    text.remove_prefix(piece.size());
+    if (piece == "\n") {
+      (void)InsertNewline(m, {});
+    } else if (piece == "\t") {
+      if (auto e = InsertTab(m, {})) err = e;
+    } else {
+      (void)InsertText(m, piece);
+    }
+  }
+  return err;
 }
 
 }  // namespace vell::action

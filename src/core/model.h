@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/buffer.h"
@@ -22,6 +23,9 @@ namespace vell::core {
 // The framework command an editing step gives back: none, or quit.
 using Cmd = tui::Cmd;
 
+// One input of an insert, recorded for its repeat: a key, or pasted text.
+using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
+
 // A user-visible failure: a message shown in the command bar.
 struct Error {
   std::string message;
@@ -34,37 +38,6 @@ class Model;
 // Which command began an insert: the replay of a counted insert opens a
 // line before each repetition for the two that open lines.
 enum class InsertEntry { Before, After, LineStart, LineEnd, OpenBelow, OpenAbove };
-
-class Action {
- public:
-  virtual ~Action() = default;
-  virtual Cmd Execute(Model& m) const = 0;
-};
-
-class Motion : public Action {
- public:
-  virtual MotionType Type() const = 0;
-};
-
-class Operator {
- public:
-  virtual ~Operator() = default;
-  virtual Cmd Operate(Model& m, Position start, Position end, MotionType mtype) const = 0;
-};
-
-class DoublePresser {
- public:
-  virtual ~DoublePresser() = default;
-  virtual Cmd DoublePress(Model& m, std::int64_t count) const = 0;
-};
-
-// A step that takes a count: WithCount gives a copy carrying count n.
-// A motion's copy is a Motion too.
-class Repeatable {
- public:
-  virtual ~Repeatable() = default;
-  virtual std::unique_ptr<Action> WithCount(std::int64_t n) const = 0;
-};
 
 class CommandRegistry {
  public:
@@ -115,6 +88,7 @@ class Model {
 
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
+  virtual bool QuitRequested() = 0;
 
   // Mode.
   virtual core::Mode Mode() = 0;
@@ -142,10 +116,10 @@ class Model {
   virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
 
   // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key by moving the list out, appending, and storing it back
-  // with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<std::string>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<std::string> keys) = 0;
+  // records a key or a paste by moving the list out, appending, and storing
+  // it back with SetInsertKeys, which keeps recording constant time per key.
+  virtual std::vector<InsertInput>& InsertKeys() = 0;
+  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 };

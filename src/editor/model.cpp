@@ -167,6 +167,52 @@ void Model::ExitInsertMode() {
 
 namespace {
 
+// The keys the replay acts on, as switch labels.
+constexpr std::uint32_t keyValue(tui::NamedKey k) { return tui::Key(k).Value(); }
+constexpr std::uint32_t kEnter = keyValue(tui::NamedKey::Enter);
+constexpr std::uint32_t kTab = keyValue(tui::NamedKey::Tab);
+constexpr std::uint32_t kBackspace = keyValue(tui::NamedKey::Backspace);
+constexpr std::uint32_t kDelete = keyValue(tui::NamedKey::Delete);
+constexpr std::uint32_t kUp = keyValue(tui::NamedKey::Up);
+constexpr std::uint32_t kDown = keyValue(tui::NamedKey::Down);
+constexpr std::uint32_t kLeft = keyValue(tui::NamedKey::Left);
+constexpr std::uint32_t kRight = keyValue(tui::NamedKey::Right);
+constexpr std::uint32_t kHome = keyValue(tui::NamedKey::Home);
+constexpr std::uint32_t kEnd = keyValue(tui::NamedKey::End);
+constexpr std::uint32_t kCtrlW = tui::Key(U'w', tui::kCtrl).Value();
+
+// The recorded inputs as steps, in order: step(key, text) gets a key with
+// empty text, or text typed (a text key's character, or a run of pasted
+// text) with the key unused. A paste's line breaks and tabs are the enter
+// and tab keys, as typing the paste made them.
+template <class Step>
+void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
+  std::string ch;
+  for (const auto& in : inputs) {
+    if (const auto* k = std::get_if<tui::Key>(&in)) {
+      ch.clear();
+      if (tui::AppendText(*k, ch)) {
+        step(tui::Key(), std::string_view(ch));
+      } else {
+        step(*k, std::string_view());
+      }
+      continue;
+    }
+    std::string_view text = std::get<tui::PasteEvent>(in).Text;
+    while (!text.empty()) {
+      const std::string_view piece = action::NextPastePiece(text);
+      text.remove_prefix(piece.size());
+      if (piece == "\n") {
+        step(tui::Key(tui::NamedKey::Enter), std::string_view());
+      } else if (piece == "\t") {
+        step(tui::Key(tui::NamedKey::Tab), std::string_view());
+      } else {
+        step(tui::Key(), piece);
+      }
+    }
+  }
+}
+
 bool opensLine(core::InsertEntry e) {
   return e == core::InsertEntry::OpenBelow || e == core::InsertEntry::OpenAbove;
 }
@@ -185,20 +231,31 @@ void Model::replayInsert() {
   // leaves it and the cursor unchanged proves every later one a no-op.
   bool lineLocal = !opens;
   const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
-  for (const auto& k : insertKeys) {
-    if (k == "enter") {
-      addLines = SatAdd(addLines, 1);
-      lineLocal = false;
-    } else if (k == "tab") {
-      addBytes = SatAdd(addBytes, tab);
-    } else if (k == "backspace" || k == "ctrl+w") {
-      // Joins at column 0 change the line count, which the check sees.
-    } else if (k == "delete" || k == "up" || k == "down" || k == "left" || k == "right") {
-      lineLocal = false;
-    } else {
-      addBytes = SatAdd(addBytes, static_cast<std::int64_t>(k.size()));
+  forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
+    if (!text.empty()) {
+      addBytes = SatAdd(addBytes, static_cast<std::int64_t>(text.size()));
+      return;
     }
-  }
+    switch (k.Value()) {
+      case kEnter:
+        addLines = SatAdd(addLines, 1);
+        lineLocal = false;
+        break;
+      case kTab: addBytes = SatAdd(addBytes, tab); break;
+      case kBackspace:
+      case kCtrlW:
+        // Joins at column 0 change the line count, which the check sees.
+        break;
+      case kDelete:
+      case kUp:
+      case kDown:
+      case kLeft:
+      case kRight:
+      case kHome:
+      case kEnd: lineLocal = false; break;
+      default: break;  // a key that does nothing in insert mode
+    }
+  });
   if (!core::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
     commandError = core::Error{core::kBudgetMessage};
     return;
@@ -225,13 +282,13 @@ void Model::replayInsert() {
       }
       w.Cursor.Col = 0;
     }
-    for (const auto& k : insertKeys) {
+    forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
       // What the key costs: a copy of the line it edits, at the least.
       work = SatAdd(work, std::max<std::int64_t>(
                               core::kReplayKeyCost,
                               static_cast<std::int64_t>(Line(w.Cursor.Line).size())));
-      processInsertKey(k);
-    }
+      processInsertKey(k, text);
+    });
     if (work > core::ReplayWorkBytes() && i + 1 < insertCount) {
       commandError = core::Error{fmt::format(
           "Stopped the repeated insert after {} of {} repetitions: the rest would take too long.", i,
@@ -291,34 +348,42 @@ bool Model::replayInLine(std::int64_t reps) {
       for (; low > n; --low) removed += head[low - 1];
       head.resize(n);
     };
-    for (const auto& k : insertKeys) {
-      if (k == "backspace" || k == "ctrl+w") {
-        if (!head.empty()) {
-          const std::size_t n =
-              k == "backspace" ? head.size() - 1 : action::previousWordStart(head, head.size());
-          cut(n);
-          x = static_cast<std::int64_t>(n);
-        } else if (y > 0) {
-          // At the line start: joined onto the line above, which becomes
-          // the head (its place goes, the cursor line's moves up).
-          head = std::string(Line(y - 1));
-          DeleteLine(y - 1);
-          --y;
-          x = headLen();
-          joined = true;
-          low = 0;  // another line's bytes now: this repetition is not compared
-          removed.clear();
-        }
-      } else if (k == "tab") {
-        if (tab > 0) {
-          head.append(static_cast<std::size_t>(tab), ' ');
-          x = SatAdd(std::max<std::int64_t>(x, 0), tab);
-        }
-      } else {
-        head += k;
-        x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(k.size()));
+    forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
+      if (!text.empty()) {
+        head += text;
+        x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(text.size()));
+        return;
       }
-    }
+      switch (k.Value()) {
+        case kBackspace:
+        case kCtrlW:
+          if (!head.empty()) {
+            const std::size_t n = k.Value() == kBackspace
+                                      ? head.size() - 1
+                                      : action::previousWordStart(head, head.size());
+            cut(n);
+            x = static_cast<std::int64_t>(n);
+          } else if (y > 0) {
+            // At the line start: joined onto the line above, which becomes
+            // the head (its place goes, the cursor line's moves up).
+            head = std::string(Line(y - 1));
+            DeleteLine(y - 1);
+            --y;
+            x = headLen();
+            joined = true;
+            low = 0;  // another line's bytes now: this repetition is not compared
+            removed.clear();
+          }
+          break;
+        case kTab:
+          if (tab > 0) {
+            head.append(static_cast<std::size_t>(tab), ' ');
+            x = SatAdd(std::max<std::int64_t>(x, 0), tab);
+          }
+          break;
+        default: break;  // the only other keys here do nothing in insert mode
+      }
+    });
     const bool clean = synced && !joined;
     if (!clean) {
       lastClean = false;
@@ -366,18 +431,33 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   // negative cursor column to the line start; a tab of size 0 does nothing.
   bool types = false;
   const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
-  for (const auto& k : insertKeys) {
-    if (k == "tab") {
-      if (tab == 0) continue;
-      text.append(static_cast<std::size_t>(tab), ' ');
-    } else if (k == "enter" || k == "backspace" || k == "ctrl+w" || k == "delete" || k == "up" ||
-               k == "down" || k == "left" || k == "right") {
-      return false;
-    } else {
-      text += k;
+  bool onlyText = true;
+  forEachStep(insertKeys, [&](tui::Key k, std::string_view piece) {
+    if (!piece.empty()) {
+      text += piece;
+      types = true;
+      return;
     }
-    types = true;
-  }
+    switch (k.Value()) {
+      case kTab:
+        if (tab == 0) return;
+        text.append(static_cast<std::size_t>(tab), ' ');
+        types = true;
+        return;
+      case kEnter:
+      case kBackspace:
+      case kCtrlW:
+      case kDelete:
+      case kUp:
+      case kDown:
+      case kLeft:
+      case kRight:
+      case kHome:
+      case kEnd: onlyText = false; return;
+      default: return;  // a key that does nothing in insert mode
+    }
+  });
+  if (!onlyText) return false;
   auto& w = ActiveWindow();
   const std::int64_t y = w.Cursor.Line;
   if (y < 0 || y >= LineCount()) return false;
@@ -409,45 +489,51 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   return true;
 }
 
-void Model::processInsertKey(const std::string& key) {
+void Model::processInsertKey(tui::Key key, std::string_view text) {
+  if (!text.empty()) {
+    (void)action::InsertText(*this, text);
+    return;
+  }
   auto& w = ActiveWindow();
   const std::int64_t y = w.Cursor.Line;
   const std::int64_t x = w.Cursor.Col;
-  const auto len = static_cast<std::int64_t>(Line(y).size());
-  if (key == "enter") {
-    action::InsertNewline{}.Execute(*this);
-  } else if (key == "backspace") {
-    action::InsertBackspace{}.Execute(*this);
-  } else if (key == "delete") {
-    action::InsertDelete{}.Execute(*this);
-  } else if (key == "tab") {
-    action::InsertTab{}.Execute(*this);
-  } else if (key == "ctrl+w") {
-    action::InsertDeletePreviousWord{}.Execute(*this);
-  } else if (key == "up") {
-    if (y == 0) return;
-    w.Cursor.Line = y - 1;
-    w.ClampCursorX();
-  } else if (key == "down") {
-    if (y + 1 >= LineCount()) return;
-    w.Cursor.Line = y + 1;
-    w.ClampCursorX();
-  } else if (key == "left") {
-    if (x > 0) {
-      w.Cursor.Col = x - 1;
-    } else if (y > 0) {
+  switch (key.Value()) {
+    case kEnter: (void)action::InsertNewline(*this, {}); return;
+    case kBackspace: (void)action::InsertBackspace(*this, {}); return;
+    case kDelete: (void)action::InsertDelete(*this, {}); return;
+    case kTab:
+      if (auto err = action::InsertTab(*this, {})) commandError = std::move(err);
+      return;
+    case kCtrlW: (void)action::InsertDeletePreviousWord(*this, {}); return;
+    case kHome: (void)action::InsertHome(*this, {}); return;
+    case kEnd: (void)action::InsertEnd(*this, {}); return;
+    case kUp:
+      if (y == 0) return;
       w.Cursor.Line = y - 1;
-      w.Cursor.Col = static_cast<std::int64_t>(Line(y - 1).size());
-    }
-  } else if (key == "right") {
-    if (x < len) {
-      w.Cursor.Col = x + 1;
-    } else if (y + 1 < LineCount()) {
+      w.ClampCursorX();
+      return;
+    case kDown:
+      if (y + 1 >= LineCount()) return;
       w.Cursor.Line = y + 1;
-      w.Cursor.Col = 0;
-    }
-  } else {
-    action::InsertChar{key}.Execute(*this);
+      w.ClampCursorX();
+      return;
+    case kLeft:
+      if (x > 0) {
+        w.Cursor.Col = x - 1;
+      } else if (y > 0) {
+        w.Cursor.Line = y - 1;
+        w.Cursor.Col = static_cast<std::int64_t>(Line(y - 1).size());
+      }
+      return;
+    case kRight:
+      if (x < static_cast<std::int64_t>(Line(y).size())) {
+        w.Cursor.Col = x + 1;
+      } else if (y + 1 < LineCount()) {
+        w.Cursor.Line = y + 1;
+        w.Cursor.Col = 0;
+      }
+      return;
+    default: return;  // a key that does nothing in insert mode
   }
 }
 

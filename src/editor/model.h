@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ using core::Cmd;
 using core::MaybeError;
 using core::Position;
 
-class Model final : public core::Model, public input::PositionGetter, public tui::ProgramModel {
+class Model final : public core::Model, public tui::ProgramModel {
  public:
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
@@ -54,7 +55,7 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   std::int64_t WinW() override { return win_w; }
 
   void RequestQuit() override { quitRequested_ = true; }
-  bool QuitRequested() const { return quitRequested_; }
+  bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
 
@@ -81,13 +82,13 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<std::string>& InsertKeys() override { return insertKeys; }
-  void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
+  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys; }
+  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys = std::move(keys); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
 
-  // PositionGetter: a copy of the active window's cursor.
-  Position GetCursorPosition() override;
+  // A copy of the active window's cursor.
+  Position GetCursorPosition();
 
   // The program's side.
   Cmd Init() override { return Cmd::None; }
@@ -133,7 +134,7 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   std::vector<std::unique_ptr<core::Window>> windows;
   std::unique_ptr<input::Handler> input;
   std::int64_t insertCount = 0;
-  std::vector<std::string> insertKeys;
+  std::vector<core::InsertInput> insertKeys;
   core::InsertEntry insertEntry = core::InsertEntry::Before;
   std::string command;
   std::int64_t commandCursor = 0;
@@ -159,7 +160,8 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   void replayInsert();
   bool replayText(std::int64_t reps, bool opens);
   bool replayInLine(std::int64_t reps);
-  void processInsertKey(const std::string& key);
+  // One step of the replay: a key (text empty), or text typed.
+  void processInsertKey(tui::Key key, std::string_view text);
 };
 
 // A model with one window (id from the window counter) on one buffer

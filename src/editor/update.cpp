@@ -5,7 +5,6 @@
 namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
-  Cmd cmd = Cmd::None;
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     win_h = size->Height;
     win_w = size->Width;
@@ -16,16 +15,17 @@ Cmd Model::Update(const tui::Event& ev) {
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
     // piece of state exactly as it is.
-    if (key->type == tui::KeyType::Interrupt) return Cmd::Quit;
-    cmd = input->Handle(*this, key->key);
+    if (key->Key == tui::kInterruptKey) return Cmd::Quit;
+    input->Handle(*this, key->Key);
+  } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
+    input->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
   // The change log holds the text as it was before this event's edits;
   // nothing keeps it yet, so it is let go here rather than growing over
   // the whole run.
   for (auto& b : buffers) (void)b->TakeChange();
-  if (TakeQuitRequest()) return Cmd::Quit;
-  return cmd;
+  return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 
 }  // namespace vell::editor

@@ -1,253 +1,286 @@
 #include "input/handler.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
-#include "core/budget.h"
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
+#include "core/budget.h"
+#include "core/span_text.h"
+#include "operator/target.h"
+#include "tui/utf8.h"
 
 namespace vell::input {
 
-using core::Cmd;
 using core::Model;
 using core::Position;
 
-Handler::Handler(Keymap normal, Keymap visual, Keymap insert, Keymap command)
-    : normalKeymap(std::make_unique<Keymap>(std::move(normal))),
-      visualKeymap(std::make_unique<Keymap>(std::move(visual))),
-      insertKeymap(std::make_unique<Keymap>(std::move(insert))),
-      commandKeymap(std::make_unique<Keymap>(std::move(command))) {}
-
-std::unique_ptr<Handler> NewHandler() {
-  // Built one after the other: the order is fixed, unlike that of
-  // function arguments.
-  Keymap normal = NewNormalKeymap();
-  Keymap visual = NewVisualKeymap();
-  Keymap insert = NewInsertKeymap();
-  Keymap command = NewCommandKeymap();
-  return std::make_unique<Handler>(std::move(normal), std::move(visual), std::move(insert),
-                                   std::move(command));
-}
-
-void Handler::Reset() {
-  state = StateReady;
-  count1 = 0;
-  count2 = 0;
-  operator_.reset();
-  operatorKey.clear();
-  buffer.clear();
-  pending.clear();
-}
-
-std::string Handler::Pending() const { return buffer; }
-
-Cmd Handler::Handle(Model& m, const std::string& key) {
-  if (key == "esc") {
-    Reset();
-    switch (m.Mode()) {
-      case core::InsertMode:
-        m.ExitInsertMode();
-        return Cmd::None;
-      case core::CommandMode:
-        return handleCommandKey(m, key);
-      default:
-        m.SetMode(core::NormalMode);
-        return Cmd::None;
-    }
-  }
-
-  const core::Mode mode = m.Mode();
-  if (mode == core::InsertMode) return handleInsertKey(m, key);
-  if (mode == core::CommandMode) return handleCommandKey(m, key);
-
-  // While a sequence is pending, digits are keys, not counts.
-  if (pending.empty() && tryAccumulateCount(key)) return Cmd::None;
-
-  const std::string seq = pending + key;
-  if (mode == core::NormalMode) {
-    currentKeymap = normalKeymap.get();
-  } else if (core::IsVisualMode(mode)) {
-    currentKeymap = visualKeymap.get();
-  }
-  if (currentKeymap == nullptr) {
-    // A mode that names none of the six, before any key chose a keymap.
-    Reset();
-    return Cmd::None;
-  }
-
-  if (Binding b = currentKeymap->Lookup(seq); !b.kind.empty()) {
-    pending.clear();
-    buffer += key;
-    return dispatch(m, b, seq);
-  }
-  if (currentKeymap->HasPrefix(seq)) {
-    pending = seq;
-    buffer += key;
-    return Cmd::None;
-  }
-  if (!pending.empty()) {
-    // The sequence failed: the last key alone, in the state it met.
-    pending.clear();
-    if (Binding b = currentKeymap->Lookup(key); !b.kind.empty()) {
-      buffer = key;
-      return dispatch(m, b, key);
-    }
-  }
-  Reset();
-  return Cmd::None;
-}
-
-bool Handler::tryAccumulateCount(const std::string& key) {
-  if (key.size() != 1 || key[0] < '0' || key[0] > '9') return false;
-  if (key[0] == '0' && currentCount() == 0) return false;  // "0" alone is a motion
-  const std::int64_t d = key[0] - '0';
-  // Counts saturate while typed, so no number of digits overflows.
-  auto grow = [d](std::int64_t c) {
-    return std::min(core::SatAdd(core::SatMul(c, 10), d), kMaxCount);
-  };
-  if (state == StateReady || state == StateCount) {
-    count1 = grow(count1);
-    state = StateCount;
-  } else {
-    count2 = grow(count2);
-    state = StateMotionCount;
-  }
-  buffer += key;
-  return true;
-}
-
-std::int64_t Handler::currentCount() const {
-  return (state == StateOperatorPending || state == StateMotionCount) ? count2 : count1;
-}
-
-std::int64_t Handler::effectiveCount() const {
-  const std::int64_t a = count1 == 0 ? 1 : count1;
-  const std::int64_t b = count2 == 0 ? 1 : count2;
-  return std::min(core::SatMul(a, b), kMaxCount);
-}
-
-Cmd Handler::dispatch(Model& m, const Binding& b, const std::string& seq) {
-  switch (state) {
-    case StateReady:
-    case StateCount:
-      return handleInitial(m, b, seq);
-    case StateOperatorPending:
-    case StateMotionCount:
-      return handleAfterOperator(m, b, seq);
-  }
-  Reset();
-  return Cmd::None;
-}
-
 namespace {
 
-// Runs a bound motion or action, first giving it the count when it takes
-// one. A motion's counted copy is a motion too.
-Cmd executeCounted(Model& m, const core::Action& a, std::int64_t n) {
-  if (const auto* r = dynamic_cast<const core::Repeatable*>(&a)) {
-    return r->WithCount(n)->Execute(m);
-  }
-  return a.Execute(m);
+void report(Model& m, core::MaybeError err) {
+  if (err) m.SetCommandError(std::move(err));
+}
+
+KeySeq single(tui::Key k) {
+  KeySeq s;
+  s.Push(k);
+  return s;
 }
 
 }  // namespace
 
-Cmd Handler::handleInitial(Model& m, const Binding& b, const std::string& seq) {
-  const std::int64_t n = effectiveCount();
-  if (b.kind == "motion" || b.kind == "action") {
-    const core::Action& a = b.kind == "motion" ? static_cast<const core::Action&>(*b.motion)
-                                                 : *b.action;
-    const Cmd cmd = executeCounted(m, a, n);
-    Reset();
-    return cmd;
-  }
-  if (b.kind == "operator") {
-    if (core::IsVisualMode(m.Mode())) {
-      // The operator acts on the selection at once; a count typed before
-      // it has nothing to count.
-      const auto [start, end] = normalizeVisualSelection(m);
-      const core::MotionType mtype =
-          m.Mode() == core::VisualLineMode ? core::Linewise : core::CharwiseInclusive;
-      const Cmd cmd = b.operator_->Operate(m, start, end, mtype);
-      // The change operator leaves the editor in insert mode.
-      if (m.Mode() != core::InsertMode) m.SetMode(core::NormalMode);
-      Reset();
-      return cmd;
-    }
-    operator_ = b.operator_;
-    operatorKey = seq;
-    state = StateOperatorPending;
-    return Cmd::None;
-  }
-  Reset();
-  return Cmd::None;
+Handler::Handler() = default;
+
+std::unique_ptr<Handler> NewHandler() {
+  // The tables are built once; the order is fixed.
+  (void)NormalKeymap();
+  (void)VisualKeymap();
+  (void)InsertKeymap();
+  (void)CommandKeymap();
+  return std::make_unique<Handler>();
 }
 
-Cmd Handler::handleAfterOperator(Model& m, const Binding& b, const std::string& seq) {
-  const std::int64_t n = effectiveCount();
-  // Held here so the operator outlives the Reset below.
-  const std::shared_ptr<const core::Operator> op = operator_;
-  if (b.kind == "operator" && seq == operatorKey && op != nullptr) {
-    Cmd cmd = Cmd::None;
-    if (const auto* dp = dynamic_cast<const core::DoublePresser*>(op.get())) {
-      cmd = dp->DoublePress(m, n);
-    }
+void Handler::Reset() {
+  state_ = StateReady;
+  count1_ = 0;
+  count2_ = 0;
+  operator_ = nullptr;
+  operatorKeys_ = {};
+  pending_ = {};
+}
+
+void Handler::Handle(Model& m, tui::Key key) {
+  if (key.Is(tui::NamedKey::Esc)) {
     Reset();
-    return cmd;
-  }
-  auto* pg = dynamic_cast<PositionGetter*>(&m);
-  if (b.kind == "motion" && op != nullptr && pg != nullptr) {
-    std::unique_ptr<core::Action> counted;
-    const core::Motion* motion = b.motion.get();
-    if (const auto* r = dynamic_cast<const core::Repeatable*>(motion)) {
-      counted = r->WithCount(n);
-      if (const auto* cm = dynamic_cast<const core::Motion*>(counted.get())) motion = cm;
+    switch (m.Mode()) {
+      case core::InsertMode:
+        m.ExitInsertMode();
+        return;
+      case core::CommandMode:
+        handleCommandKey(m, key);
+        return;
+      default:
+        m.SetMode(core::NormalMode);
+        return;
     }
-    const Position start = pg->GetCursorPosition();
-    if (counted != nullptr) {
-      (void)counted->Execute(m);
+  }
+  switch (m.Mode()) {
+    case core::InsertMode:
+      handleInsertKey(m, key);
+      break;
+    case core::CommandMode:
+      handleCommandKey(m, key);
+      break;
+    default:
+      handleSequence(m, single(key));
+      break;
+  }
+}
+
+void Handler::HandlePaste(Model& m, std::string_view text) {
+  while (!text.empty() && !m.QuitRequested()) {
+    if (m.Mode() == core::InsertMode) {
+      auto keys = std::move(m.InsertKeys());
+      keys.emplace_back(tui::PasteEvent{std::string(text)});
+      m.SetInsertKeys(std::move(keys));
+      report(m, action::InsertPastedText(m, text));
+      return;
+    }
+    const std::string_view piece = action::NextPastePiece(text);
+    text.remove_prefix(piece.size());
+    const bool command = m.Mode() == core::CommandMode;
+    if (piece == "\n") {
+      Handle(m, tui::Key(tui::NamedKey::Enter));
+    } else if (piece == "\t" && !command) {
+      Handle(m, tui::Key(tui::NamedKey::Tab));
+    } else if (command) {
+      report(m, action::InsertCommandText(m, piece));
     } else {
-      (void)motion->Execute(m);
+      // The run's characters as one key; a run longer than any binding
+      // (or holding bytes that are no character) binds nothing.
+      KeySeq run;
+      bool fits = true;
+      for (std::string_view rest = piece; !rest.empty() && fits;) {
+        char32_t cp = 0;
+        std::size_t len = 1;
+        fits = tui::utf8::Decode(rest, cp, len) == tui::utf8::Status::Ok && run.Push(tui::Key(cp));
+        rest.remove_prefix(std::max<std::size_t>(len, 1));
+      }
+      if (!fits) run = {};
+      handleSequence(m, run);
     }
-    const Position end = pg->GetCursorPosition();
-    const core::MotionType type = motion->Type();
-    const Cmd cmd = op->Operate(m, start, end, type);
-    Reset();
-    return cmd;
   }
-  // An action, another operator, or a model that cannot give positions:
-  // nothing runs.
-  Reset();
-  return Cmd::None;
 }
 
-Cmd Handler::handleInsertKey(Model& m, const std::string& key) {
+void Handler::handleSequence(Model& m, const KeySeq& keys) {
+  const core::Mode mode = m.Mode();
+  // While a sequence is pending, digits are keys, not counts.
+  if (pending_.Size == 0 && tryAccumulateCount(keys)) return;
+
+  if (mode == core::NormalMode) {
+    currentKeymap_ = &NormalKeymap();
+  } else if (core::IsVisualMode(mode)) {
+    currentKeymap_ = &VisualKeymap();
+  }
+  if (currentKeymap_ == nullptr || keys.Size == 0) {
+    // A mode that names none of the six before any key chose a keymap, or
+    // a run that binds nothing.
+    Reset();
+    return;
+  }
+
+  KeySeq seq = pending_;
+  bool fits = true;
+  for (std::size_t i = 0; i < keys.Size && fits; ++i) fits = seq.Push(keys.Keys[i]);
+  if (fits) {
+    if (const Row* row = currentKeymap_->Lookup(seq)) {
+      pending_ = {};
+      dispatch(m, *row, seq);
+      return;
+    }
+    if (currentKeymap_->HasPrefix(seq)) {
+      pending_ = seq;
+      return;
+    }
+  }
+  if (pending_.Size != 0) {
+    // The sequence failed: the last key alone, in the state it met.
+    pending_ = {};
+    if (const Row* row = currentKeymap_->Lookup(keys)) {
+      dispatch(m, *row, keys);
+      return;
+    }
+  }
+  Reset();
+}
+
+bool Handler::tryAccumulateCount(const KeySeq& keys) {
+  if (keys.Size != 1) return false;
+  const tui::Key key = keys.Keys[0];
+  if (!key.IsText() || key.Code() < U'0' || key.Code() > U'9') return false;
+  if (key.Code() == U'0' && currentCount() == 0) return false;  // "0" alone is a motion
+  const std::int64_t d = key.Code() - U'0';
+  // Counts saturate while typed, so no number of digits overflows.
+  auto grow = [d](std::int64_t c) { return std::min(core::SatAdd(core::SatMul(c, 10), d), kMaxCount); };
+  if (state_ == StateReady || state_ == StateCount) {
+    count1_ = grow(count1_);
+    state_ = StateCount;
+  } else {
+    count2_ = grow(count2_);
+    state_ = StateMotionCount;
+  }
+  return true;
+}
+
+std::int64_t Handler::currentCount() const {
+  return (state_ == StateOperatorPending || state_ == StateMotionCount) ? count2_ : count1_;
+}
+
+std::int64_t Handler::effectiveCount() const {
+  const std::int64_t a = count1_ == 0 ? 1 : count1_;
+  const std::int64_t b = count2_ == 0 ? 1 : count2_;
+  return std::min(core::SatMul(a, b), kMaxCount);
+}
+
+void Handler::dispatch(Model& m, const Row& row, const KeySeq& seq) {
+  switch (state_) {
+    case StateReady:
+    case StateCount:
+      handleInitial(m, row, seq);
+      return;
+    case StateOperatorPending:
+    case StateMotionCount:
+      handleAfterOperator(m, row, seq);
+      return;
+  }
+  Reset();
+}
+
+namespace {
+
+core::Params paramsFor(const Row& row, std::int64_t count, bool given) {
+  core::Params p;
+  if (row.Counted) {
+    p.Count = count;
+    p.CountGiven = given;
+  }
+  return p;
+}
+
+}  // namespace
+
+void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq) {
+  const std::int64_t n = effectiveCount();
+  const bool given = count1_ != 0 || count2_ != 0;
+  switch (row.Kind) {
+    case RowKind::Motion:
+    case RowKind::Action:
+      Reset();
+      report(m, row.Run(m, paramsFor(row, n, given)));
+      return;
+    case RowKind::Operator:
+      if (core::IsVisualMode(m.Mode())) {
+        // The operator acts on the selection at once; a count typed before
+        // it has nothing to count.
+        Reset();
+        const core::Span sel = core::VisualSpan(m);
+        report(m, row.Operate(m, operator_::Target{sel, sel.From, false, 1}));
+        // The change operator leaves the editor in insert mode.
+        if (m.Mode() != core::InsertMode) m.SetMode(core::NormalMode);
+        return;
+      }
+      operator_ = &row;
+      operatorKeys_ = seq;
+      state_ = StateOperatorPending;
+      return;
+  }
+}
+
+void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq) {
+  const std::int64_t n = effectiveCount();
+  const Row* op = operator_;
+  const bool doubled = row.Kind == RowKind::Operator && seq == operatorKeys_;
+  Reset();
+  if (op == nullptr) return;
+  const Position cursor{m.CursorY(), m.CursorX()};
+  if (doubled) {
+    report(m, op->Operate(m, operator_::Target::DoubledAt(cursor, n)));
+    return;
+  }
+  if (row.Kind == RowKind::Motion) {
+    // The motion's own error is not the operator's: the span is where it
+    // left the cursor.
+    (void)row.Run(m, paramsFor(row, n, true));
+    const Position end{m.CursorY(), m.CursorX()};
+    report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, row.Type)));
+  }
+  // An action or another operator: nothing runs.
+}
+
+// A key no row binds types its character when it is text; a named key or
+// a modified one that nothing binds does nothing.
+void Handler::handleInsertKey(Model& m, tui::Key key) {
   // Moved out and back so that recording costs the same for every key.
   auto keys = std::move(m.InsertKeys());
-  keys.push_back(key);
+  keys.emplace_back(key);
   m.SetInsertKeys(std::move(keys));
 
-  const Binding b = insertKeymap->Lookup(key);
-  if (b.kind == "action") return b.action->Execute(m);
-  if (b.kind == "motion") return b.motion->Execute(m);
-  return action::InsertChar{key}.Execute(m);
-}
-
-Cmd Handler::handleCommandKey(Model& m, const std::string& key) {
-  const Binding b = commandKeymap->Lookup(key);
-  if (b.kind == "action") return b.action->Execute(m);
-  if (b.kind == "motion") return b.motion->Execute(m);
-  return action::InsertCommandChar{key}.Execute(m);
-}
-
-std::pair<Position, Position> normalizeVisualSelection(Model& m) {
-  const Position anchor{m.AnchorY(), m.AnchorX()};
-  const Position cursor{m.CursorY(), m.CursorX()};
-  if (anchor.Line < cursor.Line || (anchor.Line == cursor.Line && cursor.Col >= anchor.Col)) {
-    return {anchor, cursor};
+  if (const Row* row = InsertKeymap().Lookup(single(key))) {
+    report(m, row->Run(m, core::Params{}));
+    return;
   }
-  return {cursor, anchor};
+  std::string text;
+  if (tui::AppendText(key, text)) report(m, action::InsertText(m, text));
+}
+
+void Handler::handleCommandKey(Model& m, tui::Key key) {
+  if (const Row* row = CommandKeymap().Lookup(single(key))) {
+    report(m, row->Run(m, core::Params{}));
+    return;
+  }
+  std::string text;
+  if (tui::AppendText(key, text)) report(m, action::InsertCommandText(m, text));
 }
 
 }  // namespace vell::input

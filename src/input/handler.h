@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "core/model.h"
 #include "input/keymap.h"
+#include "tui/key.h"
 
 namespace vell::input {
 
@@ -18,57 +19,50 @@ enum InputState : std::int64_t {
   StateMotionCount = 3,
 };
 
-// What the handler needs besides the Model contract: the cursor position as
-// a copy, taken before and after an operator's motion.
-class PositionGetter {
- public:
-  virtual ~PositionGetter() = default;
-  virtual core::Position GetCursorPosition() = 0;
-};
-
 // Counts saturate here while they are typed, and so does their product.
 constexpr std::int64_t kMaxCount = 999999999;
 
 class Handler {
  public:
-  Handler(Keymap normal, Keymap visual, Keymap insert, Keymap command);
+  Handler();
 
-  core::Cmd Handle(core::Model& m, const std::string& key);
+  void Handle(core::Model& m, tui::Key key);
+  // Pasted text. In insert mode it is typed whole and recorded as one
+  // input: runs of text go in as they are, a line break splits the line as
+  // enter does, a tab is the tab key. Elsewhere it goes piece by piece,
+  // each piece in the mode the one before left: a line break is the enter
+  // key, a tab the tab key (on the command line a tab character), and a
+  // run between them is typed as one key: on the command line its text, in
+  // normal and visual mode the binding whose keys are exactly its
+  // characters, if any. A piece that asks to quit ends the paste.
+  void HandlePaste(core::Model& m, std::string_view text);
   void Reset();
-  // The keys of the command in progress, for display.
-  std::string Pending() const;
 
-  InputState State() const { return state; }
-  std::int64_t Count1() const { return count1; }
-  std::int64_t Count2() const { return count2; }
+  InputState State() const { return state_; }
+  std::int64_t Count1() const { return count1_; }
+  std::int64_t Count2() const { return count2_; }
 
  private:
-  InputState state = StateReady;
-  std::int64_t count1 = 0;
-  std::int64_t count2 = 0;
-  std::shared_ptr<const core::Operator> operator_;
-  std::string operatorKey;
-  std::string buffer;
-  std::string pending;
-  std::unique_ptr<Keymap> normalKeymap;
-  std::unique_ptr<Keymap> visualKeymap;
-  std::unique_ptr<Keymap> insertKeymap;
-  std::unique_ptr<Keymap> commandKeymap;
-  const Keymap* currentKeymap = nullptr;
+  InputState state_ = StateReady;
+  std::int64_t count1_ = 0;
+  std::int64_t count2_ = 0;
+  const Row* operator_ = nullptr;  // the operator waiting for its motion
+  KeySeq operatorKeys_;            // the keys that chose it
+  KeySeq pending_;                 // an unfinished sequence, such as "g"
+  const Keymap* currentKeymap_ = nullptr;
 
-  core::Cmd dispatch(core::Model& m, const Binding& b, const std::string& seq);
-  core::Cmd handleInitial(core::Model& m, const Binding& b, const std::string& seq);
-  core::Cmd handleAfterOperator(core::Model& m, const Binding& b, const std::string& seq);
-  bool tryAccumulateCount(const std::string& key);
-  core::Cmd handleInsertKey(core::Model& m, const std::string& key);
-  core::Cmd handleCommandKey(core::Model& m, const std::string& key);
+  // One key, or a pasted run taken as one key, in normal or visual mode.
+  void handleSequence(core::Model& m, const KeySeq& keys);
+  void dispatch(core::Model& m, const Row& row, const KeySeq& seq);
+  void handleInitial(core::Model& m, const Row& row, const KeySeq& seq);
+  void handleAfterOperator(core::Model& m, const Row& row, const KeySeq& seq);
+  bool tryAccumulateCount(const KeySeq& keys);
+  void handleInsertKey(core::Model& m, tui::Key key);
+  void handleCommandKey(core::Model& m, tui::Key key);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };
 
 std::unique_ptr<Handler> NewHandler();
-
-// Anchor and cursor, the earlier first (ties give the anchor first).
-std::pair<core::Position, core::Position> normalizeVisualSelection(core::Model& m);
 
 }  // namespace vell::input

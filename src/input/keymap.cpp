@@ -1,10 +1,13 @@
 #include "input/keymap.h"
 
-#include "action/change.h"
+#include <stdexcept>
+#include <string>
+#include <variant>
+
 #include "action/cmdline_edit.h"
-#include "action/delete.h"
 #include "action/insert.h"
 #include "action/mode_entry.h"
+#include "action/normal_change.h"
 #include "action/put.h"
 #include "command/registry.h"
 #include "motion/basic.h"
@@ -14,130 +17,179 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/yank.h"
+#include "tui/notation.h"
 
 namespace vell::input {
 
-Binding Keymap::Lookup(const std::string& seq) const {
-  if (auto it = motions.find(seq); it != motions.end()) {
-    return Binding{"motion", it->second, nullptr, nullptr};
+bool KeySeq::Push(tui::Key k) {
+  if (Size >= kMax) return false;
+  Keys[Size++] = k;
+  return true;
+}
+
+bool KeySeq::operator==(const KeySeq& o) const {
+  if (Size != o.Size) return false;
+  for (std::size_t i = 0; i < Size; ++i) {
+    if (Keys[i] != o.Keys[i]) return false;
   }
-  if (auto it = operators.find(seq); it != operators.end()) {
-    return Binding{"operator", nullptr, it->second, nullptr};
-  }
-  if (auto it = actions.find(seq); it != actions.end()) {
-    return Binding{"action", nullptr, nullptr, it->second};
-  }
-  return Binding{};
+  return true;
+}
+
+std::size_t KeySeqHash::operator()(const KeySeq& s) const noexcept {
+  std::size_t h = s.Size;
+  for (std::size_t i = 0; i < s.Size; ++i) h = h * 1000003u ^ s.Keys[i].Value();
+  return h;
 }
 
 namespace {
 
-template <class Table>
-bool tableHasPrefix(const Table& t, const std::string& seq) {
-  for (const auto& [k, v] : t) {
-    if (k.size() > seq.size() && k.compare(0, seq.size(), seq) == 0) return true;
+using core::CharwiseExclusive;
+using core::CharwiseInclusive;
+using core::Linewise;
+
+constexpr Row motion(std::string_view keys, CommandFn f, core::MotionType t, bool counted) {
+  return Row{keys, RowKind::Motion, f, nullptr, t, counted};
+}
+constexpr Row action(std::string_view keys, CommandFn f, bool counted) {
+  return Row{keys, RowKind::Action, f, nullptr, CharwiseExclusive, counted};
+}
+constexpr Row op(std::string_view keys, operator_::OperatorFn f) {
+  return Row{keys, RowKind::Operator, nullptr, f, CharwiseExclusive, false};
+}
+
+// The command line's enter: the text goes to the default registry.
+core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
+  return action::ExecuteCommandLine(m, &command::DefaultRegistry());
+}
+
+// The motions of normal and visual mode.
+constexpr Row kMotions[] = {
+    motion("j", motion::MoveDown, Linewise, true),
+    motion("k", motion::MoveUp, Linewise, true),
+    motion("h", motion::MoveLeft, CharwiseExclusive, true),
+    motion("l", motion::MoveRight, CharwiseExclusive, true),
+    motion("G", motion::MoveToBottom, Linewise, false),
+    motion("gg", motion::MoveToTop, Linewise, false),
+    motion("0", motion::MoveToLineStart, CharwiseExclusive, false),
+    motion("$", motion::MoveToLineEnd, CharwiseInclusive, false),
+    motion("_", motion::MoveToLineContentStart, CharwiseExclusive, false),
+    motion("^", motion::MoveToLineContentStart, CharwiseExclusive, false),
+    motion("|", motion::MoveToColumn, CharwiseExclusive, true),
+    motion("w", motion::MoveForwardWord, CharwiseExclusive, true),
+    motion("W", motion::MoveForwardWORD, CharwiseExclusive, true),
+    motion("e", motion::MoveForwardWordEnd, CharwiseInclusive, true),
+    motion("E", motion::MoveForwardWORDEnd, CharwiseInclusive, true),
+    motion("b", motion::MoveBackwardWord, CharwiseExclusive, true),
+};
+
+constexpr Row kNormal[] = {
+    motion("<ctrl+u>", motion::ScrollUpHalfPage, Linewise, false),
+    motion("<ctrl+d>", motion::ScrollDownHalfPage, Linewise, false),
+    op("d", operator_::Delete),
+    op("y", operator_::Yank),
+    op("c", operator_::Change),
+    action("i", action::EnterInsert, true),
+    action("a", action::EnterInsertAfter, true),
+    action("I", action::EnterInsertLineStart, true),
+    action("A", action::EnterInsertLineEnd, true),
+    action("o", action::OpenLineBelow, true),
+    action("O", action::OpenLineAbove, true),
+    action(":", action::EnterCommandMode, false),
+    action("v", action::EnterVisualMode, false),
+    action("V", action::EnterVisualLineMode, false),
+    action("<ctrl+v>", action::EnterVisualBlockMode, false),
+    action("x", action::DeleteChar, true),
+    action("D", action::DeleteToEndOfLine, true),
+    action("C", action::ChangeToEndOfLine, true),
+    action("s", action::SubstituteChar, true),
+    action("S", action::SubstituteLine, true),
+    action("p", action::Put, true),
+    action("P", action::PutBefore, true),
+};
+
+constexpr Row kVisual[] = {
+    op("d", operator_::Delete),
+    op("x", operator_::Delete),
+    op("y", operator_::Yank),
+    op("c", operator_::Change),
+    action("p", action::PutOverSelection, true),
+};
+
+// Insert mode and the command line run their rows with no count.
+constexpr Row kInsert[] = {
+    motion("<down>", motion::MoveDown, Linewise, false),
+    motion("<up>", motion::MoveUp, Linewise, false),
+    motion("<left>", motion::MoveLeft, CharwiseExclusive, false),
+    motion("<right>", motion::MoveRight, CharwiseExclusive, false),
+    action("<home>", action::InsertHome, false),
+    action("<end>", action::InsertEnd, false),
+    action("<enter>", action::InsertNewline, false),
+    action("<backspace>", action::InsertBackspace, false),
+    action("<delete>", action::InsertDelete, false),
+    action("<tab>", action::InsertTab, false),
+    action("<ctrl+w>", action::InsertDeletePreviousWord, false),
+};
+
+constexpr Row kCommand[] = {
+    motion("<left>", motion::MoveCommandLeft, CharwiseExclusive, false),
+    motion("<right>", motion::MoveCommandRight, CharwiseExclusive, false),
+    action("<esc>", action::ExitCommandMode, false),
+    action("<enter>", runCommandLine, false),
+    action("<backspace>", action::CommandBackspace, false),
+    action("<delete>", action::CommandDelete, false),
+    action("<ctrl+w>", action::CommandDeletePreviousWord, false),
+};
+
+KeySeq parse(std::string_view notation) {
+  const tui::ParsedKeys parsed = tui::ParseKeys(notation);
+  KeySeq seq;
+  bool ok = parsed.Error.empty() && !parsed.Strokes.empty();
+  for (const auto& s : parsed.Strokes) {
+    const auto* k = std::get_if<tui::Key>(&s);
+    ok = ok && k != nullptr && seq.Push(*k);
   }
-  return false;
-}
-
-template <class T, class... A>
-std::shared_ptr<const T> make(A&&... a) {
-  return std::make_shared<const T>(std::forward<A>(a)...);
-}
-
-// The motions shared by normal and visual mode.
-void addMotions(Keymap& k) {
-  using namespace motion;
-  k.motions["j"] = make<MoveDown>(1);
-  k.motions["k"] = make<MoveUp>(1);
-  k.motions["h"] = make<MoveLeft>(1);
-  k.motions["l"] = make<MoveRight>(1);
-  k.motions["G"] = make<MoveToBottom>();
-  k.motions["gg"] = make<MoveToTop>();
-  k.motions["0"] = make<MoveToLineStart>();
-  k.motions["$"] = make<MoveToLineEnd>();
-  k.motions["_"] = make<MoveToLineContentStart>();
-  k.motions["^"] = make<MoveToLineContentStart>();
-  k.motions["|"] = make<MoveToColumn>(0);
-  k.motions["w"] = make<MoveForwardWord>(1);
-  k.motions["W"] = make<MoveForwardWORD>(1);
-  k.motions["e"] = make<MoveForwardWordEnd>(1);
-  k.motions["E"] = make<MoveForwardWORDEnd>(1);
-  k.motions["b"] = make<MoveBackwardWord>(1);
+  // The rows are this file's own: a row that does not read is a fault here.
+  if (!ok) throw std::logic_error("keymap row with keys that do not read: " + std::string(notation));
+  return seq;
 }
 
 }  // namespace
 
-bool Keymap::HasPrefix(const std::string& seq) const {
-  return tableHasPrefix(motions, seq) || tableHasPrefix(operators, seq) ||
-         tableHasPrefix(actions, seq);
+Keymap::Keymap(std::initializer_list<std::span<const Row>> tables) {
+  for (const auto& table : tables) {
+    for (const Row& row : table) {
+      const KeySeq seq = parse(row.Keys);
+      rows_.emplace(seq, &row);
+      KeySeq prefix;
+      for (std::size_t i = 0; i + 1 < seq.Size; ++i) {
+        prefix.Push(seq.Keys[i]);
+        prefixes_.insert(prefix);
+      }
+    }
+  }
 }
 
-Keymap NewNormalKeymap() {
-  Keymap k;
-  addMotions(k);
-  k.motions["ctrl+u"] = make<motion::ScrollUpHalfPage>();
-  k.motions["ctrl+d"] = make<motion::ScrollDownHalfPage>();
+const Row* Keymap::Lookup(const KeySeq& seq) const {
+  auto it = rows_.find(seq);
+  return it == rows_.end() ? nullptr : it->second;
+}
 
-  k.operators["d"] = make<operator_::DeleteOperator>();
-  k.operators["y"] = make<operator_::YankOperator>();
-  k.operators["c"] = make<operator_::ChangeOperator>();
+bool Keymap::HasPrefix(const KeySeq& seq) const { return prefixes_.count(seq) != 0; }
 
-  using namespace action;
-  k.actions["i"] = make<EnterInsert>(0);
-  k.actions["a"] = make<EnterInsertAfter>(0);
-  k.actions["I"] = make<EnterInsertLineStart>(0);
-  k.actions["A"] = make<EnterInsertLineEnd>(0);
-  k.actions["o"] = make<OpenLineBelow>(0);
-  k.actions["O"] = make<OpenLineAbove>(0);
-  k.actions[":"] = make<EnterComandMode>();
-  k.actions["v"] = make<EnterVisualMode>();
-  k.actions["V"] = make<EnterVisualLineMode>();
-  k.actions["ctrl+v"] = make<EnterVisualBlockMode>();
-  k.actions["x"] = make<DeleteChar>(1);
-  k.actions["D"] = make<DeleteToEndOfLine>(1);
-  k.actions["C"] = make<ChangeToEndOfLine>(1);
-  k.actions["s"] = make<SubstituteChar>(1);
-  k.actions["S"] = make<SubstituteLine>(1);
-  k.actions["p"] = make<Paste>(1);
-  k.actions["P"] = make<PasteBefore>(1);
+const Keymap& NormalKeymap() {
+  static const Keymap k{kMotions, kNormal};
   return k;
 }
-
-Keymap NewVisualKeymap() {
-  Keymap k;
-  addMotions(k);
-  k.operators["d"] = make<operator_::DeleteOperator>();
-  k.operators["x"] = make<operator_::DeleteOperator>();
-  k.operators["y"] = make<operator_::YankOperator>();
-  k.operators["c"] = make<operator_::ChangeOperator>();
-  k.actions["p"] = make<action::VisualPaste>(1);
+const Keymap& VisualKeymap() {
+  static const Keymap k{kMotions, kVisual};
   return k;
 }
-
-Keymap NewInsertKeymap() {
-  Keymap k;
-  k.motions["down"] = make<motion::MoveDown>(1);
-  k.motions["up"] = make<motion::MoveUp>(1);
-  k.motions["left"] = make<motion::MoveLeft>(1);
-  k.motions["right"] = make<motion::MoveRight>(1);
-  k.actions["enter"] = make<action::InsertNewline>();
-  k.actions["backspace"] = make<action::InsertBackspace>();
-  k.actions["delete"] = make<action::InsertDelete>();
-  k.actions["tab"] = make<action::InsertTab>();
-  k.actions["ctrl+w"] = make<action::InsertDeletePreviousWord>();
+const Keymap& InsertKeymap() {
+  static const Keymap k{kInsert};
   return k;
 }
-
-Keymap NewCommandKeymap() {
-  Keymap k;
-  k.motions["left"] = make<motion::MoveCommandLeft>();
-  k.motions["right"] = make<motion::MoveCommandRight>();
-  k.actions["esc"] = make<action::ExitCommandMode>();
-  k.actions["enter"] = make<action::CommandExecute>(&command::DefaultRegistry());
-  k.actions["backspace"] = make<action::CommandBackspace>();
-  k.actions["delete"] = make<action::CommandDelete>();
-  k.actions["ctrl+w"] = make<action::CommandDeletePreviousWord>();
+const Keymap& CommandKeymap() {
+  static const Keymap k{kCommand};
   return k;
 }
 

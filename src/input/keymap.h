@@ -1,36 +1,77 @@
-// The binding tables of one mode: motions, operators and actions.
+// The binding tables: one table of rows per keymap. A row says the keys,
+// what the row is (motion, action or operator), the function and, for a
+// motion, how an operator takes its span. Adding a key is adding a row.
 #pragma once
 
-#include <memory>
-#include <string>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/model.h"
+#include "core/params.h"
+#include "operator/target.h"
+#include "tui/key.h"
 
 namespace vell::input {
 
-struct Binding {
-  std::string_view kind;  // "motion", "operator", "action", or "" for none
-  std::shared_ptr<const core::Motion> motion;
-  std::shared_ptr<const core::Operator> operator_;
-  std::shared_ptr<const core::Action> action;
+// A sequence of keys; no row binds more than kMax.
+struct KeySeq {
+  static constexpr std::size_t kMax = 4;
+  std::array<tui::Key, kMax> Keys{};
+  std::uint8_t Size = 0;
+
+  // Appends k; false, with nothing appended, once the sequence is full.
+  bool Push(tui::Key k);
+  bool operator==(const KeySeq& o) const;
 };
 
-struct Keymap {
-  std::unordered_map<std::string, std::shared_ptr<const core::Motion>> motions;
-  std::unordered_map<std::string, std::shared_ptr<const core::Operator>> operators;
-  std::unordered_map<std::string, std::shared_ptr<const core::Action>> actions;
+struct KeySeqHash {
+  std::size_t operator()(const KeySeq& s) const noexcept;
+};
 
-  // Looks in motions, then operators, then actions.
-  Binding Lookup(const std::string& seq) const;
+enum class RowKind { Motion, Action, Operator };
+
+// A motion or an action: reads the count and arguments from Params and
+// gives back what went wrong, if anything.
+using CommandFn = core::MaybeError (*)(core::Model& m, const core::Params& p);
+
+struct Row {
+  std::string_view Keys;  // in the key notation: "gg", "<ctrl+d>"
+  RowKind Kind = RowKind::Action;
+  CommandFn Run = nullptr;                    // motions and actions
+  operator_::OperatorFn Operate = nullptr;    // operators
+  core::MotionType Type = core::CharwiseExclusive;  // motions: the span an operator takes
+  // Whether the typed count reaches the function; without it the count is
+  // dropped and the function runs with a count of 1.
+  bool Counted = false;
+};
+
+class Keymap {
+ public:
+  // The rows of every table given, in order; the notation of each row's
+  // keys is read once here.
+  explicit Keymap(std::initializer_list<std::span<const Row>> tables);
+
+  // The row bound to exactly seq, or none.
+  const Row* Lookup(const KeySeq& seq) const;
   // True when a bound sequence is strictly longer than seq and starts with it.
-  bool HasPrefix(const std::string& seq) const;
+  bool HasPrefix(const KeySeq& seq) const;
+  // Every row, for tests and listings.
+  const std::unordered_map<KeySeq, const Row*, KeySeqHash>& Rows() const { return rows_; }
+
+ private:
+  std::unordered_map<KeySeq, const Row*, KeySeqHash> rows_;
+  std::unordered_set<KeySeq, KeySeqHash> prefixes_;
 };
 
-Keymap NewNormalKeymap();
-Keymap NewVisualKeymap();
-Keymap NewInsertKeymap();
-Keymap NewCommandKeymap();
+// The four keymaps, built once.
+const Keymap& NormalKeymap();
+const Keymap& VisualKeymap();
+const Keymap& InsertKeymap();
+const Keymap& CommandKeymap();
 
 }  // namespace vell::input

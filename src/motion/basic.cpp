@@ -7,6 +7,8 @@
 
 namespace vell::motion {
 
+using core::Model;
+
 using core::SatAdd;
 using core::SatSub;
 

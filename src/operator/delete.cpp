@@ -12,7 +12,6 @@
 namespace vell::operator_ {
 
 using core::Model;
-using core::Position;
 using core::SpanKind;
 
 namespace {
@@ -96,19 +95,6 @@ core::MaybeError Delete(Model& m, const Target& t) {
       break;
   }
   return std::nullopt;
-}
-
-core::Cmd DeleteOperator::Operate(Model& m, Position start, Position end,
-                                  core::MotionType mtype) const {
-  // Operators act from normal and the visual modes only.
-  if (m.Mode() != core::NormalMode && !core::IsVisualMode(m.Mode())) return core::Cmd::None;
-  if (auto err = Delete(m, Target::FromMotion(m.Mode(), start, end, mtype))) m.SetCommandError(err);
-  return core::Cmd::None;
-}
-
-core::Cmd DeleteOperator::DoublePress(Model& m, std::int64_t count) const {
-  if (auto err = Delete(m, Target::DoubledAt({m.CursorY(), m.CursorX()}, count))) m.SetCommandError(err);
-  return core::Cmd::None;
 }
 
 }  // namespace vell::operator_

@@ -9,10 +9,5 @@ namespace vell::operator_ {
 
 core::MaybeError Delete(core::Model& m, const Target& t);
 
-struct DeleteOperator : core::Operator, core::DoublePresser {
-  core::Cmd Operate(core::Model& m, core::Position start, core::Position end,
-                    core::MotionType mtype) const override;
-  core::Cmd DoublePress(core::Model& m, std::int64_t count) const override;
-};
 
 }  // namespace vell::operator_

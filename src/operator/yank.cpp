@@ -11,7 +11,6 @@
 namespace vell::operator_ {
 
 using core::Model;
-using core::Position;
 using core::SpanKind;
 
 namespace {
@@ -54,22 +53,6 @@ core::MaybeError Yank(Model& m, const Target& t) {
   m.SetCursorX(t.Origin.Col);
   m.SetCursorY(t.Origin.Line);
   return err;
-}
-
-core::Cmd YankOperator::Operate(Model& m, Position start, Position end, core::MotionType mtype) const {
-  if (m.Mode() != core::NormalMode && !core::IsVisualMode(m.Mode())) {
-    m.SetCommandError(core::Error{"'y' operator not yet implemented."});
-    m.SetCursorX(start.Col);
-    m.SetCursorY(start.Line);
-    return core::Cmd::None;
-  }
-  if (auto err = Yank(m, Target::FromMotion(m.Mode(), start, end, mtype))) m.SetCommandError(err);
-  return core::Cmd::None;
-}
-
-core::Cmd YankOperator::DoublePress(Model& m, std::int64_t count) const {
-  if (auto err = Yank(m, Target::DoubledAt({m.CursorY(), m.CursorX()}, count))) m.SetCommandError(err);
-  return core::Cmd::None;
 }
 
 }  // namespace vell::operator_

@@ -8,10 +8,5 @@ namespace vell::operator_ {
 
 core::MaybeError Yank(core::Model& m, const Target& t);
 
-struct YankOperator : core::Operator, core::DoublePresser {
-  core::Cmd Operate(core::Model& m, core::Position start, core::Position end,
-                    core::MotionType mtype) const override;
-  core::Cmd DoublePress(core::Model& m, std::int64_t count) const override;
-};
 
 }  // namespace vell::operator_

@@ -3,31 +3,38 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <variant>
+
+#include "tui/key.h"
 
 namespace vell::tui {
 
 // What a model asks of the program after an event: nothing, or to stop.
 enum class Cmd { None, Quit };
 
-enum class KeyType {
-  Text,       // a printable character, a run of pasted text, or a named key
-  Interrupt,  // ctrl+c (the control character 3)
+// A key pressed. ctrl+c (kInterruptKey) ends the program at once.
+struct KeyEvent {
+  tui::Key Key;
+  bool operator==(const KeyEvent&) const = default;
 };
 
-struct KeyEvent {
-  std::string key;  // the key string: "j", " ", "enter", "ctrl+d", "up", ...
-  KeyType type = KeyType::Text;
+// Text pasted, which is text whatever it spells or holds. From the
+// terminal its line breaks are '\n' (whatever the terminal sent), its bytes
+// that were no valid UTF-8 are U+FFFD, and every other byte, controls and
+// ESC included, is as it was sent.
+struct PasteEvent {
+  std::string Text;
+  bool operator==(const PasteEvent&) const = default;
 };
 
 struct WindowSizeEvent {
   std::int64_t Width = 0;
   std::int64_t Height = 0;
+  bool operator==(const WindowSizeEvent&) const = default;
 };
 
-using Event = std::variant<KeyEvent, WindowSizeEvent>;
+using Event = std::variant<KeyEvent, PasteEvent, WindowSizeEvent>;
 
 // A program runs a model: Init once, then Update for every event, and View
 // whenever the screen is to be painted. All three on one thread.

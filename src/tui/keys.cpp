@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "tui/utf8.h"
@@ -15,84 +16,67 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 // A control sequence longer than this is no key: the rest of it is
 // discarded as it arrives instead of being held.
 constexpr std::size_t kMaxSequence = 64;
+constexpr char32_t kReplacementCp = 0xfffd;
 
-KeyEvent key(std::string s) { return KeyEvent{std::move(s), KeyType::Text}; }
+void push(std::vector<Event>& out, Key k) { out.emplace_back(KeyEvent{k}); }
 
-// The key string of a control byte (0x00-0x1f, 0x7f) outside a paste.
-KeyEvent controlKey(unsigned char b) {
+// The key of a control byte (0x00-0x1f, 0x7f) outside a paste.
+Key controlKey(unsigned char b) {
   switch (b) {
-    case 0x00: return key("ctrl+@");
-    case 0x03: return KeyEvent{"ctrl+c", KeyType::Interrupt};
-    case 0x08: return key("ctrl+h");
-    case 0x09: return key("tab");
-    case 0x0d: return key("enter");
-    case 0x1b: return key("esc");
-    case 0x1c: return key("ctrl+\\");
-    case 0x1d: return key("ctrl+]");
-    case 0x1e: return key("ctrl+^");
-    case 0x1f: return key("ctrl+_");
-    case 0x7f: return key("backspace");
-    default: return key(std::string("ctrl+") + static_cast<char>('a' + b - 1));
+    case 0x00: return Key(U'@', kCtrl);
+    case 0x09: return Key(NamedKey::Tab);
+    case 0x0d: return Key(NamedKey::Enter);
+    case 0x1b: return Key(NamedKey::Esc);
+    case 0x1c: return Key(U'\\', kCtrl);
+    case 0x1d: return Key(U']', kCtrl);
+    case 0x1e: return Key(U'^', kCtrl);
+    case 0x1f: return Key(U'_', kCtrl);
+    case 0x7f: return Key(NamedKey::Backspace);
+    default: return Key(static_cast<char32_t>(U'a' + b - 1), kCtrl);
   }
 }
 
-// Modifier prefixes from the xterm modifier parameter (1 + a bit set of
+// The modifier bits of the xterm modifier parameter (1 + a bit set of
 // shift 1, alt 2, ctrl 4, meta 8; meta is reported as alt).
-std::string withModifiers(std::string_view base, int mod, bool shift = false) {
-  int bits = mod - 1;
-  std::string s;
-  if (bits & 4) s += "ctrl+";
-  if (bits & (2 | 8)) s += "alt+";
-  if ((bits & 1) || shift) s += "shift+";
-  s += base;
-  return s;
-}
-
-// Named keys the decoder gives. A pasted run that reads like one of them
-// must not be taken for that key.
-bool isKeyName(std::string_view s) {
-  static constexpr std::array<std::string_view, 30> names = {
-      "esc",  "enter", "tab",    "backspace", "delete", "insert", "up",  "down",
-      "left", "right", "home",   "end",       "pgup",   "pgdown", "f1",  "f2",
-      "f3",   "f4",    "f5",     "f6",        "f7",     "f8",     "f9",  "f10",
-      "f11",  "f12",   "ctrl+c", "shift+tab", "ctrl+@", "ctrl+h"};
-  for (auto n : names)
-    if (s == n) return true;
-  for (std::string_view p : {"ctrl+", "alt+", "shift+"})
-    if (s.size() > p.size() && s.substr(0, p.size()) == p) return true;
-  return false;
+Modifiers modifiers(int mod) {
+  const int bits = mod - 1;
+  Modifiers m = kNoModifiers;
+  if (bits & 4) m |= kCtrl;
+  if (bits & (2 | 8)) m |= kAlt;
+  if (bits & 1) m |= kShift;
+  return m;
 }
 
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 // The keys that both the SS3 and the CSI forms end with a letter.
-const char* letterKeyName(char c) {
+std::optional<NamedKey> letterKey(char c) {
   switch (c) {
-    case 'A': return "up";
-    case 'B': return "down";
-    case 'C': return "right";
-    case 'D': return "left";
-    case 'H': return "home";
-    case 'F': return "end";
-    case 'P': return "f1";
-    case 'Q': return "f2";
-    case 'R': return "f3";
-    case 'S': return "f4";
-    default: return nullptr;
+    case 'A': return NamedKey::Up;
+    case 'B': return NamedKey::Down;
+    case 'C': return NamedKey::Right;
+    case 'D': return NamedKey::Left;
+    case 'H': return NamedKey::Home;
+    case 'F': return NamedKey::End;
+    case 'P': return NamedKey::F1;
+    case 'Q': return NamedKey::F2;
+    case 'R': return NamedKey::F3;
+    case 'S': return NamedKey::F4;
+    default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::vector<KeyEvent> KeyDecoder::Feed(std::string_view bytes) {
-  std::vector<KeyEvent> out;
+std::vector<Event> KeyDecoder::Feed(std::string_view bytes) {
+  std::vector<Event> out;
   buf_.append(bytes);
   decode(false, out);
   return out;
 }
 
-std::vector<KeyEvent> KeyDecoder::Flush() {
-  std::vector<KeyEvent> out;
+std::vector<Event> KeyDecoder::Flush() {
+  std::vector<Event> out;
   decode(true, out);
   return out;
 }
@@ -103,7 +87,7 @@ bool KeyDecoder::Pending() const {
   return !buf_.empty() || (inPaste_ && !paste_.empty()) || skip_ != Skip::None;
 }
 
-void KeyDecoder::decode(bool final, std::vector<KeyEvent>& out) {
+void KeyDecoder::decode(bool final, std::vector<Event>& out) {
   pos_ = 0;
   while (pos_ < buf_.size()) {
     if (skip_ != Skip::None) {
@@ -132,15 +116,15 @@ void KeyDecoder::decode(bool final, std::vector<KeyEvent>& out) {
   if (final) skip_ = Skip::None;
   // Text pasted so far is delivered when the input pauses, so a paste whose
   // end never arrives still shows up.
-  if (final && inPaste_) endRun(out);
+  if (final && inPaste_) endPaste(out);
 }
 
-bool KeyDecoder::stepKey(bool final, std::vector<KeyEvent>& out) {
+bool KeyDecoder::stepKey(bool final, std::vector<Event>& out) {
   const std::string_view rest = std::string_view(buf_).substr(pos_);
   const auto b = static_cast<unsigned char>(rest[0]);
   if (b == kEsc) return stepEscape(final, out);
   if (b < 0x20 || b == 0x7f) {
-    out.push_back(controlKey(b));
+    push(out, controlKey(b));
     ++pos_;
     return true;
   }
@@ -149,28 +133,27 @@ bool KeyDecoder::stepKey(bool final, std::vector<KeyEvent>& out) {
   switch (utf8::Decode(rest, cp, len)) {
     case utf8::Status::Incomplete:
       if (!final) return false;
-      out.push_back(key(std::string(utf8::kReplacement)));
+      push(out, Key(kReplacementCp));
       pos_ = buf_.size();
       return true;
     case utf8::Status::Invalid:
-      out.push_back(key(std::string(utf8::kReplacement)));
+      push(out, Key(kReplacementCp));
       pos_ += len;
       return true;
     case utf8::Status::Ok:
       // A C1 control typed as UTF-8 is no printable key.
-      out.push_back(key(utf8::IsControl(cp) ? std::string(utf8::kReplacement)
-                                            : std::string(rest.substr(0, len))));
+      push(out, Key(utf8::IsControl(cp) ? kReplacementCp : cp));
       pos_ += len;
       return true;
   }
   return true;
 }
 
-bool KeyDecoder::stepEscape(bool final, std::vector<KeyEvent>& out) {
+bool KeyDecoder::stepEscape(bool final, std::vector<Event>& out) {
   const std::string_view rest = std::string_view(buf_).substr(pos_);
   if (rest.size() < 2) {
     if (!final) return false;
-    out.push_back(key("esc"));
+    push(out, Key(NamedKey::Esc));
     ++pos_;
     return true;
   }
@@ -178,31 +161,30 @@ bool KeyDecoder::stepEscape(bool final, std::vector<KeyEvent>& out) {
   if (rest[1] == 'O') {
     if (rest.size() < 3) {
       if (!final) return false;
-      out.push_back(key("esc"));
-      out.push_back(key("O"));
+      push(out, Key(NamedKey::Esc));
+      push(out, Key(U'O'));
       pos_ += 2;
       return true;
     }
-    const char* name = letterKeyName(rest[2]);
-    if (name != nullptr) {
-      out.push_back(key(name));
+    if (const auto named = letterKey(rest[2])) {
+      push(out, Key(*named));
       pos_ += 3;
     } else {
       // esc, then O, then whatever the third byte is on its own: a quick
       // "esc O x" typed by hand loses nothing.
-      out.push_back(key("esc"));
-      out.push_back(key("O"));
+      push(out, Key(NamedKey::Esc));
+      push(out, Key(U'O'));
       pos_ += 2;
     }
     return true;
   }
   // No alt combinations: ESC and the next byte are two keys.
-  out.push_back(key("esc"));
+  push(out, Key(NamedKey::Esc));
   ++pos_;
   return true;
 }
 
-bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
+bool KeyDecoder::stepCsi(bool final, std::vector<Event>& out) {
   const std::string_view rest = std::string_view(buf_).substr(pos_);
   if (rest.size() >= 3 && rest[2] == '[') {
     // The Linux console's f1-f5: ESC [ [ A to ESC [ [ E.
@@ -213,7 +195,7 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
     }
     const auto c = static_cast<unsigned char>(rest[3]);
     if (c >= 'A' && c <= 'E') {
-      out.push_back(key("f" + std::to_string(c - 'A' + 1)));
+      push(out, Key(static_cast<NamedKey>(static_cast<char32_t>(NamedKey::F1) + (c - 'A'))));
       pos_ += 4;
     } else {
       pos_ += (c >= 0x40 && c <= 0x7e) ? 4 : 3;
@@ -239,8 +221,8 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
     if (final) {
       // "esc [" typed by hand is two keys; a sequence cut short is dropped.
       if (i == 2) {
-        out.push_back(key("esc"));
-        out.push_back(key("["));
+        push(out, Key(NamedKey::Esc));
+        push(out, Key(U'['));
       }
       pos_ += i;
       return true;
@@ -286,26 +268,26 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
 
   if (fin == '~') {
     if (count == 0 || count > 2) return true;
-    const char* name = nullptr;
+    NamedKey named;
     switch (p[0]) {
-      case 1: case 7: name = "home"; break;
-      case 2: name = "insert"; break;
-      case 3: name = "delete"; break;
-      case 4: case 8: name = "end"; break;
-      case 5: name = "pgup"; break;
-      case 6: name = "pgdown"; break;
-      case 11: name = "f1"; break;
-      case 12: name = "f2"; break;
-      case 13: name = "f3"; break;
-      case 14: name = "f4"; break;
-      case 15: name = "f5"; break;
-      case 17: name = "f6"; break;
-      case 18: name = "f7"; break;
-      case 19: name = "f8"; break;
-      case 20: name = "f9"; break;
-      case 21: name = "f10"; break;
-      case 23: name = "f11"; break;
-      case 24: name = "f12"; break;
+      case 1: case 7: named = NamedKey::Home; break;
+      case 2: named = NamedKey::Insert; break;
+      case 3: named = NamedKey::Delete; break;
+      case 4: case 8: named = NamedKey::End; break;
+      case 5: named = NamedKey::PageUp; break;
+      case 6: named = NamedKey::PageDown; break;
+      case 11: named = NamedKey::F1; break;
+      case 12: named = NamedKey::F2; break;
+      case 13: named = NamedKey::F3; break;
+      case 14: named = NamedKey::F4; break;
+      case 15: named = NamedKey::F5; break;
+      case 17: named = NamedKey::F6; break;
+      case 18: named = NamedKey::F7; break;
+      case 19: named = NamedKey::F8; break;
+      case 20: named = NamedKey::F9; break;
+      case 21: named = NamedKey::F10; break;
+      case 23: named = NamedKey::F11; break;
+      case 24: named = NamedKey::F12; break;
       case 200:
         if (count == 1) {
           inPaste_ = true;
@@ -315,67 +297,47 @@ bool KeyDecoder::stepCsi(bool final, std::vector<KeyEvent>& out) {
         return true;
       default: return true;  // 201 outside a paste included
     }
-    out.push_back(key(withModifiers(name, mod)));
+    push(out, Key(named, modifiers(mod)));
     return true;
   }
 
   // Letter keys: no parameter, or "1;modifier".
   if (count > 2 || (count >= 1 && given[0] && p[0] != 1)) return true;
   if (count == 1 && given[0]) return true;
-  bool shift = false;
-  const char* name = letterKeyName(fin);
   if (fin == 'Z') {
-    name = "tab";
-    shift = true;
+    push(out, Key(NamedKey::Tab, modifiers(mod) | kShift));
+    return true;
   }
-  if (name == nullptr) return true;
-  out.push_back(key(withModifiers(name, mod, shift)));
+  const auto named = letterKey(static_cast<char>(fin));
+  if (!named) return true;
+  push(out, Key(*named, modifiers(mod)));
   return true;
 }
 
-void KeyDecoder::endRun(std::vector<KeyEvent>& out) {
+void KeyDecoder::endPaste(std::vector<Event>& out) {
   if (paste_.empty()) return;
-  // A pasted word that spells a key name ("enter", "esc", "ctrl+d") is
-  // text, not that key: split its first character off so neither part
-  // reads as a name.
-  if (isKeyName(paste_)) {
-    char32_t cp;
-    std::size_t len = 1;
-    if (utf8::Decode(paste_, cp, len) != utf8::Status::Ok) len = 1;
-    out.push_back(key(paste_.substr(0, len)));
-    paste_.erase(0, len);
-  }
-  out.push_back(key(std::move(paste_)));
+  out.emplace_back(PasteEvent{std::move(paste_)});
   paste_.clear();
 }
 
-bool KeyDecoder::stepPaste(bool final, std::vector<KeyEvent>& out) {
+bool KeyDecoder::stepPaste(bool final, std::vector<Event>& out) {
   const std::string_view rest = std::string_view(buf_).substr(pos_);
   const auto b = static_cast<unsigned char>(rest[0]);
   const bool afterCr = pasteCr_;
   pasteCr_ = false;
   switch (b) {
     case '\r':
-      endRun(out);
-      out.push_back(key("enter"));
+      paste_ += '\n';
       pasteCr_ = true;
       ++pos_;
       return true;
     case '\n':
-      if (!afterCr) {  // the LF of a CRLF is part of its line break
-        endRun(out);
-        out.push_back(key("enter"));
-      }
-      ++pos_;
-      return true;
-    case '\t':
-      endRun(out);
-      out.push_back(key("tab"));
+      if (!afterCr) paste_ += '\n';  // the LF of a CRLF is part of its line break
       ++pos_;
       return true;
     case kEsc:
       if (rest.substr(0, kPasteEnd.size()) == kPasteEnd) {
-        endRun(out);
+        endPaste(out);
         inPaste_ = false;
         pos_ += kPasteEnd.size();
         return true;

@@ -1,4 +1,4 @@
-// Turns the bytes a terminal sends into key events.
+// Turns the bytes a terminal sends into key events and paste events.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +13,14 @@ namespace vell::tui {
 class KeyDecoder {
  public:
   // Decodes as much of the input as forms whole keys; an incomplete
-  // sequence at the end waits for the next Feed (or for Flush).
-  std::vector<KeyEvent> Feed(std::string_view bytes);
+  // sequence at the end waits for the next Feed (or for Flush). Gives
+  // KeyEvents and PasteEvents: a bracketed paste is one PasteEvent,
+  // delivered when its end marker arrives.
+  std::vector<Event> Feed(std::string_view bytes);
   // Called when no byte followed within the escape delay: a lone ESC
-  // becomes "esc", and any other unfinished input is resolved.
-  std::vector<KeyEvent> Flush();
+  // becomes the esc key, any other unfinished input is resolved, and text
+  // pasted so far is delivered (the paste goes on).
+  std::vector<Event> Flush();
   // Whether bytes are held waiting for more (the caller then waits at most
   // the escape delay before calling Flush).
   bool Pending() const;
@@ -25,21 +28,21 @@ class KeyDecoder {
  private:
   // Decodes buf_ from the start; with final set nothing more is coming, so
   // every incomplete sequence is resolved instead of kept.
-  void decode(bool final, std::vector<KeyEvent>& out);
+  void decode(bool final, std::vector<Event>& out);
   // One step outside a paste: consumes bytes from buf_ at pos_ and emits
   // at most a few keys. Returns false when the bytes at pos_ are an
   // incomplete sequence that has to wait.
-  bool stepKey(bool final, std::vector<KeyEvent>& out);
-  bool stepEscape(bool final, std::vector<KeyEvent>& out);
-  bool stepCsi(bool final, std::vector<KeyEvent>& out);
+  bool stepKey(bool final, std::vector<Event>& out);
+  bool stepEscape(bool final, std::vector<Event>& out);
+  bool stepCsi(bool final, std::vector<Event>& out);
   // One step inside a paste.
-  bool stepPaste(bool final, std::vector<KeyEvent>& out);
-  void endRun(std::vector<KeyEvent>& out);
+  bool stepPaste(bool final, std::vector<Event>& out);
+  void endPaste(std::vector<Event>& out);
 
   std::string buf_;       // bytes received and not yet decoded
   std::size_t pos_ = 0;   // decoding position in buf_ during decode()
   bool inPaste_ = false;  // between the paste start and end markers
-  std::string paste_;     // the run of pasted text gathered so far
+  std::string paste_;     // the text pasted so far, line breaks as '\n'
   bool pasteCr_ = false;  // the last pasted byte was CR (a LF after it is part of it)
   // Discarding an overlong control sequence up to its end, in its
   // parameters or already in its intermediate bytes.

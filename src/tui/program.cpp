@@ -49,10 +49,10 @@ RunResult Program::Run() {
     if (model_.Update(ev) == Cmd::Quit) quit = true;
     dirty = true;
   };
-  auto deliverAll = [&](const std::vector<KeyEvent>& keys) {
-    for (const auto& k : keys) {
+  auto deliverAll = [&](const std::vector<Event>& events) {
+    for (const auto& ev : events) {
       if (quit) break;
-      deliver(k);
+      deliver(ev);
     }
   };
 

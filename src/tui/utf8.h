@@ -1,5 +1,5 @@
-// UTF-8 decoding shared by the key decoder and the painter, which both need
-// to tell an incomplete character (wait for more bytes) from an invalid one.
+// UTF-8 shared by the key decoder, the key names and the painter: decoding
+// tells an incomplete character (wait for more bytes) from an invalid one.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +61,25 @@ inline Status Decode(std::string_view s, char32_t& cp, std::size_t& len) {
   cp = c;
   len = need + 1;
   return Status::Ok;
+}
+
+// Appends the UTF-8 of code point cp (at most U+10FFFF) to out.
+inline void Encode(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xc0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xe0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+  }
 }
 
 // C0 controls, DEL and the C1 controls: code points a terminal acts on

@@ -5,9 +5,11 @@
 //
 // Format, one directive per line ('#' starts a comment line):
 //   size W H                 terminal size (default 80 24), sent first
-//   keys TEXT                keys typed; <name> is a named key (<esc>,
-//                            <enter>, <ctrl+d>, <space>), <lt> is "<";
-//                            may repeat, each line continues the last
+//   keys TEXT                keys typed, in the key notation
+//                            (tui/notation.h): <name> is a named key
+//                            (<esc>, <enter>, <ctrl+d>, <space>), <lt> is
+//                            "<", <[text]> is text pasted; may repeat,
+//                            each line continues the last
 //   expect quit|run          whether the last key made the editor quit
 //   cursor LINE COL          the active window's cursor
 //   mode NAME                NORMAL, INSERT, COMMAND, VISUAL, V-LINE, V-BLOCK
@@ -32,6 +34,8 @@
 #include "editor/invariants.h"
 #include "editor/model.h"
 #include "format/record.h"
+#include "tui/event.h"
+#include "tui/notation.h"
 
 namespace fs = std::filesystem;
 
@@ -40,10 +44,10 @@ namespace {
 // A case is a list of steps run in order: keys typed, then what must hold
 // at that point, then more keys, and so on.
 struct Step {
-  std::string dir;                // "keys", a check, or a block name
-  std::string arg;                // the check's argument
-  std::vector<std::string> keys;  // for "keys"
-  std::vector<std::string> body;  // for a block
+  std::string dir;                    // "keys", a check, or a block name
+  std::string arg;                    // the check's argument
+  std::vector<vell::tui::Event> keys;  // for "keys"
+  std::vector<std::string> body;      // for a block
 };
 
 struct Case {
@@ -51,27 +55,16 @@ struct Case {
   std::vector<Step> steps;
 };
 
-std::vector<std::string> parseKeys(const std::string& text, std::string& err) {
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '<') {
-      auto close = text.find('>', i + 1);
-      if (close == std::string::npos) {
-        err = "unclosed < in keys";
-        return keys;
-      }
-      std::string name = text.substr(i + 1, close - i - 1);
-      if (name == "lt") name = "<";
-      else if (name == "space") name = " ";
-      keys.push_back(name);
-      i = close + 1;
-      continue;
+std::vector<vell::tui::Event> parseKeys(const std::string& text, std::string& err) {
+  const vell::tui::ParsedKeys parsed = vell::tui::ParseKeys(text);
+  if (!parsed.Error.empty()) err = "keys: " + parsed.Error;
+  std::vector<vell::tui::Event> keys;
+  for (const auto& st : parsed.Strokes) {
+    if (auto ev = vell::tui::EventOf(st)) {
+      keys.push_back(std::move(*ev));
+    } else {
+      err = "keys: <resize> has no size here (use the size directive)";
     }
-    // One UTF-8 character is one key.
-    auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    keys.push_back(text.substr(i, len));
-    i += len;
   }
   return keys;
 }
@@ -216,14 +209,12 @@ void runCase(const fs::path& path) {
   for (const Step& st : c.steps) {
     SCOPED_TRACE(st.dir + " " + st.arg);
     if (st.dir == "keys") {
-      for (const auto& k : st.keys) {
+      for (const auto& ev : st.keys) {
         ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;
-        vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt
-                                                 : vell::tui::KeyType::Text};
         quit = m->Update(ev) == vell::tui::Cmd::Quit;
         ++typed;
         const auto broken = vell::editor::CheckInvariants(*m);
-        ASSERT_FALSE(broken.has_value()) << "after key " << typed << " (" << k << "): " << *broken;
+        ASSERT_FALSE(broken.has_value()) << "after key " << typed << ": " << *broken;
       }
       continue;
     }

@@ -278,11 +278,27 @@ TEST(Keys, PasteArrivesAsText) {
       << s.Stdout().substr(0, 400);
 }
 
+// Keys a terminal sends that insert mode either acts on (home, end) or
+// does nothing with (page keys, insert, function keys, shift+tab, modified
+// keys): none of them reaches the text as its name.
+TEST(Keys, NamedKeysInInsertModeInsertNoNames) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("ibc<home>a<end>d<pgup><pgdown><insert><f1><f5><f12><shift+tab><ctrl+up><alt+f2>e<esc>");
+  s.WaitQuiet(100ms);
+  s.Type("\x03");
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_NE(s.Stdout().find(bufferLine("abcde")), std::string::npos) << s.Stdout();
+}
+
 TEST(KeyNotation, ToBytes) {
   EXPECT_EQ(KeysToBytes("ihello<esc>"), "ihello\x1b");
   EXPECT_EQ(KeysToBytes("<lt>a<Enter><ctrl+d><up><ctrl+up>"), "<a\r\x04\x1b[A\x1b[1;5A");
+  EXPECT_EQ(KeysToBytes("<[a\nb]>x<shift+tab><f5>"), "\x1b[200~a\nb\x1b[201~x\x1b[Z\x1b[15~");
   EXPECT_THROW(KeysToBytes("<nokey>"), std::invalid_argument);
   EXPECT_THROW(KeysToBytes("<esc"), std::invalid_argument);
+  EXPECT_THROW(KeysToBytes("<alt+x>"), std::invalid_argument);  // no terminal sends it
+  EXPECT_THROW(KeysToBytes("<resize>"), std::invalid_argument);
 }
 
 }  // namespace

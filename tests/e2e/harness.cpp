@@ -13,6 +13,10 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
+
+#include "tui/key_bytes.h"
+#include "tui/notation.h"
 
 extern char** environ;
 
@@ -474,80 +478,22 @@ bool SameModes(const termios& a, const termios& b) {
 
 bool Session::ModesAsAtStart() const { return SameModes(initialModes_, CurrentModes()); }
 
-std::string Paste(std::string_view text) { return "\x1b[200~" + std::string(text) + "\x1b[201~"; }
+std::string Paste(std::string_view text) { return tui::PasteBytes(text); }
 
 std::string KeysToBytes(std::string_view notation) {
-  struct Named {
-    std::string_view name, bytes;
-  };
-  static constexpr Named kNamed[] = {
-      {"esc", "\x1b"},        {"enter", "\r"},       {"cr", "\r"},          {"tab", "\t"},
-      {"backspace", "\x7f"},  {"bs", "\x7f"},        {"space", " "},        {"lt", "<"},
-      {"up", "\x1b[A"},       {"down", "\x1b[B"},    {"right", "\x1b[C"},   {"left", "\x1b[D"},
-      {"home", "\x1b[H"},     {"end", "\x1b[F"},     {"pgup", "\x1b[5~"},   {"pgdown", "\x1b[6~"},
-      {"insert", "\x1b[2~"},  {"delete", "\x1b[3~"}, {"del", "\x1b[3~"},    {"shift+tab", "\x1b[Z"},
-      {"f1", "\x1bOP"},       {"f2", "\x1bOQ"},      {"f3", "\x1bOR"},      {"f4", "\x1bOS"},
-      {"f5", "\x1b[15~"},     {"f6", "\x1b[17~"},    {"f7", "\x1b[18~"},    {"f8", "\x1b[19~"},
-      {"f9", "\x1b[20~"},     {"f10", "\x1b[21~"},   {"f11", "\x1b[23~"},   {"f12", "\x1b[24~"},
-  };
+  const tui::ParsedKeys parsed = tui::ParseKeys(notation);
+  if (!parsed.Error.empty()) throw std::invalid_argument("key notation: " + parsed.Error);
   std::string out;
-  std::size_t i = 0;
-  while (i < notation.size()) {
-    if (notation[i] != '<') {
-      out += notation[i++];
-      continue;
+  for (const auto& st : parsed.Strokes) {
+    if (const auto* k = std::get_if<tui::Key>(&st)) {
+      const auto bytes = tui::KeyBytes(*k);
+      if (!bytes) throw std::invalid_argument("no terminal sends the key <" + tui::KeyName(*k) + ">");
+      out += *bytes;
+    } else if (const auto* p = std::get_if<tui::PasteEvent>(&st)) {
+      out += tui::PasteBytes(p->Text);
+    } else {
+      throw std::invalid_argument("<resize> in typed keys: use Session::Resize");
     }
-    const std::size_t close = notation.find('>', i);
-    if (close == std::string_view::npos) throw std::invalid_argument("unclosed < in key notation");
-    std::string name(notation.substr(i + 1, close - i - 1));
-    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    i = close + 1;
-    bool found = false;
-    for (const auto& n : kNamed) {
-      if (n.name == name) {
-        out += n.bytes;
-        found = true;
-        break;
-      }
-    }
-    if (found) continue;
-    if (name.starts_with("ctrl+") && name.size() == 6) {
-      const char c = name[5];
-      if (c >= 'a' && c <= 'z') {
-        out += static_cast<char>(c - 'a' + 1);
-        continue;
-      }
-      const std::string_view punct = "@[\\]^_";
-      if (punct.find(c) != std::string_view::npos) {
-        out += static_cast<char>((c == '@' ? 0x40 : c) & 0x1f);
-        continue;
-      }
-    }
-    // Modified arrows and home/end: CSI 1;<modifier><letter>.
-    int mod = 0;
-    std::string_view rest = name;
-    for (bool more = true; more;) {
-      more = false;
-      for (auto [prefix, bit] : {std::pair{std::string_view("shift+"), 1},
-                                 std::pair{std::string_view("alt+"), 2},
-                                 std::pair{std::string_view("ctrl+"), 4}}) {
-        if (rest.starts_with(prefix)) {
-          mod |= bit;
-          rest.remove_prefix(prefix.size());
-          more = true;
-        }
-      }
-    }
-    const std::string_view letters = "ABCDHF";
-    const std::string_view bases[] = {"up", "down", "right", "left", "home", "end"};
-    bool done = false;
-    for (std::size_t k = 0; k < 6 && mod != 0; ++k) {
-      if (rest == bases[k]) {
-        out += "\x1b[1;" + std::to_string(mod + 1) + letters[k];
-        done = true;
-      }
-    }
-    if (!done) throw std::invalid_argument("unknown key <" + name + ">");
   }
   return out;
 }

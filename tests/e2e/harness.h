@@ -21,12 +21,10 @@ namespace vell::e2e {
 
 using namespace std::chrono_literals;
 
-// Key notation to the bytes a terminal sends: characters stand for
-// themselves, "<name>" for a named key: esc, enter (cr), tab, backspace
-// (bs), space, lt ("<"), up, down, left, right, home, end, pgup, pgdown,
-// insert, delete (del), f1..f12, shift+tab, ctrl+<letter or @[\]^_>, and
-// ctrl+/alt+/shift+ before the arrow keys. Throws std::invalid_argument on
-// anything else.
+// Key notation (tui/notation.h) to the bytes a terminal sends: each key as
+// tui::KeyBytes gives it, each paste "<[...]>" as a bracketed paste. Throws
+// std::invalid_argument for notation that does not read, a key no
+// terminal sends, and <resize>.
 std::string KeysToBytes(std::string_view notation);
 
 // Text as a bracketed paste, so every byte of it arrives as text.

@@ -348,9 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       model->UpdateDefaultRegister(type, content);
     }
   }
-  const auto key = [&](const std::string& k) {
-    return typed->Update(vell::tui::Event{vell::tui::KeyEvent{k, vell::tui::KeyType::Text}});
-  };
+  const auto key = [&](vell::tui::Key k) { return typed->Update(vell::tui::Event{vell::tui::KeyEvent{k}}); };
   const auto& registry = vell::command::DefaultRegistry();
   for (std::size_t i = 1; i < lines.size() && i <= kMaxCommands; ++i) {
     const std::string& line = lines[i];
@@ -382,16 +380,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
-    check(m->Text().ToVector() == text, "a command changed the buffer", line);
-    // Typed, each character is one key. The command line runs no empty
-    // text, so that gives no message.
-    key(":");
+    check(m->Lines() == text, "a command changed the buffer", line);
+    // Typed, each character is one key (control characters too, as keys
+    // that type them; bytes that are no character can only be pasted).
+    // The command line runs no empty text, so that gives no message.
+    key(vell::tui::Key(U':'));
     for (std::size_t at = 0; at < line.size();) {
-      const std::size_t len = vell::fuzz::NextUtf8(line, at).len;
-      key(line.substr(at, len));
-      at += len;
+      const auto st = vell::fuzz::NextUtf8(line, at);
+      if (st.cp >= 0) {
+        key(vell::tui::Key(static_cast<char32_t>(st.cp)));
+      } else {
+        typed->Update(vell::tui::Event{vell::tui::PasteEvent{line.substr(at, st.len)}});
+      }
+      at += st.len;
     }
-    const core::Cmd typedCmd = key("enter");
+    const action::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

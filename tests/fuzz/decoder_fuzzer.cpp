@@ -1,9 +1,9 @@
 // Raw terminal bytes into the key decoder, cut into reads where the input
 // says. Whatever arrives: nothing crashes, nothing is left waiting after the
-// final Flush, how the bytes are cut into reads changes no key, no key
-// outside a paste holds a control byte (ESC included) or is anything but a
-// character or a key name the decoder knows, input without ESC gives exactly
-// one key per character, and a paste gives its text back whole.
+// final Flush, how the bytes are cut into reads changes no event, no key is
+// a control character (ESC included) or anything but a character or a named
+// key the decoder knows, input without ESC gives exactly one key per
+// character, and a paste gives its text back whole as one paste event.
 //
 // Input: byte 0 holds flags, the last byte n (modulo 16) says how many read
 // lengths come just before it, and the bytes between are the payload.
@@ -16,82 +16,93 @@
 //   flag 8  with flag 1 and not 2: the payload is also typed after the paste
 // The read lengths are used in turn until the payload is used up; none, or
 // all zero, sends it in one read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "fuzz/fuzz_text.h"
+#include "tui/key.h"
 #include "tui/keys.h"
 
 namespace {
 
 using vell::fuzz::Fail;
+using vell::tui::Event;
+using vell::tui::Key;
 using vell::tui::KeyDecoder;
 using vell::tui::KeyEvent;
-using vell::tui::KeyType;
+using vell::tui::NamedKey;
+using vell::tui::PasteEvent;
 
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-// The key string of a C0 control byte or DEL typed on its own.
-std::string controlName(int b) {
+// The key of a C0 control byte or DEL typed on its own.
+Key controlKey(int b) {
   switch (b) {
-    case 0x00: return "ctrl+@";
-    case 0x09: return "tab";
-    case 0x0d: return "enter";
-    case 0x1b: return "esc";
-    case 0x1c: return "ctrl+\\";
-    case 0x1d: return "ctrl+]";
-    case 0x1e: return "ctrl+^";
-    case 0x1f: return "ctrl+_";
-    case 0x7f: return "backspace";
-    default: return std::string("ctrl+") + static_cast<char>('a' + b - 1);
+    case 0x00: return Key(U'@', vell::tui::kCtrl);
+    case 0x09: return Key(NamedKey::Tab);
+    case 0x0d: return Key(NamedKey::Enter);
+    case 0x1b: return Key(NamedKey::Esc);
+    case 0x1c: return Key(U'\\', vell::tui::kCtrl);
+    case 0x1d: return Key(U']', vell::tui::kCtrl);
+    case 0x1e: return Key(U'^', vell::tui::kCtrl);
+    case 0x1f: return Key(U'_', vell::tui::kCtrl);
+    case 0x7f: return Key(NamedKey::Backspace);
+    default: return Key(static_cast<char32_t>('a' + b - 1), vell::tui::kCtrl);
   }
 }
 
-// Every key name the decoder may give outside a paste: the control keys,
-// and the named keys with the modifier prefixes in their fixed order.
-const std::set<std::string>& keyNames() {
-  static const std::set<std::string> names = [] {
-    std::set<std::string> n;
-    for (int b = 0; b < 0x20; ++b) n.insert(controlName(b));
-    n.insert(controlName(0x7f));
-    const char* bases[] = {"up",  "down", "right", "left", "home", "end", "insert", "delete",
-                           "pgup", "pgdown", "f1",   "f2",   "f3",   "f4",  "f5",     "f6",
-                           "f7",  "f8",   "f9",    "f10",  "f11",  "f12"};
+// Every key but a character that the decoder may give: the control keys,
+// and the named keys with every set of modifiers (tab only with shift).
+const std::set<Key>& namedKeys() {
+  static const std::set<Key> keys = [] {
+    std::set<Key> n;
+    for (int b = 0; b < 0x20; ++b) n.insert(controlKey(b));
+    n.insert(controlKey(0x7f));
+    const NamedKey bases[] = {NamedKey::Up,     NamedKey::Down,     NamedKey::Right, NamedKey::Left,
+                              NamedKey::Home,   NamedKey::End,      NamedKey::Insert, NamedKey::Delete,
+                              NamedKey::PageUp, NamedKey::PageDown, NamedKey::F1,    NamedKey::F2,
+                              NamedKey::F3,     NamedKey::F4,       NamedKey::F5,    NamedKey::F6,
+                              NamedKey::F7,     NamedKey::F8,       NamedKey::F9,    NamedKey::F10,
+                              NamedKey::F11,    NamedKey::F12};
     for (int mods = 0; mods < 8; ++mods) {
-      std::string prefix;
-      if (mods & 4) prefix += "ctrl+";
-      if (mods & 2) prefix += "alt+";
-      if (mods & 1) prefix += "shift+";
-      for (const char* b : bases) n.insert(prefix + b);
-      if (mods & 1) n.insert(prefix + "tab");
+      vell::tui::Modifiers m = 0;
+      if (mods & 4) m |= vell::tui::kCtrl;
+      if (mods & 2) m |= vell::tui::kAlt;
+      if (mods & 1) m |= vell::tui::kShift;
+      for (NamedKey b : bases) n.insert(Key(b, m));
+      if (mods & 1) n.insert(Key(NamedKey::Tab, m));
     }
     return n;
   }();
-  return names;
+  return keys;
 }
 
-// Whether k is a key the decoder may give outside a paste: a key name, or
-// one character that is no control (U+FFFD standing for invalid bytes).
-bool isKey(const std::string& k) {
-  std::int32_t cp;
-  if (vell::fuzz::OneChar(k, &cp)) return cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0);
-  return keyNames().count(k) != 0;
+// Whether k is a key the decoder may give: a named key from the list, or
+// one character, without modifiers, that is no control (U+FFFD standing
+// for invalid bytes).
+bool isKey(Key k) {
+  if (namedKeys().count(k) != 0) return true;
+  if (k.IsNamed() || k.Mods() != 0) return false;
+  const char32_t cp = k.Code();
+  return cp >= 0x20 && cp != 0x7f && !(cp >= 0x80 && cp < 0xa0) && !(cp >= 0xd800 && cp < 0xe000);
 }
 
-// The keys of input that holds no ESC: one per character, controls by
-// name, C1 controls and each ill-formed subpart as U+FFFD.
-std::vector<std::string> keysWithoutEscapes(std::string_view s) {
-  std::vector<std::string> keys;
+// The keys of input that holds no ESC: one per character, controls as
+// control keys, C1 controls and each ill-formed subpart as U+FFFD.
+std::vector<Event> keysWithoutEscapes(std::string_view s) {
+  std::vector<Event> keys;
   for (std::size_t i = 0; i < s.size();) {
     const auto st = vell::fuzz::NextUtf8(s, i);
-    if (st.cp < 0 || (st.cp >= 0x80 && st.cp < 0xa0)) keys.emplace_back(vell::fuzz::kReplacement);
-    else if (st.cp < 0x20 || st.cp == 0x7f) keys.push_back(controlName(st.cp));
-    else keys.emplace_back(s.substr(i, st.len));
+    if (st.cp < 0 || (st.cp >= 0x80 && st.cp < 0xa0)) keys.emplace_back(KeyEvent{Key(U'\ufffd')});
+    else if (st.cp < 0x20 || st.cp == 0x7f) keys.emplace_back(KeyEvent{controlKey(st.cp)});
+    else keys.emplace_back(KeyEvent{Key(static_cast<char32_t>(st.cp))});
     i += st.len;
   }
   return keys;
@@ -133,11 +144,11 @@ bool mayPaste(std::string_view s) {
 }
 
 // Decodes input in reads of the lengths lens (in turn); reads holds them.
-std::vector<KeyEvent> decode(std::string_view input, const std::vector<std::size_t>& lens,
+std::vector<Event> decode(std::string_view input, const std::vector<std::size_t>& lens,
                              bool pauses, std::vector<std::string_view>* reads = nullptr) {
   KeyDecoder d;
-  std::vector<KeyEvent> keys;
-  const auto take = [&](std::vector<KeyEvent> ks) {
+  std::vector<Event> keys;
+  const auto take = [&](std::vector<Event> ks) {
     for (auto& k : ks) keys.push_back(std::move(k));
   };
   bool anyLen = false;
@@ -164,41 +175,33 @@ std::vector<KeyEvent> decode(std::string_view input, const std::vector<std::size
   return keys;
 }
 
-std::string show(const std::vector<KeyEvent>& keys) {
+std::string show(const std::vector<Event>& events) {
   std::string s;
-  for (const auto& k : keys) s += "[" + k.key + "]";
+  for (const auto& ev : events) {
+    if (const auto* k = std::get_if<KeyEvent>(&ev)) s += "[" + vell::tui::KeyName(k->Key) + "]";
+    else if (const auto* p = std::get_if<PasteEvent>(&ev)) s += "[paste " + p->Text + "]";
+    else s += "[resize]";
+  }
   return s;
 }
 
-void checkSame(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b, const char* what,
+void checkSame(const std::vector<Event>& a, const std::vector<Event>& b, const char* what,
                std::string_view input) {
-  bool same = a.size() == b.size();
-  for (std::size_t i = 0; same && i < a.size(); ++i)
-    same = a[i].key == b[i].key && a[i].type == b[i].type;
-  if (!same) Fail(what, std::string(input) + " -> " + show(a) + " vs " + show(b));
+  if (a != b) Fail(what, std::string(input) + " -> " + show(a) + " vs " + show(b));
 }
 
-void checkPaste(const std::vector<KeyEvent>& keys, std::string_view text) {
-  std::string back;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const KeyEvent& k = keys[i];
-    if (k.key.empty()) Fail("an empty key in a paste");
-    if (k.type != KeyType::Text) Fail("a pasted key that is not text", k.key);
-    if (k.key == "enter") back += '\n';
-    else if (k.key == "tab") back += '\t';
-    else {
-      // Text that spells a key name must not arrive as that key.
-      if (keyNames().count(k.key) != 0) Fail("pasted text given as a key name", k.key);
-      // A run of text is one key, but for the first character split off
-      // a run that spells a key name.
-      if (i + 1 < keys.size() && keys[i + 1].key != "enter" &&
-          keys[i + 1].key != "tab" && !vell::fuzz::OneChar(k.key))
-        Fail("a pasted run cut in pieces", k.key + "|" + keys[i + 1].key);
-      back += k.key;
-    }
-  }
+// A paste alone: one paste event holding its text (none for no text),
+// whatever it spells or holds.
+void checkPaste(const std::vector<Event>& events, std::string_view text) {
   const std::string want = pastedText(text);
-  if (back != want) Fail("the paste did not come back whole", want + " -> " + back);
+  if (want.empty()) {
+    if (!events.empty()) Fail("events out of an empty paste", show(events));
+    return;
+  }
+  if (events.size() != 1) Fail("a paste not given as one event", show(events));
+  const auto* p = std::get_if<PasteEvent>(&events.front());
+  if (p == nullptr) Fail("a paste given as a key", show(events));
+  if (p->Text != want) Fail("the paste did not come back whole", want + " -> " + p->Text);
 }
 
 }  // namespace
@@ -231,9 +234,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::vector<std::string_view> reads;
-  const std::vector<KeyEvent> keys = decode(input, lens, pauses, &reads);
-  for (const auto& k : keys)
-    if (k.key.empty()) Fail("an empty key", input);
+  const std::vector<Event> keys = decode(input, lens, pauses, &reads);
+  for (const auto& ev : keys) {
+    if (const auto* k = std::get_if<KeyEvent>(&ev)) {
+      if (!isKey(k->Key)) Fail("a key the decoder does not name", vell::tui::KeyName(k->Key));
+      // The interrupt key ends the editor at once: only its own byte gives it.
+      if (k->Key == vell::tui::kInterruptKey && input.find('\x03') == std::string::npos)
+        Fail("the interrupt key out of no ctrl+c byte", input);
+    } else if (const auto* p = std::get_if<PasteEvent>(&ev)) {
+      if (p->Text.empty()) Fail("an empty paste", input);
+    } else {
+      Fail("a window size out of the decoder", input);
+    }
+  }
   if (!pauses) {
     checkSame(keys, decode(input, {}, false), "cutting the input into reads changed the keys",
               input);
@@ -243,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pauses && !mayPaste(input)) {
     // After a pause the decoder starts afresh: each read gives the keys it
     // gives on its own.
-    std::vector<KeyEvent> want;
+    std::vector<Event> want;
     for (auto r : reads)
       for (auto& k : decode(r, {}, false)) want.push_back(std::move(k));
     checkSame(keys, want, "a pause did not start the decoder afresh", input);
@@ -257,38 +270,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // After its end marker the decoder is as new: the paste's keys, then
     // those of the bytes after it on their own.
-    std::vector<KeyEvent> pasteKeys = decode(pasted, {}, false);
+    std::vector<Event> pasteKeys = decode(pasted, {}, false);
     checkPaste(pasteKeys, payload);
     for (auto& k : decode(after, {}, false)) pasteKeys.push_back(std::move(k));
     checkSame(keys, pasteKeys, "a paste changed the keys after it", input);
     return 0;
   }
   if (mayPaste(input)) {
-    // Keys that are neither characters nor names are pasted text, which
-    // arrives as it was sent.
-    for (const auto& k : keys)
-      if (!isKey(k.key) && vell::fuzz::ValidUtf8(k.key) &&
-          k.key.find(vell::fuzz::kReplacement) == std::string::npos &&
-          input.find(k.key) == std::string::npos)
-        Fail("a key made of bytes that were never sent", k.key);
-  } else {
-    // Each key consumes at least one byte.
-    if (keys.size() > input.size()) Fail("more keys than bytes", input);
-    for (const auto& k : keys) {
-      if (!isKey(k.key)) Fail("a key the decoder does not name", k.key);
-      if ((k.type == KeyType::Interrupt) != (k.key == "ctrl+c"))
-        Fail("the interrupt type on the wrong key", k.key);
+    // Pasted text arrives as it was sent: each line of it that is valid
+    // UTF-8 without U+FFFD is in the input.
+    for (const auto& ev : keys) {
+      const auto* p = std::get_if<PasteEvent>(&ev);
+      if (p == nullptr) continue;
+      std::string_view text = p->Text;
+      while (!text.empty()) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        if (vell::fuzz::ValidUtf8(line) && line.find(vell::fuzz::kReplacement) == std::string_view::npos &&
+            input.find(line) == std::string::npos)
+          Fail("a paste made of bytes that were never sent", std::string(line));
+      }
     }
+  } else {
+    // Each key consumes at least one byte, and only a paste gives text.
+    if (keys.size() > input.size()) Fail("more keys than bytes", input);
+    for (const auto& ev : keys)
+      if (!std::holds_alternative<KeyEvent>(ev)) Fail("a paste without its start marker", input);
   }
   if (input.find('\x1b') == std::string::npos) {
     // Each pause ends a character cut short: then every read is decoded
     // on its own.
-    std::vector<std::string> want;
+    std::vector<Event> want;
     for (auto r : pauses ? reads : std::vector<std::string_view>{input})
       for (auto& k : keysWithoutEscapes(r)) want.push_back(std::move(k));
-    bool same = want.size() == keys.size();
-    for (std::size_t i = 0; same && i < want.size(); ++i) same = want[i] == keys[i].key;
-    if (!same) Fail("input without ESC did not give one key per character", input + " -> " + show(keys));
+    if (want != keys) Fail("input without ESC did not give one key per character", input + " -> " + show(keys));
   }
   return 0;
 }

@@ -9,15 +9,15 @@
 //   bytes 5-6  the width after the resize, byte 7 the height after it
 // A shorter input is padded with zero bytes (a 0x0 terminal).
 //
-// The keys use the notation of the case files, so the dictionary's words
-// are keys: a UTF-8 character is one key, a byte that starts no valid
-// character is a key of that byte alone (a line feed or carriage return is
-// "enter" and a tab "tab", as the terminal names them), "<name>" is the
-// named key "name" ("<lt>" is "<", "<space>" is " "), "<[" ... "]>" is one
-// key holding the text between (a pasted run; a line feed, carriage return
-// or tab in it is its own "enter" or "tab" key, as the terminal delivers
-// them), and "<resize>" switches between the two terminal sizes. A "<"
-// that does not start a name of up to 32 bytes closed by ">" is the key "<".
+// The keys are the key notation (tui/notation.h) read leniently, so the
+// dictionary's words are keys and every input means something: a UTF-8
+// character is one key (a line feed or carriage return is the enter key
+// and a tab the tab key, as the terminal sends them; other control
+// characters are keys of those characters), a byte that starts no valid
+// character is a paste of that byte alone, "<name>" is the named key,
+// "<[" ... "]>" a paste of the text between (or up to the end), and
+// "<resize>" switches between the two terminal sizes. A "<" that does not
+// start a known name of up to 32 bytes closed by ">" is the key "<".
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +26,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "core/budget.h"
 #include "core/buffer.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/event.h"
-#include "tui/utf8.h"
+#include "tui/notation.h"
 
 namespace {
 
@@ -45,13 +47,12 @@ constexpr std::size_t kMaxKeys = 1000;
 constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 // Likewise the work of a key-by-key insert replay.
 constexpr std::int64_t kFuzzReplayWorkBytes = std::int64_t{64} << 20;
-constexpr std::size_t kMaxNameBytes = 32;
 
 struct Size {
   std::int64_t w = 0, h = 0;
 };
 
-// With VELL_FUZZ_TRACE set, every key is printed before it is typed (to
+// With VELL_FUZZ_TRACE set, every event is printed before it is sent (to
 // reduce a finding by hand).
 bool trace = false;
 
@@ -81,24 +82,24 @@ class Run {
     resize(0);
   }
 
-  // Types one key; false once the editor has quit or the key budget is
-  // spent.
-  bool key(std::string k) {
+  // Sends one key or paste; false once the editor has quit or the key
+  // budget is spent.
+  bool send(const vell::tui::Stroke& st) {
     if (done_) return false;
     if (typed_ == resizeAt_) resize(1);
     if (++typed_ > kMaxKeys) return !(done_ = true);
-    vell::tui::KeyEvent ev{k, k == "ctrl+c" ? vell::tui::KeyType::Interrupt
-                                             : vell::tui::KeyType::Text};
-    if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(k).c_str());
-    const bool quit = m_->Update(ev) == vell::tui::Cmd::Quit;
-    check(k);
+    const auto ev = vell::tui::EventOf(st);
+    if (!ev) return true;
+    if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(shown(st)).c_str());
+    const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
+    check(st);
     if (quit) done_ = true;
     return !done_;
   }
 
   void toggleSize() {
     resize(1 - current_);
-    check("<resize>");
+    check(vell::tui::Resize{});
   }
 
  private:
@@ -107,9 +108,11 @@ class Run {
     m_->Update(vell::tui::WindowSizeEvent{sizes_[which].w, sizes_[which].h});
   }
 
-  void check(const std::string& k) {
+  static std::string shown(const vell::tui::Stroke& st) { return vell::tui::PrintKeys(std::vector{st}); }
+
+  void check(const vell::tui::Stroke& st) {
     if (const auto broken = vell::editor::CheckInvariants(*m_)) {
-      std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(k).c_str(),
+      std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
       if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
       std::abort();
@@ -125,56 +128,13 @@ class Run {
 };
 
 void typeKeys(Run& run, std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == '<') {
-      // A pasted run: every byte up to "]>" (or the end) is text.
-      if (s.substr(i, 2) == "<[") {
-        std::size_t end = s.find("]>", i + 2);
-        if (end == std::string_view::npos) end = s.size();
-        std::string_view text = s.substr(i + 2, end - i - 2);
-        i = std::min(s.size(), end + 2);
-        std::string piece;
-        for (char c : text) {
-          if (c == '\n' || c == '\r' || c == '\t') {
-            if (!piece.empty() && !run.key(piece)) return;
-            piece.clear();
-            if (!run.key(c == '\t' ? "tab" : "enter")) return;
-          } else {
-            piece += c;
-          }
-        }
-        if (!piece.empty() && !run.key(piece)) return;
-        continue;
-      }
-      const std::size_t close = s.find('>', i + 1);
-      if (close != std::string_view::npos && close > i + 1 && close - i - 1 <= kMaxNameBytes) {
-        std::string name(s.substr(i + 1, close - i - 1));
-        i = close + 1;
-        if (name == "resize") {
-          run.toggleSize();
-          continue;
-        }
-        if (name == "lt") name = "<";
-        else if (name == "space") name = " ";
-        if (!run.key(name)) return;
-        continue;
-      }
-    }
-    // The terminal never delivers a key holding a line feed, carriage
-    // return or tab (it names them, also inside a paste): these bytes are
-    // the keys it makes of them.
-    if (s[i] == '\n' || s[i] == '\r' || s[i] == '\t') {
-      if (!run.key(s[i] == '\t' ? "tab" : "enter")) return;
-      ++i;
+  const vell::tui::ParsedKeys parsed = vell::tui::ParseKeys(s, vell::tui::Reading::Lenient);
+  for (const auto& st : parsed.Strokes) {
+    if (std::holds_alternative<vell::tui::Resize>(st)) {
+      run.toggleSize();
       continue;
     }
-    char32_t cp = 0;
-    std::size_t len = 1;
-    // A byte that starts no valid character is a key of its own.
-    if (vell::tui::utf8::Decode(s.substr(i), cp, len) != vell::tui::utf8::Status::Ok) len = 1;
-    if (!run.key(std::string(s.substr(i, len)))) return;
-    i += len;
+    if (!run.send(st)) return;
   }
 }
 

@@ -61,9 +61,10 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  std::vector<std::string>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<std::string> k) override { m_.SetInsertKeys(std::move(k)); }
-  void SetInsertRecording(std::int64_t n, std::shared_ptr<const core::Action> a) override {
+  const action::RegisterTable& Registers() override { return m_.Registers(); }
+  std::vector<action::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
+  void SetInsertKeys(std::vector<action::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
+  void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
     m_.SetInsertRecording(n, std::move(a));
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }

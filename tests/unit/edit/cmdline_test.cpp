@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"char_middle", "wq", 1, "x", "wxq", 2},
         EditCase{"char_start", "q", 0, "w", "wq", 1},
         EditCase{"char_multibyte", "ab", 1, "\xc3\xa9", "a\xc3\xa9" "b", 3},
-        EditCase{"char_key_name", "", 0, "home", "home", 4},
+        EditCase{"run_of_text", "q", 0, "set nu", "set nuq", 6},
         EditCase{"backspace_end", "wq", 2, "backspace", "w", 1},
         EditCase{"backspace_middle", "wq", 1, "backspace", "q", 0},
         EditCase{"backspace_start", "wq", 0, "backspace", "wq", 0},

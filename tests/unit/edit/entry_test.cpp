@@ -33,7 +33,7 @@ class InsertEntryTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(InsertEntryTest, MovesCursorAndEntersInsertMode) {
   const EntryCase& c = GetParam();
   auto m = editor::NewModel(c.lines, c.cursor);
-  m->SetInsertKeys({"stale"});
+  m->SetInsertKeys({tui::Key(U'x'), tui::PasteEvent{"stale"}});
   c.make()->Execute(*m);
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);

@@ -21,6 +21,8 @@ std::unique_ptr<core::Action> insertAction(const std::string& key) {
   if (key == "delete") return std::make_unique<action::InsertDelete>();
   if (key == "tab") return std::make_unique<action::InsertTab>();
   if (key == "ctrl+w") return std::make_unique<action::InsertDeletePreviousWord>();
+  if (key == "home") return std::make_unique<action::InsertHome>();
+  if (key == "end") return std::make_unique<action::InsertEnd>();
   return std::make_unique<action::InsertChar>(key);
 }
 
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"char_empty_line", {""}, {0, 0}, " ", {" "}, {0, 1}},
         KeyCase{"char_multibyte", {"ab"}, {0, 1}, e_acute, {"a" + e_acute + "b"}, {0, 3}},
         KeyCase{"char_after_multibyte", {e_acute}, {0, 2}, "x", {e_acute + "x"}, {0, 3}},
-        KeyCase{"unbound_key_name", {"ab"}, {0, 1}, "home", {"ahomeb"}, {0, 5}},
+        KeyCase{"run_of_text", {"ab"}, {0, 1}, "xyz", {"axyzb"}, {0, 4}},
         KeyCase{"char_other_line", {"a", "bc", "d"}, {1, 1}, "x", {"a", "bxc", "d"}, {1, 2}},
         // A column past the end (left by a linewise put): typed text and
         // tabs append and advance from where the column was.
@@ -107,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"tab_end", {"ab"}, {0, 2}, "tab", {"ab   "}, {0, 5}, 3},
         KeyCase{"tab_zero", {"ab"}, {0, 1}, "tab", {"ab"}, {0, 1}, 0},
         KeyCase{"tab_negative", {"ab"}, {0, 1}, "tab", {"ab"}, {0, 1}, -3},
+
+        // home and end: the line's start, and after its last character.
+        KeyCase{"home_middle", {"ab", "cd"}, {1, 1}, "home", {"ab", "cd"}, {1, 0}},
+        KeyCase{"home_past_end", {"ab"}, {0, 7}, "home", {"ab"}, {0, 0}},
+        KeyCase{"end_middle", {"abc", "d"}, {0, 1}, "end", {"abc", "d"}, {0, 3}},
+        KeyCase{"end_past_end", {"abc"}, {0, 7}, "end", {"abc"}, {0, 3}},
+        KeyCase{"end_multibyte", {"a" + e_acute}, {0, 0}, "end", {"a" + e_acute}, {0, 3}},
+        KeyCase{"end_empty_line", {""}, {0, 0}, "end", {""}, {0, 0}},
 
         // ctrl+w.
         KeyCase{"ctrlw_word_after_blank", {"foo bar"}, {0, 7}, "ctrl+w", {"foo "}, {0, 4}},

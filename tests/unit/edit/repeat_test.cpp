@@ -1,5 +1,6 @@
-// A counted insert: the entry records itself, the typed keys are recorded
-// and applied as the key handler does, and leaving insert mode repeats them.
+// A counted insert: the entry records itself, the keys and pastes typed
+// through the model are recorded and applied, and leaving insert mode
+// repeats them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,30 +14,19 @@
 #include "action/mode_entry.h"
 #include "command/registry.h"
 #include "editor/model.h"
+#include "tui/notation.h"
 
 namespace vell {
 namespace {
 
 using core::Position;
 
-// Records the key the way the key handler does, then applies it.
-void typeKey(core::Model& m, const std::string& key) {
-  auto keys = std::move(m.InsertKeys());
-  keys.push_back(key);
-  m.SetInsertKeys(std::move(keys));
-  if (key == "enter") {
-    action::InsertNewline{}.Execute(m);
-  } else if (key == "backspace") {
-    action::InsertBackspace{}.Execute(m);
-  } else if (key == "delete") {
-    action::InsertDelete{}.Execute(m);
-  } else if (key == "tab") {
-    action::InsertTab{}.Execute(m);
-  } else if (key == "ctrl+w") {
-    action::InsertDeletePreviousWord{}.Execute(m);
-  } else {
-    action::InsertChar{key}.Execute(m);
-  }
+// Types keys in the key notation ("a", "<enter>", "<[pasted]>") through
+// the model, as the terminal layer delivers them.
+void typeKey(editor::Model& m, const std::string& notation) {
+  const tui::ParsedKeys parsed = tui::ParseKeys(notation);
+  ASSERT_EQ(parsed.Error, "") << notation;
+  for (const auto& st : parsed.Strokes) m.Update(*tui::EventOf(st));
 }
 
 using Entry = std::function<std::unique_ptr<core::Action>(std::int64_t)>;
@@ -84,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"o3_nothing_typed", entry<action::OpenLineBelow>(), 3, {"ab"}, {0, 0}, {},
                    {"ab", "", "", ""}, {3, 0}},
         RepeatCase{"i2_enter", entry<action::EnterInsert>(), 2, {"xyz"}, {0, 0},
-                   {"a", "enter", "b"}, {"a", "ba", "bxyz"}, {2, 0}},
+                   {"a", "<enter>", "b"}, {"a", "ba", "bxyz"}, {2, 0}},
         RepeatCase{"A3_blank", entry<action::EnterInsertLineEnd>(), 3, {"ab"}, {0, 0}, {" "},
                    {"ab   "}, {0, 4}},
         RepeatCase{"i1_no_repeat", entry<action::EnterInsert>(), 1, {""}, {0, 0}, {"a", "b"},
@@ -93,18 +83,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ab"}, {0, 1}},
         RepeatCase{"i_esc_at_col0", entry<action::EnterInsert>(), 1, {"ab"}, {0, 0}, {}, {"ab"},
                    {0, 0}},
-        RepeatCase{"i2_x_ctrlw", entry<action::EnterInsert>(), 2, {""}, {0, 0}, {"x", "ctrl+w"},
+        RepeatCase{"i2_x_ctrlw", entry<action::EnterInsert>(), 2, {""}, {0, 0}, {"x", "<ctrl+w>"},
                    {""}, {0, 0}},
         RepeatCase{"i2_x_ctrlw_b_blank", entry<action::EnterInsert>(), 2, {""}, {0, 0},
-                   {"x", "ctrl+w", "b", " "}, {"b b "}, {0, 3}},
+                   {"x", "<ctrl+w>", "b", " "}, {"b b "}, {0, 3}},
         RepeatCase{"a3_multibyte", entry<action::EnterInsertAfter>(), 3, {"x"}, {0, 0},
                    {"\xc3\xa9"}, {"x\xc3\xa9\xc3\xa9\xc3\xa9"}, {0, 6}},
-        RepeatCase{"i3_tab", entry<action::EnterInsert>(), 3, {"ab"}, {0, 1}, {"tab"},
+        RepeatCase{"i3_tab", entry<action::EnterInsert>(), 3, {"ab"}, {0, 1}, {"<tab>"},
                    {"a      b"}, {0, 6}},
         // The repetition goes on from where the cursor is: the first
         // backspace joins, the second deletes a byte.
         RepeatCase{"I2_backspace_join_then_byte", entry<action::EnterInsertLineStart>(), 2,
-                   {"ab", "cd", "ef"}, {2, 1}, {"backspace"}, {"ab", "cef"}, {1, 0}}),
+                   {"ab", "cd", "ef"}, {2, 1}, {"<backspace>"}, {"ab", "cef"}, {1, 0}},
+        // Home and end are recorded and replayed like the arrows.
+        RepeatCase{"A2_home_x", entry<action::EnterInsertLineEnd>(), 2, {"ab"}, {0, 0},
+                   {"<home>", "x"}, {"xxab"}, {0, 0}},
+        RepeatCase{"i2_x_end_y", entry<action::EnterInsert>(), 2, {"ab"}, {0, 0},
+                   {"x", "<end>", "y"}, {"xabyxy"}, {0, 5}},
+        RepeatCase{"o2_x_home_y", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0},
+                   {"x", "<home>", "y"}, {"ab", "yx", "yx"}, {2, 0}},
+        // Keys that nothing binds in insert mode do nothing, also repeated.
+        RepeatCase{"i3_unbound_keys", entry<action::EnterInsert>(), 3, {""}, {0, 0},
+                   {"a", "<f1>", "<pgup>", "<insert>", "<ctrl+a>", "<shift+tab>", "<alt+x>"},
+                   {"aaa"}, {0, 2}},
+        // A paste repeats as the text it typed: runs, line breaks, tabs.
+        RepeatCase{"i3_paste", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"<[ab]>"},
+                   {"ababab"}, {0, 5}},
+        RepeatCase{"i2_paste_lines", entry<action::EnterInsert>(), 2, {"xyz"}, {0, 0},
+                   {"<[a\nb]>"}, {"a", "ba", "bxyz"}, {2, 0}},
+        RepeatCase{"i3_paste_tab", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"<[a\tb]>"},
+                   {"a  ba  ba  b"}, {0, 11}},
+        RepeatCase{"i2_paste_then_keys", entry<action::EnterInsert>(), 2, {"q"}, {0, 0},
+                   {"<[enter]>", "<backspace>", "<left>", "!"}, {"ent!ent!eeq"}, {0, 7}},
+        RepeatCase{"o2_paste", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0}, {"<[x\ty]>"},
+                   {"ab", "x  y", "x  y"}, {2, 3}}),
     [](const testing::TestParamInfo<RepeatCase>& i) { return i.param.name; });
 
 // Huge counts: the replay is refused at once with the limit's message, the
@@ -120,7 +132,7 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
       {"i_text", entry<action::EnterInsert>(), {"a", "b", "c"}, {"abc"}},
       {"o_nothing_typed", entry<action::OpenLineBelow>(), {}, {"", ""}},
       {"o_text", entry<action::OpenLineBelow>(), {"x"}, {"", "x"}},
-      {"i_enter", entry<action::EnterInsert>(), {"enter"}, {"", ""}},
+      {"i_enter", entry<action::EnterInsert>(), {"<enter>"}, {"", ""}},
   };
   for (const Row& r : rows) {
     auto m = editor::NewModel({""}, {0, 0});
@@ -151,7 +163,7 @@ TEST(InsertRepeat, HugeCountOfNoOpFinishes) {
   const auto start = std::chrono::steady_clock::now();
   action::EnterInsert{999999999}.Execute(*m);
   typeKey(*m, "x");
-  typeKey(*m, "ctrl+w");
+  typeKey(*m, "<ctrl+w>");
   m->ExitInsertMode();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"ab "});
@@ -169,7 +181,7 @@ TEST(InsertRepeat, HugeTabSize) {
     ASSERT_EQ(m->Settings().TabSize, 999999999999);
 
     action::EnterInsert{count}.Execute(*m);
-    typeKey(*m, "tab");
+    typeKey(*m, "<tab>");
     typeKey(*m, "x");
     m->ExitInsertMode();
     ASSERT_TRUE(m->CommandError().has_value()) << count;
@@ -190,7 +202,7 @@ TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
   core::SetReplayWorkBytes(std::int64_t{1} << 20);
   auto typeAll = [](editor::Model& m) {
     for (const std::string k : {"x", "y", "z"}) typeKey(m, k);
-    m.InsertKeys().push_back("up");  // on the first line: moves nothing
+    m.InsertKeys().emplace_back(tui::Key(tui::NamedKey::Up));  // on the first line: moves nothing
     typeKey(m, "q");
   };
   for (std::int64_t count : {3, 99999}) {

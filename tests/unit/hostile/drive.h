@@ -8,31 +8,37 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "tui/event.h"
+#include "tui/notation.h"
 
 namespace vell::hostile {
 
-// Keys in the case files' notation: one UTF-8 character is one key,
-// "<name>" a named key ("<esc>", "<enter>", "<ctrl+d>"), "<lt>" is "<".
-inline std::vector<std::string> SplitKeys(std::string_view text) {
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '<') {
-      const auto close = text.find('>', i + 1);
-      std::string name(text.substr(i + 1, close - i - 1));
-      keys.push_back(name == "lt" ? "<" : name == "space" ? " " : name);
-      i = close + 1;
-      continue;
-    }
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    keys.emplace_back(text.substr(i, len));
-    i += len;
+// The events of keys in the key notation (tui/notation.h): one UTF-8
+// character is one key, "<name>" a named key ("<esc>", "<enter>",
+// "<ctrl+d>"), "<lt>" is "<", "<[text]>" a paste. Notation that does not
+// read fails the test.
+inline std::vector<tui::Event> SplitKeys(std::string_view notation) {
+  const tui::ParsedKeys parsed = tui::ParseKeys(notation);
+  EXPECT_EQ(parsed.Error, "") << notation;
+  std::vector<tui::Event> events;
+  for (const auto& st : parsed.Strokes) {
+    if (auto ev = tui::EventOf(st)) events.push_back(std::move(*ev));
   }
-  return keys;
+  return events;
+}
+
+// An event as the key notation writes it, for messages.
+inline std::string Shown(const tui::Event& ev) {
+  if (const auto* k = std::get_if<tui::KeyEvent>(&ev)) return tui::PrintKeys(std::vector{k->Key});
+  if (const auto* p = std::get_if<tui::PasteEvent>(&ev)) {
+    return p->Text.size() <= 40 ? "<[" + p->Text + "]>" : "a paste of " + std::to_string(p->Text.size()) + " bytes";
+  }
+  return "a resize";
 }
 
 class Driven {
@@ -48,16 +54,17 @@ class Driven {
     m_->Update(tui::WindowSizeEvent{w, h});
     check("resize");
   }
-  // One key string as the terminal layer would deliver it.
-  tui::Cmd Key(const std::string& key) {
-    const tui::Cmd c = m_->Update(tui::KeyEvent{key, key == "ctrl+c" ? tui::KeyType::Interrupt
-                                                                     : tui::KeyType::Text});
-    check("key " + key);
+  // One event as the terminal layer would deliver it.
+  tui::Cmd Send(const tui::Event& ev) {
+    const tui::Cmd c = m_->Update(ev);
+    check(Shown(ev));
     return c;
   }
+  tui::Cmd Key(tui::Key k) { return Send(tui::KeyEvent{k}); }
+  tui::Cmd Paste(std::string text) { return Send(tui::PasteEvent{std::move(text)}); }
   tui::Cmd Keys(std::string_view notation) {
     tui::Cmd c = tui::Cmd::None;
-    for (const auto& k : SplitKeys(notation)) c = Key(k);
+    for (const auto& ev : SplitKeys(notation)) c = Send(ev);
     return c;
   }
 

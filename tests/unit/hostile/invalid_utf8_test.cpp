@@ -69,8 +69,9 @@ TEST_P(InvalidUtf8, MotionsScreenAndDumpInTheBuffer) {
   const std::string motions = "$0" + std::string(static_cast<std::size_t>(len) + 2, 'l') +
                               std::string(static_cast<std::size_t>(len) + 2, 'h') +
                               "wwwwbbbbeeeeWBE^_3|$bjkgg";
-  for (const auto& k : SplitKeys(motions)) {
-    d.Key(k);
+  for (const auto& ev : SplitKeys(motions)) {
+    d.Send(ev);
+    const std::string k = Shown(ev);
     const std::int64_t x = d.M().CursorX();
     EXPECT_GE(x, 0) << "after " << k;
     EXPECT_LE(x, len) << "after " << k;
@@ -131,14 +132,14 @@ TEST_P(InvalidUtf8, CommandLineKeepsTheBytesAndTheErrorQuotesThem) {
   for (char& c : text)
     if (c == ' ') c = '_';
   Driven d({""});
-  d.Key(":");
-  d.Key(text);  // one key: a pasted run
-  for (const char* k : {"left", "left", "left", "right", "left", "right", "right", "right"}) {
-    d.Key(k);
+  d.Keys(":");
+  d.Paste(text);
+  for (const char* k : {"<left>", "<left>", "<left>", "<right>", "<left>", "<right>", "<right>", "<right>"}) {
+    d.Keys(k);
     EXPECT_TRUE(ValidUtf8(editor::drawCommandBar(d.M()))) << "after " << k;
   }
   EXPECT_EQ(d.M().Command(), text);
-  d.Key("enter");
+  d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_NE(d.M().CommandError()->message.find(text), std::string::npos);
   const std::string bar = editor::drawCommandBar(d.M());

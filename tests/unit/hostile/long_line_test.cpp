@@ -76,12 +76,12 @@ TEST(LongLine, CommandBarCostsWhatTheTerminalShows) {
   EXPECT_EQ(d.M().CommandOutput().size(), kLong + 26);
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
   d.Keys(":");
-  d.Key(big);
+  d.Paste(big);
   EXPECT_EQ(d.M().Command().size(), kLong);
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
   d.Keys("<left><left>");
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
-  d.Key("enter");
+  d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_EQ(d.M().CommandError()->message, "unknown command: " + big);
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);

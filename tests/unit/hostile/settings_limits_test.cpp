@@ -68,9 +68,9 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   d.Keys("50G");
   const core::Settings before = d.M().Settings();
   d.Keys(":set " + std::string(opt.name) + "=");
-  d.Key(c.value);  // one key, so a multi-byte digit goes in whole
-  d.Key("enter");
-  const core::Settings after = d.M().Settings();
+  d.Paste(c.value);  // pasted, so a multi-byte digit goes in whole
+  d.Keys("<enter>");
+  const action::Settings after = d.M().Settings();
   if (c.want) {
     EXPECT_FALSE(d.M().CommandError().has_value()) << d.M().CommandError()->message;
     EXPECT_EQ(after.*opt.field, *c.want);
@@ -156,9 +156,9 @@ TEST(SetLimits, HugeValueIsQuotedInTheError) {
   Driven d({"x"});
   const std::string value(10u << 20, '9');
   d.Keys(":set ts=");
-  d.Key(value);
+  d.Paste(value);
   const auto start = std::chrono::steady_clock::now();
-  d.Key("enter");
+  d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + value + "\": value out of range");
   EXPECT_EQ(d.M().Settings().TabSize, 2);

@@ -81,8 +81,8 @@ TEST_P(TinyTerminal, SessionRunsAndEndsAsOnAnOrdinaryTerminal) {
   Driven normal({""});
   normal.Keys(kSession);
   Driven tiny({""}, s.w, s.h);
-  for (const auto& k : SplitKeys(kSession)) {
-    tiny.Key(k);
+  for (const auto& ev : SplitKeys(kSession)) {
+    tiny.Send(ev);
     expectPaintInside(tiny.M(), s.w, s.h);
   }
   expectSame(outcome(tiny), outcome(normal));
@@ -112,11 +112,12 @@ TEST(ResizeBetweenKeys, SessionEndsAsWithoutResizes) {
   steady.Keys(kSession);
   Driven resized({""});
   std::size_t i = 0;
-  for (const auto& k : SplitKeys(kSession)) {
+  for (const auto& ev : SplitKeys(kSession)) {
     const Size s = sizes[i++ % sizes.size()];
+    const std::string k = Shown(ev);
     resized.Resize(s.w, s.h);
     expectPaintInside(resized.M(), s.w, s.h);
-    resized.Key(k);
+    resized.Send(ev);
     expectPaintInside(resized.M(), s.w, s.h);
     // The cursor line is on screen whenever there is a text area.
     if (s.h > 2) {
@@ -140,10 +141,10 @@ TEST(ResizeBetweenKeys, HalfPageScrollsOnEverySize) {
   const std::string keys = "<ctrl+d><ctrl+d>G<ctrl+u>j<ctrl+u><ctrl+d>gg<ctrl+d>kk<ctrl+u>";
   for (int round = 0; round < 5; ++round) {
     std::size_t i = static_cast<std::size_t>(round);
-    for (const auto& k : SplitKeys(keys)) {
+    for (const auto& ev : SplitKeys(keys)) {
       const Size s = sizes[i++ % sizes.size()];
       d.Resize(s.w, s.h);
-      d.Key(k);
+      d.Send(ev);
       expectPaintInside(d.M(), s.w, s.h);
     }
   }

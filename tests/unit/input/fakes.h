@@ -2,6 +2,8 @@
 // handler makes, and bound objects that record how they were run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "action/counted.h"
 #include "core/model.h"
 #include "input/handler.h"
+#include "tui/key.h"
 
 namespace vell::input::testing_fakes {
 
@@ -20,6 +23,14 @@ using core::Mode;
 using core::MotionType;
 using core::Position;
 using Log = std::shared_ptr<std::vector<std::string>>;
+
+// The key of a name ("j", "esc", "ctrl+w"); a name that means no key
+// fails the test.
+inline tui::Key Named(std::string_view name) {
+  const auto k = tui::ParseKeyName(name);
+  if (!k) ADD_FAILURE() << "no key is called " << name;
+  return k.value_or(tui::Key());
+}
 
 inline std::string pos(Position p) {
   return "(" + std::to_string(p.Line) + "," + std::to_string(p.Col) + ")";
@@ -35,10 +46,10 @@ class BasicFakeModel : public core::Model {
   }
 
   Log log;
-  core::Buffer buf;
-  core::Window win;
-  core::Mode mode = core::NormalMode;
-  std::vector<std::string> insertKeys;
+  action::Buffer buf;
+  action::Window win;
+  action::Mode mode = action::NormalMode;
+  std::vector<action::InsertInput> insertKeys;
   std::string command;
   std::int64_t commandCursor = 0;
   core::MaybeError commandError;
@@ -97,9 +108,9 @@ class BasicFakeModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType, std::vector<std::string>) override {}
   void UpdateDefaultRegister(core::RegisterType, core::SharedLines) override {}
 
-  std::vector<std::string>& InsertKeys() override { return insertKeys; }
-  void SetInsertKeys(std::vector<std::string> keys) override { insertKeys = std::move(keys); }
-  void SetInsertRecording(std::int64_t, std::shared_ptr<const core::Action>) override {}
+  std::vector<action::InsertInput>& InsertKeys() override { return insertKeys; }
+  void SetInsertKeys(std::vector<action::InsertInput> keys) override { insertKeys = std::move(keys); }
+  void SetInsertRecording(std::int64_t, std::shared_ptr<const action::Action>) override {}
   void ExitInsertMode() override {
     log->push_back("ExitInsertMode");
     mode = core::NormalMode;

@@ -63,14 +63,14 @@ std::unique_ptr<Handler> fakeHandler(const Log& log) {
 
   // Insert and command-line bindings run with the count stored in the row.
   Keymap insert;
-  insert.motions["left"] = countedMotion(log, "ileft", CharwiseExclusive, 7);
-  insert.actions["enter"] = mk<PlainAction>(log, "ienter");
-  insert.actions["tab"] = mk<CountedAction>(log, "itab");
+  insert.motions["<left>"] = countedMotion(log, "ileft", CharwiseExclusive, 7);
+  insert.actions["<enter>"] = mk<PlainAction>(log, "ienter");
+  insert.actions["<tab>"] = mk<CountedAction>(log, "itab");
 
   Keymap command;
-  command.motions["left"] = countedMotion(log, "cleft", CharwiseExclusive, 5);
-  command.actions["esc"] = mk<PlainAction>(log, "cesc", core::NormalMode);
-  command.actions["enter"] = mk<PlainAction>(log, "center", std::nullopt, Cmd::Quit);
+  command.motions["<left>"] = countedMotion(log, "cleft", CharwiseExclusive, 5);
+  command.actions["<esc>"] = mk<PlainAction>(log, "cesc", action::NormalMode);
+  command.actions["<enter>"] = mk<PlainAction>(log, "center", std::nullopt, Cmd::Quit);
 
   return std::make_unique<Handler>(std::move(normal), std::move(visual), std::move(insert),
                                    std::move(command));
@@ -104,7 +104,7 @@ TEST_P(HandlerTableTest, KeysCauseCalls) {
   m.win.Anchor = c.anchor;
   auto h = fakeHandler(log);
   Cmd last = Cmd::None;
-  for (const auto& k : c.keys) last = h->Handle(m, k);
+  for (const auto& k : c.keys) last = h->Handle(m, Named(k));
   EXPECT_EQ(*log, c.wantLog);
   EXPECT_EQ(m.mode, c.wantMode);
   EXPECT_EQ(h->State(), c.wantState);
@@ -390,20 +390,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- insert mode and the command line ------------------------------------------
 
-TEST(HandlerInsert, RecordsEveryKeyAndInsertsUnboundOnes) {
+TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {""});
   m.mode = core::InsertMode;
   auto h = fakeHandler(log);
-  for (const char* k : {"a", " ", "3", "f1", "enter", "home"}) {
-    EXPECT_EQ(h->Handle(m, k), Cmd::None);
+  const std::vector<std::string> names = {"a", " ", "3", "f1", "enter", "home", "ctrl+a",
+                                          "shift+tab", "alt+x", "<"};
+  std::vector<action::InsertInput> want;
+  for (const auto& k : names) {
+    EXPECT_EQ(h->Handle(m, Named(k)), Cmd::None);
+    want.emplace_back(Named(k));
   }
-  EXPECT_EQ(m.insertKeys, (std::vector<std::string>{"a", " ", "3", "f1", "enter", "home"}));
-  // The bound "enter" ran; every other key, named or not, went in as text,
-  // digits too.
+  EXPECT_EQ(m.insertKeys, want);
+  // The bound "enter" ran; the characters went in as text, digits too,
+  // and the named and modified keys that nothing binds did nothing.
   EXPECT_EQ(*log, (std::vector<std::string>{"ienter"}));
-  EXPECT_EQ(m.buf.Line(0), "a 3f1home");
-  EXPECT_EQ(m.win.Cursor.Col, 9);
+  EXPECT_EQ(m.buf.Line(0), "a 3<");
+  EXPECT_EQ(m.win.Cursor.Col, 4);
   EXPECT_EQ(h->State(), StateReady);
   EXPECT_EQ(h->Count1(), 0);
   EXPECT_EQ(m.mode, core::InsertMode);
@@ -412,24 +416,24 @@ TEST(HandlerInsert, RecordsEveryKeyAndInsertsUnboundOnes) {
 TEST(HandlerInsert, RecordingAppendsToExistingKeys) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {""});
-  m.mode = core::InsertMode;
-  m.insertKeys = {"x", "y"};
+  m.mode = action::InsertMode;
+  m.insertKeys = {Named("x"), Named("y")};
   auto h = fakeHandler(log);
-  h->Handle(m, "tab");
-  EXPECT_EQ(m.insertKeys, (std::vector<std::string>{"x", "y", "tab"}));
+  h->Handle(m, Named("tab"));
+  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("x"), Named("y"), Named("tab")}));
 }
 
 TEST(HandlerInsert, BoundValuesRunAsStoredWithoutCount) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {"abc"});
   auto h = fakeHandler(log);
-  h->Handle(m, "5");  // a count in normal mode...
-  m.mode = core::InsertMode;
-  h->Handle(m, "left");
-  h->Handle(m, "tab");
+  h->Handle(m, Named("5"));  // a count in normal mode...
+  m.mode = action::InsertMode;
+  h->Handle(m, Named("left"));
+  h->Handle(m, Named("tab"));
   // ...does not reach insert mode, whose rows keep their stored counts.
   EXPECT_EQ(*log, (std::vector<std::string>{"ileft(7)", "itab(1)"}));
-  EXPECT_EQ(m.insertKeys, (std::vector<std::string>{"left", "tab"}));
+  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("left"), Named("tab")}));
 }
 
 TEST(HandlerInsert, EscIsNotRecorded) {
@@ -437,23 +441,24 @@ TEST(HandlerInsert, EscIsNotRecorded) {
   FakeModel m(log, {""});
   m.mode = core::InsertMode;
   auto h = fakeHandler(log);
-  h->Handle(m, "a");
-  h->Handle(m, "esc");
+  h->Handle(m, Named("a"));
+  h->Handle(m, Named("esc"));
   EXPECT_EQ(*log, (std::vector<std::string>{"ExitInsertMode"}));
   // The fake's ExitInsertMode leaves the recorded list alone.
-  EXPECT_EQ(m.insertKeys, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("a")}));
 }
 
-TEST(HandlerCommandLine, BoundKeysRunAndOthersGoIntoTheText) {
+TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {"text"});
   m.mode = core::CommandMode;
   auto h = fakeHandler(log);
-  for (const char* k : {"q", "5", "g", "x"}) EXPECT_EQ(h->Handle(m, k), Cmd::None);
+  for (const char* k : {"q", "5", "home", "g", "f12", "ctrl+x", "x"})
+    EXPECT_EQ(h->Handle(m, Named(k)), Cmd::None);
   EXPECT_EQ(m.command, "q5gx");
   EXPECT_EQ(m.commandCursor, 4);
-  h->Handle(m, "left");
-  EXPECT_EQ(h->Handle(m, "enter"), Cmd::Quit);
+  h->Handle(m, Named("left"));
+  EXPECT_EQ(h->Handle(m, Named("enter")), Cmd::Quit);
   EXPECT_EQ(*log, (std::vector<std::string>{"cleft(5)", "center"}));
   // Nothing is recorded, the text of the buffer is untouched, and the
   // handler's state never moved.
@@ -463,20 +468,87 @@ TEST(HandlerCommandLine, BoundKeysRunAndOthersGoIntoTheText) {
   EXPECT_EQ(h->Pending(), "");
 }
 
+// ---- pastes ------------------------------------------------------------------------
+
+struct PasteCase {
+  const char* name;
+  Mode mode;
+  std::vector<std::string> before;  // keys typed before the paste
+  std::string text;
+  std::vector<std::string> after;  // keys typed after it
+  std::vector<std::string> wantLog;
+  Cmd wantCmd = Cmd::None;  // what HandlePaste gave
+  Mode wantMode = action::NormalMode;
+  std::string wantCommand = {};
+  std::vector<action::InsertInput> wantRecorded = {};
+  std::string wantLine0 = "line zero";
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class HandlerPasteTest : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(HandlerPasteTest, PasteGoesWherePastedTextGoes) {
+  const PasteCase& c = GetParam();
+  auto log = std::make_shared<std::vector<std::string>>();
+  FakeModel m(log, {"line zero", "line one"});
+  m.mode = c.mode;
+  auto h = fakeHandler(log);
+  for (const auto& k : c.before) h->Handle(m, Named(k));
+  EXPECT_EQ(h->HandlePaste(m, c.text), c.wantCmd);
+  for (const auto& k : c.after) h->Handle(m, Named(k));
+  EXPECT_EQ(*log, c.wantLog);
+  EXPECT_EQ(m.mode, c.wantMode);
+  EXPECT_EQ(m.command, c.wantCommand);
+  EXPECT_EQ(m.insertKeys, c.wantRecorded);
+  EXPECT_EQ(m.buf.Line(0), c.wantLine0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, HandlerPasteTest,
+    testing::Values(
+        // In normal mode a run of one character is that key, a count too.
+        PasteCase{"one_char_is_its_key", action::NormalMode, {}, "j", {}, {"j(1)"}},
+        PasteCase{"one_digit_is_a_count", action::NormalMode, {}, "3", {"j"}, {"j(3)"}},
+        // A longer run is one key: only a binding of exactly its keys.
+        PasteCase{"run_of_a_sequence", action::NormalMode, {}, "gg", {}, {"gg"}},
+        PasteCase{"run_of_two_keys_is_neither", action::NormalMode, {}, "jj", {}, {}},
+        PasteCase{"run_resets_a_count", action::NormalMode, {"3"}, "jj", {"j"}, {"j(1)"}},
+        PasteCase{"run_does_not_enter_insert", action::NormalMode, {}, "iab", {}, {}},
+        PasteCase{"line_break_is_enter", action::NormalMode, {}, "x\nj", {}, {"x(1)", "j(1)"}},
+        PasteCase{"quit_stops_the_paste", action::NormalMode, {}, "Q\nj", {}, {"Q"}, Cmd::Quit},
+        // A key that enters insert mode: the rest is typed there, as one
+        // paste, and recorded.
+        PasteCase{"rest_typed_in_insert_mode", action::NormalMode, {}, "i\nab", {}, {"i(1)"},
+                  Cmd::None, action::InsertMode, "", {tui::PasteEvent{"\nab"}}, ""},
+        // Insert mode: inserted whole, line breaks splitting the line, no
+        // binding run (the fake's enter row would log), one recorded input.
+        PasteCase{"insert_whole", action::InsertMode, {}, "a\nb", {}, {}, Cmd::None,
+                  action::InsertMode, "", {tui::PasteEvent{"a\nb"}}, "a"},
+        PasteCase{"insert_names_are_text", action::InsertMode, {}, "enter", {}, {}, Cmd::None,
+                  action::InsertMode, "", {tui::PasteEvent{"enter"}}, "enterline zero"},
+        // The command line: text whole, a tab as a tab character, a line
+        // break runs the line; what quits ends the paste.
+        PasteCase{"command_text", action::CommandMode, {}, "set\tx enter", {}, {}, Cmd::None,
+                  action::CommandMode, "set\tx enter"},
+        PasteCase{"command_line_break_runs_it", action::CommandMode, {}, "q\nj", {}, {"center"},
+                  Cmd::Quit, action::CommandMode, "q"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A model that cannot report positions cannot serve an operator: the
 // motion does not run and nothing is operated on.
 TEST(HandlerOperator, ModelWithoutPositionsDoesNothing) {
   auto log = std::make_shared<std::vector<std::string>>();
   BasicFakeModel m(log, {"abc"});
   auto h = fakeHandler(log);
-  h->Handle(m, "d");
-  EXPECT_EQ(h->Handle(m, "w"), Cmd::None);
+  h->Handle(m, Named("d"));
+  EXPECT_EQ(h->Handle(m, Named("w")), Cmd::None);
   EXPECT_TRUE(log->empty());
   EXPECT_EQ(h->State(), StateReady);
   // Without an operator it still runs motions and double presses.
-  h->Handle(m, "w");
-  h->Handle(m, "d");
-  h->Handle(m, "d");
+  h->Handle(m, Named("w"));
+  h->Handle(m, Named("d"));
+  h->Handle(m, Named("d"));
   EXPECT_EQ(*log, (std::vector<std::string>{"w(1)", "dd(1)"}));
 }
 
@@ -487,8 +559,8 @@ TEST(HandlerMode, UnknownModeBeforeAnyKeyResets) {
   FakeModel m(log, {"abc"});
   m.mode = static_cast<Mode>(9);
   auto h = fakeHandler(log);
-  EXPECT_EQ(h->Handle(m, "j"), Cmd::None);
-  EXPECT_EQ(h->Handle(m, "3"), Cmd::None);
+  EXPECT_EQ(h->Handle(m, Named("j")), Cmd::None);
+  EXPECT_EQ(h->Handle(m, Named("3")), Cmd::None);
   EXPECT_TRUE(log->empty());
 }
 
@@ -496,7 +568,7 @@ TEST(HandlerReset, ClearsStateButKeepsKeymaps) {
   auto log = std::make_shared<std::vector<std::string>>();
   FakeModel m(log, {"abc"});
   auto h = fakeHandler(log);
-  for (const char* k : {"2", "d", "3", "g"}) h->Handle(m, k);
+  for (const char* k : {"2", "d", "3", "g"}) h->Handle(m, Named(k));
   EXPECT_EQ(h->Pending(), "2d3g");
   h->Reset();
   EXPECT_EQ(h->State(), StateReady);
@@ -504,7 +576,7 @@ TEST(HandlerReset, ClearsStateButKeepsKeymaps) {
   EXPECT_EQ(h->Count2(), 0);
   EXPECT_EQ(h->Pending(), "");
   // No operator waits any more, and no "g": "g" then "j" is a plain j.
-  h->Handle(m, "j");
+  h->Handle(m, Named("j"));
   EXPECT_EQ(*log, (std::vector<std::string>{"j(1)"}));
 }
 

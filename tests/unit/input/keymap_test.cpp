@@ -26,11 +26,18 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/yank.h"
+#include "tui/notation.h"
 
 namespace vell::input {
 namespace {
 
 using core::Position;
+
+tui::Key named(const std::string& name) {
+  const auto k = tui::ParseKeyName(name);
+  if (!k) ADD_FAILURE() << "no key is called " << name;
+  return k.value_or(tui::Key());
+}
 
 TEST(KeymapLookup, MotionsThenOperatorsThenActions) {
   Keymap k;
@@ -153,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeymapCase{"normal",
                    NewNormalKeymap,
                    with(sharedMotionRows(),
-                        {row<motion::ScrollUpHalfPage>("ctrl+u", "motion"),
-                         row<motion::ScrollDownHalfPage>("ctrl+d", "motion"),
+                        {row<motion::ScrollUpHalfPage>("<ctrl+u>", "motion"),
+                         row<motion::ScrollDownHalfPage>("<ctrl+d>", "motion"),
                          row<operator_::DeleteOperator>("d", "operator"),
                          row<operator_::YankOperator>("y", "operator"),
                          row<operator_::ChangeOperator>("c", "operator"),
@@ -167,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                          row<action::EnterComandMode>(":", "action"),
                          row<action::EnterVisualMode>("v", "action"),
                          row<action::EnterVisualLineMode>("V", "action"),
-                         row<action::EnterVisualBlockMode>("ctrl+v", "action"),
+                         row<action::EnterVisualBlockMode>("<ctrl+v>", "action"),
                          row<action::DeleteChar>("x", "action"),
                          row<action::DeleteToEndOfLine>("D", "action"),
                          row<action::ChangeToEndOfLine>("C", "action"),
@@ -175,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                          row<action::SubstituteLine>("S", "action"),
                          row<action::Paste>("p", "action"),
                          row<action::PasteBefore>("P", "action")}),
-                   {"g", "esc", "enter", "up", "left", "J", "ctrl+w"},
+                   {"g", "<esc>", "<enter>", "<up>", "<left>", "J", "<ctrl+w>"},
                    18,
                    3,
                    17},
@@ -187,45 +194,64 @@ INSTANTIATE_TEST_SUITE_P(
                          row<operator_::YankOperator>("y", "operator"),
                          row<operator_::ChangeOperator>("c", "operator"),
                          row<action::VisualPaste>("p", "action")}),
-                   {"ctrl+u", "ctrl+d", "v", "V", "ctrl+v", "i", "P", ":", "esc"},
+                   {"<ctrl+u>", "<ctrl+d>", "v", "V", "<ctrl+v>", "i", "P", ":", "<esc>"},
                    16,
                    4,
                    1},
         KeymapCase{"insert",
                    NewInsertKeymap,
-                   {row<motion::MoveDown>("down", "motion"),
-                    row<motion::MoveUp>("up", "motion"),
-                    row<motion::MoveLeft>("left", "motion"),
-                    row<motion::MoveRight>("right", "motion"),
-                    row<action::InsertNewline>("enter", "action"),
-                    row<action::InsertBackspace>("backspace", "action"),
-                    row<action::InsertDelete>("delete", "action"),
-                    row<action::InsertTab>("tab", "action"),
-                    row<action::InsertDeletePreviousWord>("ctrl+w", "action")},
-                   {"esc", "j", "a", "0", "gg", "d"},
+                   {row<motion::MoveDown>("<down>", "motion"),
+                    row<motion::MoveUp>("<up>", "motion"),
+                    row<motion::MoveLeft>("<left>", "motion"),
+                    row<motion::MoveRight>("<right>", "motion"),
+                    row<action::InsertNewline>("<enter>", "action"),
+                    row<action::InsertBackspace>("<backspace>", "action"),
+                    row<action::InsertDelete>("<delete>", "action"),
+                    row<action::InsertTab>("<tab>", "action"),
+                    row<action::InsertDeletePreviousWord>("<ctrl+w>", "action"),
+                    row<action::InsertHome>("<home>", "action"),
+                    row<action::InsertEnd>("<end>", "action")},
+                   {"<esc>", "j", "a", "0", "gg", "d", "<pgup>", "<f1>", "<shift+tab>"},
                    4,
                    0,
-                   5},
+                   7},
         KeymapCase{"command",
                    NewCommandKeymap,
-                   {row<motion::MoveCommandLeft>("left", "motion"),
-                    row<motion::MoveCommandRight>("right", "motion"),
-                    row<action::ExitCommandMode>("esc", "action"),
-                    row<action::CommandExecute>("enter", "action"),
-                    row<action::CommandBackspace>("backspace", "action"),
-                    row<action::CommandDelete>("delete", "action"),
-                    row<action::CommandDeletePreviousWord>("ctrl+w", "action")},
-                   {"tab", "up", "down", "q", "j"},
+                   {row<motion::MoveCommandLeft>("<left>", "motion"),
+                    row<motion::MoveCommandRight>("<right>", "motion"),
+                    row<action::ExitCommandMode>("<esc>", "action"),
+                    row<action::CommandExecute>("<enter>", "action"),
+                    row<action::CommandBackspace>("<backspace>", "action"),
+                    row<action::CommandDelete>("<delete>", "action"),
+                    row<action::CommandDeletePreviousWord>("<ctrl+w>", "action")},
+                   {"<tab>", "<up>", "<down>", "q", "j", "<home>", "<end>"},
                    2,
                    0,
                    5}),
     [](const auto& info) { return info.param.name; });
 
+// Every row's keys are written as the printer writes them, which is how the
+// handler looks them up: a row written otherwise could never be reached.
+TEST(KeymapRows, KeysAreWrittenAsTheNotationPrintsThem) {
+  for (Keymap (*build)() : {NewNormalKeymap, NewVisualKeymap, NewInsertKeymap, NewCommandKeymap}) {
+    const Keymap k = build();
+    std::vector<std::string> keys;
+    for (const auto& [key, v] : k.motions) keys.push_back(key);
+    for (const auto& [key, v] : k.operators) keys.push_back(key);
+    for (const auto& [key, v] : k.actions) keys.push_back(key);
+    for (const auto& key : keys) {
+      const tui::ParsedKeys parsed = tui::ParseKeys(key);
+      EXPECT_EQ(parsed.Error, "") << key;
+      EXPECT_EQ(tui::PrintKeys(parsed.Strokes), key);
+    }
+  }
+}
+
 // In insert mode rows run with their stored count, so each must be 1.
 TEST(KeymapRows, InsertMotionsStepOnce) {
   const Keymap k = NewInsertKeymap();
-  for (const char* key : {"up", "down", "left", "right"}) {
-    const auto* r = dynamic_cast<const core::Repeatable*>(k.Lookup(key).motion.get());
+  for (const char* key : {"<up>", "<down>", "<left>", "<right>"}) {
+    const auto* r = dynamic_cast<const action::Repeatable*>(k.Lookup(key).motion.get());
     ASSERT_NE(r, nullptr) << key;
     auto m = editor::NewModel({"abc", "abc", "abc"}, {1, 1});
     k.Lookup(key).motion->Execute(*m);
@@ -257,7 +283,7 @@ TEST_P(RealHandlerTest, MotionKeysMoveTheCursor) {
   m->SetAnchorY(c.start.Line);
   m->SetAnchorX(c.start.Col);
   auto h = NewHandler();
-  for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, k), core::Cmd::None) << k;
+  for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, named(k)), action::Cmd::None) << k;
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   EXPECT_EQ(m->Mode(), c.mode);
   EXPECT_EQ(m->Text().ToVector(), c.lines);
@@ -313,7 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"visual_no_half_page", std::vector<std::string>(100, "x"), {0, 0}, {"ctrl+d"},
                  {0, 0}, core::VisualMode},
         RealCase{"insert_arrows", kTen, {3, 1}, {"up", "up", "right", "down", "left", "left"},
-                 {2, 0}, core::InsertMode}),
+                 {2, 0}, action::InsertMode},
+        // End is after the last character, where typing appends.
+        RealCase{"insert_end", kWords, {0, 4}, {"end"}, {0, 11}, action::InsertMode},
+        RealCase{"insert_home", kWords, {1, 7}, {"home"}, {1, 0}, action::InsertMode},
+        RealCase{"insert_end_then_up_home", kWords, {0, 2}, {"down", "end", "up", "home"}, {0, 0},
+                 action::InsertMode}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "editor/model.h"
 #include "tui/event.h"
+#include "tui/key.h"
 
 namespace vell {
 namespace {
@@ -16,8 +17,16 @@ namespace {
 using core::Position;
 using Lines = std::vector<std::string>;
 
+// Each entry is a key's name ("x", "tab", "esc"), or else text pasted
+// ("hello world").
 void press(editor::Model& m, const std::vector<std::string>& keys) {
-  for (const auto& k : keys) m.Update(tui::KeyEvent{k});
+  for (const auto& k : keys) {
+    if (const auto key = tui::ParseKeyName(k)) {
+      m.Update(tui::KeyEvent{*key});
+    } else {
+      m.Update(tui::PasteEvent{k});
+    }
+  }
 }
 
 // A count as the keys that type it, one digit each.
@@ -64,7 +73,8 @@ TEST(TextReplay, CountedInsertEqualsTypingTheTextThatManyTimes) {
       {"line start", {{"  abc"}, {0, 4}}, "I", {"-"}},
       {"line end", {{"abc", "def"}, {1, 0}}, "A", {"!", "?"}},
       {"multi-byte text", {{"ab"}, {0, 1}}, "i", {"é", "字"}},
-      {"a pasted run as one key", {{""}, {0, 0}}, "i", {"hello world"}},
+      {"a pasted run", {{""}, {0, 0}}, "i", {"hello world"}},
+      {"a paste with a tab", {{"ab"}, {0, 1}}, "i", {"x\ty"}},
       {"tabs and text", {{"ab"}, {0, 1}}, "i", {"tab", "x"}},
       {"tab of size 0", {{"ab"}, {0, 1}, 0}, "i", {"tab"}},
       {"tab of size 0 and text", {{"ab"}, {0, 1}, 0}, "i", {"tab", "z", "tab"}},

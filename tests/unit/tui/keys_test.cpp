@@ -1,15 +1,32 @@
 #include "tui/keys.h"
 
+#include "tui/key.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vell::tui {
 namespace {
 
+// Events written as text: a key by its name, a paste as "paste:" and its
+// text.
 using Keys = std::vector<std::string>;
+
+std::string shown(const Event& ev) {
+  if (const auto* k = std::get_if<KeyEvent>(&ev)) return KeyName(k->Key);
+  if (const auto* p = std::get_if<PasteEvent>(&ev)) return "paste:" + p->Text;
+  return "resize";
+}
+
+Keys shown(const std::vector<Event>& events) {
+  Keys out;
+  for (const auto& ev : events) out.push_back(shown(ev));
+  return out;
+}
 
 // Feeds each chunk as its own read, then (when flush) lets the escape
 // delay pass.
@@ -17,9 +34,9 @@ Keys decode(const std::vector<std::string>& chunks, bool flush) {
   KeyDecoder d;
   Keys keys;
   for (const auto& c : chunks)
-    for (auto& k : d.Feed(c)) keys.push_back(k.key);
+    for (auto& k : shown(d.Feed(c))) keys.push_back(k);
   if (flush)
-    for (auto& k : d.Flush()) keys.push_back(k.key);
+    for (auto& k : shown(d.Flush())) keys.push_back(k);
   return keys;
 }
 
@@ -107,23 +124,24 @@ const Case kCases[] = {
     {"overlong encoding", {"\xc0\xaf"}, false, {kRepl, kRepl}},
     {"surrogate", {"\xed\xa0\x80"}, false, {kRepl, kRepl, kRepl}},
     {"c1 control", {"\xc2\x9b"}, false, {kRepl}},
-    // Bracketed paste.
-    {"paste run", {"\x1b[200~hello, world\x1b[201~"}, false, {"hello, world"}},
-    {"paste breaks", {"\x1b[200~ab\r\ncd\tef\rg\nh\x1b[201~"}, false,
-     {"ab", "enter", "cd", "tab", "ef", "enter", "g", "enter", "h"}},
-    {"paste blank lines", {"\x1b[200~\n\n\r\n\x1b[201~"}, false, {"enter", "enter", "enter"}},
-    {"paste crlf split", {"\x1b[200~a\r", "\nb\x1b[201~"}, false, {"a", "enter", "b"}},
-    {"paste run across reads", {"\x1b[200~ab", "cd\x1b[201~"}, false, {"abcd"}},
-    {"paste end split", {"\x1b[200~abc\x1b[20", "1~x"}, false, {"abc", "x"}},
-    {"paste start split", {"\x1b[20", "0~ab\x1b[201~"}, false, {"ab"}},
-    {"paste keeps escapes", {"\x1b[200~a\x1b[Ab\x1b[201~"}, false, {"a\x1b[Ab"}},
-    {"paste keeps controls", {"\x1b[200~a\x03\x7f\x1b\x1b" "b\x1b[201~"}, false, {"a\x03\x7f\x1b\x1b" "b"}},
-    {"paste utf8 split", {"\x1b[200~\xe6\x97", "\xa5\x1b[201~"}, false, {"\xe6\x97\xa5"}},
-    {"paste invalid utf8", {"\x1b[200~a\xffz\x1b[201~"}, false, {"a" + kRepl + "z"}},
-    {"paste then keys", {"\x1b[200~a\x1b[201~j\x1b[A"}, false, {"a", "j", "up"}},
-    {"paste of a key name", {"\x1b[200~enter\nesc\nctrl+d\x1b[201~"}, false,
-     {"e", "nter", "enter", "e", "sc", "enter", "c", "trl+d"}},
-    {"paste without end, pause", {"\x1b[200~abc"}, true, {"abc"}},
+    // Bracketed paste: one event holding the text, line breaks as "\n".
+    {"paste", {"\x1b[200~hello, world\x1b[201~"}, false, {"paste:hello, world"}},
+    {"paste breaks", {"\x1b[200~ab\r\ncd\tef\rg\nh\x1b[201~"}, false, {"paste:ab\ncd\tef\ng\nh"}},
+    {"paste blank lines", {"\x1b[200~\n\n\r\n\x1b[201~"}, false, {"paste:\n\n\n"}},
+    {"paste crlf split", {"\x1b[200~a\r", "\nb\x1b[201~"}, false, {"paste:a\nb"}},
+    {"paste across reads", {"\x1b[200~ab", "cd\x1b[201~"}, false, {"paste:abcd"}},
+    {"paste end split", {"\x1b[200~abc\x1b[20", "1~x"}, false, {"paste:abc", "x"}},
+    {"paste start split", {"\x1b[20", "0~ab\x1b[201~"}, false, {"paste:ab"}},
+    {"paste keeps escapes", {"\x1b[200~a\x1b[Ab\x1b[201~"}, false, {"paste:a\x1b[Ab"}},
+    {"paste keeps controls", {"\x1b[200~a\x03\x7f\x1b\x1b" "b\x1b[201~"}, false, {"paste:a\x03\x7f\x1b\x1b" "b"}},
+    {"paste utf8 split", {"\x1b[200~\xe6\x97", "\xa5\x1b[201~"}, false, {"paste:\xe6\x97\xa5"}},
+    {"paste invalid utf8", {"\x1b[200~a\xffz\x1b[201~"}, false, {"paste:a" + kRepl + "z"}},
+    {"paste then keys", {"\x1b[200~a\x1b[201~j\x1b[A"}, false, {"paste:a", "j", "up"}},
+    // Text that spells a key name is text like any other.
+    {"paste of key names", {"\x1b[200~enter\nesc\nctrl+d\x1b[201~"}, false,
+     {"paste:enter\nesc\nctrl+d"}},
+    {"empty paste", {"\x1b[200~\x1b[201~x"}, false, {"x"}},
+    {"paste without end, pause", {"\x1b[200~abc"}, true, {"paste:abc"}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -143,15 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, ::testing::ValuesIn(kCases),
                            return n;
                          });
 
-TEST(Decoder, OnlyCtrlCIsTheInterruptKey) {
+TEST(Decoder, OnlyTheControlByteThreeIsTheInterruptKey) {
   KeyDecoder d;
-  auto keys = d.Feed("\x03" "c\x1b[200~\x03\x1b[201~");
-  ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0].key, "ctrl+c");
-  EXPECT_EQ(keys[0].type, KeyType::Interrupt);
-  EXPECT_EQ(keys[1].type, KeyType::Text);
-  EXPECT_EQ(keys[2].key, "\x03");  // pasted, it is text
-  EXPECT_EQ(keys[2].type, KeyType::Text);
+  const auto events = d.Feed("\x03" "c\x1b[1;5C\x1b[200~\x03\x1b[201~");
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0], Event(KeyEvent{kInterruptKey}));
+  EXPECT_EQ(events[1], Event(KeyEvent{Key(U'c')}));
+  EXPECT_EQ(events[2], Event(KeyEvent{Key(NamedKey::Right, kCtrl)}));
+  EXPECT_EQ(events[3], Event(PasteEvent{"\x03"}));  // pasted, it is text
 }
 
 TEST(Decoder, PendingUntilResolved) {
@@ -162,18 +179,14 @@ TEST(Decoder, PendingUntilResolved) {
   auto keys = d.Feed("[");
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(d.Pending());
-  keys = d.Flush();
-  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(shown(d.Flush()), (Keys{"esc", "["}));
   EXPECT_FALSE(d.Pending());
   // A pause inside a paste delivers the text so far; the paste goes on.
-  EXPECT_TRUE(d.Feed("\x1b[200~ab").empty());
+  EXPECT_TRUE(d.Feed("\x1b[200~ab\r").empty());
   EXPECT_TRUE(d.Pending());
-  EXPECT_EQ(d.Flush().size(), 1u);
-  keys = d.Feed("c\r\x1b[201~x");
-  ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0].key, "c");
-  EXPECT_EQ(keys[1].key, "enter");
-  EXPECT_EQ(keys[2].key, "x");
+  EXPECT_EQ(shown(d.Flush()), (Keys{"paste:ab\n"}));
+  // The line feed of that CRLF came after the pause: still one break.
+  EXPECT_EQ(shown(d.Feed("\nc\r\x1b[201~x")), (Keys{"paste:c\n", "x"}));
 }
 
 TEST(Decoder, APauseEndsAnOverlongSequence) {
@@ -184,13 +197,10 @@ TEST(Decoder, APauseEndsAnOverlongSequence) {
   EXPECT_TRUE(d.Pending());
   EXPECT_TRUE(d.Flush().empty());
   EXPECT_FALSE(d.Pending());
-  auto keys = d.Feed("5x");  // typed after the pause: keys again
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0].key, "5");
-  EXPECT_EQ(keys[1].key, "x");
+  EXPECT_EQ(shown(d.Feed("5x")), (Keys{"5", "x"}));  // typed after the pause: keys again
 }
 
-TEST(Decoder, LargePasteIsFewEvents) {
+TEST(Decoder, LargePasteIsOneEvent) {
   // 1 MiB of 1 KiB lines, arriving in terminal-sized reads.
   std::string line(1023, 'x');
   for (std::size_t i = 0; i < line.size(); i += 7) line[i] = ' ';
@@ -198,23 +208,23 @@ TEST(Decoder, LargePasteIsFewEvents) {
   while (text.size() < (1u << 20)) text += line + "\r\n";
   const std::string input = "\x1b[200~" + text + "\x1b[201~";
   KeyDecoder d;
-  std::vector<KeyEvent> keys;
+  std::vector<Event> events;
   for (std::size_t i = 0; i < input.size(); i += 4096)
-    for (auto& k : d.Feed(std::string_view(input).substr(i, 4096))) keys.push_back(std::move(k));
-  const std::size_t lines = text.size() / (line.size() + 2);
-  ASSERT_EQ(keys.size(), 2 * lines);  // each line one run, then "enter"
-  std::string back;
-  for (const auto& k : keys) back += k.key == "enter" ? "\r\n" : k.key;
-  EXPECT_EQ(back, text);
+    for (auto& ev : d.Feed(std::string_view(input).substr(i, 4096))) events.push_back(std::move(ev));
+  ASSERT_EQ(events.size(), 1u);
+  const auto* p = std::get_if<PasteEvent>(&events.front());
+  ASSERT_NE(p, nullptr);
+  std::string want;
+  for (std::size_t i = 0; i < text.size(); i += line.size() + 2) want += line + "\n";
+  EXPECT_EQ(p->Text, want);
   EXPECT_FALSE(d.Pending());
 }
 
 // Whether s is valid UTF-8 throughout.
 bool validUtf8(const std::string& s) {
-  KeyDecoder d;  // decoding it again must give it back unchanged
-  std::string back;
-  for (auto& k : d.Feed("\x1b[200~" + s + "\x1b[201~")) back += k.key;
-  return back == s;
+  KeyDecoder d;  // pasting it must give it back unchanged
+  const auto events = d.Feed("\x1b[200~" + s + "\x1b[201~");
+  return events.size() == 1 && std::get<PasteEvent>(events[0]).Text == s;
 }
 
 TEST(Decoder, RandomBytesNeverGiveRawEscapes) {
@@ -228,18 +238,23 @@ TEST(Decoder, RandomBytesNeverGiveRawEscapes) {
       const bool fromAlphabet = (rng() % 2) == 0;
       for (auto& b : bytes)
         b = fromAlphabet ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng() % 256);
-      std::vector<KeyEvent> keys = d.Feed(bytes);
+      std::vector<Event> keys = d.Feed(bytes);
       if (rng() % 4 == 0) {
         auto more = d.Flush();
         keys.insert(keys.end(), more.begin(), more.end());
         EXPECT_FALSE(d.Pending());
       }
-      for (const auto& k : keys) {
-        ASSERT_FALSE(k.key.empty());
-        ASSERT_EQ(k.key.find('\x1b'), std::string::npos) << "round " << round;
-        if (k.key.size() > 1) {
-          ASSERT_TRUE(validUtf8(k.key)) << "round " << round;
+      for (const auto& ev : keys) {
+        if (const auto* p = std::get_if<PasteEvent>(&ev)) {
+          ASSERT_FALSE(p->Text.empty()) << "round " << round;
+          continue;
         }
+        const Key k = std::get<KeyEvent>(ev).Key;
+        // No key is a control character or ESC as text.
+        ASSERT_FALSE(k.IsText() && (k.Code() < 0x20 || k.Code() == 0x7f)) << "round " << round;
+        std::string name = KeyName(k);
+        ASSERT_EQ(name.find('\x1b'), std::string::npos) << "round " << round;
+        ASSERT_TRUE(validUtf8(name)) << "round " << round;
       }
     }
   }
