@@ -4,6 +4,10 @@
 // registers). A new behaviour is one new file.
 //
 // Format, one directive per line ('#' starts a comment line):
+//   text                     a block up to a line "end": the text the
+//                            buffer starts with (default one empty line),
+//                            the cursor where the first "|" stands ("||"
+//                            is a "|" of the text); before any keys
 //   size W H                 terminal size (default 80 24), sent first
 //   keys TEXT                keys typed, in the key notation
 //                            (tui/notation.h): <name> is a named key
@@ -52,8 +56,34 @@ struct Step {
 
 struct Case {
   std::int64_t w = 80, h = 24;
+  std::vector<std::string> text{""};
+  vell::core::Position cursor;
   std::vector<Step> steps;
 };
+
+// The start text's lines, the marker taken out and its place noted.
+void readStartText(const std::vector<std::string>& body, Case& c, std::string& err) {
+  c.text.clear();
+  bool placed = false;
+  for (const std::string& raw : body) {
+    std::string line;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] != '|') {
+        line += raw[i];
+      } else if (i + 1 < raw.size() && raw[i + 1] == '|') {
+        line += '|';
+        ++i;
+      } else if (placed) {
+        err = "text: more than one cursor marker";
+      } else {
+        c.cursor = {static_cast<std::int64_t>(c.text.size()), static_cast<std::int64_t>(line.size())};
+        placed = true;
+      }
+    }
+    c.text.push_back(std::move(line));
+  }
+  if (c.text.empty()) c.text.emplace_back();
+}
 
 std::vector<vell::tui::Event> parseKeys(const std::string& text, std::string& err) {
   const vell::tui::ParsedKeys parsed = vell::tui::ParseKeys(text);
@@ -82,7 +112,7 @@ Case parseCase(const fs::path& p, std::string& err) {
       std::istringstream(arg) >> c.w >> c.h;
     } else if (dir == "keys") {
       c.steps.push_back(Step{dir, "", parseKeys(arg, err), {}});
-    } else if (dir == "lines" || dir == "screen" || dir == "dump") {
+    } else if (dir == "lines" || dir == "screen" || dir == "dump" || dir == "text") {
       std::vector<std::string> body;
       bool closed = false;
       while (std::getline(in, line)) {
@@ -93,6 +123,11 @@ Case parseCase(const fs::path& p, std::string& err) {
         body.push_back(line);
       }
       if (!closed) err = "block '" + dir + "' has no end";
+      if (dir == "text") {
+        if (!c.steps.empty()) err = "text must come before the keys and checks";
+        readStartText(body, c, err);
+        continue;
+      }
       c.steps.push_back(Step{dir, "", {}, body});
     } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
                dir == "statusbar" || dir == "register") {
@@ -201,7 +236,7 @@ void runCase(const fs::path& path) {
   // have ids 1 and 1000, and the dumps say so.
   vell::core::CurrentBufferId = 1;
   vell::core::CurrentWindowId = 1000;
-  auto m = vell::editor::NewModel({""}, vell::core::Position{0, 0});
+  auto m = vell::editor::NewModel(c.text, c.cursor);
   m->Init();
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
   bool quit = false;
