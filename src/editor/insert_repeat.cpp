@@ -85,6 +85,21 @@ void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
   }
 }
 
+// The keys that move the cursor, or delete what follows it: they can
+// reach other lines.
+bool movesOrDeletesAhead(tui::Key k) {
+  switch (k.Value()) {
+    case kDelete:
+    case kUp:
+    case kDown:
+    case kLeft:
+    case kRight:
+    case kHome:
+    case kEnd: return true;
+    default: return false;
+  }
+}
+
 bool opensLine(core::InsertEntry e) {
   return e == core::InsertEntry::OpenBelow || e == core::InsertEntry::OpenAbove;
 }
@@ -118,14 +133,9 @@ void Model::replayInsert() {
       case kCtrlW:
         // Joins at column 0 change the line count, which the check sees.
         break;
-      case kDelete:
-      case kUp:
-      case kDown:
-      case kLeft:
-      case kRight:
-      case kHome:
-      case kEnd: lineLocal = false; break;
-      default: break;  // a key that does nothing in insert mode
+      default:
+        if (movesOrDeletesAhead(k)) lineLocal = false;
+        break;  // any other key does nothing in insert mode
     }
   });
   if (!core::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
@@ -318,15 +328,10 @@ bool Model::replayText(std::int64_t reps, bool opens) {
         return;
       case kEnter:
       case kBackspace:
-      case kCtrlW:
-      case kDelete:
-      case kUp:
-      case kDown:
-      case kLeft:
-      case kRight:
-      case kHome:
-      case kEnd: onlyText = false; return;
-      default: return;  // a key that does nothing in insert mode
+      case kCtrlW: onlyText = false; return;
+      default:
+        if (movesOrDeletesAhead(k)) onlyText = false;
+        return;  // any other key does nothing in insert mode
     }
   });
   if (!onlyText) return false;

@@ -53,10 +53,7 @@ core::MaybeError Change(Model& m, const Target& t) {
       replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line));
       break;
     case SpanKind::Block:
-      (void)core::CutSpan(m, s);
-      m.SetCursorY(s.From.Line);
-      m.SetCursorX(std::min(s.From.Col, s.To.Col));
-      m.ClampCursorX();
+      (void)CutAndStand(m, s);
       m.SetMode(core::InsertMode);
       break;
     default: {
@@ -65,10 +62,7 @@ core::MaybeError Change(Model& m, const Target& t) {
         m.SetMode(core::InsertMode);
         break;
       }
-      const core::SharedLines removed = core::CutSpan(m, s);
-      m.SetCursorY(s.From.Line);
-      m.SetCursorX(s.From.Col);
-      m.ClampCursorX();
+      const core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
       m.UpdateDefaultRegister(core::CharwiseRegister,
                               std::vector<std::string>{core::JoinedText(*removed)});

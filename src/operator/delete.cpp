@@ -80,18 +80,8 @@ core::MaybeError Delete(Model& m, const Target& t) {
     case SpanKind::Lines:
       deleteLines(m, s);
       break;
-    case SpanKind::Block:
-      (void)core::CutSpan(m, s);
-      m.SetCursorY(s.From.Line);
-      m.SetCursorX(std::min(s.From.Col, s.To.Col));
-      m.ClampCursorX();
-      break;
     default:
-      if (core::IsEmpty(s)) break;
-      (void)core::CutSpan(m, s);
-      m.SetCursorY(s.From.Line);
-      m.SetCursorX(s.From.Col);
-      m.ClampCursorX();
+      if (!core::IsEmpty(s)) (void)CutAndStand(m, s);
       break;
   }
   return std::nullopt;

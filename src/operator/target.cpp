@@ -1,5 +1,9 @@
 #include "operator/target.h"
 
+#include <algorithm>
+
+#include "core/span_text.h"
+
 namespace vell::operator_ {
 
 Target Target::FromMotion(core::Mode mode, core::Position start, core::Position end,
@@ -17,6 +21,14 @@ Target Target::FromMotion(core::Mode mode, core::Position start, core::Position 
 
 Target Target::DoubledAt(core::Position cursor, std::int64_t count) {
   return Target{core::Span{core::SpanKind::Lines, cursor, cursor}, cursor, true, count};
+}
+
+core::SharedLines CutAndStand(core::Model& m, const core::Span& s) {
+  core::SharedLines removed = core::CutSpan(m, s);
+  m.SetCursorY(s.From.Line);
+  m.SetCursorX(s.Kind == core::SpanKind::Block ? std::min(s.From.Col, s.To.Col) : s.From.Col);
+  m.ClampCursorX();
+  return removed;
 }
 
 }  // namespace vell::operator_

@@ -25,4 +25,9 @@ struct Target {
 
 using OperatorFn = core::MaybeError (*)(core::Model& m, const Target& t);
 
+// Cuts a characterwise or block span (inclusive) and puts the cursor where
+// it began (a block: its top line and left column), clamped to the line;
+// gives back what was cut.
+core::SharedLines CutAndStand(core::Model& m, const core::Span& s);
+
 }  // namespace vell::operator_
