@@ -8,6 +8,7 @@
 #include "action/insert.h"
 #include "core/budget.h"
 #include "core/span_text.h"
+#include "motion/object.h"
 #include "operator/target.h"
 #include "tui/utf8.h"
 
@@ -48,6 +49,8 @@ void Handler::Reset() {
   operator_ = nullptr;
   operatorKeys_ = {};
   pending_ = {};
+  awaiting_ = nullptr;
+  awaitingKeys_ = {};
 }
 
 void Handler::Handle(Model& m, tui::Key key) {
@@ -113,8 +116,32 @@ void Handler::HandlePaste(Model& m, std::string_view text) {
   }
 }
 
+// The argument key of a row that takes one: a character, or enter (as a
+// line break); 0 for anything else.
+char32_t argumentOf(const KeySeq& keys) {
+  if (keys.Size != 1) return 0;
+  const tui::Key k = keys.Keys[0];
+  if (k.IsText()) return k.Code();
+  if (k.Is(tui::NamedKey::Enter)) return U'\r';
+  if (k.Is(tui::NamedKey::Tab)) return U'\t';
+  return 0;
+}
+
 void Handler::handleSequence(Model& m, const KeySeq& keys) {
   const core::Mode mode = m.Mode();
+  if (awaiting_ != nullptr) {
+    // The key after f, t, i or a is the argument, whatever it is bound to.
+    const Row* row = awaiting_;
+    const KeySeq seq = awaitingKeys_;
+    awaiting_ = nullptr;
+    const char32_t arg = argumentOf(keys);
+    if (arg == 0) {
+      Reset();
+      return;
+    }
+    dispatch(m, *row, seq, arg);
+    return;
+  }
   // While a sequence is pending, digits are keys, not counts.
   if (pending_.Size == 0 && tryAccumulateCount(keys)) return;
 
@@ -130,16 +157,33 @@ void Handler::handleSequence(Model& m, const KeySeq& keys) {
     return;
   }
 
+  // After an operator the text objects come first: di( is no insert.
+  const bool afterOperator = state_ == StateOperatorPending || state_ == StateMotionCount;
+  auto lookup = [&](const KeySeq& s) -> const Row* {
+    if (afterOperator) {
+      if (const Row* row = OperatorPendingKeymap().Lookup(s)) return row;
+    }
+    return currentKeymap_->Lookup(s);
+  };
+  auto start = [&](const Row& row, const KeySeq& s) {
+    if (row.TakesChar) {
+      awaiting_ = &row;
+      awaitingKeys_ = s;
+      return;
+    }
+    dispatch(m, row, s, 0);
+  };
+
   KeySeq seq = pending_;
   bool fits = true;
   for (std::size_t i = 0; i < keys.Size && fits; ++i) fits = seq.Push(keys.Keys[i]);
   if (fits) {
-    if (const Row* row = currentKeymap_->Lookup(seq)) {
+    if (const Row* row = lookup(seq)) {
       pending_ = {};
-      dispatch(m, *row, seq);
+      start(*row, seq);
       return;
     }
-    if (currentKeymap_->HasPrefix(seq)) {
+    if (currentKeymap_->HasPrefix(seq) || (afterOperator && OperatorPendingKeymap().HasPrefix(seq))) {
       pending_ = seq;
       return;
     }
@@ -147,8 +191,8 @@ void Handler::handleSequence(Model& m, const KeySeq& keys) {
   if (pending_.Size != 0) {
     // The sequence failed: the last key alone, in the state it met.
     pending_ = {};
-    if (const Row* row = currentKeymap_->Lookup(keys)) {
-      dispatch(m, *row, keys);
+    if (const Row* row = lookup(keys)) {
+      start(*row, keys);
       return;
     }
   }
@@ -183,41 +227,51 @@ std::int64_t Handler::effectiveCount() const {
   return std::min(core::SatMul(a, b), kMaxCount);
 }
 
-void Handler::dispatch(Model& m, const Row& row, const KeySeq& seq) {
-  switch (state_) {
-    case StateReady:
-    case StateCount:
-      handleInitial(m, row, seq);
-      return;
-    case StateOperatorPending:
-    case StateMotionCount:
-      handleAfterOperator(m, row, seq);
-      return;
-  }
-  Reset();
-}
-
 namespace {
 
-core::Params paramsFor(const Row& row, std::int64_t count, bool given) {
+core::Params paramsFor(const Row& row, std::int64_t count, bool given, char32_t arg) {
   core::Params p;
   if (row.Counted) {
     p.Count = count;
     p.CountGiven = given;
+  }
+  if (row.Kind == RowKind::TextObject) {
+    p.Object = arg;
+    p.Inner = row.Inner;
+  } else {
+    p.Char = arg;
   }
   return p;
 }
 
 }  // namespace
 
-void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq) {
-  const std::int64_t n = effectiveCount();
-  const bool given = count1_ != 0 || count2_ != 0;
+void Handler::dispatch(Model& m, const Row& row, const KeySeq& seq, char32_t arg) {
+  const core::Params p = paramsFor(row, effectiveCount(), count1_ != 0 || count2_ != 0, arg);
+  switch (state_) {
+    case StateReady:
+    case StateCount:
+      handleInitial(m, row, seq, p);
+      return;
+    case StateOperatorPending:
+    case StateMotionCount:
+      handleAfterOperator(m, row, seq, p);
+      return;
+  }
+  Reset();
+}
+
+void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const core::Params& p) {
   switch (row.Kind) {
     case RowKind::Motion:
     case RowKind::Action:
       Reset();
-      report(m, row.Run(m, paramsFor(row, n, given)));
+      report(m, row.Run(m, p));
+      return;
+    case RowKind::TextObject:
+      // Only the visual modes bind text objects outside an operator.
+      Reset();
+      (void)motion::SelectObjectInVisual(m, p);
       return;
     case RowKind::Operator:
       if (core::IsVisualMode(m.Mode())) {
@@ -237,7 +291,7 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq) {
   }
 }
 
-void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq) {
+void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, core::Params p) {
   const std::int64_t n = effectiveCount();
   const Row* op = operator_;
   const bool doubled = row.Kind == RowKind::Operator && seq == operatorKeys_;
@@ -251,9 +305,18 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq) {
   if (row.Kind == RowKind::Motion) {
     // The motion's own error is not the operator's: the span is where it
     // left the cursor.
-    (void)row.Run(m, paramsFor(row, n, true));
+    if (!row.Counted) p.Count = 1;
+    (void)row.Run(m, p);
     const Position end{m.CursorY(), m.CursorX()};
     report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, row.Type)));
+    return;
+  }
+  if (row.Kind == RowKind::TextObject) {
+    // No such object there: the operator does nothing.
+    if (const auto span = row.Select(m, p)) {
+      report(m, op->Operate(m, operator_::Target{*span, cursor, false, 1}));
+    }
+    return;
   }
   // An action or another operator: nothing runs.
 }

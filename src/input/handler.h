@@ -49,13 +49,15 @@ class Handler {
   const Row* operator_ = nullptr;  // the operator waiting for its motion
   KeySeq operatorKeys_;            // the keys that chose it
   KeySeq pending_;                 // an unfinished sequence, such as "g"
+  const Row* awaiting_ = nullptr;  // a row waiting for its argument key (f, i)
+  KeySeq awaitingKeys_;            // the keys that chose it
   const Keymap* currentKeymap_ = nullptr;
 
   // One key, or a pasted run taken as one key, in normal or visual mode.
   void handleSequence(core::Model& m, const KeySeq& keys);
-  void dispatch(core::Model& m, const Row& row, const KeySeq& seq);
-  void handleInitial(core::Model& m, const Row& row, const KeySeq& seq);
-  void handleAfterOperator(core::Model& m, const Row& row, const KeySeq& seq);
+  void dispatch(core::Model& m, const Row& row, const KeySeq& seq, char32_t arg);
+  void handleInitial(core::Model& m, const Row& row, const KeySeq& seq, const core::Params& p);
+  void handleAfterOperator(core::Model& m, const Row& row, const KeySeq& seq, core::Params p);
   bool tryAccumulateCount(const KeySeq& keys);
   void handleInsertKey(core::Model& m, tui::Key key);
   void handleCommandKey(core::Model& m, tui::Key key);

@@ -13,6 +13,7 @@
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
+#include "motion/object.h"
 #include "motion/word.h"
 #include "operator/change.h"
 #include "operator/delete.h"
@@ -55,6 +56,10 @@ constexpr Row action(std::string_view keys, CommandFn f, bool counted) {
 }
 constexpr Row op(std::string_view keys, operator_::OperatorFn f) {
   return Row{keys, RowKind::Operator, nullptr, f, CharwiseExclusive, false};
+}
+// i and a, then the object's key.
+constexpr Row object(std::string_view keys, ObjectFn f, bool inner) {
+  return Row{keys, RowKind::TextObject, nullptr, nullptr, CharwiseExclusive, true, true, f, inner};
 }
 
 // The command line's enter: the text goes to the default registry.
@@ -105,6 +110,12 @@ constexpr Row kNormal[] = {
     action("S", action::SubstituteLine, true),
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
+};
+
+// Text objects, after an operator and in the visual modes.
+constexpr Row kObjects[] = {
+    object("i", motion::SelectObject, true),
+    object("a", motion::SelectObject, false),
 };
 
 constexpr Row kVisual[] = {
@@ -181,7 +192,11 @@ const Keymap& NormalKeymap() {
   return k;
 }
 const Keymap& VisualKeymap() {
-  static const Keymap k{kMotions, kVisual};
+  static const Keymap k{kMotions, kVisual, kObjects};
+  return k;
+}
+const Keymap& OperatorPendingKeymap() {
+  static const Keymap k{kObjects};
   return k;
 }
 const Keymap& InsertKeymap() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -33,11 +34,15 @@ struct KeySeqHash {
   std::size_t operator()(const KeySeq& s) const noexcept;
 };
 
-enum class RowKind { Motion, Action, Operator };
+enum class RowKind { Motion, Action, Operator, TextObject };
 
 // A motion or an action: reads the count and arguments from Params and
 // gives back what went wrong, if anything.
 using CommandFn = core::MaybeError (*)(core::Model& m, const core::Params& p);
+
+// A text object: the span it covers at the cursor, or nothing when there
+// is none there. Params carries the object's key (Object) and i or a.
+using ObjectFn = std::optional<core::Span> (*)(core::Model& m, const core::Params& p);
 
 struct Row {
   std::string_view Keys;  // in the key notation: "gg", "<ctrl+d>"
@@ -48,6 +53,11 @@ struct Row {
   // Whether the typed count reaches the function; without it the count is
   // dropped and the function runs with a count of 1.
   bool Counted = false;
+  // Whether the row takes the key typed after it as its argument (the x
+  // of fx, the w of iw); the row runs once that key is typed.
+  bool TakesChar = false;
+  ObjectFn Select = nullptr;  // text objects
+  bool Inner = false;         // text objects: i rather than a
 };
 
 class Keymap {
@@ -68,8 +78,10 @@ class Keymap {
   std::unordered_set<KeySeq, KeySeqHash> prefixes_;
 };
 
-// The four keymaps, built once.
+// The four keymaps, built once, and the rows that only follow an operator
+// (the text objects), looked up before the normal keymap's.
 const Keymap& NormalKeymap();
+const Keymap& OperatorPendingKeymap();
 const Keymap& VisualKeymap();
 const Keymap& InsertKeymap();
 const Keymap& CommandKeymap();
