@@ -381,15 +381,16 @@ std::string filePart(const core::Buffer& b, std::int64_t room) {
   const std::string safe = SafeText(name);
   if (!cut && tui::TextWidth(safe) + flagCells <= room) return safe + flags;
   if (room - flagCells >= 2) {
-    // The longest end of the name that fits beside the "<".
+    // The longest end of the name that fits beside the "<", if any does.
     const std::int64_t budget = room - flagCells - 1;
     std::vector<std::pair<std::int64_t, std::int64_t>> glyphs;  // start, cells
     forEachGlyph(safe, [&](const Glyph& g) { glyphs.emplace_back(g.First, GlyphCells(g, 0, 1)); });
     std::int64_t used = 0;
     std::size_t from = glyphs.size();
     while (from > 0 && used + glyphs[from - 1].second <= budget) used += glyphs[--from].second;
-    const std::size_t at = from < glyphs.size() ? static_cast<std::size_t>(glyphs[from].first) : safe.size();
-    return "<" + safe.substr(at) + flags;
+    if (from < glyphs.size()) {
+      return "<" + safe.substr(static_cast<std::size_t>(glyphs[from].first)) + flags;
+    }
   }
   if (!flags.empty() && flagCells - 1 <= room) return flags.substr(1);
   return "";
