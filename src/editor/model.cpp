@@ -1,4 +1,5 @@
 #include "editor/model.h"
+#include "editor/view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +100,44 @@ void Model::SetCommandCursor(std::int64_t cur) {
 
 // ---- viewport ----------------------------------------------------------------
 
+namespace {
+
+// Sideways: when the cells the cursor covers leave the text area, the
+// first column shown moves by half the text width, as many times as bring
+// them back (the left edge winning when they cannot all fit), never before
+// column 0. The gutter stays where it is. A view scrolled further than
+// the cursor line needs (the window was widened, the line shortened)
+// moves back by the same steps while the rest of the line still fits.
+void adjustScrollX(const Model& m, core::Window& w) {
+  const std::int64_t width = TextAreaWidth(m);
+  if (width <= 0) return;  // no text shows: nothing to keep in view
+  const std::int64_t step = std::max<std::int64_t>(1, width / 2);
+  const std::string_view line = w.Buffer->Line(w.Cursor.Line);
+  const std::int64_t tabStop = TabStop(m.settings_().TabSize);
+  const CursorPlace cursor =
+      CursorCells(line, w.Cursor.Col, tabStop, m.mode_() == core::InsertMode);
+  auto steps = [step](std::int64_t cells) {
+    return SatMul(SatAdd(cells / step, cells % step != 0 ? 1 : 0), step);
+  };
+  std::int64_t x = std::max<std::int64_t>(0, w.ScrollX);
+  const std::int64_t right = SatAdd(x, width);  // the first cell past the area
+  if (cursor.Last >= right) x = SatAdd(x, steps(SatAdd(SatSub(cursor.Last, right), 1)));
+  if (cursor.First < x) x = std::max<std::int64_t>(0, SatSub(x, steps(SatSub(x, cursor.First))));
+  if (x > 0) {
+    // The line-break cell must lie at or before this for one step back;
+    // only the cells from the cursor up to it are walked.
+    const std::int64_t last = SatSub(SatAdd(SatSub(x, step), width), 1);
+    const CellPos end = Advance(line, cursor.At, INT64_MAX, last, tabStop);
+    if (end.Byte >= static_cast<std::int64_t>(line.size()) && end.Cell <= last) {
+      const std::int64_t back = SatMul(SatSub(SatSub(SatAdd(x, width), 1), end.Cell) / step, step);
+      x = std::max<std::int64_t>(0, SatSub(x, back));
+    }
+  }
+  w.ScrollX = x;
+}
+
+}  // namespace
+
 void Model::AdjustScroll() {
   auto& w = ActiveWindow();
   const std::int64_t h = SatSub(w.Height, 2);
@@ -113,6 +152,7 @@ void Model::AdjustScroll() {
   s = std::min(s, maxScroll);
   if (s < 0) s = 0;
   w.ScrollY = s;
+  adjustScrollX(*this, w);
 }
 
 }  // namespace vell::editor

@@ -4,9 +4,13 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/budget.h"
 #include "core/mode.h"
+#include "editor/line_cells.h"
+#include "tui/style.h"
 
 namespace vell::editor {
 
@@ -15,52 +19,9 @@ using core::SatSub;
 
 namespace {
 
-// One character of a line: its byte range [first, last] and the text that
-// stands for it on screen.
-struct Glyph {
-  std::int64_t first = 0;
-  std::int64_t last = 0;
-  std::int32_t cp = -1;  // -1 for an invalid byte
-  std::string_view raw;  // the character's own bytes
-};
-
-bool printableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
-
-// The character of text that starts at byte pos; an invalid byte is a
-// character of its own.
-Glyph glyphAt(std::string_view text, std::int64_t pos) {
-  Glyph g;
-  g.first = pos;
-  const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]);
-  std::int64_t len = 1;
-  if (printableAscii(c)) {
-    g.cp = c;
-  } else {
-    const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    utf8proc_int32_t cp = -1;
-    utf8proc_ssize_t n = utf8proc_iterate(base + pos, static_cast<utf8proc_ssize_t>(text.size()) - pos, &cp);
-    if (n <= 0) {
-      cp = -1;
-    } else {
-      len = n;
-    }
-    g.cp = cp;
-  }
-  g.last = pos + len - 1;
-  g.raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
-  return g;
-}
-
-// Calls f(glyph) for each character of text.
-template <typename F>
-void forEachGlyph(std::string_view text, F&& f) {
-  const auto size = static_cast<std::int64_t>(text.size());
-  for (std::int64_t pos = 0; pos < size;) {
-    Glyph g = glyphAt(text, pos);
-    f(g);
-    pos = g.last + 1;
-  }
-}
+// No terminal is wider than this (its width is a 16-bit field): a row
+// draws at most this many text cells, whatever a tab stop says.
+constexpr std::int64_t kMaxRowCells = 65535;
 
 void appendCodePoint(std::string& out, std::int32_t cp) {
   utf8proc_uint8_t buf[4];
@@ -72,18 +33,18 @@ void appendCodePoint(std::string& out, std::int32_t cp) {
 // U+2400+c, DEL U+2421), C1 controls and invalid bytes U+FFFD, so that no
 // text can drive the terminal and every character is one visible cell.
 void appendShown(std::string& out, const Glyph& g, bool keepNewlines) {
-  if (g.cp < 0) {
+  if (g.Cp < 0) {
     appendCodePoint(out, 0xFFFD);
-  } else if (g.cp == '\n' && keepNewlines) {
+  } else if (g.Cp == '\n' && keepNewlines) {
     out += '\n';
-  } else if (g.cp < 0x20) {
-    appendCodePoint(out, 0x2400 + g.cp);
-  } else if (g.cp == 0x7F) {
+  } else if (g.Cp < 0x20) {
+    appendCodePoint(out, 0x2400 + g.Cp);
+  } else if (g.Cp == 0x7F) {
     appendCodePoint(out, 0x2421);
-  } else if (g.cp >= 0x80 && g.cp <= 0x9F) {
+  } else if (g.Cp >= 0x80 && g.Cp <= 0x9F) {
     appendCodePoint(out, 0xFFFD);
   } else {
-    out += g.raw;
+    out += g.Raw;
   }
 }
 
@@ -102,21 +63,31 @@ std::int64_t appendPlain(std::string& out, std::string_view text, std::int64_t p
                          std::int64_t until, bool keepNewlines) {
   until = std::min(until, static_cast<std::int64_t>(text.size()));
   while (pos < until) {
-    std::int64_t run = pos;
-    while (run < until && printableAscii(static_cast<unsigned char>(text[static_cast<std::size_t>(run)]))) ++run;
+    const std::int64_t run = PrintableRunEnd(text, pos, until);
     out.append(text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(run - pos)));
     pos = run;
     if (pos >= until) break;
-    Glyph g = glyphAt(text, pos);
-    if (g.last >= until) break;
+    Glyph g = GlyphAt(text, pos);
+    if (g.Last >= until) break;
     appendShown(out, g, keepNewlines);
-    pos = g.last + 1;
+    pos = g.Last + 1;
   }
   return pos;
 }
 
 void appendPlain(std::string& out, std::string_view text, bool keepNewlines) {
   appendPlain(out, text, 0, static_cast<std::int64_t>(text.size()), keepNewlines);
+}
+
+// Calls f(glyph) for each character of text.
+template <typename F>
+void forEachGlyph(std::string_view text, F&& f) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::int64_t pos = 0; pos < size;) {
+    Glyph g = GlyphAt(text, pos);
+    f(g);
+    pos = g.Last + 1;
+  }
 }
 
 // Unicode's White_Space property.
@@ -129,9 +100,9 @@ bool isWhiteSpace(std::int32_t cp) {
 bool isBlank(std::string_view text) {
   const auto size = static_cast<std::int64_t>(text.size());
   for (std::int64_t pos = 0; pos < size;) {
-    const Glyph g = glyphAt(text, pos);
-    if (!isWhiteSpace(g.cp)) return false;
-    pos = g.last + 1;
+    const Glyph g = GlyphAt(text, pos);
+    if (!isWhiteSpace(g.Cp)) return false;
+    pos = g.Last + 1;
   }
   return true;
 }
@@ -170,100 +141,259 @@ bool rangeInsideSelection(const Model& m, std::int64_t first, std::int64_t last,
 
 std::int64_t clampPad(std::int64_t cells) { return std::clamp<std::int64_t>(cells, 0, kMaxPadCells); }
 
+// The number the gutter shows for buffer line i with the cursor on line
+// cy, and whether it is the cursor's (which has its own colour).
+std::pair<std::int64_t, bool> gutterNumber(const core::Settings& s, std::int64_t i,
+                                           std::int64_t cy) {
+  if (!s.RelativeNumber) return {SatAdd(i, 1), i == cy};
+  if (i > cy) return {SatSub(i, cy), false};
+  if (i == cy) return {s.Number ? SatAdd(i, 1) : 0, true};
+  return {SatSub(cy, i), false};
+}
+
 // The gutter of buffer line i with the cursor on line cy.
 std::string gutter(const Model& m, std::int64_t i, std::int64_t cy) {
   const auto& s = m.settings_();
-  std::int64_t n = 0;
-  bool current = false;
-  if (s.RelativeNumber) {
-    if (i > cy) {
-      n = SatSub(i, cy);
-    } else if (i == cy) {
-      n = s.Number ? SatAdd(i, 1) : 0;
-      current = true;
-    } else {
-      n = SatSub(cy, i);
-    }
-  } else {
-    n = SatAdd(i, 1);
-    current = i == cy;
-  }
+  const auto [n, current] = gutterNumber(s, i, cy);
   std::string text = fmt::format("{:>{}} ", n, clampPad(SatSub(s.GutterSize, 1)));
   return m.gutterStyle(current).Render(text);
 }
 
-// One text row: the gutter, then each character with the cursor and the
-// selection marked, then the line-break cell.
-void drawLine(const Model& m, std::string& out, std::int64_t i) {
-  const auto& w = m.activeWindowConst();
-  const auto& s = m.settings_();
-  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
-  const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
-  const bool visual = core::IsVisualMode(m.mode_());
-  const bool cursorLine = i == cy;
-  if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
+// The cells gutter(m, i, cy) takes: the number, padded to the gutter
+// size, and a blank (a number wider than the gutter widens it).
+std::int64_t gutterCells(const core::Settings& s, std::int64_t i, std::int64_t cy) {
+  if (!s.Number && !s.RelativeNumber) return 0;
+  std::int64_t n = gutterNumber(s, i, cy).first;
+  std::int64_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return std::max(digits, clampPad(SatSub(s.GutterSize, 1))) + 1;
+}
 
-  const std::string_view line = w.Buffer->Line(i);
-  // The line-break cell stands just past the whole line; the characters
-  // drawn are those of its first kMaxRowBytes bytes.
+// The part of a line one row draws, sideways scrolling applied: the
+// cells from left on. The row starts at the character that covers cell
+// left (or the first one after it) and draws at most kMaxRowBytes bytes
+// and kMaxRowCells cells from there.
+struct RowPart {
+  std::string_view text;    // the line up to the last byte the row may draw
+  bool whole = false;       // text is the whole line: its line-break cell may show
+  CellPos start;            // the first character drawn, possibly cut by the left edge
+  std::int64_t left = 0;    // the first cell shown
+  std::int64_t right = 0;   // the cell past the last one drawn
+  std::int64_t tabStop = 1;
+};
+
+RowPart visiblePart(const Model& m, std::string_view line) {
+  RowPart r;
+  r.left = std::max<std::int64_t>(0, m.activeWindowConst().ScrollX);
+  r.right = SatAdd(r.left, kMaxRowCells);
+  r.tabStop = TabStop(m.settings_().TabSize);
+  // Only the bytes before the first cell shown are walked to find it.
+  if (r.left > 0) r.start = Advance(line, CellPos{}, INT64_MAX, r.left, r.tabStop);
   const auto size = static_cast<std::int64_t>(line.size());
-  const std::string_view text = std::string_view(line).substr(0, static_cast<std::size_t>(kMaxRowBytes));
-  const auto shownSize = static_cast<std::int64_t>(text.size());
-  if (!visual) {
-    // At most one styled cell: the cursor's, on its line.
-    if (cursorLine && cx >= 0 && cx < shownSize) {
-      std::int64_t at = appendPlain(out, text, 0, cx, false);
-      Glyph g = glyphAt(text, at);
-      out += m.cursorStyle().Render(shown(g));
-      appendPlain(out, text, g.last + 1, shownSize, false);
-    } else {
-      appendPlain(out, text, false);
-    }
-    if (cursorLine && cx == size) out += m.cursorStyle().Render(" ");
+  const std::int64_t end = std::min(size, SatAdd(r.start.Byte, kMaxRowBytes));
+  r.text = line.substr(0, static_cast<std::size_t>(end));
+  r.whole = end == size;
+  return r;
+}
+
+// The cells [from, to) of a character that takes [at, at + cells): the
+// character itself when all of it shows; blanks for a tab, and for a wide
+// character cut by an edge of the row.
+void appendCells(std::string& out, const Glyph& g, std::int64_t at, std::int64_t cells,
+                 std::int64_t from, std::int64_t to) {
+  if (g.Cp == '\t' || from > at || to < SatAdd(at, cells)) {
+    out.append(static_cast<std::size_t>(std::max<std::int64_t>(0, to - from)), ' ');
+  } else {
+    appendShown(out, g, false);
+  }
+}
+
+// A tab's visible cells [from, to), the cell `mark` written by marked(),
+// the blanks around it by blanks(n).
+template <typename Blanks, typename Marked>
+void splitTab(std::int64_t from, std::int64_t to, std::int64_t mark, Blanks&& blanks,
+              Marked&& marked) {
+  if (mark < from || mark >= to) {
+    blanks(to - from);
     return;
   }
-  // Neighbouring characters of one kind (selected, or plain) are written
-  // as one styled piece: a selected line then costs about its bytes, not
-  // a style's control sequences for every character.
-  enum class Kind { Plain, Highlight };
-  Kind runKind = Kind::Plain;
+  if (mark > from) blanks(mark - from);
+  marked();
+  if (to > mark + 1) blanks(to - mark - 1);
+}
+
+// A row outside the visual modes: at most one styled cell, the cursor's,
+// on its line; the rest is copied in runs.
+void drawPlainRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
+                  std::int64_t lineSize) {
+  const auto n = static_cast<std::int64_t>(r.text.size());
+  const bool insert = m.mode_() == core::InsertMode;
+  CellPos p = r.start;
+  while (p.Byte < n && p.Cell < r.right) {
+    if (p.Cell >= r.left) {
+      // Printable ASCII up to the cursor or the row's end: one cell a byte.
+      std::int64_t until = std::min(n, p.Byte + (r.right - p.Cell));
+      if (cx >= p.Byte && cx < until) until = cx;
+      const std::int64_t run = PrintableRunEnd(r.text, p.Byte, until);
+      out.append(r.text.substr(static_cast<std::size_t>(p.Byte), static_cast<std::size_t>(run - p.Byte)));
+      p.Cell += run - p.Byte;
+      p.Byte = run;
+      if (p.Byte >= n || p.Cell >= r.right) break;
+    }
+    const Glyph g = GlyphAt(r.text, p.Byte);
+    const std::int64_t cells = GlyphCells(g, p.Cell, r.tabStop);
+    const std::int64_t end = SatAdd(p.Cell, cells);
+    const std::int64_t from = std::max(p.Cell, r.left), to = std::min(end, r.right);
+    if (cx < g.First || cx > g.Last) {
+      appendCells(out, g, p.Cell, cells, from, to);
+    } else if (g.Cp == '\t') {
+      splitTab(from, to, insert ? p.Cell : end - 1,
+               [&](std::int64_t k) { out.append(static_cast<std::size_t>(k), ' '); },
+               [&] { out += m.cursorStyle().Render(" "); });
+    } else {
+      std::string cell;
+      appendCells(cell, g, p.Cell, cells, from, to);
+      out += m.cursorStyle().Render(cell);
+    }
+    p = CellPos{g.Last + 1, end};
+  }
+  // The line-break cell stands just past the whole line.
+  if (r.whole && p.Byte >= n && cx == lineSize && p.Cell >= r.left && p.Cell < r.right) {
+    out += m.cursorStyle().Render(" ");
+  }
+}
+
+// A row in a visual mode. Neighbouring characters of one kind (selected,
+// or plain) are written as one styled piece: a selected line then costs
+// about its bytes, not a style's control sequences for every character.
+void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t i,
+                     std::int64_t lineSize) {
+  const auto& w = m.activeWindowConst();
+  const bool cursorLine = i == w.Cursor.Line;
+  const std::int64_t cx = cursorLine ? w.Cursor.Col : -1;
+  const std::int64_t ax = i == w.Anchor.Line ? w.Anchor.Col : -1;
+  const tui::Style cursor = m.cursorStyle();
+  const tui::Style anchor = m.visualAnchorStyle();
+  const tui::Style highlight = m.visualHighlightStyle();
+  bool runSelected = false;
   std::string run;
   auto flush = [&] {
     if (run.empty()) return;
-    out += runKind == Kind::Highlight ? m.visualHighlightStyle().Render(run) : run;
+    out += runSelected ? highlight.Render(run) : run;
     run.clear();
   };
-  auto addRun = [&](Kind k, const Glyph* g) {
-    if (k != runKind) {
+  // The run that the next cells join.
+  auto runOf = [&](bool selected) -> std::string& {
+    if (selected != runSelected) {
       flush();
-      runKind = k;
+      runSelected = selected;
     }
-    if (g != nullptr) {
-      appendShown(run, *g, false);
-    } else {
-      run += ' ';
-    }
+    return run;
   };
   auto single = [&](const tui::Style& style, const std::string& cell) {
     flush();
     out += style.Render(cell);
   };
-  forEachGlyph(text, [&](const Glyph& g) {
-    if (cursorLine && cx >= g.first && cx <= g.last) {
-      single(m.cursorStyle(), shown(g));
-    } else if (i == ay && ax >= g.first && ax <= g.last) {
-      single(m.visualAnchorStyle(), shown(g));
-    } else {
-      addRun(rangeInsideSelection(m, g.first, g.last, i) ? Kind::Highlight : Kind::Plain, &g);
+  const auto n = static_cast<std::int64_t>(r.text.size());
+  CellPos p = r.start;
+  while (p.Byte < n && p.Cell < r.right) {
+    const Glyph g = GlyphAt(r.text, p.Byte);
+    const std::int64_t cells = GlyphCells(g, p.Cell, r.tabStop);
+    const std::int64_t end = SatAdd(p.Cell, cells);
+    const std::int64_t from = std::max(p.Cell, r.left), to = std::min(end, r.right);
+    const bool selected = rangeInsideSelection(m, g.First, g.Last, i);
+    const tui::Style* mark = nullptr;
+    if (cx >= g.First && cx <= g.Last) {
+      mark = &cursor;
+    } else if (ax >= g.First && ax <= g.Last) {
+      mark = &anchor;
     }
-  });
+    if (mark == nullptr) {
+      appendCells(runOf(selected), g, p.Cell, cells, from, to);
+    } else if (g.Cp == '\t') {
+      // The cursor and the anchor stand on a tab's last cell.
+      splitTab(from, to, end - 1,
+               [&](std::int64_t k) { runOf(selected).append(static_cast<std::size_t>(k), ' '); },
+               [&] { single(*mark, " "); });
+    } else {
+      std::string cell;
+      appendCells(cell, g, p.Cell, cells, from, to);
+      single(*mark, cell);
+    }
+    p = CellPos{g.Last + 1, end};
+  }
   // The line-break position is the byte just past the line.
-  if (cursorLine && cx == size) {
-    single(m.cursorStyle(), " ");
-  } else if (rangeInsideSelection(m, size, size, i)) {
-    addRun(Kind::Highlight, nullptr);
+  if (r.whole && p.Byte >= n && p.Cell >= r.left && p.Cell < r.right) {
+    if (cx == lineSize) {
+      single(cursor, " ");
+    } else if (rangeInsideSelection(m, lineSize, lineSize, i)) {
+      runOf(true) += ' ';
+    }
   }
   flush();
+}
+
+// One text row: the gutter, then the line's cells from the window's first
+// text column on, with the cursor and the selection marked.
+void drawLine(const Model& m, std::string& out, std::int64_t i) {
+  const auto& w = m.activeWindowConst();
+  const auto& s = m.settings_();
+  const std::int64_t cy = w.Cursor.Line;
+  if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
+  const std::string_view line = w.Buffer->Line(i);
+  const RowPart r = visiblePart(m, line);
+  const auto size = static_cast<std::int64_t>(line.size());
+  if (core::IsVisualMode(m.mode_())) {
+    drawSelectedRow(m, out, r, i, size);
+  } else {
+    drawPlainRow(m, out, r, i == cy ? w.Cursor.Col : -1, size);
+  }
+}
+
+// What the status bar tells of a file buffer after its name.
+std::string fileFlags(const core::Buffer& b) {
+  std::string f;
+  if (b.Modified) f += " [+]";
+  if (b.NewFile) f += " [New]";
+  if (b.Dos) f += " [dos]";
+  if (b.ReadOnly) f += " [RO]";
+  return f;
+}
+
+// The buffer's file name and flags in at most room cells, "" for a buffer
+// without a file name. When the whole does not fit, the name is cut first:
+// its end stays, after a "<"; then it goes, and the flags last.
+std::string filePart(const core::Buffer& b, std::int64_t room) {
+  if (b.Filename.empty()) return "";
+  const std::string flags = fileFlags(b);
+  const auto flagCells = static_cast<std::int64_t>(flags.size());
+  // A name longer than any row is cut to its end first, on a character
+  // boundary where the text allows.
+  std::string_view name = b.Filename;
+  bool cut = false;
+  if (name.size() > static_cast<std::size_t>(kMaxRowBytes)) {
+    name = name.substr(name.size() - static_cast<std::size_t>(kMaxRowBytes));
+    for (int k = 0; k < 3 && !name.empty() && (static_cast<unsigned char>(name[0]) & 0xC0) == 0x80; ++k) {
+      name.remove_prefix(1);
+    }
+    cut = true;
+  }
+  const std::string safe = SafeText(name);
+  if (!cut && tui::TextWidth(safe) + flagCells <= room) return safe + flags;
+  if (room - flagCells >= 2) {
+    // The longest end of the name that fits beside the "<", if any does.
+    const std::int64_t budget = room - flagCells - 1;
+    std::vector<std::pair<std::int64_t, std::int64_t>> glyphs;  // start, cells
+    forEachGlyph(safe, [&](const Glyph& g) { glyphs.emplace_back(g.First, GlyphCells(g, 0, 1)); });
+    std::int64_t used = 0;
+    std::size_t from = glyphs.size();
+    while (from > 0 && used + glyphs[from - 1].second <= budget) used += glyphs[--from].second;
+    if (from < glyphs.size()) {
+      return "<" + safe.substr(static_cast<std::size_t>(glyphs[from].first)) + flags;
+    }
+  }
+  if (!flags.empty() && flagCells - 1 <= room) return flags.substr(1);
+  return "";
 }
 
 }  // namespace
@@ -282,6 +412,12 @@ bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
 bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line) {
   const auto& a = m.activeWindowConst().Anchor;
   return col == a.Col && line == a.Line;
+}
+
+std::int64_t TextAreaWidth(const Model& m) {
+  const auto& w = m.activeWindowConst();
+  const auto& s = m.settings_();
+  return SatSub(w.Width, gutterCells(s, w.Cursor.Line, w.Cursor.Line));
 }
 
 std::string Model::View() const {
@@ -323,10 +459,17 @@ std::string rightBar(const Model& m) {
 
 std::string drawStatusBar(const Model& m) {
   std::string left = leftBar(m);
-  std::string right = rightBar(m);
-  auto used = static_cast<std::int64_t>(left.size() + right.size());
+  const std::string right = rightBar(m);
+  const auto used = static_cast<std::int64_t>(left.size() + right.size());
   std::int64_t gap = SatSub(m.winW(), used);
   if (gap <= 0) return "";
+  // The file part follows the mode after two blanks and keeps one blank
+  // before the position.
+  const std::string file = filePart(*m.activeWindowConst().Buffer, SatSub(gap, 3));
+  if (!file.empty()) {
+    left += "  " + file;
+    gap = SatSub(gap, 2 + tui::TextWidth(file));
+  }
   return left + std::string(static_cast<std::size_t>(std::min(gap, kMaxPadCells)), ' ') + right;
 }
 
@@ -336,7 +479,7 @@ std::string drawCommandBar(const Model& m) {
     const std::int64_t cur = m.commandCursor_();
     std::string out = ":";
     forEachGlyph(rowPart(cmd), [&](const Glyph& g) {
-      if (cur >= g.first && cur <= g.last) {
+      if (cur >= g.First && cur <= g.Last) {
         out += m.cursorStyle().Render(shown(g));
       } else {
         appendShown(out, g, false);

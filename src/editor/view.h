@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/line_cells.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -16,11 +17,18 @@ constexpr std::int64_t kMaxScreenRows = 4096;
 constexpr std::int64_t kMaxPadCells = 4096;
 // Nor is any terminal wider than 65535 cells (its width is a 16-bit
 // field), and a character takes at most 4 bytes and, zero-width ones
-// aside, at least one cell: of a line, the bytes past this many would be
-// drawn past the right edge of every terminal, so a row is drawn from
-// this many at most. A line of a gigabyte then costs a screen no more
-// than a line of a quarter megabyte.
+// aside, at least one cell: of a line, the bytes past this many after the
+// first one shown (the first at the window's ScrollX) would be drawn past
+// the right edge of every terminal, so a row draws this many at most. A
+// line of a gigabyte then costs a screen no more than a line of a quarter
+// megabyte, plus, when it is scrolled sideways, one pass over the bytes
+// before its first visible cell (eight bytes at a time where it is plain
+// ASCII), which the cell count there needs.
 constexpr std::int64_t kMaxRowBytes = 4 * 65535;
+
+// The cells of the text area on the cursor's row: the window's width less
+// the gutter there (zero or less when the gutter takes the whole row).
+std::int64_t TextAreaWidth(const Model& m);
 
 // Whether the cell at byte column col of line lies inside the visual
 // selection (false outside the visual modes).
@@ -31,6 +39,10 @@ bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line);
 
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.
+// For a buffer with a file name, the name (shown like any text) and its
+// flags follow the mode after two blanks: [+] modified, [New] not on disk
+// yet, [dos] CR LF line ends, [RO] read-only. Where they do not fit, the
+// name is cut to its end after a "<", then left out, then the flags.
 std::string drawStatusBar(const Model& m);
 // " NORMAL", " INSERT", ...
 std::string leftBar(const Model& m);

@@ -611,5 +611,45 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   ASSERT_TRUE(s.WaitExit());
 }
 
+// ---- sideways scrolling ------------------------------------------------------
+
+// A line wider than the terminal: the view moves sideways by half the 75
+// text cells (37) whenever the cursor leaves them, the gutter staying;
+// every row shows the line from the first column shown, cut at the edge.
+TEST(Scroll, LongLineSidewaysAndBack) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  // "#000......#010......" up to "#190......": 200 cells, each block
+  // named by its first column.
+  std::string line;
+  for (int i = 0; i < 200; i += 10) {
+    const std::string n = std::to_string(i);
+    line += "#" + std::string(3 - n.size(), '0') + n + "......";
+  }
+  s.TypeKeys("i");
+  s.Type(Paste(line));
+  s.TypeKeys("<esc>");
+  struct {
+    const char* keys;
+    int col;    // the cursor's byte column (and cell)
+    int first;  // the first column shown
+  } steps[] = {
+      {"", 199, 148},   // typed past the edge: four steps
+      {"0", 0, 0},      {"100|", 99, 37}, {"40|", 39, 37},  // still in view
+      {"30|", 29, 0},   {"$", 200, 148},  // the line-break cell
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.keys);
+    s.TypeKeys(st.keys);
+    const std::string shown = line.substr(static_cast<std::size_t>(st.first), 75);
+    ASSERT_TRUE(looks(s, {{0, numbered(1, shown), gutterFg(true), gutterBg(),
+                           after(std::string(static_cast<std::size_t>(st.col - st.first), '.') + "R")},
+                          statusBar("NORMAL", "0:" + std::to_string(st.col) + " ")}));
+  }
+
+  s.Type("\x03");
+  ASSERT_TRUE(s.WaitExit());
+}
+
 }  // namespace
 }  // namespace vell::e2e

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen.h"
+#include "tui/style.h"
 
 namespace vell::viewtest {
 namespace {
@@ -143,6 +144,121 @@ TEST(CommandBar, IsTheLastRowWithNoTrailingBreak) {
   auto rows = Rows(*m);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[3], Err("Not an editor command: x"));
+}
+
+// ---- the file part of the status bar ------------------------------------------
+
+struct FileFlags {
+  bool modified = false, newFile = false, dos = false, readOnly = false;
+};
+
+std::unique_ptr<editor::Model> fileBuffer(std::string name, FileFlags f, std::int64_t width) {
+  auto m = Sized({""}, {0, 0}, width, 24);
+  core::Buffer& b = *m->ActiveWindow().Buffer;
+  b.Filename = std::move(name);
+  b.Modified = f.modified;
+  b.NewFile = f.newFile;
+  b.Dos = f.dos;
+  b.ReadOnly = f.readOnly;
+  return m;
+}
+
+// The bar padded to width: left part, blanks, "0:0 ".
+std::string bar(const std::string& left, std::int64_t cells, std::int64_t width) {
+  return left + std::string(static_cast<std::size_t>(width - cells - 4), ' ') + "0:0 ";
+}
+
+TEST(StatusBar, FileNameAndFlags) {
+  struct Case {
+    const char* name;
+    FileFlags flags;
+    std::string left;
+  };
+  const std::vector<Case> cases = {
+      {"name alone", {}, " NORMAL  notes.txt"},
+      {"modified", {true, false, false, false}, " NORMAL  notes.txt [+]"},
+      {"new", {false, true, false, false}, " NORMAL  notes.txt [New]"},
+      {"dos", {false, false, true, false}, " NORMAL  notes.txt [dos]"},
+      {"read-only", {false, false, false, true}, " NORMAL  notes.txt [RO]"},
+      {"all of them", {true, true, true, true}, " NORMAL  notes.txt [+] [New] [dos] [RO]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = fileBuffer("notes.txt", c.flags, 80);
+    EXPECT_EQ(editor::drawStatusBar(*m), bar(c.left, static_cast<std::int64_t>(c.left.size()), 80));
+  }
+  // The mode and the position stay where they are, in every mode.
+  auto m = fileBuffer("notes.txt", {true, false, false, false}, 40);
+  m->SetMode(core::VisualLineMode);
+  EXPECT_EQ(editor::drawStatusBar(*m), " V-LINE  notes.txt [+]          0:0  <1>");
+}
+
+// Without a file name nothing changes, whatever the flags say.
+TEST(StatusBar, NoFileNameKeepsTheBarAsItWas) {
+  for (std::int64_t width : {12, 30, 80}) {
+    SCOPED_TRACE(width);
+    auto m = fileBuffer("", {true, true, true, true}, width);
+    EXPECT_EQ(editor::drawStatusBar(*m), " NORMAL" + std::string(static_cast<std::size_t>(width - 11), ' ') + "0:0 ");
+  }
+}
+
+// On a narrow terminal the name is cut first, keeping its end after a "<";
+// then it goes, then the flags; the mode and the position never.
+TEST(StatusBar, NarrowTerminalsCutTheNameFirst) {
+  struct Case {
+    std::string name;
+    std::int64_t width;
+    std::string left;
+    std::int64_t cells;  // of left
+  };
+  // " NORMAL" and "0:0 " take 11 cells; two blanks after the mode and one
+  // before the position leave width - 14 for the name and " [+]".
+  const std::vector<Case> cases = {
+      {"notes.txt", 27, " NORMAL  notes.txt [+]", 22},
+      {"notes.txt", 26, " NORMAL  <tes.txt [+]", 21},
+      {"notes.txt", 20, " NORMAL  <t [+]", 15},
+      {"notes.txt", 19, " NORMAL  [+]", 12},
+      {"notes.txt", 17, " NORMAL  [+]", 12},
+      {"notes.txt", 16, " NORMAL", 7},
+      {"notes.txt", 11, "", -4},
+      // Wide characters are never split: the end that fits whole.
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 24, " NORMAL  \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e [+]", 19},
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 23, " NORMAL  <\xe6\x9c\xac\xe8\xaa\x9e [+]", 18},
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 22, " NORMAL  <\xe8\xaa\x9e [+]", 16},
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 21, " NORMAL  <\xe8\xaa\x9e [+]", 16},
+      // No room for even the last character: no "<" alone.
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 20, " NORMAL  [+]", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " at " << c.width);
+    auto m = fileBuffer(c.name, {true, false, false, false}, c.width);
+    EXPECT_EQ(editor::drawStatusBar(*m), c.cells < 0 ? "" : bar(c.left, c.cells, c.width));
+  }
+}
+
+TEST(StatusBar, FileNameShownSafely) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"escape sequence", "a\x1b[2Jb", "a\xe2\x90\x9b[2Jb"},
+      {"tab and newline", "x\ty\nz", "x\xe2\x90\x89y\xe2\x90\x8az"},
+      {"DEL and C1", "p\x7fq\xc2\x9br", "p\xe2\x90\xa1q\xef\xbf\xbdr"},
+      {"invalid byte", "f\xff.txt", "f\xef\xbf\xbd.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto m = fileBuffer(c.name, {}, 80);
+    const std::string left = " NORMAL  " + c.shown;
+    const std::string got = editor::drawStatusBar(*m);
+    EXPECT_EQ(got, bar(left, tui::TextWidth(left), 80));
+  }
+  // A name longer than any terminal is wide keeps its end, and the bar
+  // stays about the terminal's size.
+  auto m = fileBuffer(std::string(1u << 20, 'n') + "end", {false, false, false, true}, 80);
+  EXPECT_EQ(editor::drawStatusBar(*m), bar(" NORMAL  <" + std::string(57, 'n') + "end [RO]", 75, 80));
 }
 
 }  // namespace

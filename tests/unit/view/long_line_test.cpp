@@ -1,10 +1,12 @@
 // The rows without a selection are written in runs rather than character
 // by character; they must come out exactly as the character rule gives:
-// each character shown safely, the one holding the cursor column in the
-// cursor style, a blank cell when the cursor stands just past the end.
+// each character shown safely (a tab as blanks to the next tab stop), the
+// one holding the cursor column in the cursor style, a blank cell when the
+// cursor stands just past the end.
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,20 +17,32 @@
 namespace vell::editor {
 namespace {
 
-// The row as the rule builds it, character by character.
+// The row as the rule builds it, character by character: a tab is blanks
+// up to the next multiple of the tab size (the cursor on the last of them,
+// or the first while typing text), every other character shown safely.
 std::string expectedRow(const Model& m, const std::string& line, std::int64_t cx) {
   std::string out;
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(line.data());
   const auto size = static_cast<std::int64_t>(line.size());
+  const std::int64_t tab = m.settings_().TabSize;
+  std::int64_t cell = 0;
   for (std::int64_t pos = 0; pos < size;) {
     utf8proc_int32_t cp;
     utf8proc_ssize_t n = utf8proc_iterate(p + pos, size - pos, &cp);
-    if (n <= 0) n = 1;
-    std::string shown = SafeText(line.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(n)));
-    if (cx >= pos && cx < pos + n) {
-      out += m.cursorStyle().Render(shown);
+    if (n <= 0) {
+      n = 1;
+      cp = -1;
+    }
+    const bool cursor = cx >= pos && cx < pos + n;
+    if (cp == '\t') {
+      const std::int64_t k = tab - cell % tab;
+      const std::int64_t mark = !cursor ? -1 : m.mode_() == core::InsertMode ? 0 : k - 1;
+      for (std::int64_t c = 0; c < k; ++c) out += c == mark ? m.cursorStyle().Render(" ") : " ";
+      cell += k;
     } else {
-      out += shown;
+      std::string shown = SafeText(line.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(n)));
+      out += cursor ? m.cursorStyle().Render(shown) : shown;
+      cell += cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? 1 : std::max(0, utf8proc_charwidth(cp));
     }
     pos += n;
   }
@@ -59,6 +73,9 @@ TEST(PlainRows, MatchTheCharacterRuleOnRandomText) {
       m->ActiveWindow().Cursor.Col = cx;  // any column, also outside the line
       for (core::Mode mode : {core::NormalMode, core::InsertMode}) {
         m->SetMode(mode);
+        auto set = m->Settings();
+        set.TabSize = 1 + trial % 5;
+        m->SetSettings(set);
         EXPECT_EQ(expectedRow(*m, line, cx), firstRowText(m->View(), *m))
             << "line '" << line << "' cursor " << cx << " mode " << mode;
       }

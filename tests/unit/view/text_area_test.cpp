@@ -170,17 +170,18 @@ TEST(Screen, CursorCellOnlyOnTheCursorLine) {
   EXPECT_EQ(rows[1], "a" + Cur("b") + "c");
 }
 
+// A tab is no control on screen but blanks to the next tab stop (see
+// tabs_test.cpp); none reaches the terminal.
 TEST(Screen, ControlCharactersShowAsOneVisibleCell) {
   const auto N = core::NormalMode;
   const std::vector<CellCase> cases = {
-      {"tab", "a\tb", 5, N, "a\xe2\x90\x89" "b"},           // U+2409
-      {"tab under the cursor", "a\tb", 1, N, "a" + Cur("\xe2\x90\x89") + "b"},
       {"escape sequence", "\x1b[2Jx", 9, N, "\xe2\x90\x9b[2Jx"},  // U+241B
       {"NUL", std::string("a\0b", 3), 9, N, "a\xe2\x90\x80" "b"},
       {"carriage return", "a\rb", 9, N, "a\xe2\x90\x8d" "b"},
       {"DEL", "a\x7f" "b", 9, N, "a\xe2\x90\xa1" "b"},      // U+2421
       {"C1 CSI", "a\xc2\x9b" "2J", 9, N, "a\xef\xbf\xbd" "2J"},
       {"C1 under the cursor", "a\xc2\x9b" "b", 2, N, "a" + Cur("\xef\xbf\xbd") + "b"},
+      {"tab", "a\tb", 9, N, "a b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,110 @@
+#include "editor/line_cells.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/budget.h"
+
+namespace vell::editor {
+
+using core::SatAdd;
+using core::SatSub;
+
+Glyph GlyphAt(std::string_view text, std::int64_t pos) {
+  Glyph g;
+  g.First = pos;
+  const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]);
+  std::int64_t len = 1;
+  if (c < 0x80) {
+    g.Cp = c;  // ASCII, controls included: one byte each
+  } else {
+    const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    utf8proc_int32_t cp = -1;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(base + pos, static_cast<utf8proc_ssize_t>(text.size()) - pos, &cp);
+    if (n <= 0) {
+      cp = -1;
+    } else {
+      len = n;
+    }
+    g.Cp = cp;
+  }
+  g.Last = pos + len - 1;
+  g.Raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+  return g;
+}
+
+std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until) {
+  until = std::min(until, static_cast<std::int64_t>(text.size()));
+  const char* data = text.data();
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  while (pos < until) {
+    if (until - pos >= 8) {
+      std::uint64_t x = 0;
+      std::memcpy(&x, data + pos, 8);
+      // A byte below 0x20 leaves its high bit set in (x - 0x20) & ~x; one
+      // at 0x7F or above sets it in (x + 1) | x. A carry can raise a false
+      // alarm, never hide a real one: the bytes are then looked at singly.
+      const std::uint64_t low = (x - 0x20 * kOnes) & ~x & kHighs;
+      const std::uint64_t high = ((x + kOnes) | x) & kHighs;
+      if ((low | high) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    const std::int64_t end = std::min(pos + 8, until);
+    for (; pos < end; ++pos) {
+      if (!PrintableAscii(static_cast<unsigned char>(data[pos]))) return pos;
+    }
+  }
+  return pos;
+}
+
+std::int64_t TabStop(std::int64_t tabSize) { return std::max<std::int64_t>(tabSize, 1); }
+
+std::int64_t GlyphCells(const Glyph& g, std::int64_t at, std::int64_t tabStop) {
+  if (g.Cp == '\t') return tabStop - at % tabStop;
+  // ASCII, and the controls and invalid bytes shown as one symbol each.
+  if (g.Cp <= 0x9F) return 1;
+  return std::max(0, utf8proc_charwidth(g.Cp));
+}
+
+CellPos Advance(std::string_view text, CellPos p, std::int64_t untilByte,
+                std::int64_t untilCell, std::int64_t tabStop) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  untilByte = std::min(untilByte, size);
+  while (p.Byte < untilByte) {
+    // Printable ASCII: one byte, one cell each.
+    const std::int64_t room = std::min(SatSub(untilByte, p.Byte), std::max<std::int64_t>(0, SatSub(untilCell, p.Cell)));
+    const std::int64_t run = PrintableRunEnd(text, p.Byte, p.Byte + room);
+    p.Cell += run - p.Byte;
+    p.Byte = run;
+    if (p.Byte >= untilByte) break;
+    const Glyph g = GlyphAt(text, p.Byte);
+    if (g.Last >= untilByte) break;
+    const std::int64_t end = SatAdd(p.Cell, GlyphCells(g, p.Cell, tabStop));
+    if (end > untilCell) break;
+    p = CellPos{g.Last + 1, end};
+  }
+  return p;
+}
+
+CursorPlace CursorCells(std::string_view line, std::int64_t col, std::int64_t tabStop,
+                        bool onTabStart) {
+  const auto size = static_cast<std::int64_t>(line.size());
+  col = std::clamp<std::int64_t>(col, 0, size);
+  const CellPos p = Advance(line, CellPos{}, col, INT64_MAX, tabStop);
+  if (p.Byte >= size) return CursorPlace{p, p.Cell, p.Cell};
+  const Glyph g = GlyphAt(line, p.Byte);
+  const std::int64_t cells = GlyphCells(g, p.Cell, tabStop);
+  if (g.Cp == '\t') {
+    const std::int64_t at = onTabStart ? p.Cell : SatAdd(p.Cell, cells - 1);
+    return CursorPlace{p, at, at};
+  }
+  return CursorPlace{p, p.Cell, SatAdd(p.Cell, std::max<std::int64_t>(cells, 1) - 1)};
+}
+
+}  // namespace vell::editor

@@ -1,0 +1,69 @@
+// How the characters of a line fall into screen cells: a tab reaches the
+// next tab stop, a wide character takes two cells, a combining mark none,
+// a control character or an invalid byte one (it is shown as a symbol).
+// Cells are counted from the start of the line, before any sideways
+// scrolling; all arithmetic saturates, so a huge tab stop is harmless.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vell::editor {
+
+// One character of a line: its byte range [First, Last], its code point
+// (-1 for an invalid byte, which is a character of its own) and its bytes.
+struct Glyph {
+  std::int64_t First = 0;
+  std::int64_t Last = 0;
+  std::int32_t Cp = -1;
+  std::string_view Raw;
+};
+
+// The character of text that starts at byte pos (0 <= pos < size).
+Glyph GlyphAt(std::string_view text, std::int64_t pos);
+
+inline bool PrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+// The first byte at or after pos, and before until, that is not printable
+// ASCII (until if there is none). Looks at eight bytes at a time: the
+// bytes of a long plain line are passed at about the speed of memchr.
+std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until);
+
+// The tab stop the screen uses for the TabSize setting; a setting below 1
+// makes a tab one cell.
+std::int64_t TabStop(std::int64_t tabSize);
+
+// The cells g takes when it starts at cell at (at >= 0).
+std::int64_t GlyphCells(const Glyph& g, std::int64_t at, std::int64_t tabStop);
+
+// A character start in a line: its byte and its first cell.
+struct CellPos {
+  std::int64_t Byte = 0;
+  std::int64_t Cell = 0;
+};
+
+// Moves from p (a character start) over the characters of text that end
+// before byte untilByte and whose cells end at or before cell untilCell,
+// and gives the start of the first one that does not (or the end of the
+// text). A zero-width character right at untilCell is passed over: it
+// belongs to the cell before it.
+CellPos Advance(std::string_view text, CellPos p, std::int64_t untilByte,
+                std::int64_t untilCell, std::int64_t tabStop);
+
+// Where the cursor stands in a line: the character under it and the
+// cells it covers, First ..= Last.
+struct CursorPlace {
+  CellPos At;  // the start of the character under the cursor, or the line's end
+  std::int64_t First = 0;
+  std::int64_t Last = 0;
+};
+
+// The place of the cursor at byte column col of line (col is clamped into
+// 0 ..= the line's length; at the length it is the line-break cell just
+// past the last character). On a tab the cursor stands on its first cell
+// while typing text (onTabStart) and on its last one otherwise; on a wide
+// character it covers both cells. Walks the bytes before col.
+CursorPlace CursorCells(std::string_view line, std::int64_t col, std::int64_t tabStop,
+                        bool onTabStart);
+
+}  // namespace vell::editor

@@ -1,0 +1,236 @@
+// Sideways scrolling: the first text column shown (the window's ScrollX)
+// moves by half the text width whenever the cursor leaves the text area,
+// the gutter stays, and every row shows the same columns of its line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "screen.h"
+#include "tui/painter.h"
+
+namespace vell::viewtest {
+namespace {
+
+const std::string kLine = "0123456789abcdefghijklmnopqrstuvwxyz";  // 36 cells
+
+// What a terminal of width cells shows of a screen row (without the
+// attribute reset the painter ends a styled row with).
+std::string painted(const std::string& row, std::int64_t width) {
+  std::int64_t cells = 0;
+  std::string out = tui::Painter::RenderRow(row, width, true, cells);
+  if (out.ends_with("\x1b[0m")) out.resize(out.size() - 4);
+  return Annotate(out);
+}
+
+std::string rawRow(const editor::Model& m, std::size_t r) {
+  const std::string screen = m.View();
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < r; ++k) at = screen.find('\n', at) + 1;
+  return screen.substr(at, screen.find('\n', at) - at);
+}
+
+void moveTo(editor::Model& m, std::int64_t col) {
+  m.SetCursorX(col);
+  m.AdjustScroll();
+}
+
+// The same walk along the line with and without the gutter: 20 text cells
+// either way, so steps of 10.
+TEST(Sideways, RightAndBackByHalfTheTextWidth) {
+  struct Step {
+    std::int64_t col;
+    std::int64_t scroll;
+    std::string text;  // the cursor row's cells from the first one shown
+  };
+  const std::vector<Step> steps = {
+      {19, 0, "0123456789abcdefghi" + Cur("j") + "klmnopqrstuvwxyz"},
+      {20, 10, "abcdefghij" + Cur("k") + "lmnopqrstuvwxyz"},
+      {29, 10, "abcdefghijklmnopqrs" + Cur("t") + "uvwxyz"},
+      {35, 20, "klmnopqrstuvwxy" + Cur("z")},
+      {20, 20, Cur("k") + "lmnopqrstuvwxyz"},
+      {19, 10, "abcdefghi" + Cur("j") + "klmnopqrstuvwxyz"},
+      {0, 0, Cur("0") + "123456789abcdefghijklmnopqrstuvwxyz"},
+      // A jump takes as many steps as it needs at once.
+      {35, 20, "klmnopqrstuvwxy" + Cur("z")},
+      {5, 0, "01234" + Cur("5") + "6789abcdefghijklmnopqrstuvwxyz"},
+  };
+  for (bool gutter : {false, true}) {
+    SCOPED_TRACE(gutter ? "gutter" : "no gutter");
+    const std::int64_t width = gutter ? 25 : 20;
+    auto m = Sized({kLine, "ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()", "short"}, {0, 0}, width, 6);
+    SetGutter(*m, gutter, false);
+    for (const auto& st : steps) {
+      SCOPED_TRACE(st.col);
+      moveTo(*m, st.col);
+      EXPECT_EQ(m->ActiveWindow().ScrollX, st.scroll);
+      const auto rows = Rows(*m);
+      const std::string g0 = gutter ? Gut("   1 ", true) : "";
+      EXPECT_EQ(rows[0], g0 + st.text);
+      // The other rows show the same columns, a short line nothing.
+      const std::string g1 = gutter ? Gut("   2 ", false) : "";
+      EXPECT_EQ(rows[1], g1 + std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()").substr(
+                                 static_cast<std::size_t>(st.scroll)));
+      EXPECT_EQ(rows[2], (gutter ? Gut("   3 ", false) : "") +
+                             std::string("short").substr(std::min<std::size_t>(5, static_cast<std::size_t>(st.scroll))));
+      // The terminal cuts the right edge: the gutter and 20 cells.
+      EXPECT_EQ(painted(rawRow(*m, 1), width),
+                g1 + std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()").substr(static_cast<std::size_t>(st.scroll), 20));
+    }
+  }
+}
+
+TEST(Sideways, LineBreakCellAndInsertMode) {
+  auto m = Sized({kLine}, {0, 0}, 20, 4);
+  SetGutter(*m, false, false);
+  m->SetMode(core::InsertMode);
+  moveTo(*m, 36);  // just past the end, where typed text goes
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 20);
+  EXPECT_EQ(Rows(*m)[0], "klmnopqrstuvwxyz" + Under(" "));
+}
+
+// A view scrolled further than the cursor line needs moves back by the
+// same steps: the window was widened, or the line got shorter.
+TEST(Sideways, ScrollsBackWhenTheRestOfTheLineFits) {
+  auto m = Sized({kLine}, {0, 0}, 20, 4);
+  SetGutter(*m, false, false);
+  moveTo(*m, 35);
+  ASSERT_EQ(m->ActiveWindow().ScrollX, 20);
+  m->Update(tui::WindowSizeEvent{30, 4});  // steps of 15; all 36 cells need 37
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 20);
+  m->Update(tui::WindowSizeEvent{40, 4});
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+
+  m->Update(tui::WindowSizeEvent{20, 4});
+  moveTo(*m, 35);
+  moveTo(*m, 25);  // in view: no change
+  ASSERT_EQ(m->ActiveWindow().ScrollX, 20);
+  m->Update(tui::KeyEvent{"D", tui::KeyType::Text});  // the line keeps 25 cells
+  EXPECT_EQ(m->Line(0), kLine.substr(0, 25));
+  EXPECT_EQ(m->CursorX(), 24);
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 10);
+  EXPECT_EQ(Rows(*m)[0], "abcdefghijklmn" + Cur("o"));
+}
+
+TEST(Sideways, CharactersCutByTheEdges) {
+  // Wide characters after one narrow one: cells 1-2, 3-4, ... so with
+  // steps of 5 an edge falls inside one of them.
+  const std::string wide = "a\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97"
+                           "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97";  // a + (中文字) x 3
+  struct Case {
+    const char* name;
+    std::string line;
+    std::int64_t tab, width;
+    std::int64_t col;     // where the cursor goes
+    std::int64_t scroll;  // the first column shown afterwards
+    std::string row;      // the row's cells from there
+    std::string shown;    // what a terminal of that width shows of it
+  };
+  const std::vector<Case> cases = {
+      // The cursor on the last 文, cells 15-16 (bytes 22-24): two steps of
+      // 5; the 文 at 9-10 is cut by the edge at 10.
+      {"a wide character cut by the left edge is a blank", wide, 2, 10, 22, 10,
+       " \xe5\xad\x97\xe4\xb8\xad" + Cur("\xe6\x96\x87") + "\xe5\xad\x97",
+       " \xe5\xad\x97\xe4\xb8\xad" + Cur("\xe6\x96\x87") + "\xe5\xad\x97"},
+      // The cursor on 字 at cells 11-12: its second cell is past the edge
+      // at 10, so one step; 字 at 5-6 then starts the row whole.
+      {"a wide character starting at the edge shows whole", wide, 2, 10, 16, 5,
+       "\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87" + Cur("\xe5\xad\x97") +
+           "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+       "\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87" + Cur("\xe5\xad\x97") + "\xe4\xb8\xad"},
+      // A tab of 8 cells, the cursor on "c" at cell 10: with the edge at 5
+      // the tab's last three cells show.
+      {"a tab cut by the left edge", "\tabcdefghijklmn", 8, 10, 3, 5,
+       "   ab" + Cur("c") + "defghijklmn", "   ab" + Cur("c") + "defg"},
+      // é written as e and a combining mark (cells 5 and, with no width, 6);
+      // the cursor on "l" at cell 12 with steps of 6: the mark goes with
+      // the cut "e".
+      {"a combining mark after the edge goes with its character",
+       "01234e\xcc\x81" "fghijklmnop", 2, 12, 14, 6, "fghijk" + Cur("l") + "mnop",
+       "fghijk" + Cur("l") + "mnop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = Sized({c.line}, {0, 0}, c.width, 4);
+    SetGutter(*m, false, false);
+    auto s = m->Settings();
+    s.TabSize = c.tab;
+    m->SetSettings(s);
+    moveTo(*m, c.col);
+    EXPECT_EQ(m->ActiveWindow().ScrollX, c.scroll);
+    EXPECT_EQ(Rows(*m)[0], c.row);
+    EXPECT_EQ(painted(rawRow(*m, 0), c.width), c.shown);
+  }
+
+  // Set from outside, the first column shown may cut the cursor's own
+  // character: its visible cell still shows the cursor.
+  auto m = Sized({wide}, {0, 1}, 10, 4);
+  SetGutter(*m, false, false);
+  m->ActiveWindow().ScrollX = 2;
+  EXPECT_EQ(Rows(*m)[0], Cur(" ") + "\xe6\x96\x87\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97"
+                         "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97");
+}
+
+TEST(Sideways, SelectionInAScrolledView) {
+  auto m = Sized({kLine, kLine}, {1, 30}, 20, 5);
+  SetGutter(*m, false, false);
+  m->SetMode(core::VisualMode);
+  m->SetAnchorY(0);
+  m->SetAnchorX(28);
+  m->AdjustScroll();
+  ASSERT_EQ(m->ActiveWindow().ScrollX, 20);
+  const auto rows = Rows(*m);
+  EXPECT_EQ(rows[0], "klmnopqr" + Anc("s") + Hi("tuvwxyz "));
+  EXPECT_EQ(rows[1], Hi("klmnopqrst") + Cur("u") + "vwxyz");
+}
+
+// Lines of a hundred megabytes scrolled far right: each row costs the
+// bytes before its first visible cell, walked once, and what it shows; the
+// screen stays small and every row shows the same columns.
+TEST(Sideways, AHundredMegabyteLine) {
+  constexpr std::size_t kLong = 100u << 20;
+  auto pattern = [](std::string_view unit) {
+    std::string l;
+    l.reserve(kLong);
+    while (l.size() < kLong) l += unit;
+    l.resize(kLong);
+    return l;
+  };
+  const std::string digits = pattern("0123456789");
+  const std::string letters = pattern("abcdefghij");
+  auto m = Sized({digits, letters}, {0, 0}, 80, 5);
+  SetGutter(*m, true, false);
+  constexpr std::int64_t kText = 75, kStep = 37;  // 80 cells less the gutter
+  const auto len = static_cast<std::int64_t>(kLong);
+  std::int64_t before = 0;
+  for (std::int64_t col : {std::int64_t{50000000}, len - 1, len - 1000, std::int64_t{3}, len}) {
+    SCOPED_TRACE(col);
+    const auto start = std::chrono::steady_clock::now();
+    moveTo(*m, col);
+    const std::string screen = m->View();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(screen.size(), std::size_t{1} << 20);
+    const std::int64_t x = m->ActiveWindow().ScrollX;
+    // In whole steps, the fewest that show the cursor.
+    EXPECT_EQ(x % kStep, 0);
+    EXPECT_LE(x, col);
+    EXPECT_LT(col, x + kText);
+    if (x > before) {
+      EXPECT_GE(col, x - kStep + kText);
+    } else if (x < before) {
+      EXPECT_LT(col, x + kStep);
+    }
+    before = x;
+    const auto from = static_cast<std::size_t>(x);
+    const std::size_t at = static_cast<std::size_t>(col - x);
+    const std::string row0 = digits.substr(from, kText);
+    std::string want0 = Gut("   1 ", true) + row0.substr(0, at);
+    want0 += at < row0.size() ? Cur(row0.substr(at, 1)) + row0.substr(at + 1) : Cur(" ");
+    EXPECT_EQ(painted(rawRow(*m, 0), 80), want0);
+    EXPECT_EQ(painted(rawRow(*m, 1), 80), Gut("   2 ", false) + letters.substr(from, kText));
+  }
+}
+
+}  // namespace
+}  // namespace vell::viewtest
