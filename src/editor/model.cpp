@@ -10,6 +10,7 @@
 namespace vell::editor {
 
 using core::SatAdd;
+using core::SatMul;
 using core::SatSub;
 
 // Set by the entry point so the terminal is restored before the fatal
