@@ -260,6 +260,9 @@ std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   }
   size_ -= n;
   bytes_ = size_ == 0 ? 0 : bytes_ - byteCount(out);
+  // Once no line of the source is shown, the list lets go of it (a file
+  // of hundreds of megabytes, all deleted, is freed).
+  if (size_ == owned_.Size()) source_.reset();
   joinAtGap();
   return out;
 }

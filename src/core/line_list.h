@@ -32,7 +32,7 @@ namespace vell::core {
 // growth budget reads.
 //
 // The source is immutable and shared: every copy of the list, and every
-// buffer made from it, holds it alive.
+// buffer made from it, holds it alive while it shows a line of it.
 class LineList {
  public:
   LineList() = default;
