@@ -61,9 +61,13 @@ class Buffer final : public LineSource {
   explicit Buffer(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   // A buffer holding every line of source (a file as read), as views into
   // it: the source stays alive, unchanged, for as long as the buffer or
-  // any copy of it refers to one of its lines. Nothing is done per line
-  // but summing the lengths for Bytes(). A null source is no lines.
-  explicit Buffer(std::shared_ptr<const LineSource> source) : lines_(std::move(source)) {}
+  // any copy of it shows one of its lines. bytes is what Bytes() will
+  // say, the sum of the lines' lengths, when the caller knows it (for a
+  // file as read: its size less one byte a line break, two for CR LF), or
+  // -1 to have it summed here in a pass over the lines; nothing else is
+  // done per line. A null source is no lines.
+  explicit Buffer(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1)
+      : lines_(std::move(source), bytes) {}
 
   std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.

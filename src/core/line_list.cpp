@@ -28,11 +28,18 @@ LineList::LineList(std::vector<std::string> lines) {
   size_ = n;
 }
 
-LineList::LineList(std::shared_ptr<const LineSource> source) : source_(std::move(source)) {
-  if (source_ == nullptr) return;
-  const std::int64_t n = source_->LineCount();
-  if (n <= 0) return;
-  for (std::int64_t i = 0; i < n; ++i) bytes_ += static_cast<std::int64_t>(source_->Line(i).size());
+LineList::LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes)
+    : source_(std::move(source)) {
+  const std::int64_t n = source_ == nullptr ? 0 : source_->LineCount();
+  if (n <= 0) {
+    source_.reset();
+    return;
+  }
+  if (bytes >= 0) {
+    bytes_ = bytes;
+  } else {
+    for (std::int64_t i = 0; i < n; ++i) bytes_ += static_cast<std::int64_t>(source_->Line(i).size());
+  }
   pieces_.push_back(Piece{n, 0, 0, 0});
   gapStart_ = gapEnd_ = 1;
   size_ = n;

@@ -38,10 +38,11 @@ class LineList {
   LineList() = default;
   LineList(std::initializer_list<std::string> lines);
   explicit LineList(std::vector<std::string> lines);
-  // Every line of source, as one piece (the source's lines are not read
-  // one by one, but their byte lengths are summed once for bytes()). A
-  // null source is an empty list.
-  explicit LineList(std::shared_ptr<const LineSource> source);
+  // Every line of source, as one piece: nothing is made per line. bytes
+  // is the sum of the source's line lengths when the caller knows it, or
+  // -1 to have it summed here (one pass over the lines, some 6 ns a line).
+  // A null source is an empty list.
+  explicit LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1);
 
   std::int64_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
