@@ -91,8 +91,6 @@ std::string_view LineList::lineAt(const Place& at) const {
   return source_->Line(p.From + at.Offset);
 }
 
-std::string_view LineList::operator[](std::int64_t i) const { return lineAt(find(i)); }
-
 void LineList::moveGap(std::int64_t k) {
   // A piece crossing the gap turns its counts from the start into counts
   // to the end, or back: either is the total less the other.

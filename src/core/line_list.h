@@ -50,7 +50,17 @@ class LineList {
   std::int64_t bytes() const { return bytes_; }
 
   // Unchecked: 0 <= i < size(). Valid until the list next changes.
-  std::string_view operator[](std::int64_t i) const;
+  std::string_view operator[](std::int64_t i) const {
+    // Reads mostly fall in the piece before the gap: the last one edited,
+    // or the whole of a list nobody edited.
+    if (gapStart_ > 0) {
+      const Piece& p = piece(gapStart_ - 1);
+      if (i >= p.Lines && i - p.Lines < p.Count) {
+        return p.IsOwned() ? std::string_view(owned_.At(p.Owned + i - p.Lines)) : source_->Line(p.From + i - p.Lines);
+      }
+    }
+    return lineAt(find(i));
+  }
 
   // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
   void set(std::int64_t i, std::string s);
