@@ -3,87 +3,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/line_list.h"
+#include "core/line_source.h"
+
 namespace vell::core {
-
-// The lines of a buffer, kept in a gap buffer: reads are constant time, and
-// a run of inserts or deletes at or next to one index costs constant
-// amortised time per call, because only the gap moves (and moving a line
-// moves its string, never copies it). It also keeps the total byte count,
-// which the growth budget reads.
-class LineList {
- public:
-  LineList() = default;
-  LineList(std::initializer_list<std::string> lines);
-  explicit LineList(std::vector<std::string> lines);
-
-  std::int64_t size() const { return static_cast<std::int64_t>(store_.size()) - gapLen(); }
-  bool empty() const { return size() == 0; }
-  // Sum of the byte lengths of all lines.
-  std::int64_t bytes() const { return bytes_; }
-
-  // Unchecked: 0 <= i < size().
-  const std::string& operator[](std::int64_t i) const { return store_[static_cast<std::size_t>(phys(i))]; }
-
-  // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
-  void set(std::int64_t i, std::string s);
-  // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back
-  // what was there.
-  std::string exchange(std::int64_t i, std::string s);
-  void insert(std::int64_t i, std::string s);
-  void erase(std::int64_t i);
-  // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
-  // and gives them back in order, moved out, not copied.
-  std::vector<std::string> take(std::int64_t i, std::int64_t n);
-  // Unchecked: 0 <= i <= size(), times >= 0. Inserts times copies of lines
-  // at i, making room once for all of them.
-  void insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
-
-  std::vector<std::string> ToVector() const;
-  bool operator==(const LineList& o) const;
-  bool operator==(const std::vector<std::string>& v) const;
-
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::string;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const std::string*;
-    using reference = const std::string&;
-    const_iterator() = default;
-    const_iterator(const LineList* l, std::int64_t i) : l_(l), i_(i) {}
-    reference operator*() const { return (*l_)[i_]; }
-    pointer operator->() const { return &(*l_)[i_]; }
-    const_iterator& operator++() { ++i_; return *this; }
-    const_iterator operator++(int) { auto t = *this; ++i_; return t; }
-    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-
-   private:
-    const LineList* l_ = nullptr;
-    std::int64_t i_ = 0;
-  };
-  const_iterator begin() const { return {this, 0}; }
-  const_iterator end() const { return {this, size()}; }
-
- private:
-  std::vector<std::string> store_;  // lines before the gap, the gap, lines after
-  std::int64_t gapStart_ = 0;
-  std::int64_t gapEnd_ = 0;
-  std::int64_t bytes_ = 0;
-
-  std::int64_t gapLen() const { return gapEnd_ - gapStart_; }
-  std::int64_t phys(std::int64_t i) const { return i < gapStart_ ? i : i + gapLen(); }
-  void moveGap(std::int64_t to);
-  // Puts the gap at line index at, holding room for at least n lines.
-  void openGap(std::int64_t at, std::int64_t n);
-};
 
 // Lines that a change removed or a register holds: immutable once made,
 // so the buffer's change log, the registers and the history can share one
@@ -113,7 +42,8 @@ struct Change {
   std::int64_t Inserted = 0;
 };
 
-class Buffer {
+// A buffer is a LineSource, so the disk layer can write it as it is.
+class Buffer final : public LineSource {
  public:
   std::int64_t Id = 0;
   std::string Filename;
@@ -129,10 +59,19 @@ class Buffer {
 
   Buffer() = default;
   explicit Buffer(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  // A buffer holding every line of source (a file as read), as views into
+  // it: the source stays alive, unchanged, for as long as the buffer or
+  // any copy of it shows one of its lines. bytes is what Bytes() will
+  // say, the sum of the lines' lengths, when the caller knows it (for a
+  // file as read: its size less one byte a line break, two for CR LF), or
+  // -1 to have it summed here in a pass over the lines; nothing else is
+  // done per line. A null source is no lines.
+  explicit Buffer(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1)
+      : lines_(std::move(source), bytes) {}
 
-  std::int64_t LineCount() const { return lines_.size(); }
+  std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.
-  std::string_view Line(std::int64_t i) const;
+  std::string_view Line(std::int64_t i) const override;
   // The sum of the lines' byte lengths.
   std::int64_t Bytes() const { return lines_.bytes(); }
   // A copy of every line (for tests and small buffers).

@@ -10,6 +10,7 @@
 #include "core/buffer.h"
 #include "core/window.h"
 #include "editor/model.h"
+#include "unit/storage/stored_lines.h"
 
 using vell::core::Buffer;
 using vell::core::LineList;
@@ -81,7 +82,8 @@ std::vector<std::string> revert(std::vector<std::string> now, const vell::core::
 }  // namespace
 
 // Whatever edits are made between two reads of the log, its one entry
-// turns the text as it is back into the text as it was.
+// turns the text as it is back into the text as it was, whether the lines
+// are the buffer's own or views into a file as read.
 TEST(ChangeLog, OneEntryCoversEveryEditSinceTheLastRead) {
   struct Case {
     const char* name;
@@ -110,14 +112,16 @@ TEST(ChangeLog, OneEntryCoversEveryEditSinceTheLastRead) {
        }},
   };
   const std::vector<std::string> start{"a", "b", "c", "d", "e"};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Buffer b(start);
-    c.edits(b);
-    auto change = b.TakeChange();
-    ASSERT_TRUE(change.has_value());
-    EXPECT_EQ(revert(b.ToVector(), *change), start);
-    EXPECT_FALSE(b.TakeChange().has_value()) << "the log is empty once read";
+  for (bool backed : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (backed ? " (from a source)" : " (own lines)"));
+      Buffer b = backed ? Buffer(vell::testsupport::Stored(start)) : Buffer(start);
+      c.edits(b);
+      auto change = b.TakeChange();
+      ASSERT_TRUE(change.has_value());
+      EXPECT_EQ(revert(b.ToVector(), *change), start);
+      EXPECT_FALSE(b.TakeChange().has_value()) << "the log is empty once read";
+    }
   }
 }
 

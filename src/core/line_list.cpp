@@ -1,0 +1,290 @@
+#include "core/line_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vell::core {
+
+namespace {
+
+std::int64_t byteCount(const std::vector<std::string>& lines) {
+  std::int64_t n = 0;
+  for (const auto& l : lines) n += static_cast<std::int64_t>(l.size());
+  return n;
+}
+
+}  // namespace
+
+LineList::LineList(std::initializer_list<std::string> lines)
+    : LineList(std::vector<std::string>(lines)) {}
+
+LineList::LineList(std::vector<std::string> lines) {
+  const auto n = static_cast<std::int64_t>(lines.size());
+  if (n == 0) return;
+  bytes_ = byteCount(lines);
+  owned_ = GapLines(std::move(lines));
+  pieces_.push_back(Piece{n, -1, 0, 0});
+  gapStart_ = gapEnd_ = 1;
+  size_ = n;
+}
+
+LineList::LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes)
+    : source_(std::move(source)) {
+  const std::int64_t n = source_ == nullptr ? 0 : source_->LineCount();
+  if (n <= 0) {
+    source_.reset();
+    return;
+  }
+  if (bytes >= 0) {
+    bytes_ = bytes;
+  } else {
+    for (std::int64_t i = 0; i < n; ++i) bytes_ += static_cast<std::int64_t>(source_->Line(i).size());
+  }
+  pieces_.push_back(Piece{n, 0, 0, 0});
+  gapStart_ = gapEnd_ = 1;
+  size_ = n;
+}
+
+std::int64_t LineList::startOf(std::int64_t phys) const {
+  return phys < gapStart_ ? piece(phys).Lines : size_ - piece(phys).Lines;
+}
+
+std::int64_t LineList::ownedStartOf(std::int64_t phys) const {
+  return phys < gapStart_ ? piece(phys).Owned : owned_.Size() - piece(phys).Owned;
+}
+
+std::int64_t LineList::linesBeforeGap() const {
+  if (gapStart_ == 0) return 0;
+  const Piece& p = piece(gapStart_ - 1);
+  return p.Lines + p.Count;
+}
+
+std::int64_t LineList::ownedBeforeGap() const {
+  if (gapStart_ == 0) return 0;
+  const Piece& p = piece(gapStart_ - 1);
+  return p.Owned + (p.IsOwned() ? p.Count : 0);
+}
+
+LineList::Place LineList::find(std::int64_t i) const {
+  std::int64_t phys;
+  if (i < linesBeforeGap()) {
+    // Before the gap the pieces' starts rise: the last one starting at or
+    // before i.
+    const auto first = pieces_.begin();
+    const auto it = std::upper_bound(first, first + gapStart_, i,
+                                     [](std::int64_t line, const Piece& p) { return line < p.Lines; });
+    phys = (it - first) - 1;
+  } else {
+    // After it their distances to the end fall: the last one at least
+    // size - i from the end.
+    const std::int64_t fromEnd = size_ - i;
+    const auto it = std::partition_point(pieces_.begin() + gapEnd_, pieces_.end(),
+                                         [fromEnd](const Piece& p) { return p.Lines >= fromEnd; });
+    phys = (it - pieces_.begin()) - 1;
+  }
+  return {phys, i - startOf(phys)};
+}
+
+std::string_view LineList::lineAt(const Place& at) const {
+  const Piece& p = piece(at.Piece);
+  if (p.IsOwned()) return owned_.At(ownedStartOf(at.Piece) + at.Offset);
+  return source_->Line(p.From + at.Offset);
+}
+
+void LineList::moveGap(std::int64_t k) {
+  // A piece crossing the gap turns its counts from the start into counts
+  // to the end, or back: either is the total less the other.
+  const std::int64_t owned = owned_.Size();
+  while (gapStart_ > k) {
+    Piece p = piece(--gapStart_);
+    p.Lines = size_ - p.Lines;
+    p.Owned = owned - p.Owned;
+    piece(--gapEnd_) = p;
+  }
+  while (gapStart_ < k) {
+    Piece p = piece(gapEnd_++);
+    p.Lines = size_ - p.Lines;
+    p.Owned = owned - p.Owned;
+    piece(gapStart_++) = p;
+  }
+}
+
+void LineList::reserveGap(std::int64_t n) {
+  if (gapLen() >= n) return;
+  const std::int64_t count = pieceCount();
+  const std::int64_t cap = std::max({std::int64_t{8}, count * 2, count + n});
+  std::vector<Piece> next(static_cast<std::size_t>(cap));
+  const std::int64_t after = static_cast<std::int64_t>(pieces_.size()) - gapEnd_;
+  std::copy(pieces_.begin(), pieces_.begin() + gapStart_, next.begin());
+  std::copy(pieces_.begin() + gapEnd_, pieces_.end(), next.end() - after);
+  pieces_ = std::move(next);
+  gapEnd_ = cap - after;
+}
+
+void LineList::splitAt(std::int64_t i) {
+  if (i == linesBeforeGap()) return;
+  if (i == size_) {
+    moveGap(pieceCount());
+    return;
+  }
+  reserveGap(1);
+  const Place at = find(i);
+  const std::int64_t k = at.Piece < gapStart_ ? at.Piece : at.Piece - gapLen();
+  if (at.Offset == 0) {
+    moveGap(k);
+    return;
+  }
+  moveGap(k + 1);
+  Piece& before = piece(gapStart_ - 1);
+  Piece rest;
+  rest.Count = before.Count - at.Offset;
+  rest.From = before.IsOwned() ? -1 : before.From + at.Offset;
+  rest.Lines = size_ - i;
+  rest.Owned = owned_.Size() - (before.Owned + (before.IsOwned() ? at.Offset : 0));
+  before.Count = at.Offset;
+  piece(--gapEnd_) = rest;
+}
+
+void LineList::joinAtGap() {
+  if (gapStart_ == 0 || gapEnd_ == static_cast<std::int64_t>(pieces_.size())) return;
+  Piece& before = piece(gapStart_ - 1);
+  const Piece& after = piece(gapEnd_);
+  const bool join = before.IsOwned() ? after.IsOwned()
+                                     : !after.IsOwned() && before.From + before.Count == after.From;
+  if (join) {
+    before.Count += after.Count;
+    ++gapEnd_;
+  }
+}
+
+void LineList::addOwnedAtGap(std::int64_t n) {
+  if (gapStart_ > 0 && piece(gapStart_ - 1).IsOwned()) {
+    piece(gapStart_ - 1).Count += n;
+  } else {
+    const Piece p{n, -1, linesBeforeGap(), ownedBeforeGap()};
+    reserveGap(1);
+    piece(gapStart_++) = p;
+  }
+  joinAtGap();
+}
+
+void LineList::set(std::int64_t i, std::string s) { exchange(i, std::move(s)); }
+
+std::string LineList::exchange(std::int64_t i, std::string s) {
+  const Place at = find(i);
+  if (piece(at.Piece).IsOwned()) {
+    std::string& slot = owned_.At(ownedStartOf(at.Piece) + at.Offset);
+    bytes_ += static_cast<std::int64_t>(s.size()) - static_cast<std::int64_t>(slot.size());
+    std::swap(slot, s);
+    return s;
+  }
+  // A line of the source becomes the list's own.
+  std::string old = std::move(take(i, 1).front());
+  insert(i, std::move(s));
+  return old;
+}
+
+void LineList::insert(std::int64_t i, std::string s) {
+  splitAt(i);
+  bytes_ += static_cast<std::int64_t>(s.size());
+  owned_.Insert(ownedBeforeGap(), std::move(s));
+  ++size_;
+  addOwnedAtGap(1);
+}
+
+void LineList::insert(std::int64_t i, std::vector<std::string> lines) {
+  const auto n = static_cast<std::int64_t>(lines.size());
+  if (n == 0) return;
+  splitAt(i);
+  bytes_ += byteCount(lines);
+  owned_.Insert(ownedBeforeGap(), std::move(lines));
+  size_ += n;
+  addOwnedAtGap(n);
+}
+
+void LineList::insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times) {
+  const auto per = static_cast<std::int64_t>(lines.size());
+  if (times <= 0 || per == 0) return;
+  splitAt(i);
+  owned_.InsertCopies(ownedBeforeGap(), lines, times);
+  size_ += per * times;
+  bytes_ += byteCount(lines) * times;
+  addOwnedAtGap(per * times);
+}
+
+void LineList::erase(std::int64_t i) { take(i, 1); }
+
+std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
+  if (n <= 0) return {};
+  splitAt(i);
+  // The lines are the first n of the pieces after the gap; their owned
+  // lines are consecutive in the owned store and go out in one take.
+  std::int64_t ownedCount = 0;
+  for (std::int64_t left = n, at = gapEnd_; left > 0; ++at) {
+    const Piece& p = piece(at);
+    const std::int64_t k = std::min(left, p.Count);
+    if (p.IsOwned()) ownedCount += k;
+    left -= k;
+  }
+  std::vector<std::string> moved = owned_.Take(ownedBeforeGap(), ownedCount);
+  std::vector<std::string> out;
+  if (ownedCount == n) {
+    out = std::move(moved);
+  } else {
+    out.reserve(static_cast<std::size_t>(n));
+    auto next = moved.begin();
+    for (std::int64_t left = n, at = gapEnd_; left > 0; ++at) {
+      const Piece& p = piece(at);
+      const std::int64_t k = std::min(left, p.Count);
+      if (p.IsOwned()) {
+        out.insert(out.end(), std::make_move_iterator(next), std::make_move_iterator(next + k));
+        next += k;
+      } else {
+        for (std::int64_t j = 0; j < k; ++j) out.emplace_back(source_->Line(p.From + j));
+      }
+      left -= k;
+    }
+  }
+  // Whole pieces leave the gap's far side; a piece cut short loses its
+  // first lines (its counts to the end shrink by as many).
+  for (std::int64_t left = n; left > 0;) {
+    Piece& p = piece(gapEnd_);
+    const std::int64_t k = std::min(left, p.Count);
+    if (k == p.Count) {
+      ++gapEnd_;
+    } else {
+      p.Count -= k;
+      p.Lines -= k;
+      if (p.IsOwned()) {
+        p.Owned -= k;
+      } else {
+        p.From += k;
+      }
+    }
+    left -= k;
+  }
+  size_ -= n;
+  bytes_ = size_ == 0 ? 0 : bytes_ - byteCount(out);
+  // Once no line of the source is shown, the list lets go of it (a file
+  // of hundreds of megabytes, all deleted, is freed).
+  if (size_ == owned_.Size()) source_.reset();
+  joinAtGap();
+  return out;
+}
+
+std::vector<std::string> LineList::ToVector() const {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(size_));
+  for (std::int64_t i = 0; i < size_; ++i) out.emplace_back((*this)[i]);
+  return out;
+}
+
+bool LineList::operator==(const LineList& o) const {
+  return size() == o.size() && std::equal(begin(), end(), o.begin());
+}
+
+bool LineList::operator==(const std::vector<std::string>& v) const {
+  return size() == static_cast<std::int64_t>(v.size()) && std::equal(begin(), end(), v.begin());
+}
+
+}  // namespace vell::core

@@ -1,0 +1,160 @@
+// The lines of a buffer: views into a shared text as read where nobody
+// changed them, their own strings where somebody did.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/gap_lines.h"
+#include "core/line_source.h"
+
+namespace vell::core {
+
+// The list is a sequence of pieces, each a run of consecutive lines of the
+// backing source (kept as {first line, count}, nothing per line) or a run
+// of owned lines (in one gap buffer holding every owned line in the
+// list's order). A list made from a source is one piece, so a file of ten
+// million lines costs a few dozen bytes on top of the source; an edited
+// line costs its own string and, where it splits a run of the source, two
+// pieces.
+//
+// The pieces are themselves kept in a gap buffer, placed where the last
+// edit was. Each piece before that gap knows where it starts, each piece
+// after it how far its start is from the end, so an edit at the gap
+// changes no other piece, a run of edits at or near one place costs
+// constant amortised time per call, and finding a line is a binary search
+// over the pieces. The list also keeps the total byte count, which the
+// growth budget reads.
+//
+// The source is immutable and shared: every copy of the list, and every
+// buffer made from it, holds it alive while it shows a line of it.
+class LineList {
+ public:
+  LineList() = default;
+  LineList(std::initializer_list<std::string> lines);
+  explicit LineList(std::vector<std::string> lines);
+  // Every line of source, as one piece: nothing is made per line. bytes
+  // is the sum of the source's line lengths when the caller knows it, or
+  // -1 to have it summed here (one pass over the lines, some 6 ns a line).
+  // A null source is an empty list.
+  explicit LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1);
+
+  std::int64_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Sum of the byte lengths of all lines.
+  std::int64_t bytes() const { return bytes_; }
+
+  // Unchecked: 0 <= i < size(). Valid until the list next changes.
+  std::string_view operator[](std::int64_t i) const {
+    // Reads mostly fall in the piece before the gap: the last one edited,
+    // or the whole of a list nobody edited.
+    if (gapStart_ > 0) {
+      const Piece& p = piece(gapStart_ - 1);
+      if (i >= p.Lines && i - p.Lines < p.Count) {
+        return p.IsOwned() ? std::string_view(owned_.At(p.Owned + i - p.Lines)) : source_->Line(p.From + i - p.Lines);
+      }
+    }
+    return lineAt(find(i));
+  }
+
+  // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
+  void set(std::int64_t i, std::string s);
+  // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back
+  // what was there (a copy when it was a line of the source).
+  std::string exchange(std::int64_t i, std::string s);
+  void insert(std::int64_t i, std::string s);
+  // Inserts the lines at i, moved in, making room once for all of them.
+  void insert(std::int64_t i, std::vector<std::string> lines);
+  void erase(std::int64_t i);
+  // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
+  // and gives them back in order: owned lines moved out, never copied,
+  // lines of the source copied.
+  std::vector<std::string> take(std::int64_t i, std::int64_t n);
+  // Unchecked: 0 <= i <= size(), times >= 0. Inserts times copies of lines
+  // at i, making room once for all of them.
+  void insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
+
+  std::vector<std::string> ToVector() const;
+  bool operator==(const LineList& o) const;
+  bool operator==(const std::vector<std::string>& v) const;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator() = default;
+    const_iterator(const LineList* l, std::int64_t i) : l_(l), i_(i) {}
+    reference operator*() const { return (*l_)[i_]; }
+    const_iterator& operator++() { ++i_; return *this; }
+    const_iterator operator++(int) { auto t = *this; ++i_; return t; }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const LineList* l_ = nullptr;
+    std::int64_t i_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+ private:
+  // A run of Count lines: lines From .. From+Count-1 of the source, or
+  // (From < 0) owned lines. Before the piece gap, Lines and Owned count
+  // the lines and the owned lines before the piece; after it, the lines
+  // and the owned lines from the piece's start to the end of the list.
+  struct Piece {
+    std::int64_t Count = 0;
+    std::int64_t From = -1;
+    std::int64_t Lines = 0;
+    std::int64_t Owned = 0;
+    bool IsOwned() const { return From < 0; }
+  };
+  // Where a line is: its piece (by physical index) and its offset there.
+  struct Place {
+    std::int64_t Piece = 0;
+    std::int64_t Offset = 0;
+  };
+
+  std::shared_ptr<const LineSource> source_;
+  GapLines owned_;
+  std::vector<Piece> pieces_;  // pieces before the gap, the gap, pieces after
+  std::int64_t gapStart_ = 0;
+  std::int64_t gapEnd_ = 0;
+  std::int64_t size_ = 0;
+  std::int64_t bytes_ = 0;
+
+  std::int64_t gapLen() const { return gapEnd_ - gapStart_; }
+  std::int64_t pieceCount() const { return static_cast<std::int64_t>(pieces_.size()) - gapLen(); }
+  std::int64_t physPiece(std::int64_t k) const { return k < gapStart_ ? k : k + gapLen(); }
+  const Piece& piece(std::int64_t phys) const { return pieces_[static_cast<std::size_t>(phys)]; }
+  Piece& piece(std::int64_t phys) { return pieces_[static_cast<std::size_t>(phys)]; }
+  // The first line, and the first owned line, of the piece at phys.
+  std::int64_t startOf(std::int64_t phys) const;
+  std::int64_t ownedStartOf(std::int64_t phys) const;
+  // Lines, and owned lines, in the pieces before the gap.
+  std::int64_t linesBeforeGap() const;
+  std::int64_t ownedBeforeGap() const;
+
+  // Unchecked: 0 <= i < size().
+  Place find(std::int64_t i) const;
+  std::string_view lineAt(const Place& at) const;
+  // Moves the piece gap to before the k-th piece (0 <= k <= pieceCount()).
+  void moveGap(std::int64_t k);
+  // Room for n more pieces in the gap.
+  void reserveGap(std::int64_t n);
+  // Puts the piece gap at line i, splitting the piece around it if need be.
+  void splitAt(std::int64_t i);
+  // Joins the two pieces on either side of the gap when they can be one.
+  void joinAtGap();
+  // Counts n owned lines just inserted at the gap into the pieces.
+  void addOwnedAtGap(std::int64_t n);
+};
+
+}  // namespace vell::core

@@ -1,0 +1,207 @@
+// The line list against a plain list of strings, starting empty, from
+// lines of its own and from a backing source, and what it promises about
+// the source's lines: untouched ones stay views into it, taken ones come
+// out as copies, owned ones are moved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/line_list.h"
+#include "unit/storage/stored_lines.h"
+
+namespace vell {
+namespace {
+
+using core::LineList;
+using Lines = std::vector<std::string>;
+using testsupport::Stored;
+
+// A line of the reference list, and the source line it must still be a
+// view of (-1 for a line the list owns).
+struct RefLine {
+  std::string Text;
+  std::int64_t Origin = -1;
+};
+
+Lines numbered(std::int64_t n, const char* prefix) {
+  Lines out;
+  for (std::int64_t i = 0; i < n; ++i) out.push_back(prefix + std::to_string(i));
+  return out;
+}
+
+struct Start {
+  const char* Name;
+  std::function<LineList()> Make;
+  std::function<std::vector<RefLine>()> Ref;
+};
+
+// Checks every line, the byte total, a copy, and that each untouched line
+// of the source is still the source's own bytes, not a copy of them.
+void expectSame(const LineList& l, const std::vector<RefLine>& ref, const core::LineSource* source) {
+  ASSERT_EQ(l.size(), static_cast<std::int64_t>(ref.size()));
+  std::int64_t bytes = 0;
+  for (std::size_t i = 0; i < ref.size(); ++i) {
+    const auto at = static_cast<std::int64_t>(i);
+    ASSERT_EQ(l[at], ref[i].Text) << "line " << i;
+    if (ref[i].Origin >= 0) {
+      ASSERT_EQ(l[at].data(), source->Line(ref[i].Origin).data()) << "line " << i << " was copied";
+    }
+    bytes += static_cast<std::int64_t>(ref[i].Text.size());
+  }
+  ASSERT_EQ(l.bytes(), bytes);
+  const LineList copy = l;
+  ASSERT_TRUE(copy == l);
+  Lines plain;
+  for (const auto& r : ref) plain.push_back(r.Text);
+  ASSERT_TRUE(copy == plain);
+  ASSERT_EQ(l.ToVector(), plain);
+}
+
+// Random single and bulk edits, half of them next to the one before (so
+// the pieces split and join at the gap) and half anywhere (so the gap
+// travels across many pieces).
+TEST(LineListModel, MatchesAPlainListUnderRandomEditsFromEveryStart) {
+  const auto source = Stored(numbered(20000, "source line "));
+  const std::vector<Start> starts = {
+      {"empty", [] { return LineList(); }, [] { return std::vector<RefLine>{}; }},
+      {"lines of its own", [] { return LineList(numbered(500, "own ")); },
+       [] {
+         std::vector<RefLine> r;
+         for (auto& s : numbered(500, "own ")) r.push_back({s, -1});
+         return r;
+       }},
+      {"a backing source", [&] { return LineList(source); },
+       [&] {
+         std::vector<RefLine> r;
+         for (std::int64_t i = 0; i < source->LineCount(); ++i) r.push_back({std::string(source->Line(i)), i});
+         return r;
+       }},
+      {"an empty source", [] { return LineList(Stored({})); }, [] { return std::vector<RefLine>{}; }},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.Name);
+    std::mt19937 rng(29);
+    LineList l = start.Make();
+    std::vector<RefLine> ref = start.Ref();
+    ASSERT_NO_FATAL_FAILURE(expectSame(l, ref, source.get()));
+    auto text = [&rng] { return std::string(rng() % 24, static_cast<char>('a' + rng() % 26)); };
+    std::int64_t last = 0;
+    // An index in 0 .. n-1 + extra, near the last one half the time.
+    auto place = [&](std::int64_t n, std::int64_t extra) {
+      const std::int64_t limit = n - 1 + extra;
+      std::int64_t at = rng() % 2 == 0 ? last + static_cast<std::int64_t>(rng() % 5) - 2
+                                       : static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(limit + 1));
+      at = std::clamp<std::int64_t>(at, 0, limit);
+      last = at;
+      return at;
+    };
+    constexpr int kSteps = 30000;
+    for (int step = 0; step < kSteps; ++step) {
+      const auto n = static_cast<std::int64_t>(ref.size());
+      const int op = n == 0 ? static_cast<int>(rng() % 2) : static_cast<int>(rng() % 8);
+      if (op == 0) {
+        const auto at = place(n, 1);
+        const std::string s = text();
+        l.insert(at, s);
+        ref.insert(ref.begin() + at, RefLine{s, -1});
+      } else if (op == 1) {
+        const auto at = place(n, 1);
+        Lines moved(rng() % 5);
+        for (auto& s : moved) s = text();
+        std::vector<RefLine> add;
+        for (const auto& s : moved) add.push_back({s, -1});
+        l.insert(at, moved);
+        ref.insert(ref.begin() + at, add.begin(), add.end());
+      } else if (op == 2) {
+        const auto at = place(n, 0);
+        l.erase(at);
+        ref.erase(ref.begin() + at);
+      } else if (op == 3) {
+        const auto at = place(n, 0);
+        const std::string s = text();
+        l.set(at, s);
+        ref[static_cast<std::size_t>(at)] = {s, -1};
+      } else if (op == 4) {
+        const auto at = place(n, 0);
+        const std::string s = text();
+        ASSERT_EQ(l.exchange(at, s), ref[static_cast<std::size_t>(at)].Text) << "step " << step;
+        ref[static_cast<std::size_t>(at)] = {s, -1};
+      } else if (op == 5) {
+        // Mostly a few lines, now and then a long run, once everything.
+        const bool all = step == kSteps * 5 / 6;
+        const auto at = all ? 0 : place(n, 0);
+        const std::int64_t most = n - at;
+        const std::int64_t cnt = all               ? n
+                                 : rng() % 10 == 0 ? std::min<std::int64_t>(most, rng() % 300)
+                                                   : std::min<std::int64_t>(most, rng() % 4);
+        const Lines got = l.take(at, cnt);
+        Lines want;
+        for (auto it = ref.begin() + at; it != ref.begin() + at + cnt; ++it) want.push_back(it->Text);
+        ASSERT_EQ(got, want) << "step " << step;
+        ref.erase(ref.begin() + at, ref.begin() + at + cnt);
+      } else if (op == 6) {
+        const auto at = place(n, 1);
+        Lines piece(rng() % 3);
+        for (auto& s : piece) s = text();
+        const auto times = static_cast<std::int64_t>(rng() % 20);
+        l.insertCopies(at, piece, times);
+        std::vector<RefLine> add;
+        for (std::int64_t t = 0; t < times; ++t) {
+          for (const auto& s : piece) add.push_back({s, -1});
+        }
+        ref.insert(ref.begin() + at, add.begin(), add.end());
+      } else {
+        const auto at = place(n, 0);
+        ASSERT_EQ(l[at], ref[static_cast<std::size_t>(at)].Text) << "step " << step;
+      }
+      if (step % 101 == 0) {
+        ASSERT_NO_FATAL_FAILURE(expectSame(l, ref, source.get())) << "step " << step;
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSame(l, ref, source.get()));
+  }
+}
+
+// Taking lines gives the source's lines as copies, which outlive the
+// source, and the list's own lines moved: the very strings, not copies.
+TEST(LineListSource, TakenSourceLinesAreCopiesAndOwnLinesAreMoved) {
+  const std::string own(100, 'x');  // long enough to live on the heap
+  auto source = Stored({"zero", "one", "two", "three"});
+  LineList l(source);
+  l.insert(2, own);
+  const char* ownBytes = l[2].data();
+  std::weak_ptr<const testsupport::StoredLines> watch = source;
+  source.reset();
+
+  Lines taken = l.take(1, 3);  // "one", own, "two"
+  EXPECT_EQ(taken, (Lines{"one", own, "two"}));
+  EXPECT_EQ(taken[1].data(), ownBytes) << "an owned line was copied, not moved";
+  EXPECT_EQ(l.ToVector(), (Lines{"zero", "three"}));
+
+  EXPECT_FALSE(watch.expired()) << "the list still shows lines of the source";
+  l.exchange(1, "3");
+  EXPECT_FALSE(watch.expired()) << "line 0 is still the source's";
+  l.take(0, 1);
+  EXPECT_TRUE(watch.expired()) << "no line of the source is shown any more";
+  EXPECT_EQ(taken, (Lines{"one", own, "two"})) << "the copies outlive the source";
+}
+
+// Lines of the source edited in place, next to each other and apart:
+// each gives back its old text, and the lines between stay the source's.
+TEST(LineListSource, ExchangeOfASourceLineGivesItsTextAndLeavesTheOthers) {
+  auto source = Stored(numbered(10, "s"));
+  LineList l(source);
+  for (std::int64_t i : {std::int64_t{5}, std::int64_t{0}, std::int64_t{9}, std::int64_t{6}, std::int64_t{4}}) {
+    EXPECT_EQ(l.exchange(i, "e" + std::to_string(i)), "s" + std::to_string(i));
+  }
+  EXPECT_EQ(l.ToVector(), (Lines{"e0", "s1", "s2", "s3", "e4", "e5", "e6", "s7", "s8", "e9"}));
+  for (std::int64_t i : {1, 2, 3, 7, 8}) EXPECT_EQ(l[i].data(), source->Line(i).data()) << i;
+  EXPECT_EQ(l.bytes(), 20);
+}
+
+}  // namespace
+}  // namespace vell
