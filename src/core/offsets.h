@@ -1,7 +1,6 @@
-// Small helpers for reading spans of text: byte lengths, offsets clamped
-// into a line (a column past the end of a line, possible after a linewise
-// put, counts as the line's end), line indexes kept inside the buffer, and
-// the ordering of two positions.
+// Small helpers for reading text: byte lengths, offsets clamped into a
+// line (a column past the end of a line, possible after a linewise put,
+// counts as the line's end), and line indexes kept inside the buffer.
 #pragma once
 
 #include <algorithm>
@@ -36,16 +35,6 @@ inline std::string slice(std::string_view s, std::int64_t from, std::int64_t to)
 // bounded by the lines that exist.
 inline std::int64_t clampLine(Model& m, std::int64_t y) {
   return std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1));
-}
-
-inline bool before(Position a, Position b) {
-  return a.Line < b.Line || (a.Line == b.Line && a.Col < b.Col);
-}
-
-// The earlier of the two first; equal positions keep p first.
-inline std::pair<Position, Position> order(Position p, Position q) {
-  if (before(q, p)) return {q, p};
-  return {p, q};
 }
 
 }  // namespace vell::core

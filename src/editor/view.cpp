@@ -409,11 +409,6 @@ bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
   return rangeInsideSelection(m, col, col, line);
 }
 
-bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line) {
-  const auto& a = m.activeWindowConst().Anchor;
-  return col == a.Col && line == a.Line;
-}
-
 std::int64_t TextAreaWidth(const Model& m) {
   const auto& w = m.activeWindowConst();
   const auto& s = m.settings_();

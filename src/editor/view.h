@@ -34,9 +34,6 @@ std::int64_t TextAreaWidth(const Model& m);
 // selection (false outside the visual modes).
 bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
 
-// Whether (col, line) is the selection's anchor, in any mode.
-bool posIsAnchor(const Model& m, std::int64_t col, std::int64_t line);
-
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.
 // For a buffer with a file name, the name (shown like any text) and its
