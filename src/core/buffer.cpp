@@ -49,27 +49,25 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
 
 void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
                    std::shared_ptr<std::vector<std::string>> removed) {
-  if (!pending_) {
-    pending_ = Pending{first, {}, std::move(removed), inserted};
+  // The last entry covers the lines F .. F+I-1 of the text as it was just
+  // before this change; this change covers first .. first+n-1 of it.
+  if (pending_.empty() || first > pending_.back().First + pending_.back().Inserted ||
+      first + n < pending_.back().First) {
+    pending_.push_back(Pending{first, {}, std::move(removed), inserted});
     return;
   }
-  // The pending entry covers the lines F .. F+I-1 of the text as it was
-  // just before this change; this change covers first .. first+n-1 of it.
-  // The merged entry covers both and what lies between: those lines were
-  // not changed since the entry began, so they are the old text already,
-  // and this change's removed lines that fall inside the entry are not
-  // (the entry holds the older text for them).
-  Pending& p = *pending_;
+  // The two touch or overlap: the merged entry covers both. This change's
+  // removed lines that fall inside the entry are not the old text (the
+  // entry holds the older text for them); those outside it are.
+  Pending& p = pending_.back();
   const std::int64_t entryEnd = p.First + p.Inserted;
   const std::int64_t lo = std::min(p.First, first);
   const std::int64_t hi = std::max(entryEnd, first + n);
   if (lo < p.First || hi > entryEnd) {
-    // A line of the old text at index y (lo <= y < hi, outside the entry):
-    // one this change removed, or one still in the buffer, read at its
-    // index after this change.
+    // A line of the old text at index y (lo <= y < hi, outside the
+    // entry): the two ranges touch, so it is one this change removed.
     auto oldLine = [&](std::int64_t y) -> std::string {
-      if (y >= first && y < first + n) return (*removed)[static_cast<std::size_t>(y - first)];
-      return std::string(lines_[y >= first + n ? y - n + inserted : y]);
+      return (*removed)[static_cast<std::size_t>(y - first)];
     };
     for (std::int64_t y = p.First - 1; y >= lo; --y) p.Front.push_back(oldLine(y));
     if (hi > entryEnd) {
@@ -81,18 +79,20 @@ void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
   p.Inserted = (hi - lo) - n + inserted;
 }
 
-std::optional<Change> Buffer::TakeChange() {
-  if (!pending_) return std::nullopt;
-  Pending& p = *pending_;
-  if (!p.Front.empty()) {
-    std::vector<std::string> all(std::make_move_iterator(p.Front.rbegin()),
-                                 std::make_move_iterator(p.Front.rend()));
-    all.insert(all.end(), p.Removed->begin(), p.Removed->end());
-    p.Removed = std::make_shared<std::vector<std::string>>(std::move(all));
+std::vector<Change> Buffer::TakeChanges() {
+  std::vector<Change> out;
+  out.reserve(pending_.size());
+  for (Pending& p : pending_) {
+    if (!p.Front.empty()) {
+      std::vector<std::string> all(std::make_move_iterator(p.Front.rbegin()),
+                                   std::make_move_iterator(p.Front.rend()));
+      all.insert(all.end(), p.Removed->begin(), p.Removed->end());
+      p.Removed = std::make_shared<std::vector<std::string>>(std::move(all));
+    }
+    out.push_back(Change{p.First, std::move(p.Removed), p.Inserted});
   }
-  Change c{p.First, std::move(p.Removed), p.Inserted};
-  pending_.reset();
-  return c;
+  pending_.clear();
+  return out;
 }
 
 Buffer NewEmptyBuffer(std::vector<std::string> lines) {

@@ -32,10 +32,12 @@ struct NewLines {
 
 // One entry of the change log: the lines First .. First+Removed->size()-1
 // as they were before were replaced by Inserted lines (now at First on).
-// Between two reads of the log the buffer keeps a single entry that covers
-// every change made since: a later change merges into it, so the entry
-// always holds the text before the first of them, and typing or a repeat
-// that edits one line a thousand times holds one old line, not a thousand.
+// A change that touches the lines of the last entry (or lines next to
+// them) merges into it, so the entry holds the text before the first of
+// them: typing or a repeat that edits one line a thousand times holds one
+// old line, not a thousand. A change elsewhere starts a new entry, so
+// edits far apart never copy the lines between them. Undoing the entries
+// last first restores the text.
 struct Change {
   std::int64_t First = 0;
   SharedLines Removed;  // never null once made
@@ -85,15 +87,15 @@ class Buffer final : public LineSource {
 
   // Counts every change ever made to the text.
   std::uint64_t ChangeCount() const { return changeCount_; }
-  // The change covering everything since the last call, if anything
-  // changed; the log is empty afterwards.
-  std::optional<Change> TakeChange();
+  // The changes since the last call, in the order made (none if nothing
+  // changed); the log is empty afterwards.
+  std::vector<Change> TakeChanges();
 
  private:
   LineList lines_;
   std::uint64_t changeCount_ = 0;
-  // The pending entry; its removed lines are copied before a merge
-  // changes them only while someone else (a register) shares them.
+  // An entry of the log being kept; its removed lines are copied before a
+  // merge changes them only while someone else (a register) shares them.
   struct Pending {
     std::int64_t First = 0;
     // Old lines before Removed, the last first: a run of edits moving
@@ -103,11 +105,11 @@ class Buffer final : public LineSource {
     std::shared_ptr<std::vector<std::string>> Removed;
     std::int64_t Inserted = 0;
   };
-  std::optional<Pending> pending_;
+  std::vector<Pending> pending_;
 
-  // Folds a change of the lines first .. first+n-1 (removed, now replaced
-  // by inserted lines) into the pending entry. Called before the buffer
-  // changes, so the lines between the two can still be read.
+  // Records a change of the lines first .. first+n-1 (removed, now
+  // replaced by inserted lines): folded into the last entry when it
+  // touches that entry's lines, else a new entry.
   void merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
              std::shared_ptr<std::vector<std::string>> removed);
 };

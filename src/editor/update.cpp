@@ -24,7 +24,7 @@ Cmd Model::Update(const tui::Event& ev) {
   // The change log holds the text as it was before this event's edits;
   // nothing keeps it yet, so it is let go here rather than growing over
   // the whole run.
-  for (auto& b : buffers) (void)b->TakeChange();
+  for (auto& b : buffers) (void)b->TakeChanges();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

@@ -71,45 +71,51 @@ NewLines moved(std::vector<std::string> lines) {
   return l;
 }
 
-// Undoes the logged change on a copy of the lines as they are now: the
-// entry's removed lines go back in place of the lines it inserted.
-std::vector<std::string> revert(std::vector<std::string> now, const vell::core::Change& c) {
-  now.erase(now.begin() + c.First, now.begin() + c.First + c.Inserted);
-  now.insert(now.begin() + c.First, c.Removed->begin(), c.Removed->end());
+// Undoes the logged changes on a copy of the lines as they are now, the
+// last first: each entry's removed lines go back in place of the lines it
+// inserted.
+std::vector<std::string> revert(std::vector<std::string> now, const std::vector<vell::core::Change>& log) {
+  for (auto it = log.rbegin(); it != log.rend(); ++it) {
+    const vell::core::Change& c = *it;
+    now.erase(now.begin() + c.First, now.begin() + c.First + c.Inserted);
+    now.insert(now.begin() + c.First, c.Removed->begin(), c.Removed->end());
+  }
   return now;
 }
 
 }  // namespace
 
-// Whatever edits are made between two reads of the log, its one entry
-// turns the text as it is back into the text as it was, whether the lines
+// Whatever edits are made between two reads of the log, its entries
+// turn the text as it is back into the text as it was, whether the lines
 // are the buffer's own or views into a file as read.
-TEST(ChangeLog, OneEntryCoversEveryEditSinceTheLastRead) {
+TEST(ChangeLog, EntriesUndoEveryEditSinceTheLastRead) {
   struct Case {
     const char* name;
     std::function<void(Buffer&)> edits;
+    std::size_t entries;  // edits that touch merge; edits apart do not
   };
   const std::vector<Case> cases = {
-      {"one line set", [](Buffer& b) { b.Replace(1, 1, moved({"B"})); }},
-      {"the same line set twice", [](Buffer& b) { b.Replace(1, 1, moved({"x"})); b.Replace(1, 1, moved({"xy"})); }},
-      {"a line split", [](Buffer& b) { b.Replace(1, 1, moved({"b1"})); b.Replace(2, 0, moved({"b2"})); }},
-      {"a line joined upwards", [](Buffer& b) { b.Replace(1, 1, moved({"ab"})); b.Replace(0, 1, {}); }},
-      {"two lines far apart", [](Buffer& b) { b.Replace(0, 1, moved({"A"})); b.Replace(4, 1, moved({"E"})); }},
-      {"far apart, the later first", [](Buffer& b) { b.Replace(4, 1, moved({"E"})); b.Replace(0, 1, moved({"A"})); }},
-      {"lines deleted one by one", [](Buffer& b) { for (int i = 0; i < 3; ++i) b.Replace(1, 1, {}); }},
+      {"one line set", [](Buffer& b) { b.Replace(1, 1, moved({"B"})); }, 1},
+      {"the same line set twice", [](Buffer& b) { b.Replace(1, 1, moved({"x"})); b.Replace(1, 1, moved({"xy"})); }, 1},
+      {"a line split", [](Buffer& b) { b.Replace(1, 1, moved({"b1"})); b.Replace(2, 0, moved({"b2"})); }, 1},
+      {"a line joined upwards", [](Buffer& b) { b.Replace(1, 1, moved({"ab"})); b.Replace(0, 1, {}); }, 1},
+      {"two lines far apart", [](Buffer& b) { b.Replace(0, 1, moved({"A"})); b.Replace(4, 1, moved({"E"})); }, 2},
+      {"far apart, the later first", [](Buffer& b) { b.Replace(4, 1, moved({"E"})); b.Replace(0, 1, moved({"A"})); }, 2},
+      {"lines deleted one by one", [](Buffer& b) { for (int i = 0; i < 3; ++i) b.Replace(1, 1, {}); }, 1},
+      {"every other line deleted", [](Buffer& b) { for (int i = 0; i < 2; ++i) b.Replace(i + 1, 1, {}); }, 2},
       {"copies put then one of them edited", [](Buffer& b) {
          NewLines l;
          l.Copies = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"p", "q"});
          l.Times = 3;
          b.Replace(2, 0, std::move(l));
          b.Replace(5, 1, moved({"Q"}));
-       }},
-      {"everything removed then a line put", [](Buffer& b) { b.Replace(0, 5, {}); b.Replace(0, 0, moved({""})); }},
+       }, 1},
+      {"everything removed then a line put", [](Buffer& b) { b.Replace(0, 5, {}); b.Replace(0, 0, moved({""})); }, 1},
       {"an edit inside then around an insert", [](Buffer& b) {
          b.Replace(2, 0, moved({"n1", "n2"}));
          b.Replace(3, 1, moved({"N"}));
          b.Replace(1, 4, moved({"all"}));
-       }},
+       }, 1},
   };
   const std::vector<std::string> start{"a", "b", "c", "d", "e"};
   for (bool backed : {false, true}) {
@@ -117,10 +123,10 @@ TEST(ChangeLog, OneEntryCoversEveryEditSinceTheLastRead) {
       SCOPED_TRACE(std::string(c.name) + (backed ? " (from a source)" : " (own lines)"));
       Buffer b = backed ? Buffer(vell::testsupport::Stored(start)) : Buffer(start);
       c.edits(b);
-      auto change = b.TakeChange();
-      ASSERT_TRUE(change.has_value());
-      EXPECT_EQ(revert(b.ToVector(), *change), start);
-      EXPECT_FALSE(b.TakeChange().has_value()) << "the log is empty once read";
+      const auto log = b.TakeChanges();
+      EXPECT_EQ(log.size(), c.entries);
+      EXPECT_EQ(revert(b.ToVector(), log), start);
+      EXPECT_TRUE(b.TakeChanges().empty()) << "the log is empty once read";
     }
   }
 }
@@ -134,16 +140,16 @@ TEST(ChangeLog, HoldsTheOldTextOnceAndSharesRemovedLines) {
     line += "x";
     b.Replace(0, 1, moved({line}));
   }
-  auto change = b.TakeChange();
-  ASSERT_TRUE(change.has_value());
-  EXPECT_EQ(*change->Removed, (std::vector<std::string>{"start"}));
+  auto log = b.TakeChanges();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(*log[0].Removed, (std::vector<std::string>{"start"}));
   EXPECT_EQ(1000u, b.ChangeCount());
 
   Buffer big(std::vector<std::string>(1000, "line"));
   const vell::core::SharedLines removed = big.Replace(0, 1000, {});
-  change = big.TakeChange();
-  ASSERT_TRUE(change.has_value());
-  EXPECT_EQ(change->Removed.get(), removed.get());
+  log = big.TakeChanges();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Removed.get(), removed.get());
 }
 
 // A change that changes nothing is no change.
@@ -152,7 +158,7 @@ TEST(ChangeLog, NothingReplacedByNothingIsNoChange) {
   b.Replace(0, 0, {});
   b.Replace(5, 3, {});
   EXPECT_EQ(0u, b.ChangeCount());
-  EXPECT_FALSE(b.TakeChange().has_value());
+  EXPECT_TRUE(b.TakeChanges().empty());
 }
 
 // The gap buffer must behave exactly like a plain list under any mix of

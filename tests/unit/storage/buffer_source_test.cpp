@@ -98,9 +98,9 @@ TEST(BufferFromFile, TheTextAsReadLivesAsLongAsABufferShowsIt) {
   const core::SharedLines removed = c.Replace(0, 2, moved({"z"}));
   EXPECT_TRUE(watch.expired()) << "no line of the file is shown any more";
   EXPECT_EQ(*removed, (Lines{"x", "y"}));
-  auto change = c.TakeChange();
-  ASSERT_TRUE(change.has_value());
-  EXPECT_EQ(*change->Removed, (Lines{"x", "y"}));
+  auto log = c.TakeChanges();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(*log[0].Removed, (Lines{"x", "y"}));
 }
 
 TEST(BufferFromFile, NullOrEmptySourceIsNoLines) {

@@ -95,7 +95,7 @@ TEST(TenMillionLineBuffer, HoldsTheFileInLittleMoreThanItsSizeAndEditsCopyNothin
         // read after each as the editor does after each key.
         auto edit = [&b](std::int64_t first, std::int64_t n, core::NewLines lines) {
           b.Replace(first, n, std::move(lines));
-          return b.TakeChange().has_value();
+          return !b.TakeChanges().empty();
         };
         bool logged = true;
         const std::int64_t mid = kLines / 2;
