@@ -32,7 +32,7 @@
 namespace {
 
 using vell::fuzz::Fail;
-namespace action = vell::action;
+namespace core = vell::core;
 
 constexpr std::size_t kMaxCommands = 64;
 
@@ -380,7 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
-    check(m->Lines() == text, "a command changed the buffer", line);
+    check(m->Text().ToVector() == text, "a command changed the buffer", line);
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
     // The command line runs no empty text, so that gives no message.
@@ -394,7 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       at += st.len;
     }
-    const action::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    const core::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

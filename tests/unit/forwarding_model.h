@@ -39,6 +39,7 @@ class ForwardingModel : public core::Model {
   std::int64_t WinH() override { return m_.WinH(); }
   std::int64_t WinW() override { return m_.WinW(); }
   void RequestQuit() override { m_.RequestQuit(); }
+  bool QuitRequested() override { return m_.QuitRequested(); }
   core::Mode Mode() override { return m_.Mode(); }
   void SetMode(core::Mode mode) override { m_.SetMode(mode); }
   const std::string& Command() override { return m_.Command(); }
@@ -61,11 +62,10 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  const action::RegisterTable& Registers() override { return m_.Registers(); }
-  std::vector<action::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<action::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
-  void SetInsertRecording(std::int64_t n, std::shared_ptr<const action::Action> a) override {
-    m_.SetInsertRecording(n, std::move(a));
+  std::vector<core::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
+  void SetInsertKeys(std::vector<core::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
+  void SetInsertRecording(std::int64_t n, core::InsertEntry e) override {
+    m_.SetInsertRecording(n, e);
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }
 

@@ -9,20 +9,22 @@
 #include "action/mode_entry.h"
 #include "command/registry.h"
 #include "editor/model.h"
+#include "unit/type_keys.h"
 
 namespace vell {
 namespace {
 
-std::unique_ptr<core::Action> commandAction(const std::string& key) {
-  if (key == "backspace") return std::make_unique<action::CommandBackspace>();
-  if (key == "delete") return std::make_unique<action::CommandDelete>();
-  if (key == "ctrl+w") return std::make_unique<action::CommandDeletePreviousWord>();
-  return std::make_unique<action::InsertCommandChar>(key);
+// What the key handler would run for the key on the command line.
+core::MaybeError runCommandKey(core::Model& m, const std::string& key) {
+  if (key == "backspace") return action::CommandBackspace(m, core::Params{});
+  if (key == "delete") return action::CommandDelete(m, core::Params{});
+  if (key == "ctrl+w") return action::CommandDeletePreviousWord(m, core::Params{});
+  return action::InsertCommandText(m, key);
 }
 
 std::unique_ptr<editor::Model> commandLine(const std::string& text, std::int64_t cursor) {
   auto m = editor::NewModel({"abc"}, {0, 0});
-  action::EnterComandMode{}.Execute(*m);
+  EXPECT_EQ(action::EnterCommandMode(*m, core::Params{}), std::nullopt);
   m->SetCommand(text);
   m->SetCommandCursor(cursor);
   return m;
@@ -42,7 +44,7 @@ class CommandEditTest : public testing::TestWithParam<EditCase> {};
 TEST_P(CommandEditTest, EditsTextAndCursor) {
   const EditCase& c = GetParam();
   auto m = commandLine(c.text, c.cursor);
-  EXPECT_EQ(commandAction(c.key)->Execute(*m), core::Cmd::None);
+  EXPECT_EQ(runCommandKey(*m, c.key), std::nullopt);
   EXPECT_EQ(m->Command(), c.wantText);
   EXPECT_EQ(m->CommandCursor(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::CommandMode);
@@ -75,11 +77,11 @@ TEST(CommandDeletePreviousWord, RepeatedToEmpty) {
   auto m = commandLine("ab cd=4", 7);
   const std::vector<std::string> want = {"ab cd=", "ab cd", "ab ", ""};
   for (const auto& w : want) {
-    action::CommandDeletePreviousWord{}.Execute(*m);
+    action::CommandDeletePreviousWord(*m, core::Params{});
     EXPECT_EQ(m->Command(), w);
     EXPECT_EQ(m->CommandCursor(), static_cast<std::int64_t>(w.size()));
   }
-  action::CommandDeletePreviousWord{}.Execute(*m);
+  action::CommandDeletePreviousWord(*m, core::Params{});
   EXPECT_EQ(m->Command(), "");
   EXPECT_EQ(m->Mode(), core::CommandMode);
 }
@@ -90,12 +92,12 @@ TEST(CommandEdit, CursorPastShortenedText) {
   auto m = commandLine("abcdef", 6);
   m->SetCommand("ab");
   ASSERT_EQ(m->CommandCursor(), 6);
-  action::InsertCommandChar{"x"}.Execute(*m);
+  action::InsertCommandText(*m, "x");
   EXPECT_EQ(m->Command(), "abx");
   EXPECT_EQ(m->CommandCursor(), 3);
 
   m->SetCommand("a");
-  action::CommandBackspace{}.Execute(*m);
+  action::CommandBackspace(*m, core::Params{});
   EXPECT_EQ(m->Command(), "");
   EXPECT_EQ(m->CommandCursor(), 0);
 }
@@ -104,7 +106,7 @@ TEST(ExitCommandMode, ClearsEverything) {
   auto m = commandLine("abc", 2);
   m->SetCommandOutput("out");
   m->SetCommandError(core::Error{"err"});
-  EXPECT_EQ(action::ExitCommandMode{}.Execute(*m), core::Cmd::None);
+  EXPECT_EQ(action::ExitCommandMode(*m, core::Params{}), std::nullopt);
   EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(m->Command(), "");
   EXPECT_EQ(m->CommandCursor(), 0);
@@ -130,11 +132,11 @@ class FakeRegistry : public core::CommandRegistry {
   }
 };
 
-TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
+TEST(ExecuteCommandLine, RunsWithModeNormalAndErrorCleared) {
   FakeRegistry r;
   auto m = commandLine("  w  ", 3);
   m->SetCommandError(core::Error{"old"});
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
+  EXPECT_EQ(action::ExecuteCommandLine(*m, &r), std::nullopt);
   // A text of blanks is passed on as it is.
   EXPECT_EQ(r.seen, std::vector<std::string>{"  w  "});
   EXPECT_EQ(r.modeSeen, core::NormalMode);
@@ -144,30 +146,42 @@ TEST(CommandExecute, RunsWithModeNormalAndErrorCleared) {
   EXPECT_EQ(m->Command(), "  w  ");
 }
 
-TEST(CommandExecute, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
+TEST(ExecuteCommandLine, EmptyTextOrNoRegistryOnlyReturnsToNormal) {
   FakeRegistry r;
   r.quit = true;
+  r.err = core::Error{"not to be seen"};
   auto m = commandLine("", 0);
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
+  EXPECT_EQ(action::ExecuteCommandLine(*m, &r), std::nullopt);
   EXPECT_TRUE(r.seen.empty());
   EXPECT_FALSE(m->QuitRequested());
   EXPECT_EQ(m->Mode(), core::NormalMode);
 
   auto m2 = commandLine("q", 1);
-  EXPECT_EQ(action::CommandExecute{nullptr}.Execute(*m2), core::Cmd::None);
+  EXPECT_EQ(action::ExecuteCommandLine(*m2, nullptr), std::nullopt);
   EXPECT_EQ(m2->Mode(), core::NormalMode);
 }
 
-TEST(CommandExecute, TheErrorIsShown) {
+TEST(ExecuteCommandLine, TheRegistrysErrorIsGivenBack) {
   FakeRegistry r;
   r.err = core::Error{"boom"};
   auto m = commandLine("x", 1);
-  EXPECT_EQ(action::CommandExecute{&r}.Execute(*m), core::Cmd::None);
-  ASSERT_TRUE(m->CommandError().has_value());
-  EXPECT_EQ(m->CommandError()->message, "boom");
+  EXPECT_EQ(action::ExecuteCommandLine(*m, &r), (core::Error{"boom"}));
+  EXPECT_EQ(r.seen, std::vector<std::string>{"x"});
 }
 
-TEST(CommandExecute, DefaultRegistry) {
+// Typed through the model, the command's error is what the command bar
+// shows.
+TEST(ExecuteCommandLine, TypedTheErrorIsShown) {
+  auto m = editor::NewModel({"abc"}, {0, 0});
+  EXPECT_EQ(testsupport::TypeKeys(*m, ":set ts=x<enter>"), tui::Cmd::None);
+  ASSERT_TRUE(m->CommandError().has_value());
+  EXPECT_EQ(m->CommandError()->message, "parseInt: parsing \"x\": invalid syntax");
+  EXPECT_EQ(m->Mode(), core::NormalMode);
+  EXPECT_EQ(testsupport::TypeKeys(*m, ":q<enter>"), tui::Cmd::Quit);
+  EXPECT_FALSE(m->CommandError().has_value());
+}
+
+TEST(ExecuteCommandLine, DefaultRegistry) {
   struct Row {
     std::string text;
     bool quits;
@@ -186,25 +200,25 @@ TEST(CommandExecute, DefaultRegistry) {
   };
   for (const Row& r : rows) {
     auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));
-    EXPECT_EQ(action::CommandExecute{&command::DefaultRegistry()}.Execute(*m), core::Cmd::None) << r.text;
+    const core::MaybeError err = action::ExecuteCommandLine(*m, &command::DefaultRegistry());
     EXPECT_EQ(m->QuitRequested(), r.quits) << r.text;
     EXPECT_EQ(m->Mode(), core::NormalMode) << r.text;
     EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"abc"}) << r.text;
     if (r.wantError.empty()) {
-      EXPECT_FALSE(m->CommandError().has_value()) << r.text;
+      EXPECT_FALSE(err.has_value()) << r.text;
     } else {
-      ASSERT_TRUE(m->CommandError().has_value()) << r.text;
-      EXPECT_EQ(m->CommandError()->message, r.wantError);
+      ASSERT_TRUE(err.has_value()) << r.text;
+      EXPECT_EQ(err->message, r.wantError);
     }
   }
 }
 
 // The next ":" clears what a failed command left.
-TEST(CommandExecute, FailureClearedByNextColon) {
-  auto m = commandLine("nosuch", 6);
-  action::CommandExecute{&command::DefaultRegistry()}.Execute(*m);
+TEST(ExecuteCommandLine, FailureClearedByNextColon) {
+  auto m = editor::NewModel({"abc"}, {0, 0});
+  testsupport::TypeKeys(*m, ":nosuch<enter>");
   ASSERT_TRUE(m->CommandError().has_value());
-  action::EnterComandMode{}.Execute(*m);
+  EXPECT_EQ(action::EnterCommandMode(*m, core::Params{}), std::nullopt);
   EXPECT_FALSE(m->CommandError().has_value());
   EXPECT_EQ(m->Command(), "");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,18 @@ namespace {
 using core::Position;
 
 // What the key handler would run for the key in insert mode.
-std::unique_ptr<core::Action> insertAction(const std::string& key) {
-  if (key == "enter") return std::make_unique<action::InsertNewline>();
-  if (key == "backspace") return std::make_unique<action::InsertBackspace>();
-  if (key == "delete") return std::make_unique<action::InsertDelete>();
-  if (key == "tab") return std::make_unique<action::InsertTab>();
-  if (key == "ctrl+w") return std::make_unique<action::InsertDeletePreviousWord>();
-  if (key == "home") return std::make_unique<action::InsertHome>();
-  if (key == "end") return std::make_unique<action::InsertEnd>();
-  return std::make_unique<action::InsertChar>(key);
+core::MaybeError runInsertKey(core::Model& m, const std::string& key) {
+  using Fn = core::MaybeError (*)(core::Model&, const core::Params&);
+  const std::pair<const char*, Fn> bound[] = {
+      {"enter", action::InsertNewline},   {"backspace", action::InsertBackspace},
+      {"delete", action::InsertDelete},   {"tab", action::InsertTab},
+      {"ctrl+w", action::InsertDeletePreviousWord}, {"home", action::InsertHome},
+      {"end", action::InsertEnd},
+  };
+  for (const auto& [name, fn] : bound) {
+    if (key == name) return fn(m, core::Params{});
+  }
+  return action::InsertText(m, key);
 }
 
 struct KeyCase {
@@ -46,7 +50,7 @@ TEST_P(InsertKeyTest, EditsLineAndCursor) {
   m->SetSettings(s);
   m->SetMode(core::InsertMode);
 
-  EXPECT_EQ(insertAction(c.key)->Execute(*m), core::Cmd::None);
+  EXPECT_EQ(runInsertKey(*m, c.key), std::nullopt);
 
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
@@ -165,11 +169,11 @@ TEST(InsertTab, OverBudgetRefused) {
     auto s = m->Settings();
     s.TabSize = size;
     m->SetSettings(s);
-    action::InsertTab{}.Execute(*m);
+    const core::MaybeError err = action::InsertTab(*m, core::Params{});
     EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"ab"}) << size;
     EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1})) << size;
-    ASSERT_TRUE(m->CommandError().has_value()) << size;
-    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);
+    ASSERT_TRUE(err.has_value()) << size;
+    EXPECT_EQ(err->message, core::kBudgetMessage);
   }
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "command/registry.h"
 #include "editor/model.h"
 #include "tui/notation.h"
+#include "unit/step.h"
 
 namespace vell {
 namespace {
@@ -29,11 +28,8 @@ void typeKey(editor::Model& m, const std::string& notation) {
   for (const auto& st : parsed.Strokes) m.Update(*tui::EventOf(st));
 }
 
-using Entry = std::function<std::unique_ptr<core::Action>(std::int64_t)>;
-template <class T>
-Entry entry() {
-  return [](std::int64_t n) { return std::make_unique<T>(n); };
-}
+using Entry = testsupport::CommandFn;
+using testsupport::CountParams;
 
 struct RepeatCase {
   std::string name;
@@ -51,7 +47,7 @@ class InsertRepeatTest : public testing::TestWithParam<RepeatCase> {};
 TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
   const RepeatCase& c = GetParam();
   auto m = editor::NewModel(c.lines, c.cursor);
-  c.make(c.count)->Execute(*m);
+  EXPECT_EQ(c.make(*m, CountParams(c.count)), std::nullopt);
   for (const auto& k : c.keys) typeKey(*m, k);
   m->ExitInsertMode();
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
@@ -65,57 +61,57 @@ TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Repeats, InsertRepeatTest,
     testing::Values(
-        RepeatCase{"i3_abc", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"a", "b", "c"},
+        RepeatCase{"i3_abc", action::EnterInsert, 3, {""}, {0, 0}, {"a", "b", "c"},
                    {"abcabcabc"}, {0, 8}},
-        RepeatCase{"o2_x", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0}, {"x"},
+        RepeatCase{"o2_x", action::OpenLineBelow, 2, {"ab"}, {0, 0}, {"x"},
                    {"ab", "x", "x"}, {2, 0}},
-        RepeatCase{"O2_x", entry<action::OpenLineAbove>(), 2, {"ab"}, {0, 1}, {"x"},
+        RepeatCase{"O2_x", action::OpenLineAbove, 2, {"ab"}, {0, 1}, {"x"},
                    {"x", "x", "ab"}, {0, 0}},
-        RepeatCase{"o3_nothing_typed", entry<action::OpenLineBelow>(), 3, {"ab"}, {0, 0}, {},
+        RepeatCase{"o3_nothing_typed", action::OpenLineBelow, 3, {"ab"}, {0, 0}, {},
                    {"ab", "", "", ""}, {3, 0}},
-        RepeatCase{"i2_enter", entry<action::EnterInsert>(), 2, {"xyz"}, {0, 0},
+        RepeatCase{"i2_enter", action::EnterInsert, 2, {"xyz"}, {0, 0},
                    {"a", "<enter>", "b"}, {"a", "ba", "bxyz"}, {2, 0}},
-        RepeatCase{"A3_blank", entry<action::EnterInsertLineEnd>(), 3, {"ab"}, {0, 0}, {" "},
+        RepeatCase{"A3_blank", action::EnterInsertLineEnd, 3, {"ab"}, {0, 0}, {" "},
                    {"ab   "}, {0, 4}},
-        RepeatCase{"i1_no_repeat", entry<action::EnterInsert>(), 1, {""}, {0, 0}, {"a", "b"},
+        RepeatCase{"i1_no_repeat", action::EnterInsert, 1, {""}, {0, 0}, {"a", "b"},
                    {"ab"}, {0, 1}},
-        RepeatCase{"i0_no_repeat", entry<action::EnterInsert>(), 0, {""}, {0, 0}, {"a", "b"},
+        RepeatCase{"i0_no_repeat", action::EnterInsert, 0, {""}, {0, 0}, {"a", "b"},
                    {"ab"}, {0, 1}},
-        RepeatCase{"i_esc_at_col0", entry<action::EnterInsert>(), 1, {"ab"}, {0, 0}, {}, {"ab"},
+        RepeatCase{"i_esc_at_col0", action::EnterInsert, 1, {"ab"}, {0, 0}, {}, {"ab"},
                    {0, 0}},
-        RepeatCase{"i2_x_ctrlw", entry<action::EnterInsert>(), 2, {""}, {0, 0}, {"x", "<ctrl+w>"},
+        RepeatCase{"i2_x_ctrlw", action::EnterInsert, 2, {""}, {0, 0}, {"x", "<ctrl+w>"},
                    {""}, {0, 0}},
-        RepeatCase{"i2_x_ctrlw_b_blank", entry<action::EnterInsert>(), 2, {""}, {0, 0},
+        RepeatCase{"i2_x_ctrlw_b_blank", action::EnterInsert, 2, {""}, {0, 0},
                    {"x", "<ctrl+w>", "b", " "}, {"b b "}, {0, 3}},
-        RepeatCase{"a3_multibyte", entry<action::EnterInsertAfter>(), 3, {"x"}, {0, 0},
+        RepeatCase{"a3_multibyte", action::EnterInsertAfter, 3, {"x"}, {0, 0},
                    {"\xc3\xa9"}, {"x\xc3\xa9\xc3\xa9\xc3\xa9"}, {0, 6}},
-        RepeatCase{"i3_tab", entry<action::EnterInsert>(), 3, {"ab"}, {0, 1}, {"<tab>"},
+        RepeatCase{"i3_tab", action::EnterInsert, 3, {"ab"}, {0, 1}, {"<tab>"},
                    {"a      b"}, {0, 6}},
         // The repetition goes on from where the cursor is: the first
         // backspace joins, the second deletes a byte.
-        RepeatCase{"I2_backspace_join_then_byte", entry<action::EnterInsertLineStart>(), 2,
+        RepeatCase{"I2_backspace_join_then_byte", action::EnterInsertLineStart, 2,
                    {"ab", "cd", "ef"}, {2, 1}, {"<backspace>"}, {"ab", "cef"}, {1, 0}},
         // Home and end are recorded and replayed like the arrows.
-        RepeatCase{"A2_home_x", entry<action::EnterInsertLineEnd>(), 2, {"ab"}, {0, 0},
+        RepeatCase{"A2_home_x", action::EnterInsertLineEnd, 2, {"ab"}, {0, 0},
                    {"<home>", "x"}, {"xxab"}, {0, 0}},
-        RepeatCase{"i2_x_end_y", entry<action::EnterInsert>(), 2, {"ab"}, {0, 0},
+        RepeatCase{"i2_x_end_y", action::EnterInsert, 2, {"ab"}, {0, 0},
                    {"x", "<end>", "y"}, {"xabyxy"}, {0, 5}},
-        RepeatCase{"o2_x_home_y", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0},
+        RepeatCase{"o2_x_home_y", action::OpenLineBelow, 2, {"ab"}, {0, 0},
                    {"x", "<home>", "y"}, {"ab", "yx", "yx"}, {2, 0}},
         // Keys that nothing binds in insert mode do nothing, also repeated.
-        RepeatCase{"i3_unbound_keys", entry<action::EnterInsert>(), 3, {""}, {0, 0},
+        RepeatCase{"i3_unbound_keys", action::EnterInsert, 3, {""}, {0, 0},
                    {"a", "<f1>", "<pgup>", "<insert>", "<ctrl+a>", "<shift+tab>", "<alt+x>"},
                    {"aaa"}, {0, 2}},
         // A paste repeats as the text it typed: runs, line breaks, tabs.
-        RepeatCase{"i3_paste", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"<[ab]>"},
+        RepeatCase{"i3_paste", action::EnterInsert, 3, {""}, {0, 0}, {"<[ab]>"},
                    {"ababab"}, {0, 5}},
-        RepeatCase{"i2_paste_lines", entry<action::EnterInsert>(), 2, {"xyz"}, {0, 0},
+        RepeatCase{"i2_paste_lines", action::EnterInsert, 2, {"xyz"}, {0, 0},
                    {"<[a\nb]>"}, {"a", "ba", "bxyz"}, {2, 0}},
-        RepeatCase{"i3_paste_tab", entry<action::EnterInsert>(), 3, {""}, {0, 0}, {"<[a\tb]>"},
+        RepeatCase{"i3_paste_tab", action::EnterInsert, 3, {""}, {0, 0}, {"<[a\tb]>"},
                    {"a  ba  ba  b"}, {0, 11}},
-        RepeatCase{"i2_paste_then_keys", entry<action::EnterInsert>(), 2, {"q"}, {0, 0},
+        RepeatCase{"i2_paste_then_keys", action::EnterInsert, 2, {"q"}, {0, 0},
                    {"<[enter]>", "<backspace>", "<left>", "!"}, {"ent!ent!eeq"}, {0, 7}},
-        RepeatCase{"o2_paste", entry<action::OpenLineBelow>(), 2, {"ab"}, {0, 0}, {"<[x\ty]>"},
+        RepeatCase{"o2_paste", action::OpenLineBelow, 2, {"ab"}, {0, 0}, {"<[x\ty]>"},
                    {"ab", "x  y", "x  y"}, {2, 3}}),
     [](const testing::TestParamInfo<RepeatCase>& i) { return i.param.name; });
 
@@ -129,15 +125,15 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
     std::vector<std::string> wantLines;
   };
   const Row rows[] = {
-      {"i_text", entry<action::EnterInsert>(), {"a", "b", "c"}, {"abc"}},
-      {"o_nothing_typed", entry<action::OpenLineBelow>(), {}, {"", ""}},
-      {"o_text", entry<action::OpenLineBelow>(), {"x"}, {"", "x"}},
-      {"i_enter", entry<action::EnterInsert>(), {"<enter>"}, {"", ""}},
+      {"i_text", action::EnterInsert, {"a", "b", "c"}, {"abc"}},
+      {"o_nothing_typed", action::OpenLineBelow, {}, {"", ""}},
+      {"o_text", action::OpenLineBelow, {"x"}, {"", "x"}},
+      {"i_enter", action::EnterInsert, {"<enter>"}, {"", ""}},
   };
   for (const Row& r : rows) {
     auto m = editor::NewModel({""}, {0, 0});
     const auto start = std::chrono::steady_clock::now();
-    r.make(999999999)->Execute(*m);
+    r.make(*m, CountParams(999999999));
     for (const auto& k : r.keys) typeKey(*m, k);
     m->ExitInsertMode();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -149,7 +145,7 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
 
     // Still a working editor: a plain insert afterwards.
     m->SetCommandError(std::nullopt);
-    action::EnterInsert{1}.Execute(*m);
+    action::EnterInsert(*m, CountParams(1));
     typeKey(*m, "z");
     m->ExitInsertMode();
     EXPECT_FALSE(m->CommandError().has_value()) << r.name;
@@ -161,7 +157,7 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
 TEST(InsertRepeat, HugeCountOfNoOpFinishes) {
   auto m = editor::NewModel({"ab "}, {0, 3});
   const auto start = std::chrono::steady_clock::now();
-  action::EnterInsert{999999999}.Execute(*m);
+  action::EnterInsert(*m, CountParams(999999999));
   typeKey(*m, "x");
   typeKey(*m, "<ctrl+w>");
   m->ExitInsertMode();
@@ -180,7 +176,7 @@ TEST(InsertRepeat, HugeTabSize) {
     ASSERT_FALSE(m->CommandError().has_value());
     ASSERT_EQ(m->Settings().TabSize, 999999999999);
 
-    action::EnterInsert{count}.Execute(*m);
+    action::EnterInsert(*m, CountParams(count));
     typeKey(*m, "<tab>");
     typeKey(*m, "x");
     m->ExitInsertMode();
@@ -208,7 +204,7 @@ TEST(InsertRepeat, KeyByKeyReplayStopsAtTheWorkBudget) {
   for (std::int64_t count : {3, 99999}) {
     auto m = editor::NewModel({"a"}, {0, 1});
     const auto start = std::chrono::steady_clock::now();
-    action::EnterInsert{count}.Execute(*m);
+    action::EnterInsert(*m, CountParams(count));
     typeAll(*m);
     m->ExitInsertMode();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << count;

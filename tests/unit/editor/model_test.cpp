@@ -65,13 +65,13 @@ TEST(ModelUpdate, EveryOtherEventAdjustsTheView) {
     tui::Event ev;
   };
   const Row rows[] = {
-      {"resize", vell::action::NormalMode, tui::WindowSizeEvent{80, 24}},
-      {"unbound key in normal mode", vell::action::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::F9)}},
-      {"unbound key in a visual mode", vell::action::VisualMode, tui::KeyEvent{tui::Key(U'z')}},
-      {"cancelling esc", vell::action::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::Esc)}},
-      {"key on the command line", vell::action::CommandMode, tui::KeyEvent{tui::Key(U'x')}},
-      {"paste in normal mode", vell::action::NormalMode, tui::PasteEvent{"zz"}},
-      {"paste on the command line", vell::action::CommandMode, tui::PasteEvent{"set"}},
+      {"resize", vell::core::NormalMode, tui::WindowSizeEvent{80, 24}},
+      {"unbound key in normal mode", vell::core::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::F9)}},
+      {"unbound key in a visual mode", vell::core::VisualMode, tui::KeyEvent{tui::Key(U'z')}},
+      {"cancelling esc", vell::core::NormalMode, tui::KeyEvent{tui::Key(tui::NamedKey::Esc)}},
+      {"key on the command line", vell::core::CommandMode, tui::KeyEvent{tui::Key(U'x')}},
+      {"paste in normal mode", vell::core::NormalMode, tui::PasteEvent{"zz"}},
+      {"paste on the command line", vell::core::CommandMode, tui::PasteEvent{"set"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -100,7 +100,7 @@ TEST(ModelUpdate, InterruptQuitsAtOnceLeavingStateAlone) {
   m->SetCursorY(2);
   m->SetScrollY(0);  // the cursor is off screen; no adjustment may follow
   EXPECT_EQ(tui::Cmd::Quit, m->Update(tui::KeyEvent{tui::kInterruptKey}));
-  EXPECT_EQ(vell::action::InsertMode, m->Mode());
+  EXPECT_EQ(vell::core::InsertMode, m->Mode());
   EXPECT_EQ(0, m->ScrollY());
   EXPECT_EQ(2, m->CursorY());
 }

@@ -70,7 +70,7 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   d.Keys(":set " + std::string(opt.name) + "=");
   d.Paste(c.value);  // pasted, so a multi-byte digit goes in whole
   d.Keys("<enter>");
-  const action::Settings after = d.M().Settings();
+  const core::Settings after = d.M().Settings();
   if (c.want) {
     EXPECT_FALSE(d.M().CommandError().has_value()) << d.M().CommandError()->message;
     EXPECT_EQ(after.*opt.field, *c.want);

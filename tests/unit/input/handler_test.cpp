@@ -1,471 +1,490 @@
-// The key handler's state table: key sequences in, calls on the bound
-// objects and the model out, with hand-built keymaps of recording fakes.
+// The key handler's state table over the real keymaps: keys typed into a
+// real editor model, and what they did to the text, the cursor, the mode
+// and the handler's own state (counts, operator pending).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "core/span_text.h"
+#include "editor/model.h"
 #include "input/handler.h"
-#include "fakes.h"
+#include "tui/notation.h"
+#include "unit/forwarding_model.h"
+#include "unit/type_keys.h"
 
 namespace vell::input {
 namespace {
 
-using namespace testing_fakes;
-using core::CharwiseExclusive;
-using core::CharwiseInclusive;
-using core::Linewise;
+using core::Mode;
+using core::Position;
+using Lines = std::vector<std::string>;
 
-template <class T, class... A>
-std::shared_ptr<const T> mk(A&&... a) {
-  return std::make_shared<const T>(std::forward<A>(a)...);
+constexpr Mode N = core::NormalMode;
+constexpr Mode I = core::InsertMode;
+constexpr Mode V = core::VisualMode;
+constexpr Mode VL = core::VisualLineMode;
+constexpr Mode VB = core::VisualBlockMode;
+constexpr Mode C = core::CommandMode;
+
+// Line i of the text every case starts from: "07 a b c d e f g h i j".
+// The words start at columns 0, 3, 5, 7, ... 21; a line is 22 bytes.
+std::string lineOf(int i) {
+  std::string s = std::to_string(i);
+  if (s.size() < 2) s = "0" + s;
+  return s + " a b c d e f g h i j";
 }
 
-std::shared_ptr<const CountedMotion> countedMotion(Log l, std::string n, MotionType t,
-                                                   std::int64_t count = 1, Cmd r = Cmd::None) {
-  auto mo = std::make_shared<CountedMotion>(std::move(l), std::move(n), t, r);
-  mo->Count = count;
-  return mo;
+Lines text() {
+  Lines l;
+  for (int i = 0; i < 30; ++i) l.push_back(lineOf(i));
+  return l;
 }
 
-// The fakes' keymaps, shaped like the real ones: "gg" is the only
-// sequence, "0" is a motion, operators wait in normal mode and act at once
-// in visual mode.
-std::unique_ptr<Handler> fakeHandler(const Log& log) {
-  Keymap normal;
-  normal.motions["j"] = countedMotion(log, "j", Linewise);
-  normal.motions["w"] = countedMotion(log, "w", CharwiseExclusive);
-  normal.motions["e"] = countedMotion(log, "e", CharwiseInclusive);
-  normal.motions["K"] = countedMotion(log, "K", CharwiseExclusive, 1, Cmd::Quit);
-  normal.motions["0"] = mk<PlainMotion>(log, "0", CharwiseExclusive, Position{0, 0});
-  normal.motions["gg"] = mk<PlainMotion>(log, "gg", Linewise, Position{0, 0});
-  normal.operators["d"] = mk<DoubleOperator>(log, "d");
-  normal.operators["y"] = mk<DoubleOperator>(log, "y");
-  normal.operators["q"] = mk<DoubleOperator>(log, "q", std::nullopt, Cmd::Quit);
-  normal.operators["z"] = mk<PlainOperator>(log, "z");
-  normal.actions["x"] = mk<CountedAction>(log, "x");
-  normal.actions["i"] = mk<CountedAction>(log, "i", core::InsertMode);
-  normal.actions["v"] = mk<PlainAction>(log, "v", core::VisualMode);
-  normal.actions[":"] = mk<PlainAction>(log, ":", core::CommandMode);
-  normal.actions["Q"] = mk<PlainAction>(log, "Q", std::nullopt, Cmd::Quit);
+// The text with n lines from first on removed.
+Lines cut(std::int64_t first, std::int64_t n) {
+  Lines l = text();
+  l.erase(l.begin() + first, l.begin() + first + n);
+  return l;
+}
 
-  Keymap visual;
-  visual.motions["j"] = normal.motions["j"];
-  visual.motions["w"] = normal.motions["w"];
-  visual.motions["gg"] = normal.motions["gg"];
-  visual.operators["d"] = mk<DoubleOperator>(log, "vd");
-  visual.operators["x"] = mk<DoubleOperator>(log, "vx");
-  visual.operators["c"] = mk<PlainOperator>(log, "vc", core::InsertMode);
-  visual.operators["q"] = mk<PlainOperator>(log, "vq", std::nullopt, Cmd::Quit);
-  visual.actions["p"] = mk<PlainAction>(log, "vp");
+// The text with line i replaced.
+Lines with(std::int64_t i, std::string line) {
+  Lines l = text();
+  l[static_cast<std::size_t>(i)] = std::move(line);
+  return l;
+}
 
-  // Insert and command-line bindings run with the count stored in the row.
-  Keymap insert;
-  insert.motions["<left>"] = countedMotion(log, "ileft", CharwiseExclusive, 7);
-  insert.actions["<enter>"] = mk<PlainAction>(log, "ienter");
-  insert.actions["<tab>"] = mk<CountedAction>(log, "itab");
+// The tail of line i from byte col on.
+std::string tail(int i, std::size_t col) { return lineOf(i).substr(col); }
 
-  Keymap command;
-  command.motions["<left>"] = countedMotion(log, "cleft", CharwiseExclusive, 5);
-  command.actions["<esc>"] = mk<PlainAction>(log, "cesc", action::NormalMode);
-  command.actions["<enter>"] = mk<PlainAction>(log, "center", std::nullopt, Cmd::Quit);
+// The keys of notation, fed to a handler as the model's Update feeds its
+// own: a key to Handle, a paste to HandlePaste.
+void feed(Handler& h, core::Model& m, std::string_view notation) {
+  for (const auto& stroke : tui::ParseKeys(notation).Strokes) {
+    if (const auto* k = std::get_if<tui::Key>(&stroke)) h.Handle(m, *k);
+    if (const auto* p = std::get_if<tui::PasteEvent>(&stroke)) h.HandlePaste(m, p->Text);
+  }
+}
 
-  return std::make_unique<Handler>(std::move(normal), std::move(visual), std::move(insert),
-                                   std::move(command));
+// A model in the case's starting state.
+std::unique_ptr<editor::Model> startModel(const Lines& lines, Position cursor, Mode mode,
+                                          Position anchor) {
+  auto m = editor::NewModel(lines, cursor);
+  m->Update(tui::WindowSizeEvent{80, 24});
+  m->SetMode(mode);
+  m->SetAnchorY(anchor.Line);
+  m->SetAnchorX(anchor.Col);
+  return m;
 }
 
 struct KeyCase {
   std::string name;
-  std::vector<std::string> keys;
-  std::vector<std::string> wantLog;
-  Mode mode = core::NormalMode;
+  std::string keys;  // in the key notation
+  Mode mode = N;
   Position cursor{};
   Position anchor{};
-  Mode wantMode = core::NormalMode;
+  Lines lines = text();
+  Lines wantLines = text();
+  Position wantCursor{};
+  Mode wantMode = N;
   InputState wantState = StateReady;
   std::int64_t wantCount1 = 0;
   std::int64_t wantCount2 = 0;
-  std::string wantPending = {};
-  Cmd wantLast = Cmd::None;  // what Handle gave for the last key
+  std::string wantError = {};  // the command bar's error, empty for none
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class HandlerTableTest : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(HandlerTableTest, KeysCauseCalls) {
+// The keys go to a model through Update, which owns its handler; the same
+// keys go to a handler of the test's own on a second model, whose state
+// can be read.
+TEST_P(HandlerTableTest, KeysDoWhatTheyShould) {
   const KeyCase& c = GetParam();
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"line zero", "line one", "line two", "line three", "line four"});
-  m.mode = c.mode;
-  m.win.Cursor = c.cursor;
-  m.win.Anchor = c.anchor;
-  auto h = fakeHandler(log);
-  Cmd last = Cmd::None;
-  for (const auto& k : c.keys) last = h->Handle(m, Named(k));
-  EXPECT_EQ(*log, c.wantLog);
-  EXPECT_EQ(m.mode, c.wantMode);
-  EXPECT_EQ(h->State(), c.wantState);
-  EXPECT_EQ(h->Count1(), c.wantCount1);
-  EXPECT_EQ(h->Count2(), c.wantCount2);
-  EXPECT_EQ(h->Pending(), c.wantPending);
-  EXPECT_EQ(last, c.wantLast);
+  auto m = startModel(c.lines, c.cursor, c.mode, c.anchor);
+  EXPECT_EQ(testsupport::TypeKeys(*m, c.keys), tui::Cmd::None);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), c.wantMode);
+  if (c.wantError.empty()) {
+    EXPECT_FALSE(m->CommandError().has_value()) << m->CommandError()->message;
+  } else {
+    ASSERT_TRUE(m->CommandError().has_value());
+    EXPECT_EQ(m->CommandError()->message, c.wantError);
+  }
+
+  auto shadow = startModel(c.lines, c.cursor, c.mode, c.anchor);
+  Handler h;
+  feed(h, *shadow, c.keys);
+  EXPECT_EQ(h.State(), c.wantState);
+  EXPECT_EQ(h.Count1(), c.wantCount1);
+  EXPECT_EQ(h.Count2(), c.wantCount2);
+  EXPECT_EQ(shadow->Text().ToVector(), c.wantLines);
+  EXPECT_EQ(shadow->GetCursorPosition(), c.wantCursor);
 }
 
-const std::vector<std::string> k20nines(20, "9");
-
-std::vector<std::string> cat(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+std::string nines(int n) { return std::string(static_cast<std::size_t>(n), '9'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, HandlerTableTest,
     testing::Values(
-        KeyCase{.name = "motion_without_count_gets_one", .keys = {"j"}, .wantLog = {"j(1)"}},
-        KeyCase{.name = "10j", .keys = {"1", "0", "j"}, .wantLog = {"j(10)"}},
+        KeyCase{.name = "motion_without_count_moves_once", .keys = "j", .wantCursor = {1, 0}},
+        KeyCase{.name = "10j", .keys = "10j", .wantCursor = {10, 0}},
         KeyCase{.name = "100_is_a_count",
-                .keys = {"1", "0", "0"},
-                .wantLog = {},
+                .keys = "100",
                 .wantState = StateCount,
-                .wantCount1 = 100,
-                .wantPending = "100"},
-        KeyCase{.name = "zero_alone_is_a_motion", .keys = {"0"}, .wantLog = {"0"}},
-        KeyCase{.name = "counted_action", .keys = {"3", "x"}, .wantLog = {"x(3)"}},
-        KeyCase{.name = "plain_action_drops_count",
-                .keys = {"5", "v"},
-                .wantLog = {"v"},
-                .wantMode = core::VisualMode},
-        KeyCase{.name = "plain_motion_drops_count", .keys = {"2", "g", "g"}, .wantLog = {"gg"}},
-        KeyCase{.name = "count_saturates",
-                .keys = cat({k20nines, {"j"}}),
-                .wantLog = {"j(999999999)"}},
+                .wantCount1 = 100},
+        KeyCase{.name = "zero_alone_is_a_motion",
+                .keys = "0",
+                .cursor = {0, 5},
+                .wantCursor = {0, 0}},
+        KeyCase{.name = "counted_action", .keys = "3x", .wantLines = with(0, tail(0, 3))},
+        // v takes no count: the count is dropped, not kept for the next key.
+        KeyCase{.name = "uncounted_action_drops_count",
+                .keys = "5vj",
+                .wantCursor = {1, 0},
+                .wantMode = V},
+        KeyCase{.name = "uncounted_motion_drops_count",
+                .keys = "2gg",
+                .cursor = {5, 0},
+                .wantCursor = {0, 0}},
+        KeyCase{.name = "count_saturates", .keys = nines(20) + "j", .wantCursor = {29, 0}},
         KeyCase{.name = "typed_count_saturates",
-                .keys = k20nines,
-                .wantLog = {},
+                .keys = nines(20),
                 .wantState = StateCount,
-                .wantCount1 = kMaxCount,
-                .wantPending = std::string(20, '9')},
+                .wantCount1 = kMaxCount},
         KeyCase{.name = "product_saturates",
-                .keys = {"9", "9", "9", "9", "9", "d", "9", "9", "9", "9", "9", "w"},
-                .wantLog = {"w(999999999)", "d (0,0)-(0,999999999) t0 m0"}},
+                .keys = "99999d99999w",
+                .wantLines = {""}},
         KeyCase{.name = "both_counts_saturate_in_double_press",
-                .keys = cat({k20nines, {"d"}, k20nines, {"d"}}),
-                .wantLog = {"dd(999999999)"}},
+                .keys = nines(20) + "d" + nines(20) + "d",
+                .wantLines = {""}},
         KeyCase{.name = "2d3w_counts_multiply",
-                .keys = {"2", "d", "3", "w"},
-                .wantLog = {"w(6)", "d (0,0)-(0,6) t0 m0"}},
+                .keys = "2d3w",
+                .wantLines = with(0, tail(0, 13))},
         KeyCase{.name = "d10w_second_count",
-                .keys = {"d", "1", "0", "w"},
-                .wantLog = {"w(10)", "d (0,0)-(0,10) t0 m0"}},
+                .keys = "d10w",
+                .wantLines = with(0, tail(0, 21))},
         KeyCase{.name = "d0_zero_is_the_motion",
-                .keys = {"d", "0"},
-                .wantLog = {"0", "d (0,5)-(0,0) t0 m0"},
-                .cursor = {0, 5}},
+                .keys = "d0",
+                .cursor = {0, 5},
+                .wantLines = with(0, tail(0, 5))},
         KeyCase{.name = "d_motion_count_state",
-                .keys = {"2", "d", "3"},
-                .wantLog = {},
+                .keys = "2d3",
                 .wantState = StateMotionCount,
                 .wantCount1 = 2,
-                .wantCount2 = 3,
-                .wantPending = "2d3"},
-        KeyCase{.name = "3dd", .keys = {"3", "d", "d"}, .wantLog = {"dd(3)"}},
-        KeyCase{.name = "d3d", .keys = {"d", "3", "d"}, .wantLog = {"dd(3)"}},
-        KeyCase{.name = "2d3d", .keys = {"2", "d", "3", "d"}, .wantLog = {"dd(6)"}},
-        KeyCase{.name = "inclusive_motion_type",
-                .keys = {"d", "e"},
-                .wantLog = {"e(1)", "d (0,0)-(0,1) t1 m0"}}),
+                .wantCount2 = 3},
+        KeyCase{.name = "3dd", .keys = "3dd", .wantLines = cut(0, 3)},
+        KeyCase{.name = "d3d", .keys = "d3d", .wantLines = cut(0, 3)},
+        KeyCase{.name = "2d3d", .keys = "2d3d", .wantLines = cut(0, 6)},
+        KeyCase{.name = "inclusive_motion_takes_its_end",
+                .keys = "de",
+                .wantLines = with(0, tail(0, 2))}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, HandlerTableTest,
     testing::Values(
-        KeyCase{.name = "g_waits", .keys = {"g"}, .wantLog = {}, .wantPending = "g"},
+        KeyCase{.name = "g_waits", .keys = "g", .cursor = {5, 3}, .wantCursor = {5, 3}},
         KeyCase{.name = "count_then_g_waits",
-                .keys = {"2", "g"},
-                .wantLog = {},
+                .keys = "2g",
                 .wantState = StateCount,
-                .wantCount1 = 2,
-                .wantPending = "2g"},
-        KeyCase{.name = "gg", .keys = {"g", "g"}, .wantLog = {"gg"}, .cursor = {3, 2}},
-        KeyCase{.name = "gj_falls_back_to_j", .keys = {"g", "j"}, .wantLog = {"j(1)"}},
-        KeyCase{.name = "2gj_keeps_count", .keys = {"2", "g", "j"}, .wantLog = {"j(2)"}},
-        KeyCase{.name = "g5_cancels", .keys = {"g", "5"}, .wantLog = {}},
-        KeyCase{.name = "2g5_cancels_count", .keys = {"2", "g", "5"}, .wantLog = {}},
+                .wantCount1 = 2},
+        KeyCase{.name = "gg", .keys = "gg", .cursor = {5, 3}, .wantCursor = {0, 3}},
+        KeyCase{.name = "gj_falls_back_to_j", .keys = "gj", .wantCursor = {1, 0}},
+        KeyCase{.name = "2gj_keeps_count", .keys = "2gj", .wantCursor = {2, 0}},
+        KeyCase{.name = "g5_cancels", .keys = "g5"},
+        KeyCase{.name = "g5_starts_no_count", .keys = "g5j", .wantCursor = {1, 0}},
+        KeyCase{.name = "2g5_cancels_count", .keys = "2g5j", .wantCursor = {1, 0}},
         // While "g" waits, "0" is a key, not a digit; alone it is bound.
-        KeyCase{.name = "g0_runs_zero_motion", .keys = {"g", "0"}, .wantLog = {"0"}},
-        KeyCase{.name = "g_then_unbound_cancels", .keys = {"g", "%"}, .wantLog = {}},
-        KeyCase{.name = "g_then_action", .keys = {"3", "g", "x"}, .wantLog = {"x(3)"}},
-        KeyCase{.name = "count_after_failed_g",
-                .keys = {"g", "j", "4", "j"},
-                .wantLog = {"j(1)", "j(4)"}},
+        KeyCase{.name = "g0_runs_zero_motion",
+                .keys = "g0",
+                .cursor = {0, 5},
+                .wantCursor = {0, 0}},
+        KeyCase{.name = "g_then_unbound_cancels", .keys = "g%", .cursor = {2, 2},
+                .wantCursor = {2, 2}},
+        KeyCase{.name = "g_then_action", .keys = "3gx", .wantLines = with(0, tail(0, 3))},
+        KeyCase{.name = "count_after_failed_g", .keys = "gj4j", .wantCursor = {5, 0}},
         KeyCase{.name = "dgg_backward_linewise",
-                .keys = {"d", "g", "g"},
-                .wantLog = {"gg", "d (3,2)-(0,0) t2 m0"},
-                .cursor = {3, 2}},
+                .keys = "dgg",
+                .cursor = {3, 2},
+                .wantLines = cut(0, 4),
+                .wantCursor = {0, 2}},
         KeyCase{.name = "d_g_pending_keeps_operator",
-                .keys = {"d", "g"},
-                .wantLog = {},
-                .wantState = StateOperatorPending,
-                .wantPending = "dg"},
+                .keys = "dg",
+                .wantState = StateOperatorPending},
         KeyCase{.name = "dgj_operates_over_j",
-                .keys = {"d", "g", "j"},
-                .wantLog = {"j(1)", "d (1,0)-(1,1) t2 m0"},
-                .cursor = {1, 0}},
-        KeyCase{.name = "dg_then_operator_key_double_presses",
-                .keys = {"2", "d", "g", "d"},
-                .wantLog = {"dd(2)"}}),
+                .keys = "dgj",
+                .cursor = {1, 0},
+                .wantLines = cut(1, 2),
+                .wantCursor = {1, 0}},
+        KeyCase{.name = "dg_then_operator_key_is_doubled",
+                .keys = "2dgd",
+                .wantLines = cut(0, 2)}),
     [](const auto& info) { return info.param.name; });
+
+constexpr const char* kLinewiseRefusal =
+    "Start column and end column must match for linewise yank operations.";
+constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
 
 INSTANTIATE_TEST_SUITE_P(
     OperatorPending, HandlerTableTest,
     testing::Values(
-        KeyCase{.name = "d_waits",
-                .keys = {"d"},
-                .wantLog = {},
-                .wantState = StateOperatorPending,
-                .wantPending = "d"},
+        KeyCase{.name = "d_waits", .keys = "d", .wantState = StateOperatorPending},
         KeyCase{.name = "count_d_waits",
-                .keys = {"4", "d"},
-                .wantLog = {},
+                .keys = "4d",
                 .wantState = StateOperatorPending,
-                .wantCount1 = 4,
-                .wantPending = "4d"},
-        KeyCase{.name = "dd", .keys = {"d", "d"}, .wantLog = {"dd(1)"}},
-        KeyCase{.name = "dy_does_nothing", .keys = {"d", "y"}, .wantLog = {}},
-        KeyCase{.name = "dx_does_nothing", .keys = {"d", "x"}, .wantLog = {}},
-        KeyCase{.name = "dv_does_nothing", .keys = {"d", "v"}, .wantLog = {}},
-        KeyCase{.name = "d_unbound_resets", .keys = {"2", "d", "3", "%"}, .wantLog = {}},
-        KeyCase{.name = "no_double_press_does_nothing", .keys = {"z", "z"}, .wantLog = {}},
-        KeyCase{.name = "plain_operator_with_motion",
-                .keys = {"z", "w"},
-                .wantLog = {"w(1)", "z (0,0)-(0,1) t0 m0"}},
-        KeyCase{.name = "after_reset_keys_work_again",
-                .keys = {"d", "y", "j"},
-                .wantLog = {"j(1)"}},
-        KeyCase{.name = "double_press_result_is_given",
-                .keys = {"q", "q"},
-                .wantLog = {"qq(1)"},
-                .wantLast = Cmd::Quit},
-        KeyCase{.name = "operate_result_is_given",
-                .keys = {"q", "w"},
-                .wantLog = {"w(1)", "q (0,0)-(0,1) t0 m0"},
-                .wantLast = Cmd::Quit},
-        // The motion's own result is dropped when it serves an operator.
-        KeyCase{.name = "motion_result_dropped_under_operator",
-                .keys = {"d", "K"},
-                .wantLog = {"K(1)", "d (0,0)-(0,1) t0 m0"}},
-        KeyCase{.name = "motion_result_given_alone",
-                .keys = {"K"},
-                .wantLog = {"K(1)"},
-                .wantLast = Cmd::Quit},
-        KeyCase{.name = "action_result_given", .keys = {"Q"}, .wantLog = {"Q"},
-                .wantLast = Cmd::Quit}),
+                .wantCount1 = 4},
+        KeyCase{.name = "dd", .keys = "dd", .wantLines = cut(0, 1)},
+        // Another operator or an action after an operator: nothing runs.
+        KeyCase{.name = "dy_does_nothing", .keys = "dy"},
+        KeyCase{.name = "dc_does_nothing", .keys = "dc"},
+        KeyCase{.name = "dx_does_nothing", .keys = "dx"},
+        KeyCase{.name = "dv_does_nothing", .keys = "dv"},
+        KeyCase{.name = "di_does_nothing", .keys = "di"},
+        KeyCase{.name = "dp_does_nothing", .keys = "dp"},
+        KeyCase{.name = "d_unbound_resets", .keys = "2d3%"},
+        KeyCase{.name = "after_reset_keys_work_again", .keys = "dyj", .wantCursor = {1, 0}},
+        // The operator's refusal is what the command bar shows.
+        KeyCase{.name = "operator_error_is_shown",
+                .keys = "yj",
+                .cursor = {0, 3},
+                .lines = {"abcd", "ef"},
+                .wantLines = {"abcd", "ef"},
+                .wantCursor = {0, 3},
+                .wantError = kLinewiseRefusal},
+        KeyCase{.name = "action_error_is_shown", .keys = "P", .wantError = kOneLine}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Escape, HandlerTableTest,
     testing::Values(
-        KeyCase{.name = "normal", .keys = {"esc"}, .wantLog = {"SetMode(0)"}},
-        KeyCase{.name = "after_count", .keys = {"5", "esc", "j"}, .wantLog = {"SetMode(0)", "j(1)"}},
-        KeyCase{.name = "after_2d", .keys = {"2", "d", "esc"}, .wantLog = {"SetMode(0)"}},
-        KeyCase{.name = "after_d3", .keys = {"d", "3", "esc", "w"},
-                .wantLog = {"SetMode(0)", "w(1)"}},
-        KeyCase{.name = "after_g", .keys = {"g", "esc", "j"}, .wantLog = {"SetMode(0)", "j(1)"}},
+        KeyCase{.name = "normal", .keys = "<esc>"},
+        KeyCase{.name = "after_count", .keys = "5<esc>j", .wantCursor = {1, 0}},
+        KeyCase{.name = "after_2d", .keys = "2d<esc>"},
+        KeyCase{.name = "after_2d_then_j", .keys = "2d<esc>j", .wantCursor = {1, 0}},
+        KeyCase{.name = "after_d3", .keys = "d3<esc>w", .wantCursor = {0, 3}},
+        KeyCase{.name = "after_g", .keys = "g<esc>j", .wantCursor = {1, 0}},
         // Leaving visual mode changes nothing but the mode.
         KeyCase{.name = "visual",
-                .keys = {"esc"},
-                .wantLog = {"SetMode(0)"},
-                .mode = core::VisualLineMode,
+                .keys = "<esc>",
+                .mode = VL,
                 .cursor = {1, 2},
-                .anchor = {3, 4}},
-        KeyCase{.name = "visual_after_count",
-                .keys = {"3", "esc"},
-                .wantLog = {"SetMode(0)"},
-                .mode = core::VisualMode},
-        KeyCase{.name = "insert",
-                .keys = {"esc"},
-                .wantLog = {"ExitInsertMode"},
-                .mode = core::InsertMode},
-        KeyCase{.name = "command_uses_binding",
-                .keys = {"esc"},
-                .wantLog = {"cesc"},
-                .mode = core::CommandMode},
-        KeyCase{.name = "insert_entered_with_count",
-                .keys = {"3", "i", "esc"},
-                .wantLog = {"i(3)", "ExitInsertMode"}}),
+                .anchor = {3, 4},
+                .wantCursor = {1, 2}},
+        KeyCase{.name = "visual_after_count", .keys = "3<esc>", .mode = V},
+        KeyCase{.name = "insert", .keys = "<esc>", .mode = I, .cursor = {0, 5},
+                .wantCursor = {0, 4}},
+        KeyCase{.name = "command_line", .keys = "<esc>", .mode = C},
+        KeyCase{.name = "insert_entered_with_count", .keys = "3i<esc>"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Visual, HandlerTableTest,
     testing::Values(
         KeyCase{.name = "anchor_after_cursor_same_line",
-                .keys = {"d"},
-                .wantLog = {"vd (2,1)-(2,5) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode,
+                .keys = "d",
+                .mode = V,
                 .cursor = {2, 1},
-                .anchor = {2, 5}},
+                .anchor = {2, 5},
+                .wantLines = with(2, "0" + tail(2, 6)),
+                .wantCursor = {2, 1}},
         KeyCase{.name = "anchor_on_later_line",
-                .keys = {"d"},
-                .wantLog = {"vd (1,9)-(4,0) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode,
+                .keys = "d",
+                .mode = V,
                 .cursor = {1, 9},
-                .anchor = {4, 0}},
+                .anchor = {4, 0},
+                .wantLines = [] {
+                  Lines l = cut(2, 3);
+                  l[1] = lineOf(1).substr(0, 9) + tail(4, 1);
+                  return l;
+                }(),
+                .wantCursor = {1, 9}},
         KeyCase{.name = "anchor_first",
-                .keys = {"d"},
-                .wantLog = {"vd (1,2)-(1,6) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode,
+                .keys = "d",
+                .mode = V,
                 .cursor = {1, 6},
-                .anchor = {1, 2}},
+                .anchor = {1, 2},
+                .wantLines = with(1, "01" + tail(1, 7)),
+                .wantCursor = {1, 2}},
         KeyCase{.name = "anchor_on_earlier_line_later_column",
-                .keys = {"d"},
-                .wantLog = {"vd (0,9)-(2,1) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode,
+                .keys = "d",
+                .mode = V,
                 .cursor = {2, 1},
-                .anchor = {0, 9}},
+                .anchor = {0, 9},
+                .wantLines = [] {
+                  Lines l = cut(1, 2);
+                  l[0] = lineOf(0).substr(0, 9) + tail(2, 2);
+                  return l;
+                }(),
+                .wantCursor = {0, 9}},
         KeyCase{.name = "linewise_in_v_line",
-                .keys = {"d"},
-                .wantLog = {"vd (0,3)-(2,0) t2 m4", "SetMode(0)"},
-                .mode = core::VisualLineMode,
+                .keys = "d",
+                .mode = VL,
                 .cursor = {2, 0},
-                .anchor = {0, 3}},
-        KeyCase{.name = "block_is_charwise_inclusive_and_mode_visible",
-                .keys = {"x"},
-                .wantLog = {"vx (1,1)-(3,4) t1 m5", "SetMode(0)"},
-                .mode = core::VisualBlockMode,
+                .anchor = {0, 3},
+                .wantLines = cut(0, 3)},
+        KeyCase{.name = "block_x",
+                .keys = "x",
+                .mode = VB,
                 .cursor = {3, 4},
-                .anchor = {1, 1}},
+                .anchor = {1, 1},
+                .wantLines = [] {
+                  Lines l = text();
+                  for (int i = 1; i <= 3; ++i) l[static_cast<std::size_t>(i)] = "0" + tail(i, 5);
+                  return l;
+                }(),
+                .wantCursor = {1, 1}},
         KeyCase{.name = "count_ignored",
-                .keys = {"3", "d"},
-                .wantLog = {"vd (0,0)-(0,0) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode},
+                .keys = "3d",
+                .mode = V,
+                .wantLines = with(0, tail(0, 1))},
         KeyCase{.name = "change_stays_in_insert",
-                .keys = {"c"},
-                .wantLog = {"vc (0,0)-(0,2) t1 m3"},
-                .mode = core::VisualMode,
+                .keys = "c",
+                .mode = V,
                 .cursor = {0, 2},
-                .wantMode = core::InsertMode},
-        KeyCase{.name = "operate_result_given",
-                .keys = {"q"},
-                .wantLog = {"vq (0,0)-(0,0) t1 m3", "SetMode(0)"},
-                .mode = core::VisualMode,
-                .wantLast = Cmd::Quit},
+                .wantLines = with(0, tail(0, 3)),
+                .wantMode = I},
         // The operator acts at once and normal mode is back, so a second
-        // "d" starts a normal-mode operator rather than a double press.
+        // "d" starts a normal-mode operator rather than a doubled key.
         KeyCase{.name = "operator_key_twice_starts_normal_operator",
-                .keys = {"d", "d"},
-                .wantLog = {"vd (0,0)-(0,0) t1 m5", "SetMode(0)"},
-                .mode = core::VisualBlockMode,
-                .wantState = StateOperatorPending,
-                .wantPending = "d"},
+                .keys = "dd",
+                .mode = VB,
+                .wantLines = with(0, tail(0, 1)),
+                .wantState = StateOperatorPending},
         KeyCase{.name = "motion_with_count_stays_visual",
-                .keys = {"2", "j"},
-                .wantLog = {"j(2)"},
-                .mode = core::VisualMode,
-                .wantMode = core::VisualMode},
+                .keys = "2j",
+                .mode = V,
+                .wantCursor = {2, 0},
+                .wantMode = V},
         KeyCase{.name = "gg_in_visual",
-                .keys = {"g", "g"},
-                .wantLog = {"gg"},
-                .mode = core::VisualLineMode,
-                .wantMode = core::VisualLineMode},
-        KeyCase{.name = "v_unbound_in_visual_only_resets",
-                .keys = {"2", "v"},
-                .wantLog = {},
-                .mode = core::VisualMode,
-                .wantMode = core::VisualMode},
-        KeyCase{.name = "visual_action", .keys = {"p"}, .wantLog = {"vp"},
-                .mode = core::VisualMode, .wantMode = core::VisualMode},
+                .keys = "gg",
+                .mode = VL,
+                .cursor = {4, 1},
+                .wantCursor = {0, 1},
+                .wantMode = VL},
+        KeyCase{.name = "v_unbound_in_visual_only_resets", .keys = "2v", .mode = V,
+                .wantMode = V},
+        KeyCase{.name = "visual_action",
+                .keys = "p",
+                .mode = V,
+                .cursor = {0, 1},
+                .wantLines = with(0, tail(0, 2))},
         // An action's mode change picks the keymap for the next key.
         KeyCase{.name = "mode_change_takes_effect_next_key",
-                .keys = {"v", "d"},
-                .wantLog = {"v", "vd (0,0)-(0,0) t1 m3", "SetMode(0)"}},
+                .keys = "vd",
+                .wantLines = with(0, tail(0, 1))},
         KeyCase{.name = "leaving_visual_switches_keymap_back",
-                .keys = {"d", "j"},
-                .wantLog = {"vd (0,0)-(0,0) t1 m3", "SetMode(0)", "j(1)"},
-                .mode = core::VisualMode}),
+                .keys = "dj",
+                .mode = V,
+                .wantLines = with(0, tail(0, 1)),
+                .wantCursor = {1, 0}}),
     [](const auto& info) { return info.param.name; });
+
+tui::Key named(std::string_view name) {
+  const auto k = tui::ParseKeyName(name);
+  if (!k) ADD_FAILURE() << "no key is called " << name;
+  return k.value_or(tui::Key());
+}
 
 // ---- insert mode and the command line ------------------------------------------
 
 TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {""});
-  m.mode = core::InsertMode;
-  auto h = fakeHandler(log);
+  auto m = startModel({""}, {0, 0}, I, {});
   const std::vector<std::string> names = {"a", " ", "3", "f1", "enter", "home", "ctrl+a",
                                           "shift+tab", "alt+x", "<"};
-  std::vector<action::InsertInput> want;
+  std::vector<core::InsertInput> want;
   for (const auto& k : names) {
-    EXPECT_EQ(h->Handle(m, Named(k)), Cmd::None);
-    want.emplace_back(Named(k));
+    EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
+    want.emplace_back(named(k));
   }
-  EXPECT_EQ(m.insertKeys, want);
-  // The bound "enter" ran; the characters went in as text, digits too,
-  // and the named and modified keys that nothing binds did nothing.
-  EXPECT_EQ(*log, (std::vector<std::string>{"ienter"}));
-  EXPECT_EQ(m.buf.Line(0), "a 3<");
-  EXPECT_EQ(m.win.Cursor.Col, 4);
-  EXPECT_EQ(h->State(), StateReady);
-  EXPECT_EQ(h->Count1(), 0);
-  EXPECT_EQ(m.mode, core::InsertMode);
+  EXPECT_EQ(m->InsertKeys(), want);
+  // The bound enter split the line and home went to its start; the
+  // characters went in as text, digits too, and the named and modified
+  // keys that nothing binds did nothing.
+  EXPECT_EQ(m->Text().ToVector(), (Lines{"a 3", "<"}));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 1}));
+  EXPECT_EQ(m->Mode(), I);
 }
 
 TEST(HandlerInsert, RecordingAppendsToExistingKeys) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {""});
-  m.mode = action::InsertMode;
-  m.insertKeys = {Named("x"), Named("y")};
-  auto h = fakeHandler(log);
-  h->Handle(m, Named("tab"));
-  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("x"), Named("y"), Named("tab")}));
+  auto m = startModel({""}, {0, 0}, I, {});
+  m->SetInsertKeys({named("x"), named("y")});
+  m->Update(tui::KeyEvent{named("tab")});
+  EXPECT_EQ(m->InsertKeys(), (std::vector<core::InsertInput>{named("x"), named("y"), named("tab")}));
 }
 
-TEST(HandlerInsert, BoundValuesRunAsStoredWithoutCount) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"abc"});
-  auto h = fakeHandler(log);
-  h->Handle(m, Named("5"));  // a count in normal mode...
-  m.mode = action::InsertMode;
-  h->Handle(m, Named("left"));
-  h->Handle(m, Named("tab"));
-  // ...does not reach insert mode, whose rows keep their stored counts.
-  EXPECT_EQ(*log, (std::vector<std::string>{"ileft(7)", "itab(1)"}));
-  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("left"), Named("tab")}));
+// A count typed in normal mode does not reach insert mode, whose rows run
+// once.
+TEST(HandlerInsert, BoundKeysRunWithoutCount) {
+  auto m = startModel({"abcdef"}, {0, 4}, N, {});
+  Handler h;
+  h.Handle(*m, named("5"));
+  m->SetMode(I);
+  h.Handle(*m, named("left"));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{0, 3}));
+  h.Handle(*m, named("tab"));
+  EXPECT_EQ(m->Text().ToVector(), Lines{"abc  def"});
+  h.Handle(*m, named("backspace"));
+  EXPECT_EQ(m->Text().ToVector(), Lines{"abc def"});
+  EXPECT_EQ(m->InsertKeys(), (std::vector<core::InsertInput>{named("left"), named("tab"), named("backspace")}));
 }
+
+// The model as the contract shows it, noting the recorded keys when insert
+// mode ends.
+class SeesExit final : public testsupport::ForwardingModel {
+ public:
+  using ForwardingModel::ForwardingModel;
+  std::optional<std::vector<core::InsertInput>> keysAtExit;
+  void ExitInsertMode() override {
+    keysAtExit = m_.InsertKeys();
+    ForwardingModel::ExitInsertMode();
+  }
+};
 
 TEST(HandlerInsert, EscIsNotRecorded) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {""});
-  m.mode = core::InsertMode;
-  auto h = fakeHandler(log);
-  h->Handle(m, Named("a"));
-  h->Handle(m, Named("esc"));
-  EXPECT_EQ(*log, (std::vector<std::string>{"ExitInsertMode"}));
-  // The fake's ExitInsertMode leaves the recorded list alone.
-  EXPECT_EQ(m.insertKeys, (std::vector<action::InsertInput>{Named("a")}));
+  auto real = startModel({""}, {0, 0}, I, {});
+  SeesExit m(*real);
+  Handler h;
+  h.Handle(m, named("a"));
+  h.Handle(m, named("esc"));
+  ASSERT_TRUE(m.keysAtExit.has_value());
+  EXPECT_EQ(*m.keysAtExit, (std::vector<core::InsertInput>{named("a")}));
+  EXPECT_EQ(real->Mode(), N);
 }
 
 TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"text"});
-  m.mode = core::CommandMode;
-  auto h = fakeHandler(log);
-  for (const char* k : {"q", "5", "home", "g", "f12", "ctrl+x", "x"})
-    EXPECT_EQ(h->Handle(m, Named(k)), Cmd::None);
-  EXPECT_EQ(m.command, "q5gx");
-  EXPECT_EQ(m.commandCursor, 4);
-  h->Handle(m, Named("left"));
-  EXPECT_EQ(h->Handle(m, Named("enter")), Cmd::Quit);
-  EXPECT_EQ(*log, (std::vector<std::string>{"cleft(5)", "center"}));
+  auto m = startModel({"text"}, {0, 0}, N, {});
+  Handler h;
+  feed(h, *m, ":");
+  ASSERT_EQ(m->Mode(), C);
+  for (const char* k : {"w", "5", "home", "g", "f12", "ctrl+x", "q", "end", "pgup"})
+    h.Handle(*m, named(k));
+  EXPECT_EQ(m->Command(), "w5gq");
+  EXPECT_EQ(m->CommandCursor(), 4);
+  h.Handle(*m, named("left"));
+  EXPECT_EQ(m->CommandCursor(), 3);
+  h.Handle(*m, named("backspace"));
+  h.Handle(*m, named("backspace"));
+  EXPECT_EQ(m->Command(), "wq");
+  EXPECT_EQ(m->CommandCursor(), 1);
   // Nothing is recorded, the text of the buffer is untouched, and the
   // handler's state never moved.
-  EXPECT_TRUE(m.insertKeys.empty());
-  EXPECT_EQ(m.buf.Line(0), "text");
-  EXPECT_EQ(h->State(), StateReady);
-  EXPECT_EQ(h->Pending(), "");
+  EXPECT_TRUE(m->InsertKeys().empty());
+  EXPECT_EQ(h.State(), StateReady);
+  EXPECT_EQ(h.Count1(), 0);
+  EXPECT_FALSE(m->QuitRequested());
+  h.Handle(*m, named("enter"));
+  EXPECT_TRUE(m->QuitRequested());
+  EXPECT_EQ(m->Mode(), N);
+  EXPECT_EQ(m->Text().ToVector(), Lines{"text"});
 }
 
 // ---- pastes ------------------------------------------------------------------------
@@ -473,15 +492,15 @@ TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
 struct PasteCase {
   const char* name;
   Mode mode;
-  std::vector<std::string> before;  // keys typed before the paste
+  std::string before;  // keys typed before the paste, in the key notation
   std::string text;
-  std::vector<std::string> after;  // keys typed after it
-  std::vector<std::string> wantLog;
-  Cmd wantCmd = Cmd::None;  // what HandlePaste gave
-  Mode wantMode = action::NormalMode;
+  std::string after;  // keys typed after it
+  Lines wantLines;
+  Position wantCursor;
+  Mode wantMode = N;
   std::string wantCommand = {};
-  std::vector<action::InsertInput> wantRecorded = {};
-  std::string wantLine0 = "line zero";
+  std::vector<core::InsertInput> wantRecorded = {};
+  tui::Cmd wantCmd = tui::Cmd::None;  // what the paste's Update gave
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
@@ -490,117 +509,130 @@ class HandlerPasteTest : public testing::TestWithParam<PasteCase> {};
 
 TEST_P(HandlerPasteTest, PasteGoesWherePastedTextGoes) {
   const PasteCase& c = GetParam();
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"line zero", "line one"});
-  m.mode = c.mode;
-  auto h = fakeHandler(log);
-  for (const auto& k : c.before) h->Handle(m, Named(k));
-  EXPECT_EQ(h->HandlePaste(m, c.text), c.wantCmd);
-  for (const auto& k : c.after) h->Handle(m, Named(k));
-  EXPECT_EQ(*log, c.wantLog);
-  EXPECT_EQ(m.mode, c.wantMode);
-  EXPECT_EQ(m.command, c.wantCommand);
-  EXPECT_EQ(m.insertKeys, c.wantRecorded);
-  EXPECT_EQ(m.buf.Line(0), c.wantLine0);
+  auto m = startModel(text(), {0, 0}, c.mode, {});
+  testsupport::TypeKeys(*m, c.before);
+  EXPECT_EQ(m->Update(tui::PasteEvent{c.text}), c.wantCmd);
+  testsupport::TypeKeys(*m, c.after);
+  EXPECT_EQ(m->Text().ToVector(), c.wantLines);
+  EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
+  EXPECT_EQ(m->Mode(), c.wantMode);
+  EXPECT_EQ(m->Command(), c.wantCommand);
+  EXPECT_EQ(m->InsertKeys(), c.wantRecorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, HandlerPasteTest,
     testing::Values(
         // In normal mode a run of one character is that key, a count too.
-        PasteCase{"one_char_is_its_key", action::NormalMode, {}, "j", {}, {"j(1)"}},
-        PasteCase{"one_digit_is_a_count", action::NormalMode, {}, "3", {"j"}, {"j(3)"}},
+        PasteCase{"one_char_is_its_key", N, "", "j", "", text(), {1, 0}},
+        PasteCase{"one_digit_is_a_count", N, "", "3", "j", text(), {3, 0}},
         // A longer run is one key: only a binding of exactly its keys.
-        PasteCase{"run_of_a_sequence", action::NormalMode, {}, "gg", {}, {"gg"}},
-        PasteCase{"run_of_two_keys_is_neither", action::NormalMode, {}, "jj", {}, {}},
-        PasteCase{"run_resets_a_count", action::NormalMode, {"3"}, "jj", {"j"}, {"j(1)"}},
-        PasteCase{"run_does_not_enter_insert", action::NormalMode, {}, "iab", {}, {}},
-        PasteCase{"line_break_is_enter", action::NormalMode, {}, "x\nj", {}, {"x(1)", "j(1)"}},
-        PasteCase{"quit_stops_the_paste", action::NormalMode, {}, "Q\nj", {}, {"Q"}, Cmd::Quit},
+        PasteCase{"run_of_a_sequence", N, "5j", "gg", "", text(), {0, 0}},
+        PasteCase{"run_of_two_keys_is_neither", N, "", "jj", "", text(), {0, 0}},
+        PasteCase{"run_resets_a_count", N, "3", "jj", "j", text(), {1, 0}},
+        PasteCase{"run_does_not_enter_insert", N, "", "iab", "", text(), {0, 0}},
+        PasteCase{"line_break_is_enter", N, "", "x\nj", "", with(0, tail(0, 1)), {1, 0}},
+        // What quits ends the paste: the j after it is not typed.
+        PasteCase{"quit_stops_the_paste", N, ":", "q\nj", "", text(), {0, 0}, N, "q", {},
+                  tui::Cmd::Quit},
         // A key that enters insert mode: the rest is typed there, as one
         // paste, and recorded.
-        PasteCase{"rest_typed_in_insert_mode", action::NormalMode, {}, "i\nab", {}, {"i(1)"},
-                  Cmd::None, action::InsertMode, "", {tui::PasteEvent{"\nab"}}, ""},
-        // Insert mode: inserted whole, line breaks splitting the line, no
-        // binding run (the fake's enter row would log), one recorded input.
-        PasteCase{"insert_whole", action::InsertMode, {}, "a\nb", {}, {}, Cmd::None,
-                  action::InsertMode, "", {tui::PasteEvent{"a\nb"}}, "a"},
-        PasteCase{"insert_names_are_text", action::InsertMode, {}, "enter", {}, {}, Cmd::None,
-                  action::InsertMode, "", {tui::PasteEvent{"enter"}}, "enterline zero"},
-        // The command line: text whole, a tab as a tab character, a line
-        // break runs the line; what quits ends the paste.
-        PasteCase{"command_text", action::CommandMode, {}, "set\tx enter", {}, {}, Cmd::None,
-                  action::CommandMode, "set\tx enter"},
-        PasteCase{"command_line_break_runs_it", action::CommandMode, {}, "q\nj", {}, {"center"},
-                  Cmd::Quit, action::CommandMode, "q"}),
+        PasteCase{"rest_typed_in_insert_mode", N, "", "i\nab", "",
+                  [] {
+                    Lines l = text();
+                    l[0] = "ab" + lineOf(0);
+                    l.insert(l.begin(), "");
+                    return l;
+                  }(),
+                  {1, 2}, I, "", {tui::PasteEvent{"\nab"}}},
+        // Insert mode: inserted whole, line breaks splitting the line, one
+        // recorded input, never a binding.
+        PasteCase{"insert_whole", I, "", "a\nb", "",
+                  [] {
+                    Lines l = text();
+                    l[0] = "b" + lineOf(0);
+                    l.insert(l.begin(), "a");
+                    return l;
+                  }(),
+                  {1, 1}, I, "", {tui::PasteEvent{"a\nb"}}},
+        PasteCase{"insert_names_are_text", I, "", "enter", "", with(0, "enter" + lineOf(0)),
+                  {0, 5}, I, "", {tui::PasteEvent{"enter"}}},
+        // The command line: text whole, a tab as a tab character.
+        PasteCase{"command_text", C, "", "set\tx enter", "", text(), {0, 0}, C, "set\tx enter"},
+        PasteCase{"command_line_break_runs_it", C, "", "set nonu\nj", "", text(), {1, 0}, N,
+                  "set nonu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A model that cannot report positions cannot serve an operator: the
-// motion does not run and nothing is operated on.
-TEST(HandlerOperator, ModelWithoutPositionsDoesNothing) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  BasicFakeModel m(log, {"abc"});
-  auto h = fakeHandler(log);
-  h->Handle(m, Named("d"));
-  EXPECT_EQ(h->Handle(m, Named("w")), Cmd::None);
-  EXPECT_TRUE(log->empty());
-  EXPECT_EQ(h->State(), StateReady);
-  // Without an operator it still runs motions and double presses.
-  h->Handle(m, Named("w"));
-  h->Handle(m, Named("d"));
-  h->Handle(m, Named("d"));
-  EXPECT_EQ(*log, (std::vector<std::string>{"w(1)", "dd(1)"}));
+// An operator needs nothing but the contract: the handler reads the
+// cursor through it before and after the motion.
+TEST(HandlerOperator, ServedThroughTheContractAlone) {
+  auto real = startModel({"abc def"}, {0, 0}, N, {});
+  testsupport::ForwardingModel m(*real);
+  Handler h;
+  feed(h, m, "dw");
+  EXPECT_EQ(real->Text().ToVector(), Lines{"def"});
+  feed(h, m, "ld0");
+  EXPECT_EQ(real->Text().ToVector(), Lines{"ef"});
 }
 
 // A mode value that names none of the six, before any key chose a keymap,
-// only resets.
-TEST(HandlerMode, UnknownModeBeforeAnyKeyResets) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"abc"});
-  m.mode = static_cast<Mode>(9);
-  auto h = fakeHandler(log);
-  EXPECT_EQ(h->Handle(m, Named("j")), Cmd::None);
-  EXPECT_EQ(h->Handle(m, Named("3")), Cmd::None);
-  EXPECT_TRUE(log->empty());
+// runs nothing: its keys only reset (digits still count, as they do
+// before any keymap is looked at).
+TEST(HandlerMode, UnknownModeBeforeAnyKeyRunsNothing) {
+  auto m = startModel({"abc", "def"}, {0, 1}, static_cast<Mode>(9), {});
+  Handler h;
+  feed(h, *m, "jx3ddi<enter>:");
+  EXPECT_EQ(h.State(), StateReady);
+  EXPECT_EQ(h.Count1(), 0);
+  EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
+  EXPECT_EQ(m->Text().ToVector(), (Lines{"abc", "def"}));
+  EXPECT_EQ(m->Mode(), static_cast<Mode>(9));
 }
 
 TEST(HandlerReset, ClearsStateButKeepsKeymaps) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  FakeModel m(log, {"abc"});
-  auto h = fakeHandler(log);
-  for (const char* k : {"2", "d", "3", "g"}) h->Handle(m, Named(k));
-  EXPECT_EQ(h->Pending(), "2d3g");
-  h->Reset();
-  EXPECT_EQ(h->State(), StateReady);
-  EXPECT_EQ(h->Count1(), 0);
-  EXPECT_EQ(h->Count2(), 0);
-  EXPECT_EQ(h->Pending(), "");
-  // No operator waits any more, and no "g": "g" then "j" is a plain j.
-  h->Handle(m, Named("j"));
-  EXPECT_EQ(*log, (std::vector<std::string>{"j(1)"}));
+  auto m = startModel(text(), {0, 0}, N, {});
+  Handler h;
+  feed(h, *m, "2d3g");
+  EXPECT_EQ(h.State(), StateMotionCount);
+  EXPECT_EQ(h.Count1(), 2);
+  EXPECT_EQ(h.Count2(), 3);
+  h.Reset();
+  EXPECT_EQ(h.State(), StateReady);
+  EXPECT_EQ(h.Count1(), 0);
+  EXPECT_EQ(h.Count2(), 0);
+  // No operator waits any more, and no "g": "j" is a plain j.
+  h.Handle(*m, named("j"));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 0}));
+  EXPECT_EQ(m->Text().ToVector(), text());
 }
 
-struct SelectionCase {
-  Position anchor;
-  Position cursor;
-  Position wantStart;
-  Position wantEnd;
-};
-
-TEST(NormalizeVisualSelection, EarlierEndFirst) {
-  const SelectionCase cases[] = {
+// The selection the visual operators act on: the earlier end first, the
+// anchor first when they are one place, as the mode says.
+TEST(VisualSpan, EarlierEndFirstKindByMode) {
+  struct Case {
+    Position anchor;
+    Position cursor;
+    Position wantFrom;
+    Position wantTo;
+  };
+  const Case cases[] = {
       {{2, 5}, {2, 1}, {2, 1}, {2, 5}}, {{4, 0}, {1, 9}, {1, 9}, {4, 0}},
       {{1, 9}, {4, 0}, {1, 9}, {4, 0}}, {{3, 3}, {3, 3}, {3, 3}, {3, 3}},
       {{0, 2}, {0, 7}, {0, 2}, {0, 7}}, {{0, 0}, {0, -1}, {0, -1}, {0, 0}},
   };
-  for (const auto& c : cases) {
-    auto log = std::make_shared<std::vector<std::string>>();
-    FakeModel m(log);
-    m.win.Anchor = c.anchor;
-    m.win.Cursor = c.cursor;
-    const auto [start, end] = normalizeVisualSelection(m);
-    EXPECT_EQ(start, c.wantStart) << pos(c.anchor) << " " << pos(c.cursor);
-    EXPECT_EQ(end, c.wantEnd) << pos(c.anchor) << " " << pos(c.cursor);
+  const std::pair<Mode, core::SpanKind> kinds[] = {
+      {V, core::SpanKind::CharInclusive},
+      {VL, core::SpanKind::Lines},
+      {VB, core::SpanKind::Block},
+  };
+  for (const auto& [mode, kind] : kinds) {
+    for (const auto& c : cases) {
+      auto m = startModel(text(), c.cursor, mode, c.anchor);
+      const core::Span s = core::VisualSpan(*m);
+      EXPECT_EQ(s, (core::Span{kind, c.wantFrom, c.wantTo}))
+          << "mode " << static_cast<int>(mode) << " anchor " << core::PlusV(c.anchor) << " cursor "
+          << core::PlusV(c.cursor);
+    }
   }
 }
 

@@ -4,17 +4,17 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
+#include <variant>
 #include <vector>
 
-#include "action/change.h"
 #include "action/cmdline_edit.h"
-#include "action/delete.h"
 #include "action/insert.h"
 #include "action/mode_entry.h"
+#include "action/normal_change.h"
 #include "action/put.h"
 #include "editor/model.h"
 #include "input/handler.h"
@@ -27,108 +27,142 @@
 #include "operator/delete.h"
 #include "operator/yank.h"
 #include "tui/notation.h"
+#include "unit/type_keys.h"
 
 namespace vell::input {
 namespace {
 
 using core::Position;
 
-tui::Key named(const std::string& name) {
-  const auto k = tui::ParseKeyName(name);
-  if (!k) ADD_FAILURE() << "no key is called " << name;
-  return k.value_or(tui::Key());
+// The key sequence a notation means; notation that does not read, or that
+// holds anything but keys, fails the test.
+KeySeq seqOf(std::string_view notation) {
+  const tui::ParsedKeys parsed = tui::ParseKeys(notation);
+  EXPECT_EQ(parsed.Error, "") << notation;
+  KeySeq seq;
+  for (const auto& s : parsed.Strokes) {
+    const auto* k = std::get_if<tui::Key>(&s);
+    EXPECT_NE(k, nullptr) << notation;
+    if (k != nullptr) {
+      EXPECT_TRUE(seq.Push(*k)) << notation;
+    }
+  }
+  return seq;
 }
 
-TEST(KeymapLookup, MotionsThenOperatorsThenActions) {
-  Keymap k;
-  auto mo = std::make_shared<const motion::MoveDown>(1);
-  auto op = std::make_shared<const operator_::DeleteOperator>();
-  auto ac = std::make_shared<const action::DeleteChar>(1);
-  k.motions["a"] = mo;
-  k.operators["a"] = op;
-  k.actions["a"] = ac;
-  k.operators["b"] = op;
-  k.actions["b"] = ac;
-  k.actions["c"] = ac;
+core::MaybeError first(core::Model&, const core::Params&) { return core::Error{"first"}; }
+core::MaybeError second(core::Model&, const core::Params&) { return core::Error{"second"}; }
+core::MaybeError third(core::Model&, const core::Params&) { return core::Error{"third"}; }
 
-  Binding b = k.Lookup("a");
-  EXPECT_EQ(b.kind, "motion");
-  EXPECT_EQ(b.motion, mo);
-  b = k.Lookup("b");
-  EXPECT_EQ(b.kind, "operator");
-  EXPECT_EQ(b.operator_, op);
-  b = k.Lookup("c");
-  EXPECT_EQ(b.kind, "action");
-  EXPECT_EQ(b.action, ac);
-  b = k.Lookup("d");
-  EXPECT_EQ(b.kind, "");
-  EXPECT_EQ(b.motion, nullptr);
-  EXPECT_EQ(b.operator_, nullptr);
-  EXPECT_EQ(b.action, nullptr);
-  // Keys are exact, case-sensitive texts.
-  EXPECT_EQ(k.Lookup("A").kind, "");
+// Rows of a test's own, in the shapes the real tables use.
+constexpr Row kFirstTable[] = {
+    {"a", RowKind::Motion, first, nullptr, core::Linewise, true},
+    {"gg", RowKind::Motion, first, nullptr, core::Linewise, false},
+    {"zx", RowKind::Operator, nullptr, operator_::Delete, core::CharwiseExclusive, false},
+    {"<ctrl+w>", RowKind::Action, second, nullptr, core::CharwiseExclusive, false},
+};
+constexpr Row kSecondTable[] = {
+    {"a", RowKind::Action, second, nullptr, core::CharwiseExclusive, false},
+    {"b", RowKind::Action, third, nullptr, core::CharwiseExclusive, true},
+};
+
+TEST(KeymapLookup, ExactKeysAndTheEarlierTableFirst) {
+  const Keymap k{kFirstTable, kSecondTable};
+  // A key bound in two tables gives the row of the one given first.
+  EXPECT_EQ(k.Lookup(seqOf("a")), &kFirstTable[0]);
+  EXPECT_EQ(k.Lookup(seqOf("b")), &kSecondTable[1]);
+  EXPECT_EQ(k.Lookup(seqOf("gg")), &kFirstTable[1]);
+  EXPECT_EQ(k.Lookup(seqOf("<ctrl+w>")), &kFirstTable[3]);
+  // Keys are exact: case, modifiers and length all count.
+  for (const char* unbound : {"A", "<ctrl+a>", "w", "g", "ggg", "z", "x", "c"})
+    EXPECT_EQ(k.Lookup(seqOf(unbound)), nullptr) << unbound;
+  EXPECT_EQ(k.Lookup(KeySeq{}), nullptr);
+  EXPECT_EQ(k.Rows().size(), 5u);
 }
 
 TEST(KeymapHasPrefix, OnlyStrictlyLongerBindings) {
-  Keymap k;
-  k.motions["gg"] = std::make_shared<const motion::MoveToTop>();
-  k.operators["zx"] = std::make_shared<const operator_::DeleteOperator>();
-  k.actions["q"] = std::make_shared<const action::DeleteChar>(1);
+  const Keymap k{kFirstTable};
   struct {
     const char* seq;
     bool want;
-  } cases[] = {{"g", true},   {"gg", false}, {"ggg", false}, {"z", true},
-               {"zx", false}, {"q", false},  {"G", false},   {"", true}};
-  for (const auto& c : cases) EXPECT_EQ(k.HasPrefix(c.seq), c.want) << '"' << c.seq << '"';
-  EXPECT_FALSE(Keymap{}.HasPrefix(""));
+  } cases[] = {{"g", true},   {"gg", false}, {"ggg", false}, {"z", true}, {"zx", false},
+               {"a", false},  {"G", false},  {"x", false},   {"<ctrl+w>", false}};
+  for (const auto& c : cases) EXPECT_EQ(k.HasPrefix(seqOf(c.seq)), c.want) << '"' << c.seq << '"';
+  EXPECT_FALSE(Keymap{}.HasPrefix(seqOf("g")));
+}
+
+// A row whose keys do not read is a fault of the table, found when the
+// keymap is built.
+TEST(KeymapBuild, RowsThatDoNotReadAreRefused) {
+  for (const char* keys : {"", "<nosuch>", "<[pasted]>", "abcde", "<lt"}) {
+    const Row bad[] = {{keys, RowKind::Action, first, nullptr, core::CharwiseExclusive, false}};
+    EXPECT_THROW((Keymap{bad}), std::logic_error) << '"' << keys << '"';
+  }
+}
+
+TEST(KeySeq, HoldsUpToFourKeys) {
+  KeySeq s;
+  for (char32_t c : {U'a', U'b', U'c', U'd'}) EXPECT_TRUE(s.Push(tui::Key(c)));
+  EXPECT_FALSE(s.Push(tui::Key(U'e')));
+  EXPECT_EQ(s, seqOf("abcd"));
+  EXPECT_EQ(KeySeqHash{}(s), KeySeqHash{}(seqOf("abcd")));
+  EXPECT_FALSE(s == seqOf("abc"));
 }
 
 // ---- the real rows ---------------------------------------------------------------
 
-struct Row {
-  std::string key;
-  std::string kind;
-  std::type_index type;
+// A row as the README's key tables describe it: its keys, what it is and
+// the function it runs.
+struct WantRow {
+  std::string keys;
+  RowKind kind;
+  CommandFn run = nullptr;
+  operator_::OperatorFn op = nullptr;
+  core::MotionType type = core::CharwiseExclusive;  // for motions
 };
 
-template <class T>
-Row row(std::string key, std::string kind) {
-  return Row{std::move(key), std::move(kind), std::type_index(typeid(T))};
+WantRow motionRow(std::string keys, CommandFn f, core::MotionType t) {
+  return {std::move(keys), RowKind::Motion, f, nullptr, t};
+}
+WantRow actionRow(std::string keys, CommandFn f) { return {std::move(keys), RowKind::Action, f}; }
+WantRow operatorRow(std::string keys, operator_::OperatorFn f) {
+  return {std::move(keys), RowKind::Operator, nullptr, f};
 }
 
-std::type_index boundType(const Binding& b) {
-  if (const core::Motion* p = b.motion.get()) return typeid(*p);
-  if (const core::Operator* p = b.operator_.get()) return typeid(*p);
-  if (const core::Action* p = b.action.get()) return typeid(*p);
-  return typeid(void);
-}
-
-std::vector<Row> sharedMotionRows() {
+// The motions of normal and the visual modes.
+std::vector<WantRow> sharedMotionRows() {
   using namespace motion;
-  return {row<MoveDown>("j", "motion"),
-          row<MoveUp>("k", "motion"),
-          row<MoveLeft>("h", "motion"),
-          row<MoveRight>("l", "motion"),
-          row<MoveToBottom>("G", "motion"),
-          row<MoveToTop>("gg", "motion"),
-          row<MoveToLineStart>("0", "motion"),
-          row<MoveToLineEnd>("$", "motion"),
-          row<MoveToLineContentStart>("_", "motion"),
-          row<MoveToLineContentStart>("^", "motion"),
-          row<MoveToColumn>("|", "motion"),
-          row<MoveForwardWord>("w", "motion"),
-          row<MoveForwardWORD>("W", "motion"),
-          row<MoveForwardWordEnd>("e", "motion"),
-          row<MoveForwardWORDEnd>("E", "motion"),
-          row<MoveBackwardWord>("b", "motion")};
+  using core::CharwiseExclusive;
+  using core::CharwiseInclusive;
+  using core::Linewise;
+  return {motionRow("j", MoveDown, Linewise),
+          motionRow("k", MoveUp, Linewise),
+          motionRow("h", MoveLeft, CharwiseExclusive),
+          motionRow("l", MoveRight, CharwiseExclusive),
+          motionRow("G", MoveToBottom, Linewise),
+          motionRow("gg", MoveToTop, Linewise),
+          motionRow("0", MoveToLineStart, CharwiseExclusive),
+          motionRow("$", MoveToLineEnd, CharwiseInclusive),
+          motionRow("_", MoveToLineContentStart, CharwiseExclusive),
+          motionRow("^", MoveToLineContentStart, CharwiseExclusive),
+          motionRow("|", MoveToColumn, CharwiseExclusive),
+          motionRow("w", MoveForwardWord, CharwiseExclusive),
+          motionRow("W", MoveForwardWORD, CharwiseExclusive),
+          motionRow("e", MoveForwardWordEnd, CharwiseInclusive),
+          motionRow("E", MoveForwardWORDEnd, CharwiseInclusive),
+          motionRow("b", MoveBackwardWord, CharwiseExclusive)};
+}
+
+std::vector<WantRow> with(std::vector<WantRow> a, const std::vector<WantRow>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 struct KeymapCase {
   std::string name;
-  Keymap (*build)();
-  std::vector<Row> rows;
+  const Keymap& (*keymap)();
+  std::vector<WantRow> rows;
   std::vector<std::string> unbound;
-  std::size_t motions, operators, actions;  // table sizes: no stray rows
 };
 
 void PrintTo(const KeymapCase& c, std::ostream* os) { *os << c.name; }
@@ -137,127 +171,170 @@ class KeymapRowsTest : public testing::TestWithParam<KeymapCase> {};
 
 TEST_P(KeymapRowsTest, BindsExactlyTheRows) {
   const KeymapCase& c = GetParam();
-  const Keymap k = c.build();
-  for (const Row& r : c.rows) {
-    const Binding b = k.Lookup(r.key);
-    EXPECT_EQ(b.kind, r.kind) << r.key;
-    EXPECT_EQ(boundType(b), r.type) << r.key;
+  const Keymap& k = c.keymap();
+  for (const WantRow& w : c.rows) {
+    const Row* r = k.Lookup(seqOf(w.keys));
+    ASSERT_NE(r, nullptr) << w.keys;
+    EXPECT_EQ(r->Kind, w.kind) << w.keys;
+    if (w.kind != RowKind::Operator && w.run == nullptr) {
+      EXPECT_NE(r->Run, nullptr) << w.keys;
+    } else {
+      EXPECT_EQ(r->Run, w.run) << w.keys;
+    }
+    EXPECT_EQ(r->Operate, w.op) << w.keys;
+    if (w.kind == RowKind::Motion) {
+      EXPECT_EQ(r->Type, w.type) << w.keys;
+    }
   }
-  for (const auto& key : c.unbound) EXPECT_EQ(k.Lookup(key).kind, "") << key;
-  EXPECT_EQ(k.motions.size(), c.motions);
-  EXPECT_EQ(k.operators.size(), c.operators);
-  EXPECT_EQ(k.actions.size(), c.actions);
-}
-
-std::vector<Row> with(std::vector<Row> a, const std::vector<Row>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+  for (const auto& key : c.unbound) EXPECT_EQ(k.Lookup(seqOf(key)), nullptr) << key;
+  // No stray rows beyond those listed.
+  EXPECT_EQ(k.Rows().size(), c.rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keymaps, KeymapRowsTest,
     testing::Values(
         KeymapCase{"normal",
-                   NewNormalKeymap,
+                   NormalKeymap,
                    with(sharedMotionRows(),
-                        {row<motion::ScrollUpHalfPage>("<ctrl+u>", "motion"),
-                         row<motion::ScrollDownHalfPage>("<ctrl+d>", "motion"),
-                         row<operator_::DeleteOperator>("d", "operator"),
-                         row<operator_::YankOperator>("y", "operator"),
-                         row<operator_::ChangeOperator>("c", "operator"),
-                         row<action::EnterInsert>("i", "action"),
-                         row<action::EnterInsertAfter>("a", "action"),
-                         row<action::EnterInsertLineStart>("I", "action"),
-                         row<action::EnterInsertLineEnd>("A", "action"),
-                         row<action::OpenLineBelow>("o", "action"),
-                         row<action::OpenLineAbove>("O", "action"),
-                         row<action::EnterComandMode>(":", "action"),
-                         row<action::EnterVisualMode>("v", "action"),
-                         row<action::EnterVisualLineMode>("V", "action"),
-                         row<action::EnterVisualBlockMode>("<ctrl+v>", "action"),
-                         row<action::DeleteChar>("x", "action"),
-                         row<action::DeleteToEndOfLine>("D", "action"),
-                         row<action::ChangeToEndOfLine>("C", "action"),
-                         row<action::SubstituteChar>("s", "action"),
-                         row<action::SubstituteLine>("S", "action"),
-                         row<action::Paste>("p", "action"),
-                         row<action::PasteBefore>("P", "action")}),
-                   {"g", "<esc>", "<enter>", "<up>", "<left>", "J", "<ctrl+w>"},
-                   18,
-                   3,
-                   17},
+                        {motionRow("<ctrl+u>", motion::ScrollUpHalfPage, core::Linewise),
+                         motionRow("<ctrl+d>", motion::ScrollDownHalfPage, core::Linewise),
+                         operatorRow("d", operator_::Delete),
+                         operatorRow("y", operator_::Yank),
+                         operatorRow("c", operator_::Change),
+                         actionRow("i", action::EnterInsert),
+                         actionRow("a", action::EnterInsertAfter),
+                         actionRow("I", action::EnterInsertLineStart),
+                         actionRow("A", action::EnterInsertLineEnd),
+                         actionRow("o", action::OpenLineBelow),
+                         actionRow("O", action::OpenLineAbove),
+                         actionRow(":", action::EnterCommandMode),
+                         actionRow("v", action::EnterVisualMode),
+                         actionRow("V", action::EnterVisualLineMode),
+                         actionRow("<ctrl+v>", action::EnterVisualBlockMode),
+                         actionRow("x", action::DeleteChar),
+                         actionRow("D", action::DeleteToEndOfLine),
+                         actionRow("C", action::ChangeToEndOfLine),
+                         actionRow("s", action::SubstituteChar),
+                         actionRow("S", action::SubstituteLine),
+                         actionRow("p", action::Put),
+                         actionRow("P", action::PutBefore)}),
+                   {"g", "<esc>", "<enter>", "<up>", "<left>", "J", "<ctrl+w>", "dd", "<ctrl+c>"}},
         KeymapCase{"visual",
-                   NewVisualKeymap,
+                   VisualKeymap,
                    with(sharedMotionRows(),
-                        {row<operator_::DeleteOperator>("d", "operator"),
-                         row<operator_::DeleteOperator>("x", "operator"),
-                         row<operator_::YankOperator>("y", "operator"),
-                         row<operator_::ChangeOperator>("c", "operator"),
-                         row<action::VisualPaste>("p", "action")}),
-                   {"<ctrl+u>", "<ctrl+d>", "v", "V", "<ctrl+v>", "i", "P", ":", "<esc>"},
-                   16,
-                   4,
-                   1},
+                        {operatorRow("d", operator_::Delete),
+                         operatorRow("x", operator_::Delete),
+                         operatorRow("y", operator_::Yank),
+                         operatorRow("c", operator_::Change),
+                         actionRow("p", action::PutOverSelection)}),
+                   {"<ctrl+u>", "<ctrl+d>", "v", "V", "<ctrl+v>", "i", "P", ":", "<esc>"}},
         KeymapCase{"insert",
-                   NewInsertKeymap,
-                   {row<motion::MoveDown>("<down>", "motion"),
-                    row<motion::MoveUp>("<up>", "motion"),
-                    row<motion::MoveLeft>("<left>", "motion"),
-                    row<motion::MoveRight>("<right>", "motion"),
-                    row<action::InsertNewline>("<enter>", "action"),
-                    row<action::InsertBackspace>("<backspace>", "action"),
-                    row<action::InsertDelete>("<delete>", "action"),
-                    row<action::InsertTab>("<tab>", "action"),
-                    row<action::InsertDeletePreviousWord>("<ctrl+w>", "action"),
-                    row<action::InsertHome>("<home>", "action"),
-                    row<action::InsertEnd>("<end>", "action")},
-                   {"<esc>", "j", "a", "0", "gg", "d", "<pgup>", "<f1>", "<shift+tab>"},
-                   4,
-                   0,
-                   7},
+                   InsertKeymap,
+                   {motionRow("<down>", motion::MoveDown, core::Linewise),
+                    motionRow("<up>", motion::MoveUp, core::Linewise),
+                    motionRow("<left>", motion::MoveLeft, core::CharwiseExclusive),
+                    motionRow("<right>", motion::MoveRight, core::CharwiseExclusive),
+                    actionRow("<enter>", action::InsertNewline),
+                    actionRow("<backspace>", action::InsertBackspace),
+                    actionRow("<delete>", action::InsertDelete),
+                    actionRow("<tab>", action::InsertTab),
+                    actionRow("<ctrl+w>", action::InsertDeletePreviousWord),
+                    actionRow("<home>", action::InsertHome),
+                    actionRow("<end>", action::InsertEnd)},
+                   {"<esc>", "j", "a", "0", "gg", "d", "<pgup>", "<f1>", "<shift+tab>"}},
         KeymapCase{"command",
-                   NewCommandKeymap,
-                   {row<motion::MoveCommandLeft>("<left>", "motion"),
-                    row<motion::MoveCommandRight>("<right>", "motion"),
-                    row<action::ExitCommandMode>("<esc>", "action"),
-                    row<action::CommandExecute>("<enter>", "action"),
-                    row<action::CommandBackspace>("<backspace>", "action"),
-                    row<action::CommandDelete>("<delete>", "action"),
-                    row<action::CommandDeletePreviousWord>("<ctrl+w>", "action")},
-                   {"<tab>", "<up>", "<down>", "q", "j", "<home>", "<end>"},
-                   2,
-                   0,
-                   5}),
+                   CommandKeymap,
+                   {motionRow("<left>", motion::MoveCommandLeft, core::CharwiseExclusive),
+                    motionRow("<right>", motion::MoveCommandRight, core::CharwiseExclusive),
+                    actionRow("<esc>", action::ExitCommandMode),
+                    // enter runs the line through the default commands: a
+                    // function of the table's own, checked by what it does
+                    // (CommandEnterRunsTheDefaultCommands).
+                    actionRow("<enter>", nullptr),
+                    actionRow("<backspace>", action::CommandBackspace),
+                    actionRow("<delete>", action::CommandDelete),
+                    actionRow("<ctrl+w>", action::CommandDeletePreviousWord)},
+                   {"<tab>", "<up>", "<down>", "q", "j", "<home>", "<end>"}}),
     [](const auto& info) { return info.param.name; });
 
-// Every row's keys are written as the printer writes them, which is how the
-// handler looks them up: a row written otherwise could never be reached.
-TEST(KeymapRows, KeysAreWrittenAsTheNotationPrintsThem) {
-  for (Keymap (*build)() : {NewNormalKeymap, NewVisualKeymap, NewInsertKeymap, NewCommandKeymap}) {
-    const Keymap k = build();
-    std::vector<std::string> keys;
-    for (const auto& [key, v] : k.motions) keys.push_back(key);
-    for (const auto& [key, v] : k.operators) keys.push_back(key);
-    for (const auto& [key, v] : k.actions) keys.push_back(key);
-    for (const auto& key : keys) {
-      const tui::ParsedKeys parsed = tui::ParseKeys(key);
-      EXPECT_EQ(parsed.Error, "") << key;
-      EXPECT_EQ(tui::PrintKeys(parsed.Strokes), key);
+struct NamedKeymap {
+  const char* name;
+  const Keymap& (*keymap)();
+};
+const NamedKeymap kAllKeymaps[] = {{"normal", NormalKeymap},
+                                   {"visual", VisualKeymap},
+                                   {"insert", InsertKeymap},
+                                   {"command", CommandKeymap}};
+
+// Every row's keys are written as the printer writes them, and its
+// sequence is the one it is found under: a row written otherwise would be
+// hard to find in the tables.
+TEST(KeymapRows, KeysReadBackThroughTheNotation) {
+  for (const auto& [name, keymap] : kAllKeymaps) {
+    for (const auto& [seq, row] : keymap().Rows()) {
+      std::vector<tui::Key> keys(seq.Keys.begin(), seq.Keys.begin() + seq.Size);
+      EXPECT_EQ(tui::PrintKeys(keys), row->Keys) << name;
+      EXPECT_EQ(seqOf(row->Keys), seq) << name << " " << row->Keys;
+      EXPECT_EQ(keymap().Lookup(seq), row) << name << " " << row->Keys;
     }
   }
 }
 
-// In insert mode rows run with their stored count, so each must be 1.
+// No row is unreachable: none is bound under keys that start a longer
+// binding (the handler would run it before the longer one could be typed),
+// and no two rows share a sequence.
+TEST(KeymapRows, NoKeyBoundTwice) {
+  for (const auto& [name, keymap] : kAllKeymaps) {
+    std::map<std::string, int> seen;
+    for (const auto& [seq, row] : keymap().Rows()) {
+      EXPECT_FALSE(keymap().HasPrefix(seq)) << name << " " << row->Keys;
+      ++seen[std::string(row->Keys)];
+    }
+    for (const auto& [keys, n] : seen) EXPECT_EQ(n, 1) << name << " " << keys;
+  }
+}
+
+// Each row is complete for its kind: a function to run, and for an
+// operator the operator function.
+TEST(KeymapRows, EveryRowHasItsFunction) {
+  for (const auto& [name, keymap] : kAllKeymaps) {
+    for (const auto& [seq, row] : keymap().Rows()) {
+      if (row->Kind == RowKind::Operator) {
+        EXPECT_NE(row->Operate, nullptr) << name << " " << row->Keys;
+      } else {
+        EXPECT_NE(row->Run, nullptr) << name << " " << row->Keys;
+      }
+    }
+  }
+}
+
+// Insert-mode and command-line rows run with no count: each step is one.
 TEST(KeymapRows, InsertMotionsStepOnce) {
-  const Keymap k = NewInsertKeymap();
   for (const char* key : {"<up>", "<down>", "<left>", "<right>"}) {
-    const auto* r = dynamic_cast<const action::Repeatable*>(k.Lookup(key).motion.get());
+    const Row* r = InsertKeymap().Lookup(seqOf(key));
     ASSERT_NE(r, nullptr) << key;
     auto m = editor::NewModel({"abc", "abc", "abc"}, {1, 1});
-    k.Lookup(key).motion->Execute(*m);
+    EXPECT_EQ(r->Run(*m, core::Params{}), std::nullopt);
     const Position p = m->GetCursorPosition();
     EXPECT_EQ(std::abs(p.Line - 1) + std::abs(p.Col - 1), 1) << key;
   }
+}
+
+// The command line's enter runs the text through the default commands and
+// gives back their error.
+TEST(KeymapRows, CommandEnterRunsTheDefaultCommands) {
+  const Row* enter = CommandKeymap().Lookup(seqOf("<enter>"));
+  ASSERT_NE(enter, nullptr);
+  auto m = editor::NewModel({"abc"}, {0, 0});
+  m->SetMode(core::CommandMode);
+  m->SetCommand("nosuch");
+  EXPECT_EQ(enter->Run(*m, core::Params{}), (core::Error{"unknown command: nosuch"}));
+  EXPECT_EQ(m->Mode(), core::NormalMode);
+  m->SetMode(core::CommandMode);
+  m->SetCommand("q");
+  EXPECT_EQ(enter->Run(*m, core::Params{}), std::nullopt);
+  EXPECT_TRUE(m->QuitRequested());
 }
 
 // ---- the real handler with the real motions --------------------------------------
@@ -266,7 +343,7 @@ struct RealCase {
   std::string name;
   std::vector<std::string> lines;
   Position start;
-  std::vector<std::string> keys;
+  std::string keys;  // in the key notation
   Position want;
   core::Mode mode = core::NormalMode;
 };
@@ -283,68 +360,66 @@ TEST_P(RealHandlerTest, MotionKeysMoveTheCursor) {
   m->SetAnchorY(c.start.Line);
   m->SetAnchorX(c.start.Col);
   auto h = NewHandler();
-  for (const auto& k : c.keys) EXPECT_EQ(h->Handle(*m, named(k)), action::Cmd::None) << k;
+  for (const auto& stroke : tui::ParseKeys(c.keys).Strokes) h->Handle(*m, std::get<tui::Key>(stroke));
   EXPECT_EQ(m->GetCursorPosition(), c.want);
   EXPECT_EQ(m->Mode(), c.mode);
   EXPECT_EQ(m->Text().ToVector(), c.lines);
+  EXPECT_FALSE(m->CommandError().has_value());
   // Motions leave the anchor where the selection started.
   EXPECT_EQ(m->AnchorY(), c.start.Line);
   EXPECT_EQ(m->AnchorX(), c.start.Col);
   EXPECT_EQ(h->State(), StateReady);
 }
 
-std::vector<std::string> thirtyNinesThen(const std::string& key) {
-  std::vector<std::string> keys(30, "9");
-  keys.push_back(key);
-  return keys;
-}
-
+const std::string kThirtyNines(30, '9');
 const std::vector<std::string> kTen = {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9"};
 const std::vector<std::string> kWords = {"foo.bar baz", "  two words"};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RealHandlerTest,
     testing::Values(
-        RealCase{"j", kTen, {0, 0}, {"j"}, {1, 0}},
-        RealCase{"5j", kTen, {0, 0}, {"5", "j"}, {5, 0}},
-        RealCase{"huge_count_then_j", kTen, {0, 0}, thirtyNinesThen("j"), {9, 0}},
-        RealCase{"huge_count_then_w", kWords, {0, 0}, thirtyNinesThen("w"), {1, 11}},
-        RealCase{"huge_count_then_b", kWords, {1, 9}, thirtyNinesThen("b"), {0, 0}},
-        RealCase{"3k", kTen, {5, 1}, {"3", "k"}, {2, 1}},
-        RealCase{"G", kTen, {2, 1}, {"G"}, {9, 1}},
-        RealCase{"count_G_still_last", kTen, {2, 1}, {"3", "G"}, {9, 1}},
-        RealCase{"gg", kTen, {7, 1}, {"g", "g"}, {0, 1}},
-        RealCase{"2gj", kTen, {0, 0}, {"2", "g", "j"}, {2, 0}},
-        RealCase{"g5_does_nothing", kTen, {0, 0}, {"g", "5", "j"}, {1, 0}},
-        RealCase{"zero", kWords, {0, 6}, {"0"}, {0, 0}},
-        RealCase{"dollar", kWords, {0, 2}, {"$"}, {0, 11}},
-        RealCase{"caret", kWords, {1, 8}, {"^"}, {1, 2}},
-        RealCase{"underscore", kWords, {1, 8}, {"_"}, {1, 2}},
-        RealCase{"bar_default", kWords, {0, 6}, {"|"}, {0, 0}},
-        RealCase{"5bar", kWords, {0, 0}, {"5", "|"}, {0, 4}},
-        RealCase{"3l", kWords, {0, 0}, {"3", "l"}, {0, 3}},
-        RealCase{"10h", kWords, {0, 6}, {"1", "0", "h"}, {0, 0}},
-        RealCase{"3w", kWords, {0, 0}, {"3", "w"}, {0, 8}},
-        RealCase{"w_across_line", kWords, {0, 8}, {"w"}, {1, 2}},
-        RealCase{"2e", kWords, {0, 0}, {"2", "e"}, {0, 3}},
-        RealCase{"E", kWords, {0, 0}, {"E"}, {0, 6}},
-        RealCase{"W", kWords, {0, 0}, {"W"}, {0, 8}},
-        RealCase{"b_across_line", kWords, {1, 2}, {"b"}, {0, 8}},
-        RealCase{"ctrl_d", std::vector<std::string>(100, "x"), {0, 0}, {"ctrl+d"}, {18, 0}},
+        RealCase{"j", kTen, {0, 0}, "j", {1, 0}},
+        RealCase{"5j", kTen, {0, 0}, "5j", {5, 0}},
+        RealCase{"huge_count_then_j", kTen, {0, 0}, kThirtyNines + "j", {9, 0}},
+        RealCase{"huge_count_then_w", kWords, {0, 0}, kThirtyNines + "w", {1, 11}},
+        RealCase{"huge_count_then_b", kWords, {1, 9}, kThirtyNines + "b", {0, 0}},
+        RealCase{"3k", kTen, {5, 1}, "3k", {2, 1}},
+        RealCase{"G", kTen, {2, 1}, "G", {9, 1}},
+        RealCase{"count_G_still_last", kTen, {2, 1}, "3G", {9, 1}},
+        RealCase{"gg", kTen, {7, 1}, "gg", {0, 1}},
+        RealCase{"2gj", kTen, {0, 0}, "2gj", {2, 0}},
+        RealCase{"g5_does_nothing", kTen, {0, 0}, "g5j", {1, 0}},
+        RealCase{"zero", kWords, {0, 6}, "0", {0, 0}},
+        RealCase{"dollar", kWords, {0, 2}, "$", {0, 11}},
+        RealCase{"caret", kWords, {1, 8}, "^", {1, 2}},
+        RealCase{"underscore", kWords, {1, 8}, "_", {1, 2}},
+        RealCase{"bar_default", kWords, {0, 6}, "|", {0, 0}},
+        RealCase{"5bar", kWords, {0, 0}, "5|", {0, 4}},
+        RealCase{"3l", kWords, {0, 0}, "3l", {0, 3}},
+        RealCase{"10h", kWords, {0, 6}, "10h", {0, 0}},
+        RealCase{"3w", kWords, {0, 0}, "3w", {0, 8}},
+        RealCase{"w_across_line", kWords, {0, 8}, "w", {1, 2}},
+        RealCase{"2e", kWords, {0, 0}, "2e", {0, 3}},
+        RealCase{"E", kWords, {0, 0}, "E", {0, 6}},
+        RealCase{"W", kWords, {0, 0}, "W", {0, 8}},
+        RealCase{"b_across_line", kWords, {1, 2}, "b", {0, 8}},
+        RealCase{"ctrl_d", std::vector<std::string>(100, "x"), {0, 0}, "<ctrl+d>", {18, 0}},
         RealCase{"ctrl_d_ctrl_u", std::vector<std::string>(100, "x"), {0, 0},
-                 {"ctrl+d", "ctrl+u"}, {8, 0}},
-        RealCase{"visual_j", kTen, {1, 0}, {"2", "j"}, {3, 0}, core::VisualMode},
-        RealCase{"visual_gg", kTen, {4, 1}, {"g", "g"}, {0, 1}, core::VisualLineMode},
-        RealCase{"visual_w", kWords, {0, 0}, {"w"}, {0, 3}, core::VisualBlockMode},
-        RealCase{"visual_no_half_page", std::vector<std::string>(100, "x"), {0, 0}, {"ctrl+d"},
+                 "<ctrl+d><ctrl+u>", {8, 0}},
+        RealCase{"visual_j", kTen, {1, 0}, "2j", {3, 0}, core::VisualMode},
+        RealCase{"visual_gg", kTen, {4, 1}, "gg", {0, 1}, core::VisualLineMode},
+        RealCase{"visual_w", kWords, {0, 0}, "w", {0, 3}, core::VisualBlockMode},
+        RealCase{"visual_no_half_page", std::vector<std::string>(100, "x"), {0, 0}, "<ctrl+d>",
                  {0, 0}, core::VisualMode},
-        RealCase{"insert_arrows", kTen, {3, 1}, {"up", "up", "right", "down", "left", "left"},
-                 {2, 0}, action::InsertMode},
+        RealCase{"insert_arrows", kTen, {3, 1}, "<up><up><right><down><left><left>", {2, 0},
+                 core::InsertMode},
         // End is after the last character, where typing appends.
-        RealCase{"insert_end", kWords, {0, 4}, {"end"}, {0, 11}, action::InsertMode},
-        RealCase{"insert_home", kWords, {1, 7}, {"home"}, {1, 0}, action::InsertMode},
-        RealCase{"insert_end_then_up_home", kWords, {0, 2}, {"down", "end", "up", "home"}, {0, 0},
-                 action::InsertMode}),
+        RealCase{"insert_end", kWords, {0, 4}, "<end>", {0, 11}, core::InsertMode},
+        RealCase{"insert_home", kWords, {1, 7}, "<home>", {1, 0}, core::InsertMode},
+        RealCase{"insert_end_then_up_home", kWords, {0, 2}, "<down><end><up><home>", {0, 0},
+                 core::InsertMode},
+        RealCase{"command_line_arrows_leave_the_cursor", kTen, {3, 1}, "<left><right><left>",
+                 {3, 1}, core::CommandMode}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

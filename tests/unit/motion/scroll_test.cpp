@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/params.h"
 #include "editor/model.h"
 #include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
@@ -40,9 +41,9 @@ TEST_P(HalfPageTest, MovesScrollAndCursor) {
   m->SetSettings(s);
   m->SetScrollY(c.scrollY);
   if (c.down) {
-    ScrollDownHalfPage{}.Execute(*m);
+    EXPECT_EQ(ScrollDownHalfPage(*m, core::Params{}), std::nullopt);
   } else {
-    ScrollUpHalfPage{}.Execute(*m);
+    EXPECT_EQ(ScrollUpHalfPage(*m, core::Params{}), std::nullopt);
   }
   EXPECT_EQ(m->ScrollY(), c.wantScrollY);
   EXPECT_EQ(m->CursorY(), c.wantCursorY);
@@ -78,7 +79,7 @@ TEST(HalfPage, ClampsColumnOnTheNewLine) {
   lines[18] = "ab";
   auto m = editor::NewModel(lines, {0, 7});
   m->ActiveWindow().Height = 22;
-  ScrollDownHalfPage{}.Execute(*m);
+  EXPECT_EQ(ScrollDownHalfPage(*m, core::Params{}), std::nullopt);
   EXPECT_EQ(m->GetCursorPosition(), (core::Position{18, 2}));
 }
 
@@ -98,9 +99,9 @@ TEST_P(CommandCursorTest, MovesOneByteWithinText) {
   m->SetCommand(c.text);
   m->SetCommandCursor(c.cursor);
   if (c.right) {
-    MoveCommandRight{}.Execute(*m);
+    EXPECT_EQ(MoveCommandRight(*m, core::Params{}), std::nullopt);
   } else {
-    MoveCommandLeft{}.Execute(*m);
+    EXPECT_EQ(MoveCommandLeft(*m, core::Params{}), std::nullopt);
   }
   EXPECT_EQ(m->CommandCursor(), c.want);
   EXPECT_EQ(m->Command(), c.text);

@@ -12,6 +12,7 @@
 
 #include "editor/model.h"
 #include "motion/word.h"
+#include "unit/step.h"
 
 namespace vell::motion {
 namespace {
@@ -20,18 +21,14 @@ using core::Position;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-using Maker = std::function<std::unique_ptr<core::Motion>(std::int64_t)>;
-
-template <class T>
-Maker maker() {
-  return [](std::int64_t n) { return std::make_unique<T>(n); };
-}
+using testsupport::CommandFn;
+using testsupport::CountParams;
 
 const std::vector<std::string> kFooBar = {"foo.bar baz"};
 
 struct WordCase {
   std::string name;
-  Maker motion;
+  CommandFn motion;
   std::vector<std::string> lines;
   Position start;
   // Where each further single step ends.
@@ -43,9 +40,8 @@ class WordStepTest : public testing::TestWithParam<WordCase> {};
 TEST_P(WordStepTest, EachStepEndsWhereExpected) {
   const WordCase& c = GetParam();
   auto m = editor::NewModel(c.lines, c.start);
-  auto step = c.motion(1);
   for (std::size_t i = 0; i < c.stops.size(); ++i) {
-    step->Execute(*m);
+    EXPECT_EQ(c.motion(*m, CountParams(1)), std::nullopt);
     EXPECT_EQ(m->GetCursorPosition(), c.stops[i]) << "after step " << i + 1;
   }
   EXPECT_EQ(m->Text().ToVector(), c.lines);
@@ -54,78 +50,78 @@ TEST_P(WordStepTest, EachStepEndsWhereExpected) {
 INSTANTIATE_TEST_SUITE_P(
     OneLine, WordStepTest,
     testing::Values(
-        WordCase{"w", maker<MoveForwardWord>(), kFooBar, {0, 0},
+        WordCase{"w", MoveForwardWord, kFooBar, {0, 0},
                  {{0, 3}, {0, 4}, {0, 8}, {0, 11}, {0, 11}}},
-        WordCase{"W", maker<MoveForwardWORD>(), kFooBar, {0, 0}, {{0, 8}, {0, 11}, {0, 11}}},
-        WordCase{"e", maker<MoveForwardWordEnd>(), kFooBar, {0, 0},
+        WordCase{"W", MoveForwardWORD, kFooBar, {0, 0}, {{0, 8}, {0, 11}, {0, 11}}},
+        WordCase{"e", MoveForwardWordEnd, kFooBar, {0, 0},
                  {{0, 2}, {0, 3}, {0, 6}, {0, 10}, {0, 10}}},
-        WordCase{"E", maker<MoveForwardWORDEnd>(), kFooBar, {0, 0}, {{0, 6}, {0, 10}, {0, 10}}},
-        WordCase{"b", maker<MoveBackwardWord>(), kFooBar, {0, 10},
+        WordCase{"E", MoveForwardWORDEnd, kFooBar, {0, 0}, {{0, 6}, {0, 10}, {0, 10}}},
+        WordCase{"b", MoveBackwardWord, kFooBar, {0, 10},
                  {{0, 8}, {0, 4}, {0, 3}, {0, 0}, {0, 0}}},
-        WordCase{"b_from_one_past_end", maker<MoveBackwardWord>(), kFooBar, {0, 11}, {{0, 8}}},
-        WordCase{"w_tab_is_blank", maker<MoveForwardWord>(), {"a\t\tb"}, {0, 0}, {{0, 3}}},
-        WordCase{"w_from_blank", maker<MoveForwardWord>(), {"a   b"}, {0, 1}, {{0, 4}}},
-        WordCase{"w_punctuation_run", maker<MoveForwardWord>(), {"a+-*b"}, {0, 1}, {{0, 4}}},
-        WordCase{"e_from_blank", maker<MoveForwardWordEnd>(), {"a   bcd"}, {0, 1}, {{0, 6}}},
-        WordCase{"b_over_blanks", maker<MoveBackwardWord>(), {"ab  \t cd"}, {0, 6}, {{0, 0}}},
+        WordCase{"b_from_one_past_end", MoveBackwardWord, kFooBar, {0, 11}, {{0, 8}}},
+        WordCase{"w_tab_is_blank", MoveForwardWord, {"a\t\tb"}, {0, 0}, {{0, 3}}},
+        WordCase{"w_from_blank", MoveForwardWord, {"a   b"}, {0, 1}, {{0, 4}}},
+        WordCase{"w_punctuation_run", MoveForwardWord, {"a+-*b"}, {0, 1}, {{0, 4}}},
+        WordCase{"e_from_blank", MoveForwardWordEnd, {"a   bcd"}, {0, 1}, {{0, 6}}},
+        WordCase{"b_over_blanks", MoveBackwardWord, {"ab  \t cd"}, {0, 6}, {{0, 0}}},
         // The bytes of a character outside ASCII are punctuation.
-        WordCase{"w_multibyte_is_punctuation", maker<MoveForwardWord>(), {"abc\xC3\xA9" "d"},
+        WordCase{"w_multibyte_is_punctuation", MoveForwardWord, {"abc\xC3\xA9" "d"},
                  {0, 0}, {{0, 3}, {0, 5}, {0, 6}}},
-        WordCase{"e_multibyte_is_punctuation", maker<MoveForwardWordEnd>(),
+        WordCase{"e_multibyte_is_punctuation", MoveForwardWordEnd,
                  {"abc\xC3\xA9" "d"}, {0, 0}, {{0, 2}, {0, 4}, {0, 5}}},
-        WordCase{"b_multibyte_is_punctuation", maker<MoveBackwardWord>(), {"abc\xC3\xA9" "d"},
+        WordCase{"b_multibyte_is_punctuation", MoveBackwardWord, {"abc\xC3\xA9" "d"},
                  {0, 5}, {{0, 3}, {0, 0}}},
-        WordCase{"W_multibyte_is_part_of_WORD", maker<MoveForwardWORD>(),
+        WordCase{"W_multibyte_is_part_of_WORD", MoveForwardWORD,
                  {"a\xC3\xA9.b c"}, {0, 0}, {{0, 6}}},
-        WordCase{"e_last_line_trailing_blanks", maker<MoveForwardWordEnd>(), {"ab  "}, {0, 1},
+        WordCase{"e_last_line_trailing_blanks", MoveForwardWordEnd, {"ab  "}, {0, 1},
                  {{0, 4}}},
-        WordCase{"E_last_line_trailing_blanks", maker<MoveForwardWORDEnd>(), {"ab  "}, {0, 1},
+        WordCase{"E_last_line_trailing_blanks", MoveForwardWORDEnd, {"ab  "}, {0, 1},
                  {{0, 4}}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     AcrossLines, WordStepTest,
     testing::Values(
-        WordCase{"w_next_line", maker<MoveForwardWord>(), {"abc", "def"}, {0, 0}, {{1, 0}}},
-        WordCase{"e_next_line", maker<MoveForwardWordEnd>(), {"abc", "def"}, {0, 2}, {{1, 2}}},
-        WordCase{"b_previous_line", maker<MoveBackwardWord>(), {"abc", "def"}, {1, 0}, {{0, 0}}},
-        WordCase{"w_passes_empty_line", maker<MoveForwardWord>(), {"abc", "", "def"}, {0, 0},
+        WordCase{"w_next_line", MoveForwardWord, {"abc", "def"}, {0, 0}, {{1, 0}}},
+        WordCase{"e_next_line", MoveForwardWordEnd, {"abc", "def"}, {0, 2}, {{1, 2}}},
+        WordCase{"b_previous_line", MoveBackwardWord, {"abc", "def"}, {1, 0}, {{0, 0}}},
+        WordCase{"w_passes_empty_line", MoveForwardWord, {"abc", "", "def"}, {0, 0},
                  {{2, 0}}},
-        WordCase{"b_stops_on_empty_line", maker<MoveBackwardWord>(), {"abc", "", "def"}, {2, 0},
+        WordCase{"b_stops_on_empty_line", MoveBackwardWord, {"abc", "", "def"}, {2, 0},
                  {{1, 0}, {0, 0}}},
-        WordCase{"b_stops_on_each_empty_line", maker<MoveBackwardWord>(), {"abc", "", "", "def"},
+        WordCase{"b_stops_on_each_empty_line", MoveBackwardWord, {"abc", "", "", "def"},
                  {3, 0}, {{2, 0}, {1, 0}, {0, 0}}},
-        WordCase{"w_passes_blank_line", maker<MoveForwardWord>(), {"abc", "   ", "def"}, {0, 0},
+        WordCase{"w_passes_blank_line", MoveForwardWord, {"abc", "   ", "def"}, {0, 0},
                  {{2, 0}}},
-        WordCase{"b_passes_blank_line", maker<MoveBackwardWord>(), {"abc", "   ", "def"}, {2, 0},
+        WordCase{"b_passes_blank_line", MoveBackwardWord, {"abc", "   ", "def"}, {2, 0},
                  {{0, 0}}},
-        WordCase{"e_passes_empty_and_blank_lines", maker<MoveForwardWordEnd>(),
+        WordCase{"e_passes_empty_and_blank_lines", MoveForwardWordEnd,
                  {"ab", "", " \t", "  cd"}, {0, 1}, {{3, 3}}},
-        WordCase{"w_onto_indented_line", maker<MoveForwardWord>(), {"ab", "   cd"}, {0, 0},
+        WordCase{"w_onto_indented_line", MoveForwardWord, {"ab", "   cd"}, {0, 0},
                  {{1, 3}}},
-        WordCase{"b_into_line_ending_in_blanks", maker<MoveBackwardWord>(), {"ab cd  ", "x"},
+        WordCase{"b_into_line_ending_in_blanks", MoveBackwardWord, {"ab cd  ", "x"},
                  {1, 0}, {{0, 3}}},
-        WordCase{"e_onto_empty_last_line", maker<MoveForwardWordEnd>(), {"ab", ""}, {0, 1},
+        WordCase{"e_onto_empty_last_line", MoveForwardWordEnd, {"ab", ""}, {0, 1},
                  {{1, 0}, {1, 0}}},
-        WordCase{"w_onto_empty_last_line", maker<MoveForwardWord>(), {"ab", ""}, {0, 0},
+        WordCase{"w_onto_empty_last_line", MoveForwardWord, {"ab", ""}, {0, 0},
                  {{1, 0}, {1, 0}}},
-        WordCase{"W_over_lines", maker<MoveForwardWORD>(), {"a.b", "", "c.d"}, {0, 0}, {{2, 0}}},
-        WordCase{"E_over_lines", maker<MoveForwardWORDEnd>(), {"a.b", "  c.d"}, {0, 2},
+        WordCase{"W_over_lines", MoveForwardWORD, {"a.b", "", "c.d"}, {0, 0}, {{2, 0}}},
+        WordCase{"E_over_lines", MoveForwardWORDEnd, {"a.b", "  c.d"}, {0, 2},
                  {{1, 4}}}),
     [](const auto& info) { return info.param.name; });
 
 // A buffer of one empty line, and one with no lines at all: no word motion
 // moves.
 TEST(WordMotionEmpty, NoMotionMoves) {
-  const std::vector<Maker> all = {maker<MoveForwardWord>(), maker<MoveForwardWORD>(),
-                                  maker<MoveForwardWordEnd>(), maker<MoveForwardWORDEnd>(),
-                                  maker<MoveBackwardWord>()};
+  const std::vector<CommandFn> all = {MoveForwardWord, MoveForwardWORD,
+                                  MoveForwardWordEnd, MoveForwardWORDEnd,
+                                  MoveBackwardWord};
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{""}, std::vector<std::string>{}}) {
     for (std::size_t i = 0; i < all.size(); ++i) {
       for (std::int64_t n : {std::int64_t{1}, kMax}) {
         auto m = editor::NewModel(lines, {0, 0});
-        all[i](n)->Execute(*m);
+        all[i](*m, CountParams(n));
         EXPECT_EQ(m->GetCursorPosition(), (Position{0, 0}))
             << "motion " << i << " count " << n << " on " << lines.size() << " lines";
       }
@@ -135,7 +131,7 @@ TEST(WordMotionEmpty, NoMotionMoves) {
 
 struct CountCase {
   std::string name;
-  Maker motion;
+  CommandFn motion;
   std::int64_t count;
   Position start;
   Position want;
@@ -146,22 +142,22 @@ class WordCountTest : public testing::TestWithParam<CountCase> {};
 TEST_P(WordCountTest, CountStepsFromStart) {
   const CountCase& c = GetParam();
   auto m = editor::NewModel(kFooBar, c.start);
-  c.motion(c.count)->Execute(*m);
+  c.motion(*m, CountParams(c.count));
   EXPECT_EQ(m->GetCursorPosition(), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, WordCountTest,
-    testing::Values(CountCase{"3w", maker<MoveForwardWord>(), 3, {0, 0}, {0, 8}},
-                    CountCase{"2e", maker<MoveForwardWordEnd>(), 2, {0, 0}, {0, 3}},
-                    CountCase{"2b", maker<MoveBackwardWord>(), 2, {0, 10}, {0, 4}},
-                    CountCase{"huge_w", maker<MoveForwardWord>(), 999999999, {0, 0}, {0, 11}},
-                    CountCase{"huge_W", maker<MoveForwardWORD>(), kMax, {0, 0}, {0, 11}},
-                    CountCase{"huge_e", maker<MoveForwardWordEnd>(), kMax, {0, 0}, {0, 10}},
-                    CountCase{"huge_E", maker<MoveForwardWORDEnd>(), kMax, {0, 0}, {0, 10}},
-                    CountCase{"huge_b", maker<MoveBackwardWord>(), kMax, {0, 10}, {0, 0}},
-                    CountCase{"zero_stays", maker<MoveForwardWord>(), 0, {0, 4}, {0, 4}},
-                    CountCase{"negative_stays", maker<MoveBackwardWord>(), -3, {0, 4}, {0, 4}}),
+    testing::Values(CountCase{"3w", MoveForwardWord, 3, {0, 0}, {0, 8}},
+                    CountCase{"2e", MoveForwardWordEnd, 2, {0, 0}, {0, 3}},
+                    CountCase{"2b", MoveBackwardWord, 2, {0, 10}, {0, 4}},
+                    CountCase{"huge_w", MoveForwardWord, 999999999, {0, 0}, {0, 11}},
+                    CountCase{"huge_W", MoveForwardWORD, kMax, {0, 0}, {0, 11}},
+                    CountCase{"huge_e", MoveForwardWordEnd, kMax, {0, 0}, {0, 10}},
+                    CountCase{"huge_E", MoveForwardWORDEnd, kMax, {0, 0}, {0, 10}},
+                    CountCase{"huge_b", MoveBackwardWord, kMax, {0, 10}, {0, 0}},
+                    CountCase{"zero_stays", MoveForwardWord, 0, {0, 4}, {0, 4}},
+                    CountCase{"negative_stays", MoveBackwardWord, -3, {0, 4}, {0, 4}}),
     [](const auto& info) { return info.param.name; });
 
 // A huge count over a large buffer costs what the buffer's words cost, not
@@ -170,9 +166,9 @@ TEST(WordMotionCount, HugeCountAcrossLargeBuffer) {
   std::vector<std::string> lines(100000, "ab cd");
   auto m = editor::NewModel(lines, {0, 0});
   const auto t0 = std::chrono::steady_clock::now();
-  MoveForwardWord(kMax).Execute(*m);
+  MoveForwardWord(*m, CountParams(kMax));
   EXPECT_EQ(m->GetCursorPosition(), (Position{99999, 5}));
-  MoveBackwardWord(kMax).Execute(*m);
+  MoveBackwardWord(*m, CountParams(kMax));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 0}));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
 }

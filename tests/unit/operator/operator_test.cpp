@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/span_text.h"
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/yank.h"
 #include "unit/operator/support.h"
+#include "unit/type_keys.h"
 
 namespace vell {
 namespace {
@@ -64,31 +66,30 @@ struct OpCase {
 
 void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
 
-template <class Op>
-void run(const OpCase& c) {
+// Builds the target as the key handler does and runs the operator on it.
+void run(operator_::OperatorFn op, const OpCase& c) {
   auto m = testsupport::MakeModel(c.lines, c.cursor, c.mode, c.anchor);
-  const Op op;
+  core::MaybeError err;
   switch (c.call.kind) {
     case Call::Span:
-      EXPECT_EQ(op.Operate(*m, c.call.start, c.call.end, c.call.type), core::Cmd::None);
+      err = op(*m, operator_::Target::FromMotion(m->Mode(), c.call.start, c.call.end, c.call.type));
       break;
     case Call::Selection: {
-      Position a = c.anchor;
-      Position cur = c.cursor;
-      bool curFirst = cur.Line < a.Line || (cur.Line == a.Line && cur.Col < a.Col);
-      MotionType t = c.mode == VL ? Linewise : CharwiseInclusive;
-      EXPECT_EQ(op.Operate(*m, curFirst ? cur : a, curFirst ? a : cur, t), core::Cmd::None);
+      const core::Span sel = core::VisualSpan(*m);
+      err = op(*m, operator_::Target{sel, sel.From, false, 1});
       break;
     }
     case Call::Doubled:
-      EXPECT_EQ(op.DoublePress(*m, c.call.count), core::Cmd::None);
+      err = op(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), c.call.count));
       break;
   }
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), c.wantMode);
   testsupport::ExpectRegisters(*m, c.saved);
-  testsupport::ExpectError(*m, c.error);
+  testsupport::ExpectError(err, c.error);
+  // An operator gives its error back; showing it is the key handler's.
+  EXPECT_FALSE(m->CommandError().has_value());
 }
 
 std::string caseName(const testing::TestParamInfo<OpCase>& i) { return i.param.name; }
@@ -96,7 +97,7 @@ std::string caseName(const testing::TestParamInfo<OpCase>& i) { return i.param.n
 // ---- delete ------------------------------------------------------------------
 
 class DeleteTest : public testing::TestWithParam<OpCase> {};
-TEST_P(DeleteTest, Case) { run<operator_::DeleteOperator>(GetParam()); }
+TEST_P(DeleteTest, Case) { run(operator_::Delete, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Delete, DeleteTest,
@@ -161,9 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"abc", "de"}, {0, 3}, VB, std::nullopt, ""},
         OpCase{"d_span_at_max_column", {"abc"}, {0, kMax}, N, {},
                span({0, kMax}, {0, kMax}, CharwiseInclusive), {"abc"}, {0, 3}, N, std::nullopt,
-               ""},
-        OpCase{"insert_mode_does_nothing", {"abc"}, {0, 1}, I, {},
-               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, I, std::nullopt, ""}),
+               ""}),
     caseName);
 
 // ---- yank --------------------------------------------------------------------
@@ -174,7 +173,7 @@ constexpr const char* kLinewiseRefusal =
     "Start column and end column must match for linewise yank operations.";
 
 class YankTest : public testing::TestWithParam<OpCase> {};
-TEST_P(YankTest, Case) { run<operator_::YankOperator>(GetParam()); }
+TEST_P(YankTest, Case) { run(operator_::Yank, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Yank, YankTest,
@@ -223,16 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"block_y_short_lines", {"abcde", "f", "gh"}, {2, 2}, VB, {0, 1}, selection(),
                {"abcde", "f", "gh"}, {0, 1}, VB, BlockReg({"bc", "", "h"}), ""},
         OpCase{"block_y_past_every_line", {"abc", "de"}, {1, kMax}, VB, {0, kMax}, selection(),
-               {"abc", "de"}, {0, kMax}, VB, BlockReg({"", ""}), ""},
-        OpCase{"insert_mode_refused", {"abc"}, {0, 2}, I, {},
-               span({0, 1}, {0, 2}, CharwiseExclusive), {"abc"}, {0, 1}, I, std::nullopt,
-               "'y' operator not yet implemented."}),
+               {"abc", "de"}, {0, kMax}, VB, BlockReg({"", ""}), ""}),
     caseName);
 
 // ---- change ------------------------------------------------------------------
 
 class ChangeTest : public testing::TestWithParam<OpCase> {};
-TEST_P(ChangeTest, Case) { run<operator_::ChangeOperator>(GetParam()); }
+TEST_P(ChangeTest, Case) { run(operator_::Change, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Change, ChangeTest,
@@ -274,11 +270,40 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"visual_line_c_everything", {"a", "b"}, {0, 0}, VL, {1, 0}, selection(), {""},
                {0, 0}, I, LineReg({"a", "b"}), ""},
         OpCase{"block_c_no_register", {"abcdef", "ab", "abcdef"}, {2, 3}, VB, {0, 2},
-               selection(), {"abef", "ab", "abef"}, {0, 2}, I, std::nullopt, ""},
-        OpCase{"command_mode_does_nothing", {"abc"}, {0, 1}, core::CommandMode, {},
-               span({0, 0}, {0, 2}, CharwiseInclusive), {"abc"}, {0, 1}, core::CommandMode,
-               std::nullopt, ""}),
+               selection(), {"abef", "ab", "abef"}, {0, 2}, I, std::nullopt, ""}),
     caseName);
+
+// ---- outside normal and the visual modes ---------------------------------------
+
+// The operators act from normal and the visual modes only: in insert mode
+// and on the command line their keys are text, and neither the buffer nor
+// a register changes.
+TEST(OperatorKeys, InInsertModeAndOnTheCommandLineAreText) {
+  struct Row {
+    const char* keys;
+    Mode mode;
+    std::vector<std::string> wantLines;
+    std::string wantCommand;
+  };
+  const Row rows[] = {
+      {"dw", I, {"adwbc"}, ""},
+      {"yw", I, {"aywbc"}, ""},
+      {"c$", I, {"ac$bc"}, ""},
+      {"dd", core::CommandMode, {"abc"}, "dd"},
+      {"yw", core::CommandMode, {"abc"}, "yw"},
+      {"cl", core::CommandMode, {"abc"}, "cl"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    auto m = testsupport::MakeModel({"abc"}, {0, 1}, r.mode);
+    testsupport::TypeKeys(*m, r.keys);
+    EXPECT_EQ(m->Text().ToVector(), r.wantLines);
+    EXPECT_EQ(m->Command(), r.wantCommand);
+    EXPECT_EQ(m->Mode(), r.mode);
+    testsupport::ExpectRegisters(*m, std::nullopt);
+    testsupport::ExpectError(*m, "");
+  }
+}
 
 }  // namespace
 }  // namespace vell

@@ -40,9 +40,8 @@ TEST(RegisterStore, NewModelHasTheFortyThreeEmptyRegisters) {
 // Yanks go through the same rotation as deletes: no separate yank register.
 TEST(RegisterStore, TwoYanksRotateOnce) {
   auto m = editor::NewModel({"one two"}, {0, 0});
-  const operator_::YankOperator y;
-  y.Operate(*m, {0, 0}, {0, 3}, core::CharwiseExclusive);
-  y.Operate(*m, {0, 4}, {0, 6}, core::CharwiseInclusive);
+  operator_::Yank(*m, operator_::Target::FromMotion(m->Mode(), {0, 0}, {0, 3}, core::CharwiseExclusive));
+  operator_::Yank(*m, operator_::Target::FromMotion(m->Mode(), {0, 4}, {0, 6}, core::CharwiseInclusive));
   EXPECT_EQ(Reg(*m, U'"'), CharReg({"two"}));
   EXPECT_EQ(Reg(*m, U'0'), CharReg({"two"}));
   EXPECT_EQ(Reg(*m, U'1'), CharReg({"one"}));
@@ -102,9 +101,9 @@ TEST(RegisterStore, SetRegisterByName) {
 
 TEST(RegisterStore, RegisterKeepsItsCopyWhenTheBufferChanges) {
   auto m = editor::NewModel({"keep me", "other"}, {0, 0});
-  operator_::YankOperator{}.DoublePress(*m, 1);
+  operator_::Yank(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), 1));
   m->SetLine(0, "changed");
-  operator_::DeleteOperator{}.Operate(*m, {1, 0}, {1, 2}, core::CharwiseExclusive);
+  operator_::Delete(*m, operator_::Target::FromMotion(m->Mode(), {1, 0}, {1, 2}, core::CharwiseExclusive));
   EXPECT_EQ(Reg(*m, U'"'), LineReg({"keep me"}));
 
   // And the other way: the buffer does not change with the register.

@@ -27,7 +27,7 @@ void expectAllSaved(core::Model& m) {
 
 TEST(OperatorScale, DdWithCountOverEveryLine) {
   auto m = editor::NewModel(manyLines(), {0, 0});
-  operator_::DeleteOperator{}.DoublePress(*m, kLines);
+  operator_::Delete(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), kLines));
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
@@ -35,7 +35,7 @@ TEST(OperatorScale, DdWithCountOverEveryLine) {
 TEST(OperatorScale, VisualLineDeleteOfEverything) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 0});
   m->SetMode(core::VisualLineMode);
-  operator_::DeleteOperator{}.Operate(*m, {0, 0}, {kLines - 1, 0}, core::Linewise);
+  operator_::Delete(*m, operator_::Target::FromMotion(m->Mode(), {0, 0}, {kLines - 1, 0}, core::Linewise));
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }
@@ -43,7 +43,7 @@ TEST(OperatorScale, VisualLineDeleteOfEverything) {
 // G then dgg: the span runs from the last line back to the first.
 TEST(OperatorScale, DeleteFromLastLineToFirst) {
   auto m = editor::NewModel(manyLines(), {0, 0});
-  operator_::DeleteOperator{}.Operate(*m, {kLines - 1, 0}, {0, 0}, core::Linewise);
+  operator_::Delete(*m, operator_::Target::FromMotion(m->Mode(), {kLines - 1, 0}, {0, 0}, core::Linewise));
   EXPECT_EQ(m->LineCount(), 1);
   expectAllSaved(*m);
 }
@@ -51,15 +51,15 @@ TEST(OperatorScale, DeleteFromLastLineToFirst) {
 TEST(OperatorScale, CharwiseDeleteAcrossEveryLine) {
   auto m = editor::NewModel(manyLines(), {kLines - 1, 2});
   m->SetMode(core::VisualMode);
-  operator_::DeleteOperator{}.Operate(*m, {0, 2}, {kLines - 1, 2}, core::CharwiseInclusive);
+  operator_::Delete(*m, operator_::Target::FromMotion(m->Mode(), {0, 2}, {kLines - 1, 2}, core::CharwiseInclusive));
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"lie 999999"});
 }
 
 TEST(OperatorScale, CcAndYyOverEveryLine) {
   auto m = editor::NewModel(manyLines(), {0, 0});
-  operator_::YankOperator{}.DoublePress(*m, kLines);
+  operator_::Yank(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), kLines));
   expectAllSaved(*m);
-  operator_::ChangeOperator{}.DoublePress(*m, kLines);
+  operator_::Change(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), kLines));
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
   expectAllSaved(*m);
 }

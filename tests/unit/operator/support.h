@@ -61,14 +61,18 @@ inline void ExpectRegisters(core::Model& m, const std::optional<Register>& saved
   }
 }
 
-inline void ExpectError(core::Model& m, const std::string& want) {
+// want: the message, or empty for none.
+inline void ExpectError(const core::MaybeError& err, const std::string& want) {
   if (want.empty()) {
-    EXPECT_FALSE(m.CommandError().has_value()) << m.CommandError()->message;
+    EXPECT_FALSE(err.has_value()) << err->message;
   } else {
-    ASSERT_TRUE(m.CommandError().has_value());
-    EXPECT_EQ(m.CommandError()->message, want);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->message, want);
   }
 }
+
+// The same for the error the command bar shows.
+inline void ExpectError(core::Model& m, const std::string& want) { ExpectError(m.CommandError(), want); }
 
 inline Register CharReg(std::vector<std::string> c) { return {core::CharwiseRegister, std::move(c)}; }
 inline Register LineReg(std::vector<std::string> c) { return {core::LinewiseRegister, std::move(c)}; }

@@ -1,15 +1,13 @@
 // The normal-mode changes x, D, C, s and S, with counts.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "action/change.h"
-#include "action/delete.h"
+#include "action/normal_change.h"
 #include "unit/operator/support.h"
+#include "unit/step.h"
 
 namespace vell {
 namespace {
@@ -20,16 +18,13 @@ using core::Register;
 using testsupport::CharReg;
 using testsupport::LineReg;
 
-using Maker = std::function<std::unique_ptr<core::Action>()>;
-template <class T>
-Maker make(std::int64_t count = 1) {
-  return [count] { return std::make_unique<T>(count); };
-}
-const auto x = make<action::DeleteChar>;
-const auto D = make<action::DeleteToEndOfLine>;
-const auto C = make<action::ChangeToEndOfLine>;
-const auto s = make<action::SubstituteChar>;
-const auto S = make<action::SubstituteLine>;
+// A change with the count typed before it.
+using Maker = testsupport::Step;
+Maker x(std::int64_t n) { return {action::DeleteChar, n}; }
+Maker D(std::int64_t n) { return {action::DeleteToEndOfLine, n}; }
+Maker C(std::int64_t n) { return {action::ChangeToEndOfLine, n}; }
+Maker s(std::int64_t n) { return {action::SubstituteChar, n}; }
+Maker S(std::int64_t n) { return {action::SubstituteLine, n}; }
 
 constexpr Mode N = core::NormalMode;
 constexpr Mode I = core::InsertMode;
@@ -52,7 +47,7 @@ class NormalChangeTest : public testing::TestWithParam<ChangeCase> {};
 TEST_P(NormalChangeTest, Case) {
   const ChangeCase& c = GetParam();
   auto m = testsupport::MakeModel(c.lines, c.cursor);
-  EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
+  EXPECT_EQ(c.make(*m), std::nullopt);
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), c.wantMode);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "operator/yank.h"
 #include "unit/forwarding_model.h"
 #include "unit/operator/support.h"
+#include "unit/step.h"
 
 namespace vell {
 namespace {
@@ -31,13 +31,10 @@ constexpr const char* kBroken = "\"\" register is broken. Uh oh.";
 constexpr const char* kNotImplemented = "Register type is not implemented.";
 constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
 
-using Maker = std::function<std::unique_ptr<core::Action>()>;
-template <class T>
-Maker put(std::int64_t count = 1) {
-  return [count] { return std::make_unique<T>(count); };
-}
-const auto p = put<action::Paste>;
-const auto P = put<action::PasteBefore>;
+// A put with the count typed before it.
+using Maker = testsupport::Step;
+Maker p(std::int64_t count) { return {action::Put, count}; }
+Maker P(std::int64_t count) { return {action::PutBefore, count}; }
 
 // A model whose unnamed register is what the case names, as a yank or
 // delete would leave it (register 1 stays empty).
@@ -67,11 +64,13 @@ class PutTest : public testing::TestWithParam<PutCase> {};
 TEST_P(PutTest, Case) {
   const PutCase& c = GetParam();
   auto m = withRegister(c.lines, c.cursor, c.reg);
-  EXPECT_EQ(c.make()->Execute(*m), core::Cmd::None);
+  const core::MaybeError err = c.make(*m);
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
-  testsupport::ExpectError(*m, c.error);
+  testsupport::ExpectError(err, c.error);
+  // A put gives its refusal back; showing it is the key handler's.
+  EXPECT_FALSE(m->CommandError().has_value());
   // Putting changes no register.
   EXPECT_EQ(Reg(*m, U'"'), c.reg);
   EXPECT_EQ(Reg(*m, U'0'), c.reg);
@@ -134,10 +133,11 @@ TEST(Put, AfterBlockYankIsNotImplemented) {
   for (const Maker& make : {p(1), P(1)}) {
     auto m = editor::NewModel({"abc", "def"}, {1, 1});
     m->SetMode(core::VisualBlockMode);
-    operator_::YankOperator{}.Operate(*m, {0, 0}, {1, 1}, core::CharwiseInclusive);
+    EXPECT_EQ(operator_::Yank(*m, operator_::Target::FromMotion(m->Mode(), {0, 0}, {1, 1},
+                                                                core::CharwiseInclusive)),
+              std::nullopt);
     m->SetMode(core::NormalMode);
-    make()->Execute(*m);
-    testsupport::ExpectError(*m, kNotImplemented);
+    testsupport::ExpectError(make(*m), kNotImplemented);
     EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
   }
 }
@@ -157,9 +157,9 @@ TEST_P(PutBudgetTest, HugeCountIsRefusedAtOnce) {
   const BudgetCase& c = GetParam();
   auto m = withRegister({"abc", "def"}, {0, 1}, c.reg);
   const auto t0 = std::chrono::steady_clock::now();
-  c.make()->Execute(*m);
+  const core::MaybeError err = c.make(*m);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
-  testsupport::ExpectError(*m, core::kBudgetMessage);
+  testsupport::ExpectError(err, core::kBudgetMessage);
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
 }
@@ -184,8 +184,7 @@ TEST(PutBudget, HugeCountOfNothingIsAccepted) {
   for (const Register& reg : {CharReg({""}), LineReg({})}) {
     for (const Maker& make : {p(kHuge), P(kHuge)}) {
       auto m = withRegister({"abc"}, {0, 1}, reg);
-      make()->Execute(*m);
-      EXPECT_FALSE(m->CommandError().has_value());
+      EXPECT_EQ(make(*m), std::nullopt);
       EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"abc"});
     }
   }
@@ -193,8 +192,7 @@ TEST(PutBudget, HugeCountOfNothingIsAccepted) {
 
 TEST(PutBudget, CountedPutWithinTheBudgetIsMade) {
   auto m = withRegister({""}, {0, 0}, CharReg({"xy"}));
-  action::Paste(100000).Execute(*m);
-  EXPECT_FALSE(m->CommandError().has_value());
+  EXPECT_EQ(action::Put(*m, testsupport::CountParams(100000)), std::nullopt);
   EXPECT_EQ(m->Line(0).size(), 200000u);
 }
 
@@ -221,11 +219,10 @@ TEST_P(VisualPutTest, Case) {
   m->SetMode(c.mode);
   m->SetAnchorY(c.anchor.Line);
   m->SetAnchorX(c.anchor.Col);
-  EXPECT_EQ(action::VisualPaste(1).Execute(*m), core::Cmd::None);
+  EXPECT_EQ(action::PutOverSelection(*m, testsupport::CountParams(1)), std::nullopt);
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
-  testsupport::ExpectError(*m, "");
   // The replaced text is recorded, so a later put brings it back; what was
   // put moves to register 1.
   EXPECT_EQ(Reg(*m, U'"'), c.replaced);
@@ -296,8 +293,8 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
   auto m = withRegister(std::vector<std::string>(2000, "ab"), {1999, 1},
                         CharReg({std::string(1 << 20, 'x')}));
   m->SetMode(core::VisualBlockMode);
-  action::VisualPaste(1).Execute(*m);
-  testsupport::ExpectError(*m, core::kBudgetMessage);
+  testsupport::ExpectError(action::PutOverSelection(*m, testsupport::CountParams(1)),
+                           core::kBudgetMessage);
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>(2000, "ab"));
   EXPECT_EQ(m->Mode(), core::VisualBlockMode);
   EXPECT_EQ(Reg(*m, U'1'), Register{});
@@ -309,8 +306,8 @@ TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
   auto m = withRegister({"ab", "cd"}, {1, std::int64_t{1} << 40}, CharReg({"Z"}));
   m->SetMode(core::VisualBlockMode);
   m->SetAnchorX(std::int64_t{1} << 40);
-  action::VisualPaste(1).Execute(*m);
-  testsupport::ExpectError(*m, core::kBudgetMessage);
+  testsupport::ExpectError(action::PutOverSelection(*m, testsupport::CountParams(1)),
+                           core::kBudgetMessage);
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"ab", "cd"}));
 }
 
@@ -328,13 +325,12 @@ class WithoutUnnamed final : public testsupport::ForwardingModel {
 };
 
 TEST(Put, MissingUnnamedRegisterIsReported) {
-  const Maker makers[] = {p(1), P(1), put<action::VisualPaste>(1)};
+  const Maker makers[] = {p(1), P(1), Maker{action::PutOverSelection, 1}};
   for (const Maker& make : makers) {
     auto real = withRegister({"abc"}, {0, 1}, CharReg({"X"}));
     real->SetMode(core::VisualMode);
     WithoutUnnamed m(*real);
-    make()->Execute(m);
-    testsupport::ExpectError(m, kBroken);
+    testsupport::ExpectError(make(m), kBroken);
     EXPECT_EQ(real->Text().ToVector(), std::vector<std::string>{"abc"});
     // Visual p stays in its mode when it cannot read the register.
     EXPECT_EQ(real->Mode(), core::VisualMode);

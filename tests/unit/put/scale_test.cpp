@@ -8,6 +8,7 @@
 #include "action/put.h"
 #include "operator/yank.h"
 #include "unit/operator/support.h"
+#include "unit/step.h"
 
 namespace vell {
 namespace {
@@ -18,9 +19,8 @@ std::vector<std::string> manyLines() { return testsupport::ManyLines(kLines); }
 
 TEST(PutScale, YyThenAMillionP) {
   auto m = editor::NewModel(manyLines(), {0, 0});
-  operator_::YankOperator{}.DoublePress(*m, 1);
-  action::Paste(kLines).Execute(*m);
-  ASSERT_FALSE(m->CommandError().has_value());
+  ASSERT_EQ(operator_::Yank(*m, operator_::Target::DoubledAt(m->GetCursorPosition(), 1)), std::nullopt);
+  ASSERT_EQ(action::Put(*m, testsupport::CountParams(kLines)), std::nullopt);
   ASSERT_EQ(m->LineCount(), 2 * kLines);
   EXPECT_EQ(m->Line(0), "line 0");
   EXPECT_EQ(m->Line(1), "line 0");
@@ -35,7 +35,7 @@ TEST(PutScale, VisualLinePutOverEverything) {
   std::vector<std::string> reg(kLines, "new");
   m->UpdateDefaultRegister(core::LinewiseRegister, reg);
   m->SetMode(core::VisualLineMode);
-  action::VisualPaste(1).Execute(*m);
+  ASSERT_EQ(action::PutOverSelection(*m, testsupport::CountParams(1)), std::nullopt);
   ASSERT_EQ(m->LineCount(), kLines);
   EXPECT_EQ(m->Line(0), "new");
   EXPECT_EQ(m->Line(kLines - 1), "new");

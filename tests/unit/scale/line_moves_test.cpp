@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "core/buffer.h"
-#include "action/change.h"
+#include "action/normal_change.h"
 #include "action/put.h"
 #include "editor/model.h"
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "unit/scale/line_by_line.h"
+#include "unit/step.h"
 
 namespace vell {
 namespace {
@@ -24,6 +25,11 @@ using core::LineList;
 using core::Model;
 using core::Position;
 using Lines = std::vector<std::string>;
+
+// The target of a doubled operator key at the cursor, as the handler makes it.
+operator_::Target doubledAt(Model& m, std::int64_t count) {
+  return operator_::Target::DoubledAt({m.CursorY(), m.CursorX()}, count);
+}
 
 std::int64_t byteCount(const Lines& v) {
   std::int64_t n = 0;
@@ -183,7 +189,7 @@ TEST(ModelBulkLines, DdClampsTheColumnStepByStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = editor::NewModel(c.lines, c.cursor);
-    operator_::DeleteOperator{}.DoublePress(*m, c.count);
+    EXPECT_EQ(operator_::Delete(*m, doubledAt(*m, c.count)), std::nullopt);
     EXPECT_EQ(m->Text().ToVector(), c.left);
     EXPECT_EQ(m->GetCursorPosition(), c.want);
   }
@@ -198,71 +204,71 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
     Position cursor;
     core::Mode mode;
     Position anchor;
-    std::function<void(Model&)> step;
+    std::function<core::MaybeError(Model&)> step;
   };
   const Lines ragged{"abcdefgh", "abcdefgh", "ab", "", "abcdefgh", "xyz"};
   const Lines six{"one", "two", "three", "four", "five", "six"};
   const auto linewise = [](Model& m) { m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{"r1", "r2"}); };
   const std::vector<Case> cases = {
       {"dd 3 over shorter lines", ragged, {1, 5}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 3)); }},
       {"dd 2 through a short line onto a long one", {"abcdefgh", "ab", "abcdefgh"}, {0, 5},
-       core::NormalMode, {}, [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 2); }},
+       core::NormalMode, {}, [](Model& m) { return operator_::Delete(m, doubledAt(m, 2)); }},
       {"dd 2 lands on an empty line", ragged, {1, 5}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 2); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 2)); }},
       {"dd to the end from the middle", ragged, {4, 2}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 99); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 99)); }},
       {"dd of everything", ragged, {0, 3}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 999999999); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 999999999)); }},
       {"dd from column 0", ragged, {0, 0}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 4); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 4)); }},
       {"dd with no count", ragged, {2, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 0); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 0)); }},
       {"dd on a cursor line past the end", ragged, {9, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 3)); }},
       {"dd with the cursor above the first line", ragged, {-2, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.DoublePress(m, 3); }},
+       [](Model& m) { return operator_::Delete(m, doubledAt(m, 3)); }},
       {"linewise delete upwards (dk)", six, {3, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {3, 1}, {1, 1}, core::Linewise); }},
+       [](Model& m) { return operator_::Delete(m, operator_::Target::FromMotion(m.Mode(), {3, 1}, {1, 1}, core::Linewise)); }},
       {"visual line delete of the middle", six, {4, 0}, core::VisualLineMode, {1, 2},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {1, 2}, {4, 0}, core::Linewise); }},
+       [](Model& m) { return operator_::Delete(m, operator_::Target::FromMotion(m.Mode(), {1, 2}, {4, 0}, core::Linewise)); }},
       {"visual line delete of everything", six, {5, 0}, core::VisualLineMode, {0, 0},
-       [](Model& m) { operator_::DeleteOperator{}.Operate(m, {0, 0}, {5, 0}, core::Linewise); }},
+       [](Model& m) { return operator_::Delete(m, operator_::Target::FromMotion(m.Mode(), {0, 0}, {5, 0}, core::Linewise)); }},
       {"cc 2", six, {2, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 2); }},
+       [](Model& m) { return operator_::Change(m, doubledAt(m, 2)); }},
       {"cc past the end", six, {4, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 99); }},
+       [](Model& m) { return operator_::Change(m, doubledAt(m, 99)); }},
       {"cc with no count", six, {4, 1}, core::NormalMode, {},
-       [](Model& m) { operator_::ChangeOperator{}.DoublePress(m, 0); }},
+       [](Model& m) { return operator_::Change(m, doubledAt(m, 0)); }},
       {"visual line change of everything", six, {0, 0}, core::VisualLineMode, {5, 0},
-       [](Model& m) { operator_::ChangeOperator{}.Operate(m, {0, 0}, {5, 0}, core::Linewise); }},
-      {"S 2", six, {1, 1}, core::NormalMode, {}, [](Model& m) { action::SubstituteLine(2).Execute(m); }},
+       [](Model& m) { return operator_::Change(m, operator_::Target::FromMotion(m.Mode(), {0, 0}, {5, 0}, core::Linewise)); }},
+      {"S 2", six, {1, 1}, core::NormalMode, {}, [](Model& m) { return action::SubstituteLine(m, testsupport::CountParams(2)); }},
       {"S past the end", six, {3, 1}, core::NormalMode, {},
-       [](Model& m) { action::SubstituteLine(99).Execute(m); }},
+       [](Model& m) { return action::SubstituteLine(m, testsupport::CountParams(99)); }},
       {"3p linewise", six, {2, 1}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
-         action::Paste(3).Execute(m);
+         return action::Put(m, testsupport::CountParams(3));
        }},
       {"p linewise on the last line", six, {5, 1}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
-         action::Paste(2).Execute(m);
+         return action::Put(m, testsupport::CountParams(2));
        }},
       {"3P linewise on the first line", six, {0, 2}, core::NormalMode, {},
        [&](Model& m) {
          linewise(m);
-         action::PasteBefore(3).Execute(m);
+         return action::PutBefore(m, testsupport::CountParams(3));
        }},
       {"visual line p of a linewise register", six, {3, 0}, core::VisualLineMode, {1, 0},
        [&](Model& m) {
          linewise(m);
-         action::VisualPaste(1).Execute(m);
+         return action::PutOverSelection(m, testsupport::CountParams(1));
        }},
       {"visual line p of everything with an empty register", six, {5, 0}, core::VisualLineMode, {0, 0},
        [](Model& m) {
          m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{});
-         action::VisualPaste(1).Execute(m);
+         return action::PutOverSelection(m, testsupport::CountParams(1));
        }},
   };
   for (const auto& c : cases) {
@@ -278,13 +284,13 @@ TEST(ModelBulkLines, StepsGiveWhatLineByLineGives) {
     auto bulk = make();
     auto slow = make();
     testsupport::LineByLine slowView(*slow);
-    c.step(*bulk);
-    c.step(slowView);
+    const core::MaybeError bulkErr = c.step(*bulk);
+    const core::MaybeError slowErr = c.step(slowView);
+    EXPECT_EQ(bulkErr, slowErr);
     EXPECT_EQ(bulk->Text().ToVector(), slow->Text().ToVector());
     EXPECT_EQ(bulk->Bytes(), slow->Bytes());
     EXPECT_EQ(bulk->GetCursorPosition(), slow->GetCursorPosition());
     EXPECT_EQ(bulk->Mode(), slow->Mode());
-    EXPECT_EQ(bulk->CommandError(), slow->CommandError());
     EXPECT_EQ(bulk->Registers(), slow->Registers());
   }
 }

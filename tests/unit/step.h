@@ -1,0 +1,30 @@
+// A bound function together with the count it runs with: what a keymap
+// row and a typed count make of a key, for tests that call motions and
+// actions directly.
+#pragma once
+
+#include <cstdint>
+
+#include "core/model.h"
+#include "core/params.h"
+
+namespace vell::testsupport {
+
+using CommandFn = core::MaybeError (*)(core::Model& m, const core::Params& p);
+
+// Params carrying a typed count.
+inline core::Params CountParams(std::int64_t n) {
+  core::Params p;
+  p.Count = n;
+  p.CountGiven = true;
+  return p;
+}
+
+struct Step {
+  CommandFn Run = nullptr;
+  std::int64_t Count = 1;
+
+  core::MaybeError operator()(core::Model& m) const { return Run(m, CountParams(Count)); }
+};
+
+}  // namespace vell::testsupport
