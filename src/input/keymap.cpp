@@ -170,7 +170,10 @@ Keymap::Keymap(std::initializer_list<std::span<const Row>> tables) {
   for (const auto& table : tables) {
     for (const Row& row : table) {
       const KeySeq seq = parse(row.Keys);
-      rows_.emplace(seq, &row);
+      // One row for a sequence: a second would never be reached.
+      if (!rows_.emplace(seq, &row).second) {
+        throw std::logic_error("keymap binds the same keys twice: " + std::string(row.Keys));
+      }
       KeySeq prefix;
       for (std::size_t i = 0; i + 1 < seq.Size; ++i) {
         prefix.Push(seq.Keys[i]);

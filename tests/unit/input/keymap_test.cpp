@@ -66,9 +66,11 @@ constexpr Row kSecondTable[] = {
     {"b", RowKind::Action, third, nullptr, core::CharwiseExclusive, true},
 };
 
-TEST(KeymapLookup, ExactKeysAndTheEarlierTableFirst) {
-  const Keymap k{kFirstTable, kSecondTable};
-  // A key bound in two tables gives the row of the one given first.
+TEST(KeymapLookup, ExactKeysAndEachSequenceOnce) {
+  // Keys bound twice in one keymap would leave a row never reached: the
+  // keymap refuses them when it is built.
+  EXPECT_THROW(Keymap({kFirstTable, kSecondTable}), std::logic_error);
+  const Keymap k{kFirstTable, std::span<const Row>(kSecondTable).subspan(1)};
   EXPECT_EQ(k.Lookup(seqOf("a")), &kFirstTable[0]);
   EXPECT_EQ(k.Lookup(seqOf("b")), &kSecondTable[1]);
   EXPECT_EQ(k.Lookup(seqOf("gg")), &kFirstTable[1]);
@@ -128,6 +130,7 @@ WantRow actionRow(std::string keys, CommandFn f) { return {std::move(keys), RowK
 WantRow operatorRow(std::string keys, operator_::OperatorFn f) {
   return {std::move(keys), RowKind::Operator, nullptr, f};
 }
+WantRow objectRow(std::string keys) { return {std::move(keys), RowKind::TextObject}; }
 
 // The motions of normal and the visual modes.
 std::vector<WantRow> sharedMotionRows() {
@@ -176,7 +179,10 @@ TEST_P(KeymapRowsTest, BindsExactlyTheRows) {
     const Row* r = k.Lookup(seqOf(w.keys));
     ASSERT_NE(r, nullptr) << w.keys;
     EXPECT_EQ(r->Kind, w.kind) << w.keys;
-    if (w.kind != RowKind::Operator && w.run == nullptr) {
+    if (w.kind == RowKind::TextObject) {
+      EXPECT_NE(r->Select, nullptr) << w.keys;
+      EXPECT_TRUE(r->TakesChar) << w.keys;
+    } else if (w.kind != RowKind::Operator && w.run == nullptr) {
       EXPECT_NE(r->Run, nullptr) << w.keys;
     } else {
       EXPECT_EQ(r->Run, w.run) << w.keys;
@@ -227,8 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                          operatorRow("x", operator_::Delete),
                          operatorRow("y", operator_::Yank),
                          operatorRow("c", operator_::Change),
-                         actionRow("p", action::PutOverSelection)}),
-                   {"<ctrl+u>", "<ctrl+d>", "v", "V", "<ctrl+v>", "i", "P", ":", "<esc>"}},
+                         actionRow("p", action::PutOverSelection),
+                         objectRow("i"),
+                         objectRow("a")}),
+                   {"<ctrl+u>", "<ctrl+d>", "v", "V", "<ctrl+v>", "P", ":", "<esc>"}},
         KeymapCase{"insert",
                    InsertKeymap,
                    {motionRow("<down>", motion::MoveDown, core::Linewise),
@@ -302,6 +310,8 @@ TEST(KeymapRows, EveryRowHasItsFunction) {
     for (const auto& [seq, row] : keymap().Rows()) {
       if (row->Kind == RowKind::Operator) {
         EXPECT_NE(row->Operate, nullptr) << name << " " << row->Keys;
+      } else if (row->Kind == RowKind::TextObject) {
+        EXPECT_NE(row->Select, nullptr) << name << " " << row->Keys;
       } else {
         EXPECT_NE(row->Run, nullptr) << name << " " << row->Keys;
       }

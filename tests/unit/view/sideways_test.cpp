@@ -106,7 +106,7 @@ TEST(Sideways, ScrollsBackWhenTheRestOfTheLineFits) {
   moveTo(*m, 35);
   moveTo(*m, 25);  // in view: no change
   ASSERT_EQ(m->ActiveWindow().ScrollX, 20);
-  m->Update(tui::KeyEvent{"D", tui::KeyType::Text});  // the line keeps 25 cells
+  m->Update(tui::KeyEvent{tui::Key(U'D')});  // the line keeps 25 cells
   EXPECT_EQ(m->Line(0), kLine.substr(0, 25));
   EXPECT_EQ(m->CursorX(), 24);
   EXPECT_EQ(m->ActiveWindow().ScrollX, 10);

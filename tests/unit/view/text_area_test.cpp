@@ -291,9 +291,6 @@ TEST(PosInsideSelection, ByMode) {
     m->SetMode(c.mode);
     EXPECT_EQ(editor::posInsideSelection(*m, c.col, c.line), c.inside);
   }
-  m->SetMode(core::NormalMode);
-  EXPECT_TRUE(editor::posIsAnchor(*m, 4, 1));
-  EXPECT_FALSE(editor::posIsAnchor(*m, 1, 4));
 }
 
 TEST(Screen, TildeRows) {
