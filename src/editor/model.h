@@ -109,6 +109,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   tui::Style visualAnchorStyle() const;
   tui::Style visualHighlightStyle() const;
   tui::Style commandErrorStyle() const;
+  tui::Style searchMatchStyle() const;
 
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.

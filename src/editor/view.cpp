@@ -7,6 +7,7 @@
 
 #include "core/budget.h"
 #include "core/mode.h"
+#include "editor/search_highlight.h"
 
 namespace vell::editor {
 
@@ -192,6 +193,43 @@ std::string gutter(const Model& m, std::int64_t i, std::int64_t cy) {
   return m.gutterStyle(current).Render(text);
 }
 
+// A row outside the visual modes with search matches on it: the matched
+// bytes in the match colour, the cursor's cell (cx, -1 for none) reversed
+// over it, each run of one kind written as one piece.
+void appendWithMatches(const Model& m, std::string& out, std::string_view text,
+                       const std::vector<std::pair<std::int64_t, std::int64_t>>& matches,
+                       std::int64_t cx) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  std::int64_t pos = 0;
+  auto plainUpTo = [&](std::int64_t until) {
+    if (cx >= pos && cx < until && cx < size) {
+      pos = appendPlain(out, text, pos, cx, false);
+      const Glyph g = glyphAt(text, pos);
+      out += m.cursorStyle().Render(shown(g));
+      pos = g.last + 1;
+    }
+    if (pos < until) pos = appendPlain(out, text, pos, until, false);
+  };
+  for (const auto& [first, end] : matches) {
+    if (first < pos) continue;
+    plainUpTo(first);
+    std::string run;
+    while (pos < std::min(end, size)) {
+      const Glyph g = glyphAt(text, pos);
+      if (cx >= g.first && cx <= g.last) {
+        if (!run.empty()) out += m.searchMatchStyle().Render(run);
+        run.clear();
+        out += m.cursorStyle().Render(shown(g));
+      } else {
+        appendShown(run, g, false);
+      }
+      pos = g.last + 1;
+    }
+    if (!run.empty()) out += m.searchMatchStyle().Render(run);
+  }
+  plainUpTo(size);
+}
+
 // One text row: the gutter, then each character with the cursor and the
 // selection marked, then the line-break cell.
 void drawLine(const Model& m, std::string& out, std::int64_t i) {
@@ -210,6 +248,12 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const std::string_view text = std::string_view(line).substr(0, static_cast<std::size_t>(kMaxRowBytes));
   const auto shownSize = static_cast<std::int64_t>(text.size());
   if (!visual) {
+    const auto matches = SearchMatchesOnRow(m, i, shownSize);
+    if (!matches.empty()) {
+      appendWithMatches(m, out, text, matches, cursorLine ? cx : -1);
+      if (cursorLine && cx == size) out += m.cursorStyle().Render(" ");
+      return;
+    }
     // At most one styled cell: the cursor's, on its line.
     if (cursorLine && cx >= 0 && cx < shownSize) {
       std::int64_t at = appendPlain(out, text, 0, cx, false);
@@ -334,7 +378,7 @@ std::string drawCommandBar(const Model& m) {
   const std::string& cmd = m.command_();
   if (m.mode_() == core::CommandMode) {
     const std::int64_t cur = m.commandCursor_();
-    std::string out = ":";
+    std::string out(1, m.searchState_().Prompt);
     forEachGlyph(rowPart(cmd), [&](const Glyph& g) {
       if (cur >= g.first && cur <= g.last) {
         out += m.cursorStyle().Render(shown(g));
@@ -343,6 +387,7 @@ std::string drawCommandBar(const Model& m) {
       }
     });
     if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.cursorStyle().Render(" ");
+    if (!m.searchState_().IncrementalNote.empty()) out += "  " + m.searchState_().IncrementalNote;
     return out;
   }
   if (const auto& err = m.commandError_()) {
