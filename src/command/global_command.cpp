@@ -96,23 +96,27 @@ bool isDelete(std::string_view command) {
          command == "delet" || command == "delete";
 }
 
-// Deletes the marked lines (ascending) in runs, from the bottom up; the
-// unnamed register gets the last line deleted, as if deleted one by one.
+// Deletes the marked lines (ascending) with one Replace from the first to
+// the last, the lines between kept (copied once); the unnamed register
+// gets the last line deleted, as if they were deleted one by one.
 void deleteMarked(Model& m, const std::vector<std::int64_t>& marks) {
-  core::SharedLines lastRun;
-  std::size_t end = marks.size();
-  while (end > 0) {
-    std::size_t begin = end - 1;
-    while (begin > 0 && marks[begin - 1] + 1 == marks[begin]) --begin;
-    core::SharedLines removed =
-        m.TakeLines(marks[begin], static_cast<std::int64_t>(end - begin));
-    if (!lastRun) lastRun = std::move(removed);
-    end = begin;
+  const std::int64_t first = marks.front(), last = marks.back();
+  std::vector<std::string> kept;
+  kept.reserve(static_cast<std::size_t>(last - first + 1) - marks.size());
+  std::size_t next = 0;
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (next < marks.size() && marks[next] == i) {
+      ++next;
+    } else {
+      kept.emplace_back(m.Line(i));
+    }
   }
+  const auto keptCount = static_cast<std::int64_t>(kept.size());
+  const core::SharedLines removed = m.Replace(first, last - first + 1, core::NewLines{std::move(kept), nullptr, 0});
   if (m.LineCount() == 0) m.InsertLine(0, "");
-  PlaceOnLine(m, marks.back() - static_cast<std::int64_t>(marks.size()) + 1);
-  if (lastRun && !lastRun->empty()) {
-    m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{lastRun->back()});
+  PlaceOnLine(m, first + keptCount);
+  if (removed && !removed->empty()) {
+    m.UpdateDefaultRegister(core::LinewiseRegister, std::vector<std::string>{removed->back()});
   }
 }
 

@@ -1,6 +1,7 @@
 // :s and & : substitution over a range of lines.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "command/line_commands.h"
 #include "command/line_edit.h"
@@ -48,8 +49,15 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
   st.LastPattern = sub.Pattern;
   st.Highlight = true;
 
+  // The new text of the lines from the first changed one to the last, put
+  // in with one Replace: the lines between changed ones are copied, but
+  // none is recorded twice, however many lines change.
   std::int64_t count = 0, lines = 0, lastLine = -1;
-  std::int64_t last = std::min(r.Last, m.LineCount() - 1);
+  std::int64_t firstChanged = -1, lastChanged = -1;
+  std::vector<std::string> replaced;
+  std::int64_t newLines = 0;  // lines the replacement adds
+  const std::int64_t last = std::min(r.Last, m.LineCount() - 1);
+  if (!sub.CountOnly) replaced.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last - r.First + 1, 0)));
   for (std::int64_t i = r.First; i <= last; ++i) {
     const std::string_view line = m.Line(i);
     if (!pattern->MightMatch(line)) continue;
@@ -57,14 +65,19 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     if (done.Count == 0) continue;
     count += done.Count;
     ++lines;
-    lastLine = i;
-    if (sub.CountOnly) continue;
-    // A line break in the replacement makes more lines: the range grows with them.
-    const auto added = static_cast<std::int64_t>(done.Lines.size()) - 1;
-    m.Replace(i, 1, core::NewLines{std::move(done.Lines), nullptr, 0});
-    i += added;
-    last += added;
-    lastLine = i;
+    if (sub.CountOnly) {
+      lastLine = i;
+      continue;
+    }
+    if (firstChanged < 0) firstChanged = i;
+    for (std::int64_t k = lastChanged < 0 ? i : lastChanged + 1; k < i; ++k) replaced.emplace_back(m.Line(k));
+    lastChanged = i;
+    newLines += static_cast<std::int64_t>(done.Lines.size()) - 1;
+    for (auto& piece : done.Lines) replaced.push_back(std::move(piece));
+    lastLine = i + newLines;
+  }
+  if (firstChanged >= 0) {
+    m.Replace(firstChanged, lastChanged - firstChanged + 1, core::NewLines{std::move(replaced), nullptr, 0});
   }
   if (CurrentGlobal != nullptr) {
     // Under :g the sums are told once at the end, and a line without a
