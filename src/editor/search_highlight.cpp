@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/budget.h"
 #include "search/find.h"
 
 namespace vell::editor {
@@ -23,6 +24,9 @@ class BufferLines final : public core::LineSource {
 std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m, std::int64_t line,
                                                                       std::int64_t colTo) {
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  // A row shows at most its width in cells, and a character takes at most
+  // four bytes: matches past that are off the screen.
+  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.winW(), 0), 4), 4));
   const core::SearchState& st = m.searchState_();
   const bool prompt = m.mode_() == core::CommandMode && st.Prompt != ':';
   const auto& s = m.settings_();

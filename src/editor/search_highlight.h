@@ -2,7 +2,8 @@
 // last pattern (or, while a search prompt is open, of the text typed) on
 // that row, when hlsearch is on and :nohlsearch has not hidden them; the
 // incremental search's match in any case. Only the rows drawn are
-// searched, and of a line only the bytes a row can show.
+// searched, and of a line only the bytes its row's width can show (the
+// text area has no sideways scrolling yet; with it, this window moves).
 #pragma once
 
 #include <cstdint>
