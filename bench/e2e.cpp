@@ -171,10 +171,12 @@ struct Op {
 // command line marks the steps: ":a" on screen means the buffer is built,
 // ":b" that the operation is done (both are typed after the keys they
 // follow, so they show only once those have run).
+void runMillionLineOps(const char* prefix, const std::string& build, const std::vector<Op>& ops);
+
 void millionLineOps() {
   std::fprintf(stderr, "e2e: operations on 1,000,000 lines\n");
   const std::string build = "ihello, world\x1byy999999p";
-  const std::vector<Op> ops = {
+  runMillionLineOps("million", build, {
       {"none", ""},
       {"dd", "gg1000000dd"},
       {"yy_p", "yy1000000p"},
@@ -182,10 +184,27 @@ void millionLineOps() {
       {"G_dgg", "Gdgg"},
       {"o_x_esc", "1000000ox\x1b"},
       {"yy_P", "yy1000000P"},
-  };
+  });
+}
+
+// Search, substitute and :g on 1,000,000 lines of 44 bytes, every other
+// one holding "fox" (and so an x).
+void millionLineSearch() {
+  std::fprintf(stderr, "e2e: searching 1,000,000 lines\n");
+  const std::string build =
+      "ithe quick brown fox jumps over the lazy dog.\rthe quick brown cat jumps over the lazy dog.\x1b"
+      "ggyj499999p";
+  runMillionLineOps("search", build, {
+      {"miss", "/zzz\r"},
+      {"subst", ":%s/fox/cat/g\r"},
+      {"global_d", ":g/x/d\r"},
+  });
+}
+
+void runMillionLineOps(const char* prefix, const std::string& build, const std::vector<Op>& ops) {
   std::vector<double> allBuilds;  // the build is the same in every run
   for (const auto& op : ops) {
-    if (!wanted(std::string("million/") + op.name)) continue;
+    if (!wanted(std::string(prefix) + "/" + op.name)) continue;
     std::vector<double> opTimes, totals, dumps, builds;
     std::int64_t rss = 0, dumpBytes = 0;
     for (int rep = 0; rep < 3; ++rep) {
@@ -216,14 +235,14 @@ void millionLineOps() {
       rss = std::max(rss, r.maxRssKiB);
       dumpBytes = run.PipeBytes();
     }
-    const std::string base = std::string("million/") + op.name;
+    const std::string base = std::string(prefix) + "/" + op.name;
     if (std::string(op.name) != "none") result(base + "/op", median(opTimes), "s");
     result(base + "/total", median(totals), "s");
     result(base + "/dump", median(dumps), "s");
     result(base + "/dump_bytes", static_cast<double>(dumpBytes), "B");
     result(base + "/peak_rss", mib(rss), "MiB");
   }
-  if (!allBuilds.empty()) result("million/build", median(allBuilds), "s");
+  if (!allBuilds.empty()) result(std::string(prefix) + "/build", median(allBuilds), "s");
 }
 
 }  // namespace
@@ -244,6 +263,7 @@ int main(int argc, char** argv) {
     typing();
     bytesPerKey();
     millionLineOps();
+    millionLineSearch();
   } catch (const std::exception& e) {
     fail(e.what());
   }

@@ -219,6 +219,29 @@ void e2eRows() {
     row(what, duration(*t * 1e9) + " (start to quit " + duration(*total * 1e9) + ")", target, *t < limit);
   }
   {
+    struct SearchOp {
+      const char* id;
+      const char* label;
+      double limit;
+    };
+    const SearchOp searches[] = {
+        {"miss", "a search for a pattern that does not occur (/zzz)", 0.04},
+        {"subst", ":%s/fox/cat/g", 0.15},
+        {"global_d", ":g/x/d deleting half the lines", 0.2},
+    };
+    for (const auto& op : searches) {
+      const std::string base = std::string("search/") + op.id;
+      const std::string what = std::string(op.label) + " on 1,000,000 lines of 44 bytes, end to end";
+      const std::string target = "< " + printf1("%g", op.limit) + " s";
+      const auto t = get(g_e2e, base + "/op");
+      if (!t) {
+        missingRow(what, target);
+        continue;
+      }
+      row(what, duration(*t * 1e9), target, *t < op.limit);
+    }
+  }
+  {
     double peak = -1;
     for (const char* id : {"yy_p", "o_x_esc", "yy_P"}) {
       if (const auto v = get(g_e2e, std::string("million/") + id + "/peak_rss")) peak = std::max(peak, *v);

@@ -93,6 +93,10 @@ const std::vector<Setting>& settingsMap() {
       row("relativenumber", "rnu", BoolSetting, &core::Settings::RelativeNumber),
       row("tabstop", "ts", IntSetting, &core::Settings::TabSize),
       row("scrolloff", "so", IntSetting, &core::Settings::ScrollOff),
+      row("hlsearch", "hls", BoolSetting, &core::Settings::HlSearch),
+      row("incsearch", "is", BoolSetting, &core::Settings::IncSearch),
+      row("ignorecase", "ic", BoolSetting, &core::Settings::IgnoreCase),
+      row("smartcase", "scs", BoolSetting, &core::Settings::SmartCase),
   };
   return rows;
 }

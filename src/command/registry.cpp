@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "command/handlers.h"
+#include "command/line_commands.h"
+#include "command/range_context.h"
 
 namespace vell::command {
 
@@ -63,13 +65,24 @@ std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLin
 void Registry::Register(Command cmd) { commands.push_back(std::move(cmd)); }
 
 void Registry::registerDefaults() {
-  Register({"quit", "q", cmdQuit});
-  Register({"qall", "qa", cmdQuitAll});
-  Register({"write", "w", cmdWrite});
-  Register({"wall", "wa", cmdWriteAll});
-  Register({"wq", "wq", cmdWriteQuit});
-  Register({"set", "se", cmdSet});
-  Register({"register", "reg", cmdRegisters});
+  Register({"quit", "q", cmdQuit, nullptr});
+  Register({"qall", "qa", cmdQuitAll, nullptr});
+  Register({"write", "w", cmdWrite, nullptr});
+  Register({"wall", "wa", cmdWriteAll, nullptr});
+  Register({"wq", "wq", cmdWriteQuit, nullptr});
+  Register({"set", "se", cmdSet, nullptr});
+  Register({"register", "reg", cmdRegisters, nullptr});
+  Register({"delete", "d", nullptr, cmdDelete});
+  Register({"yank", "y", nullptr, cmdYank});
+  Register({"move", "m", nullptr, cmdMove});
+  Register({"copy", "co", nullptr, cmdCopy});
+  Register({"t", "t", nullptr, cmdCopy});
+  Register({"join", "j", nullptr, cmdJoin});
+  Register({"substitute", "s", nullptr, cmdSubstitute});
+  Register({"&", "&", nullptr, cmdSubstitute});
+  Register({"global", "g", nullptr, cmdGlobal});
+  Register({"vglobal", "v", nullptr, cmdVglobal});
+  Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {
@@ -90,10 +103,35 @@ std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& 
   return {nullptr, core::Error{"ambiguous command: " + input + " (could be: " + names + ")"}};
 }
 
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
 core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) const {
+  ModelRangeContext context(m);
+  const search::LineRange range = search::ParseRange(cmdLine, context);
+  if (!range.Error.empty()) return core::Error{range.Error};
+  if (range.Given && range.Rest.empty()) return GoToLine(m, range.Last);
+  const std::string_view rest = range.Rest;
+  std::size_t n = 0;
+  while (n < rest.size() && isAsciiLetter(rest[n])) ++n;
+  if (n == 0 && !rest.empty() && rest[0] == '&') n = 1;
+  if (n > 0) {
+    auto [cmd, err] = Lookup(std::string(rest.substr(0, n)));
+    if (!err && cmd->Lines) return cmd->Lines(m, range, rest.substr(n));
+  }
+  if (range.Given) {
+    auto [cmd, err] = Lookup(Parse(std::string(rest)).first);
+    if (err) return err;
+    return core::Error{"No range allowed"};
+  }
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
   if (err) return err;
+  // A line command spelled with more than its letters ("d3x" as one word).
+  if (cmd->Lines) return core::Error{"unknown command: " + name};
   if (!cmd->Handler) return std::nullopt;
   return cmd->Handler(m, args);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "search/range.h"
 
 namespace vell::command {
 
@@ -15,10 +16,16 @@ namespace vell::command {
 // the run asks the model (RequestQuit).
 using Handler = std::function<core::MaybeError(core::Model&, const std::vector<std::string>&)>;
 
+// A command that takes a line range and reads its own argument text,
+// which is not split at blanks (`s/a b/c/`, `g/x/d`, `m 0`).
+using LineHandler =
+    std::function<core::MaybeError(core::Model&, const search::LineRange&, std::string_view)>;
+
 struct Command {
   std::string Name;
   std::string ShortForm;
   command::Handler Handler;
+  command::LineHandler Lines = nullptr;  // set instead of Handler for a line command
 };
 
 class Registry : public core::CommandRegistry {
@@ -27,6 +34,12 @@ class Registry : public core::CommandRegistry {
   // The found command, or the error: "no command given",
   // "unknown command: %s", "ambiguous command: %s (could be: %s)".
   std::pair<const Command*, core::MaybeError> Lookup(const std::string& input) const;
+  // A command line: an optional line range (search/range.h), then the
+  // command. A range alone goes to its last line. A line command's name is
+  // the letters after the range (or `&`), its arguments the rest as typed;
+  // any other command is split at blanks as Parse does, and refuses a
+  // range ("No range allowed"). Range errors: "Invalid range" and the
+  // others of search::LineRange.
   core::MaybeError Execute(core::Model& m, const std::string& cmdLine) const override;
   void registerDefaults();
 
@@ -34,7 +47,7 @@ class Registry : public core::CommandRegistry {
   std::vector<Command> commands;
 };
 
-// A registry holding the seven default commands.
+// A registry holding the default commands.
 Registry NewRegistry();
 
 // The process-wide registry, built on first use and only read afterwards.

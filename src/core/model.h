@@ -14,6 +14,7 @@
 #include "core/buffer.h"
 #include "core/mode.h"
 #include "core/register.h"
+#include "core/search_state.h"
 #include "core/settings.h"
 #include "core/window.h"
 #include "tui/event.h"
@@ -38,6 +39,15 @@ class Model;
 // Which command began an insert: the replay of a counted insert opens a
 // line before each repetition for the two that open lines.
 enum class InsertEntry { Before, After, LineStart, LineEnd, OpenBelow, OpenAbove };
+
+// Told of every change of text while it is set (see SetEditObserver): the
+// lines first .. first+removed-1 were replaced by `inserted` lines, with
+// first and removed clamped to the text as Replace clamps them.
+class EditObserver {
+ public:
+  virtual ~EditObserver() = default;
+  virtual void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) = 0;
+};
 
 class CommandRegistry {
  public:
@@ -122,6 +132,12 @@ class Model {
   virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
+
+  // Searching: the prompt, the last pattern, the histories (search_state.h).
+  virtual SearchState& Search() = 0;
+  // Sets the observer of changes (null: none) and gives back the one
+  // before; `:g` keeps its marks on their lines through it.
+  virtual EditObserver* SetEditObserver(EditObserver* observer) = 0;
 };
 
 }  // namespace vell::core

@@ -13,6 +13,10 @@ std::string PlusV(const Settings& s) {
       .Field("GutterSize", s.GutterSize)
       .Field("TabSize", s.TabSize)
       .Field("ScrollOff", s.ScrollOff)
+      .Field("HlSearch", s.HlSearch)
+      .Field("IncSearch", s.IncSearch)
+      .Field("IgnoreCase", s.IgnoreCase)
+      .Field("SmartCase", s.SmartCase)
       .Str();
 }
 

@@ -12,6 +12,13 @@ struct Settings {
   std::int64_t GutterSize = 5;
   std::int64_t TabSize = 2;
   std::int64_t ScrollOff = 8;
+  // Searching: every match on screen highlighted, the view following the
+  // pattern as it is typed, case ignored, and case kept again when the
+  // pattern has an upper-case letter.
+  bool HlSearch = true;
+  bool IncSearch = true;
+  bool IgnoreCase = false;
+  bool SmartCase = false;
 
   bool operator==(const Settings&) const = default;
 };

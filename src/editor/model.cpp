@@ -66,6 +66,11 @@ std::int64_t Model::Bytes() { return buf().Bytes(); }
 
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits;
+  if (editObserver_ != nullptr) {
+    const std::int64_t count = LineCount();
+    const std::int64_t at = std::clamp<std::int64_t>(first, 0, count);
+    editObserver_->Replaced(at, std::clamp<std::int64_t>(n, 0, count - at), lines.Count());
+  }
   return buf().Replace(first, n, std::move(lines));
 }
 

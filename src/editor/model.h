@@ -87,6 +87,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
 
+  core::SearchState& Search() override { return search_; }
+  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
+    return std::exchange(editObserver_, o);
+  }
+
   // A copy of the active window's cursor.
   Position GetCursorPosition();
 
@@ -104,6 +109,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   tui::Style visualAnchorStyle() const;
   tui::Style visualHighlightStyle() const;
   tui::Style commandErrorStyle() const;
+  tui::Style searchMatchStyle() const;
 
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
@@ -121,6 +127,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   const MaybeError& commandError_() const { return commandError; }
   const std::string& commandOutput_() const { return commandOutput; }
   std::int64_t insertCount_() const { return insertCount; }
+  const core::SearchState& searchState_() const { return search_; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
@@ -141,6 +148,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   MaybeError commandError;
   std::string commandOutput;
   core::Settings settings;
+  core::SearchState search_;
+  core::EditObserver* editObserver_ = nullptr;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,

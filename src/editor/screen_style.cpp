@@ -36,6 +36,13 @@ tui::Style Model::visualHighlightStyle() const {
   return s;
 }
 
+// Matches of the search: a colour of their own, apart from the selection's.
+tui::Style Model::searchMatchStyle() const {
+  tui::Style s;
+  s.Background("#2a5f8f");
+  return s;
+}
+
 tui::Style Model::commandErrorStyle() const {
   tui::Style s;
   s.Foreground("#e3203a");

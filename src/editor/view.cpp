@@ -10,6 +10,7 @@
 #include "core/budget.h"
 #include "core/mode.h"
 #include "editor/line_cells.h"
+#include "editor/search_highlight.h"
 #include "tui/style.h"
 
 namespace vell::editor {
@@ -333,6 +334,63 @@ void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::in
   flush();
 }
 
+// A row outside the visual modes with search matches on it: the matched
+// characters in the match colour, each run of them one styled piece, the
+// cursor's cell over them. matches are byte ranges [first, end), in order.
+void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
+                    std::int64_t lineSize,
+                    const std::vector<std::pair<std::int64_t, std::int64_t>>& matches) {
+  const bool insert = m.mode_() == core::InsertMode;
+  const tui::Style cursor = m.cursorStyle();
+  const tui::Style match = m.searchMatchStyle();
+  bool runMatched = false;
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    out += runMatched ? match.Render(run) : run;
+    run.clear();
+  };
+  auto runOf = [&](bool matched) -> std::string& {
+    if (matched != runMatched) {
+      flush();
+      runMatched = matched;
+    }
+    return run;
+  };
+  auto single = [&](const std::string& cell) {
+    flush();
+    out += cursor.Render(cell);
+  };
+  std::size_t next = 0;  // the first match that may still cover a byte
+  auto inMatch = [&](std::int64_t byte) {
+    while (next < matches.size() && matches[next].second <= byte) ++next;
+    return next < matches.size() && matches[next].first <= byte;
+  };
+  const auto n = static_cast<std::int64_t>(r.text.size());
+  CellPos p = r.start;
+  while (p.Byte < n && p.Cell < r.right) {
+    const Glyph g = GlyphAt(r.text, p.Byte);
+    const std::int64_t cells = GlyphCells(g, p.Cell, r.tabStop);
+    const std::int64_t end = SatAdd(p.Cell, cells);
+    const std::int64_t from = std::max(p.Cell, r.left), to = std::min(end, r.right);
+    const bool matched = inMatch(g.First);
+    if (cx < g.First || cx > g.Last) {
+      appendCells(runOf(matched), g, p.Cell, cells, from, to);
+    } else if (g.Cp == '\t') {
+      splitTab(from, to, insert ? p.Cell : end - 1,
+               [&](std::int64_t k) { runOf(matched).append(static_cast<std::size_t>(k), ' '); },
+               [&] { single(" "); });
+    } else {
+      std::string cell;
+      appendCells(cell, g, p.Cell, cells, from, to);
+      single(cell);
+    }
+    p = CellPos{g.Last + 1, end};
+  }
+  if (r.whole && p.Byte >= n && cx == lineSize && p.Cell >= r.left && p.Cell < r.right) single(" ");
+  flush();
+}
+
 // One text row: the gutter, then the line's cells from the window's first
 // text column on, with the cursor and the selection marked.
 void drawLine(const Model& m, std::string& out, std::int64_t i) {
@@ -345,8 +403,15 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const auto size = static_cast<std::int64_t>(line.size());
   if (core::IsVisualMode(m.mode_())) {
     drawSelectedRow(m, out, r, i, size);
+    return;
+  }
+  const std::int64_t cx = i == cy ? w.Cursor.Col : -1;
+  // Matches are looked for only in the bytes this row can draw.
+  const auto matches = SearchMatchesOnRow(m, i, static_cast<std::int64_t>(r.text.size()));
+  if (matches.empty()) {
+    drawPlainRow(m, out, r, cx, size);
   } else {
-    drawPlainRow(m, out, r, i == cy ? w.Cursor.Col : -1, size);
+    drawMatchedRow(m, out, r, cx, size, matches);
   }
 }
 
@@ -472,7 +537,7 @@ std::string drawCommandBar(const Model& m) {
   const std::string& cmd = m.command_();
   if (m.mode_() == core::CommandMode) {
     const std::int64_t cur = m.commandCursor_();
-    std::string out = ":";
+    std::string out(1, m.searchState_().Prompt);
     forEachGlyph(rowPart(cmd), [&](const Glyph& g) {
       if (cur >= g.First && cur <= g.Last) {
         out += m.cursorStyle().Render(shown(g));
@@ -481,6 +546,7 @@ std::string drawCommandBar(const Model& m) {
       }
     });
     if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.cursorStyle().Render(" ");
+    if (!m.searchState_().IncrementalNote.empty()) out += "  " + m.searchState_().IncrementalNote;
     return out;
   }
   if (const auto& err = m.commandError_()) {

@@ -8,6 +8,7 @@
 #include "action/insert.h"
 #include "core/budget.h"
 #include "core/span_text.h"
+#include "input/prompt.h"
 #include "motion/object.h"
 #include "operator/target.h"
 #include "tui/utf8.h"
@@ -99,6 +100,7 @@ void Handler::HandlePaste(Model& m, std::string_view text) {
       Handle(m, tui::Key(tui::NamedKey::Tab));
     } else if (command) {
       report(m, action::InsertCommandText(m, piece));
+      if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);
     } else {
       // The run's characters as one key; a run longer than any binding
       // (or holding bytes that are no character) binds nothing.
@@ -273,6 +275,11 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
       Reset();
       (void)motion::SelectObjectInVisual(m, p);
       return;
+    case RowKind::Prompt:
+      Reset();
+      search_ = PendingSearch{nullptr, p.Count, Position{m.CursorY(), m.CursorX()}};
+      report(m, row.Run(m, p));
+      return;
     case RowKind::Operator:
       if (core::IsVisualMode(m.Mode())) {
         // The operator acts on the selection at once; a count typed before
@@ -311,6 +318,12 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, row.Type)));
     return;
   }
+  if (row.Kind == RowKind::Prompt) {
+    // The operator runs once the search is entered.
+    search_ = PendingSearch{op, n, cursor};
+    report(m, row.Run(m, p));
+    return;
+  }
   if (row.Kind == RowKind::TextObject) {
     // No such object there: the operator does nothing.
     if (const auto span = row.Select(m, p)) {
@@ -338,12 +351,53 @@ void Handler::handleInsertKey(Model& m, tui::Key key) {
 }
 
 void Handler::handleCommandKey(Model& m, tui::Key key) {
+  if (m.Search().Prompt != ':') {
+    handleSearchKey(m, key);
+    return;
+  }
+  if (!key.Is(tui::NamedKey::Up) && !key.Is(tui::NamedKey::Down)) StopRecall(m);
   if (const Row* row = CommandKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));
     return;
   }
   std::string text;
   if (tui::AppendText(key, text)) report(m, action::InsertCommandText(m, text));
+}
+
+// The search prompt: enter searches (and runs the operator waiting for
+// it), esc goes back; the other keys edit the text as on the command line,
+// and the incremental search follows each edit.
+void Handler::handleSearchKey(Model& m, tui::Key key) {
+  if (key.Is(tui::NamedKey::Esc)) {
+    search_ = {};
+    CancelSearchPrompt(m);
+    return;
+  }
+  if (key.Is(tui::NamedKey::Enter)) {
+    const PendingSearch pending = std::exchange(search_, {});
+    core::MaybeError err = FinishSearchPrompt(m, pending.Count);
+    if (err) {
+      report(m, std::move(err));
+      return;
+    }
+    if (pending.Operator != nullptr) {
+      const Position end{m.CursorY(), m.CursorX()};
+      report(m, pending.Operator->Operate(
+                    m, operator_::Target::FromMotion(m.Mode(), pending.Start, end,
+                                                     core::CharwiseExclusive)));
+    }
+    return;
+  }
+  const bool recall = key.Is(tui::NamedKey::Up) || key.Is(tui::NamedKey::Down);
+  if (!recall) StopRecall(m);
+  const std::string before = m.Command();
+  if (const Row* row = CommandKeymap().Lookup(single(key))) {
+    report(m, row->Run(m, core::Params{}));
+  } else {
+    std::string text;
+    if (tui::AppendText(key, text)) report(m, action::InsertCommandText(m, text));
+  }
+  if (!recall && m.Command() != before) UpdateIncrementalSearch(m);
 }
 
 }  // namespace vell::input

@@ -52,6 +52,14 @@ class Handler {
   const Row* awaiting_ = nullptr;  // a row waiting for its argument key (f, i)
   KeySeq awaitingKeys_;            // the keys that chose it
   const Keymap* currentKeymap_ = nullptr;
+  // While a search prompt is open: the count typed before / or ?, and the
+  // operator waiting for the search to give its span, with where it began.
+  struct PendingSearch {
+    const Row* Operator = nullptr;
+    std::int64_t Count = 1;
+    core::Position Start;
+  };
+  PendingSearch search_;
 
   // One key, or a pasted run taken as one key, in normal or visual mode.
   void handleSequence(core::Model& m, const KeySeq& keys);
@@ -61,6 +69,7 @@ class Handler {
   bool tryAccumulateCount(const KeySeq& keys);
   void handleInsertKey(core::Model& m, tui::Key key);
   void handleCommandKey(core::Model& m, tui::Key key);
+  void handleSearchKey(core::Model& m, tui::Key key);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };

@@ -9,11 +9,14 @@
 #include "action/mode_entry.h"
 #include "action/normal_change.h"
 #include "action/put.h"
+#include "command/line_commands.h"
 #include "command/registry.h"
+#include "input/prompt.h"
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
 #include "motion/object.h"
+#include "motion/search.h"
 #include "motion/word.h"
 #include "operator/change.h"
 #include "operator/delete.h"
@@ -57,6 +60,9 @@ constexpr Row action(std::string_view keys, CommandFn f, bool counted) {
 constexpr Row op(std::string_view keys, operator_::OperatorFn f) {
   return Row{keys, RowKind::Operator, nullptr, f, CharwiseExclusive, false};
 }
+constexpr Row prompt(std::string_view keys, CommandFn f) {
+  return Row{keys, RowKind::Prompt, f, nullptr, CharwiseExclusive, true};
+}
 // i and a, then the object's key.
 constexpr Row object(std::string_view keys, ObjectFn f, bool inner) {
   return Row{keys, RowKind::TextObject, nullptr, nullptr, CharwiseExclusive, true, true, f, inner};
@@ -64,6 +70,7 @@ constexpr Row object(std::string_view keys, ObjectFn f, bool inner) {
 
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
+  m.Search().CommandHistory.Add(m.Command());
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
@@ -85,6 +92,12 @@ constexpr Row kMotions[] = {
     motion("e", motion::MoveForwardWordEnd, CharwiseInclusive, true),
     motion("E", motion::MoveForwardWORDEnd, CharwiseInclusive, true),
     motion("b", motion::MoveBackwardWord, CharwiseExclusive, true),
+    motion("n", motion::SearchNext, CharwiseExclusive, true),
+    motion("N", motion::SearchPrevious, CharwiseExclusive, true),
+    motion("*", motion::SearchWordForward, CharwiseExclusive, true),
+    motion("#", motion::SearchWordBackward, CharwiseExclusive, true),
+    prompt("/", OpenSearchForward),
+    prompt("?", OpenSearchBackward),
 };
 
 constexpr Row kNormal[] = {
@@ -110,6 +123,7 @@ constexpr Row kNormal[] = {
     action("S", action::SubstituteLine, true),
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
+    action("&", command::RepeatSubstitution, false),
 };
 
 // Text objects, after an operator and in the visual modes.
@@ -124,6 +138,7 @@ constexpr Row kVisual[] = {
     op("y", operator_::Yank),
     op("c", operator_::Change),
     action("p", action::PutOverSelection, true),
+    action(":", EnterCommandModeFromVisual, false),
 };
 
 // Insert mode and the command line run their rows with no count.
@@ -149,6 +164,8 @@ constexpr Row kCommand[] = {
     action("<backspace>", action::CommandBackspace, false),
     action("<delete>", action::CommandDelete, false),
     action("<ctrl+w>", action::CommandDeletePreviousWord, false),
+    action("<up>", RecallOlder, false),
+    action("<down>", RecallNewer, false),
 };
 
 KeySeq parse(std::string_view notation) {

@@ -34,7 +34,10 @@ struct KeySeqHash {
   std::size_t operator()(const KeySeq& s) const noexcept;
 };
 
-enum class RowKind { Motion, Action, Operator, TextObject };
+// A Prompt row opens a prompt whose text, once entered, is the motion (the
+// search of / and ?): the handler keeps the count and a waiting operator
+// until then.
+enum class RowKind { Motion, Action, Operator, TextObject, Prompt };
 
 // A motion or an action: reads the count and arguments from Params and
 // gives back what went wrong, if anything.

@@ -51,7 +51,7 @@ const char* const kErrorFormats[] = {
     "Could not find register '%c'.",
 };
 const char* const kOutputFormats[] = {
-    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d}",
+    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t SmartCase:%t}",
     "Type: %d Name: \"%c Content: %s",
 };
 

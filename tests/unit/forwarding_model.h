@@ -69,6 +69,11 @@ class ForwardingModel : public core::Model {
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }
 
+  core::SearchState& Search() override { return m_.Search(); }
+  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
+    return m_.SetEditObserver(o);
+  }
+
  protected:
   core::Model& m_;
 };

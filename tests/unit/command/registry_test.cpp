@@ -42,7 +42,7 @@ TEST(Lookup, Errors) {
   const Registry r = command::NewRegistry();
   const std::pair<std::string, std::string> rows[] = {
       {"", "error: no command given"},
-      {"s", "error: unknown command: s"},
+      {"sx", "error: unknown command: sx"},
       {"r", "error: unknown command: r"},
       {"re", "error: unknown command: re"},
       {"quitx", "error: unknown command: quitx"},

@@ -1,0 +1,51 @@
+#include "editor/search_highlight.h"
+
+#include <algorithm>
+
+#include "core/budget.h"
+#include "search/find.h"
+
+namespace vell::editor {
+
+namespace {
+
+class BufferLines final : public core::LineSource {
+ public:
+  explicit BufferLines(const core::Buffer& b) : b_(b) {}
+  std::int64_t LineCount() const override { return b_.LineCount(); }
+  std::string_view Line(std::int64_t i) const override { return b_.Line(i); }
+
+ private:
+  const core::Buffer& b_;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m, std::int64_t line,
+                                                                      std::int64_t colTo) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  // A row shows at most its width in cells, and a character takes at most
+  // four bytes: matches past that are off the screen.
+  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.winW(), 0), 4), 4));
+  const core::SearchState& st = m.searchState_();
+  const bool prompt = m.mode_() == core::CommandMode && st.Prompt != ':';
+  const auto& s = m.settings_();
+  if (s.HlSearch) {
+    const std::string text = st.HighlightText(prompt, m.command_());
+    if (!text.empty() && (!prompt || s.IncSearch)) {
+      if (const search::Pattern* p = st.Compiled(text, {s.IgnoreCase, s.SmartCase})) {
+        const BufferLines lines(*m.activeWindowConst().Buffer);
+        for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
+          if (x.End.Col > x.Start.Col) out.emplace_back(x.Start.Col, std::min(x.End.Col, colTo));
+        }
+      }
+    }
+  }
+  if (prompt && out.empty() && st.Incremental && st.Incremental->Start.Line == line &&
+      st.Incremental->End.Col > st.Incremental->Start.Col) {
+    out.emplace_back(st.Incremental->Start.Col, std::min(st.Incremental->End.Col, colTo));
+  }
+  return out;
+}
+
+}  // namespace vell::editor

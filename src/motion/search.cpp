@@ -1,0 +1,109 @@
+#include "motion/search.h"
+
+#include <string>
+
+#include "core/model_lines.h"
+#include "core/word_class.h"
+#include "search/find.h"
+
+namespace vell::motion {
+
+using core::Error;
+using core::MaybeError;
+using core::Model;
+
+namespace {
+
+constexpr std::string_view kNoPrevious = "No previous pattern";
+
+// Searches from `from` and moves there; the state is only changed once
+// the pattern compiles.
+MaybeError searchFrom(Model& m, std::string_view typed, bool forward, std::int64_t count,
+                      core::Position from) {
+  core::SearchState& st = m.Search();
+  const std::string text = typed.empty() ? st.LastPattern : std::string(typed);
+  if (text.empty()) return Error{std::string(kNoPrevious)};
+  std::string error;
+  const auto pattern = search::Pattern::Compile(text, SearchOptions(m), error);
+  if (!pattern) return Error{error};
+  st.LastPattern = text;
+  st.LastForward = forward;
+  st.Highlight = true;
+  const core::ModelLines lines(m);
+  const search::FindResult r =
+      search::Find(*pattern, lines, from,
+                   forward ? search::Direction::Forward : search::Direction::Backward, count);
+  if (!r.Found) return Error{r.Message.empty() ? search::NotFoundMessage(text) : r.Message};
+  m.SetCursorY(r.Found->Start.Line);
+  m.SetCursorX(r.Found->Start.Col);
+  m.SetCommandError(std::nullopt);
+  m.SetCommandOutput(r.Wrapped ? r.Message : std::string(forward ? "/" : "?") + text);
+  return std::nullopt;
+}
+
+core::Position cursorOf(Model& m) { return {m.CursorY(), m.CursorX()}; }
+
+// The word the cursor is on, or the next one after it in the line:
+// [begin, end) of the line, empty when there is none.
+std::pair<std::int64_t, std::int64_t> wordAt(std::string_view line, std::int64_t col) {
+  const auto size = static_cast<std::int64_t>(line.size());
+  auto at = [&](std::int64_t i) { return static_cast<unsigned char>(line[static_cast<std::size_t>(i)]); };
+  std::int64_t i = std::max<std::int64_t>(col, 0);
+  if (i >= size) return {0, 0};
+  // Words of letters first; else a run of other non-blank bytes.
+  std::int64_t w = i;
+  while (w < size && !core::IsWordByte(at(w))) ++w;
+  if (w < size) {
+    std::int64_t b = w;
+    while (b > 0 && core::IsWordByte(at(b - 1))) --b;
+    std::int64_t e = w;
+    while (e < size && core::IsWordByte(at(e))) ++e;
+    return {b, e};
+  }
+  while (i < size && core::IsBlankByte(at(i))) ++i;
+  if (i >= size) return {0, 0};
+  std::int64_t b = i;
+  while (b > 0 && !core::IsBlankByte(at(b - 1)) && !core::IsWordByte(at(b - 1))) --b;
+  std::int64_t e = i;
+  while (e < size && !core::IsBlankByte(at(e))) ++e;
+  return {b, e};
+}
+
+MaybeError searchWord(Model& m, const core::Params& p, bool forward) {
+  const std::string_view line = m.Line(m.CursorY());
+  const auto [b, e] = wordAt(line, m.CursorX());
+  if (b == e) return Error{"No string under cursor"};
+  const std::string word(line.substr(static_cast<std::size_t>(b), static_cast<std::size_t>(e - b)));
+  // From the word's start, so that # finds the word before this one.
+  return searchFrom(m, search::WholeWordPattern(word), forward, p.Count, {m.CursorY(), b});
+}
+
+}  // namespace
+
+search::PatternOptions SearchOptions(Model& m) {
+  const core::Settings s = m.Settings();
+  return search::PatternOptions{s.IgnoreCase, s.SmartCase};
+}
+
+MaybeError SearchFromCursor(Model& m, std::string_view pattern, bool forward, std::int64_t count) {
+  return searchFrom(m, pattern, forward, count, cursorOf(m));
+}
+
+MaybeError SearchNext(Model& m, const core::Params& p) {
+  if (m.Search().LastPattern.empty()) return Error{std::string(kNoPrevious)};
+  const bool forward = m.Search().LastForward;
+  return searchFrom(m, "", forward, p.Count, cursorOf(m));
+}
+
+MaybeError SearchPrevious(Model& m, const core::Params& p) {
+  if (m.Search().LastPattern.empty()) return Error{std::string(kNoPrevious)};
+  const bool forward = m.Search().LastForward;
+  MaybeError err = searchFrom(m, "", !forward, p.Count, cursorOf(m));
+  m.Search().LastForward = forward;  // N keeps the direction n goes
+  return err;
+}
+
+MaybeError SearchWordForward(Model& m, const core::Params& p) { return searchWord(m, p, true); }
+MaybeError SearchWordBackward(Model& m, const core::Params& p) { return searchWord(m, p, false); }
+
+}  // namespace vell::motion
