@@ -93,6 +93,9 @@ const std::vector<Setting>& settingsMap() {
       row("relativenumber", "rnu", BoolSetting, &core::Settings::RelativeNumber),
       row("tabstop", "ts", IntSetting, &core::Settings::TabSize),
       row("scrolloff", "so", IntSetting, &core::Settings::ScrollOff),
+      row("shiftwidth", "sw", IntSetting, &core::Settings::ShiftWidth),
+      row("expandtab", "et", BoolSetting, &core::Settings::ExpandTab),
+      row("autoindent", "ai", BoolSetting, &core::Settings::AutoIndent),
   };
   return rows;
 }

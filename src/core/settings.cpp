@@ -13,6 +13,9 @@ std::string PlusV(const Settings& s) {
       .Field("GutterSize", s.GutterSize)
       .Field("TabSize", s.TabSize)
       .Field("ScrollOff", s.ScrollOff)
+      .Field("ShiftWidth", s.ShiftWidth)
+      .Field("ExpandTab", s.ExpandTab)
+      .Field("AutoIndent", s.AutoIndent)
       .Str();
 }
 

@@ -12,6 +12,12 @@ struct Settings {
   std::int64_t GutterSize = 5;
   std::int64_t TabSize = 2;
   std::int64_t ScrollOff = 8;
+  // The columns > and < shift by (0: the tabstop); whether the tab key
+  // and shifts write spaces only; whether a new line takes the
+  // indentation of the line it was opened from.
+  std::int64_t ShiftWidth = 8;
+  bool ExpandTab = true;
+  bool AutoIndent = false;
 
   bool operator==(const Settings&) const = default;
 };

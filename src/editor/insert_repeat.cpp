@@ -27,11 +27,19 @@ void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
   insertEntry = entry;
 }
 
-void Model::ExitInsertMode() {
+void Model::ExitInsertMode() { endInsert(true); }
+void Model::SuspendInsertMode() { endInsert(false); }
+
+void Model::endInsert(bool stepBack) {
   (void)ActiveWindow();
   if (insertCount > 1) replayInsert();
+  if (block_) {
+    const PendingBlock b = std::move(*block_);
+    block_.reset();
+    applyBlockInsert(b);
+  }
   auto& w = ActiveWindow();
-  if (w.Cursor.Col > 0) w.Cursor.Col -= 1;
+  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
   mode = core::NormalMode;
   insertCount = 0;
   insertKeys.clear();

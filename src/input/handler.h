@@ -61,6 +61,7 @@ class Handler {
   bool tryAccumulateCount(const KeySeq& keys);
   void handleInsertKey(core::Model& m, tui::Key key);
   void handleCommandKey(core::Model& m, tui::Key key);
+  void resumeInsert(core::Model& m);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };

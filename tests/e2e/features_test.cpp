@@ -418,7 +418,7 @@ TEST(CommandBar, LineErrorAndOutput) {
     ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
     ASSERT_TRUE(looks(
-        s, {{kCommandRow, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8}"}},
+        s, {{kCommandRow, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 ShiftWidth:8 ExpandTab:true AutoIndent:false}"}},
         tc));
     // A yanked line shown by the register command.
     s.TypeKeys("yy:reg 0<enter>");
