@@ -417,8 +417,9 @@ TEST(CommandBar, LineErrorAndOutput) {
     s.TypeKeys(":");
     ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
+    // The record is wider than the 80 columns: the bar shows what fits.
     ASSERT_TRUE(looks(
-        s, {{kCommandRow, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 ShiftWidth:8 ExpandTab:true AutoIndent:false}"}},
+        s, {{kCommandRow, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 ShiftWidth:8"}},
         tc));
     // A yanked line shown by the register command.
     s.TypeKeys("yy:reg 0<enter>");
