@@ -354,9 +354,10 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::TextObject) {
-    // No such object there: the operator does nothing.
+    // No such object there: the operator does nothing. Like a selection,
+    // an object begins where its span does (a yank puts the cursor there).
     if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, cursor, false, 1}));
+      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1}));
     }
     return;
   }
