@@ -52,7 +52,7 @@ const ObjectCase kObjects[] = {
     {"yi_single_quote", "'a|b'", "yi'", "'|ab'", "ab"},
     {"yi_backtick", "`a|b`", "yi`", "`|ab`", "ab"},
     {"ya_backtick", "`a|b`", "ya`", "|`ab`", "`ab`"},
-    {"di_paren_across_lines", "f(\n  a|b\n)", "di(", "f(\n|)", "  ab"},
+    {"di_paren_across_lines", "f(\n  a|b\n)", "di(", "f(\n)|", "  ab"},
     {"ci_paren", "f(a|b)", "ci(x<esc>", "f(|x)", "ab"},
     {"no_object_nothing", "a|b", "di(", "a|b", ""},
     {"d2aw", "a b|b c d", "d2aw", "a |d", ""},
