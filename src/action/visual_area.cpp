@@ -29,9 +29,11 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
   if (after) {
     const std::int64_t right = std::max(s.From.Col, s.To.Col);
     const std::string_view line = m.Line(top);
-    // Just past the character at the right edge (a column past the line's
-    // end is one further on).
-    col = right < core::len(line) ? core::NextCharStart(line, core::CharStartAt(line, right)) : right + 1;
+    // Just past the character at the right edge. A right edge at the
+    // line's end (where $ leaves the cursor) appends there; one further
+    // out stands for a blank cell, which A keeps.
+    const std::int64_t n = core::len(line);
+    col = right < n ? core::NextCharStart(line, core::CharStartAt(line, right)) : (right == n ? n : right + 1);
   }
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after});
   return std::nullopt;

@@ -133,6 +133,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t insertCount_() const { return insertCount; }
   const core::LastFindChar& lastFindConst() const { return lastFind_; }
   const std::optional<core::VisualArea>& lastVisualConst() const { return lastVisual_; }
+  bool insertAfterCommandConst() const { return insertAfterCommand_; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
