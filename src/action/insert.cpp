@@ -64,16 +64,18 @@ MaybeError InsertNewline(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
+  std::string next(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(x)));
+  const std::int64_t col = len(next);
   if (x == line.size()) {
-    m.InsertLine(SatAdd(y, 1), "");
+    m.InsertLine(SatAdd(y, 1), std::move(next));
   } else {
-    std::string tail(line.substr(x));
+    next.append(line, x);
     line.resize(x);
     m.SetLine(y, std::move(line));
-    m.InsertLine(SatAdd(y, 1), std::move(tail));
+    m.InsertLine(SatAdd(y, 1), std::move(next));
   }
   m.SetCursorY(SatAdd(y, 1));
-  m.SetCursorX(0);
+  m.SetCursorX(col);
   return std::nullopt;
 }
 
@@ -106,13 +108,26 @@ MaybeError InsertDelete(Model& m, const Params&) {
   return std::nullopt;
 }
 
+std::string TabText(const Settings& s) {
+  if (!s.ExpandTab) return "\t";
+  return std::string(static_cast<std::size_t>(std::max<std::int64_t>(s.TabSize, 0)), ' ');
+}
+
+std::string_view AutoIndentOf(const Settings& s, std::string_view line, std::int64_t limit) {
+  if (!s.AutoIndent) return {};
+  std::size_t n = 0;
+  while (n < line.size() && static_cast<std::int64_t>(n) < limit && (line[n] == ' ' || line[n] == '\t')) ++n;
+  return line.substr(0, n);
+}
+
 MaybeError InsertTab(Model& m, const Params&) {
-  const std::int64_t size = std::max<std::int64_t>(m.Settings().TabSize, 0);
+  const Settings s = m.Settings();
+  const std::int64_t size = s.ExpandTab ? std::max<std::int64_t>(s.TabSize, 0) : 1;
   if (size == 0) return std::nullopt;
   // Checked before the spaces are built: a huge tab size must not try to
   // allocate its text.
   if (!FitsBudget(m, size, 0)) return Error{kBudgetMessage};
-  insertAt(m, m.CursorY(), m.CursorX(), std::string(static_cast<std::size_t>(size), ' '));
+  insertAt(m, m.CursorY(), m.CursorX(), TabText(s));
   return std::nullopt;
 }
 
@@ -128,6 +143,26 @@ MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
   line.erase(n, x - n);
   m.SetLine(y, std::move(line));
   m.SetCursorX(static_cast<std::int64_t>(n));
+  return std::nullopt;
+}
+
+MaybeError InsertDeleteToLineStart(Model& m, const Params&) {
+  const std::int64_t y = m.CursorY();
+  std::string line(m.Line(y));
+  const std::size_t x = at(line, m.CursorX());
+  if (x == 0) {
+    if (y > 0) joinWithPrevious(m, y);
+    return std::nullopt;
+  }
+  line.erase(0, x);
+  m.SetLine(y, std::move(line));
+  m.SetCursorX(0);
+  return std::nullopt;
+}
+
+MaybeError InsertOneCommand(Model& m, const Params&) {
+  m.SuspendInsertMode();
+  m.SetInsertAfterCommand(true);
   return std::nullopt;
 }
 

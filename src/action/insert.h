@@ -1,5 +1,5 @@
 // Insert-mode editing: typed text, enter, backspace, delete, tab, ctrl+w,
-// home and end, and pasted text.
+// ctrl+u, home and end, ctrl+o, and pasted text.
 #pragma once
 
 #include <string>
@@ -22,6 +22,18 @@ MaybeError InsertBackspace(Model& m, const Params& p);
 MaybeError InsertDelete(Model& m, const Params& p);
 MaybeError InsertTab(Model& m, const Params& p);
 MaybeError InsertDeletePreviousWord(Model& m, const Params& p);
+// ctrl+u: the text before the cursor on its line goes; at the line's
+// start the line joins the one above, as backspace does there.
+MaybeError InsertDeleteToLineStart(Model& m, const Params& p);
+// ctrl+o: the insert ends as esc ends it, without stepping back, and the
+// key handler comes back to insert mode after one normal-mode command.
+MaybeError InsertOneCommand(Model& m, const Params& p);
+
+// What the tab key types: tabstop spaces with expandtab, else a tab.
+std::string TabText(const Settings& s);
+// What enter, o and O start a new line with: with autoindent, the
+// leading blanks of line (at most the first limit bytes of it).
+std::string_view AutoIndentOf(const Settings& s, std::string_view line, std::int64_t limit);
 // The cursor to the start of its line, and to its end (after the last
 // character, where typing appends).
 MaybeError InsertHome(Model& m, const Params& p);

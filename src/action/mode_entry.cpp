@@ -1,7 +1,11 @@
 #include "action/mode_entry.h"
 
+#include <limits>
+#include <string>
 
+#include "action/insert.h"
 #include "core/budget.h"
+#include "core/offsets.h"
 
 namespace vell::action {
 
@@ -49,23 +53,36 @@ MaybeError EnterInsertLineEnd(Model& m, const Params& p) {
   return std::nullopt;
 }
 
+namespace {
+
+// With autoindent a new line starts with the cursor line's indentation.
+std::string indentFor(Model& m) {
+  return std::string(AutoIndentOf(m.Settings(), m.Line(m.CursorY()), std::numeric_limits<std::int64_t>::max()));
+}
+
+}  // namespace
+
 MaybeError OpenLineBelow(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
+  std::string indent = indentFor(m);
+  const std::int64_t col = len(indent);
   if (y < m.LineCount()) {
-    m.InsertLine(SatAdd(y, 1), "");
+    m.InsertLine(SatAdd(y, 1), std::move(indent));
   } else {
-    m.InsertLine(m.LineCount(), "");
+    m.InsertLine(m.LineCount(), std::move(indent));
   }
   m.SetCursorY(SatAdd(m.CursorY(), 1));
-  m.SetCursorX(0);
+  m.SetCursorX(col);
   recordAndInsert(m, InsertEntry::OpenBelow, p.Count);
   return std::nullopt;
 }
 
 MaybeError OpenLineAbove(Model& m, const Params& p) {
   // The cursor keeps its line index, which now names the new empty line.
-  m.InsertLine(m.CursorY(), "");
-  m.SetCursorX(0);
+  std::string indent = indentFor(m);
+  const std::int64_t col = len(indent);
+  m.InsertLine(m.CursorY(), std::move(indent));
+  m.SetCursorX(col);
   recordAndInsert(m, InsertEntry::OpenAbove, p.Count);
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "core/budget.h"
 #include "core/offsets.h"
+#include "core/utf8_step.h"
 
 namespace vell::action {
 
@@ -22,6 +23,20 @@ MaybeError DeleteChar(Model& m, const Params& p) {
   if (x < 0 || n <= 0) return std::nullopt;
   line.erase(static_cast<std::size_t>(x), static_cast<std::size_t>(n));
   m.SetLine(y, std::move(line));
+  return std::nullopt;
+}
+
+MaybeError DeleteCharBefore(Model& m, const Params& p) {
+  const std::int64_t y = m.CursorY();
+  std::string line(m.Line(y));
+  const std::int64_t x = std::min(m.CursorX(), len(line));
+  if (x <= 0) return std::nullopt;
+  // A character at a time, so a count costs at most the line's length.
+  std::int64_t from = x;
+  for (std::int64_t i = 0; i < p.Count && from > 0; ++i) from = PrevCharStart(line, from);
+  line.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(x - from));
+  m.SetLine(y, std::move(line));
+  m.SetCursorX(from);
   return std::nullopt;
 }
 

@@ -97,6 +97,9 @@ const std::vector<Setting>& settingsMap() {
       row("incsearch", "is", BoolSetting, &core::Settings::IncSearch),
       row("ignorecase", "ic", BoolSetting, &core::Settings::IgnoreCase),
       row("smartcase", "scs", BoolSetting, &core::Settings::SmartCase),
+      row("shiftwidth", "sw", IntSetting, &core::Settings::ShiftWidth),
+      row("expandtab", "et", BoolSetting, &core::Settings::ExpandTab),
+      row("autoindent", "ai", BoolSetting, &core::Settings::AutoIndent),
   };
   return rows;
 }

@@ -34,6 +34,12 @@ struct Error {
 };
 using MaybeError = std::optional<Error>;
 
+// A failure that shows nothing (f finding no such character, r past the
+// line's end): the command changes nothing, an operator waiting for the
+// motion is dropped, and the command bar is left as it is.
+inline MaybeError QuietFailure() { return Error{}; }
+inline bool IsQuiet(const Error& e) { return e.message.empty(); }
+
 class Model;
 
 // Which command began an insert: the replay of a counted insert opens a
@@ -47,6 +53,34 @@ class EditObserver {
  public:
   virtual ~EditObserver() = default;
   virtual void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) = 0;
+};
+
+// The last f, F, t or T and the character it looked for, which ; and ,
+// repeat. Key is 0 before the first of them.
+struct LastFindChar {
+  char32_t Key = 0;    // 'f', 'F', 't' or 'T'
+  std::string Target;  // one UTF-8 character, or a single byte
+  bool operator==(const LastFindChar&) const = default;
+};
+
+// A visual selection as it stood when its mode ended, which gv selects
+// again.
+struct VisualArea {
+  core::Mode Mode = VisualMode;  // one of the three visual modes
+  Position Anchor;
+  Position Cursor;
+  bool operator==(const VisualArea&) const = default;
+};
+
+// I and A in block visual mode: the insert starts on the block's top line
+// at Col, and when it ends the text typed there goes in at Col on every
+// other line down to Bottom. Pad: lines too short to reach Col get
+// blanks up to it (A); otherwise they are left as they are (I).
+struct BlockInsert {
+  std::int64_t Top = 0;
+  std::int64_t Bottom = 0;
+  std::int64_t Col = 0;
+  bool Pad = false;
 };
 
 class CommandRegistry {
@@ -138,6 +172,26 @@ class Model {
   // Sets the observer of changes (null: none) and gives back the one
   // before; `:g` keeps its marks on their lines through it.
   virtual EditObserver* SetEditObserver(EditObserver* observer) = 0;
+  // Ends the insert as esc does (its repeat, a block's other lines) but
+  // leaves the cursor where it is, for ctrl+o.
+  virtual void SuspendInsertMode() = 0;
+  // Starts an insert of the block's kind (see BlockInsert), in insert mode.
+  virtual void StartBlockInsert(BlockInsert b) = 0;
+
+  // Set by ctrl+o in insert mode: the key handler goes back to insert mode
+  // once the next normal-mode command is done.
+  virtual bool InsertAfterCommand() = 0;
+  virtual void SetInsertAfterCommand(bool on) = 0;
+
+  // The last f, F, t or T, for ; and ,.
+  virtual const LastFindChar& LastFind() = 0;
+  virtual void SetLastFind(LastFindChar f) = 0;
+
+  // The last visual area, kept by the key handler when a visual mode ends;
+  // nothing before the first. Its positions may lie outside the text once
+  // lines are deleted: gv brings them back inside.
+  virtual const std::optional<VisualArea>& LastVisual() = 0;
+  virtual void SetLastVisual(VisualArea a) = 0;
 };
 
 }  // namespace vell::core

@@ -17,6 +17,9 @@ std::string PlusV(const Settings& s) {
       .Field("IncSearch", s.IncSearch)
       .Field("IgnoreCase", s.IgnoreCase)
       .Field("SmartCase", s.SmartCase)
+      .Field("ShiftWidth", s.ShiftWidth)
+      .Field("ExpandTab", s.ExpandTab)
+      .Field("AutoIndent", s.AutoIndent)
       .Str();
 }
 

@@ -19,6 +19,12 @@ struct Settings {
   bool IncSearch = true;
   bool IgnoreCase = false;
   bool SmartCase = false;
+  // The columns > and < shift by (0: the tabstop); whether the tab key
+  // and shifts write spaces only; whether a new line takes the
+  // indentation of the line it was opened from.
+  std::int64_t ShiftWidth = 8;
+  bool ExpandTab = true;
+  bool AutoIndent = false;
 
   bool operator==(const Settings&) const = default;
 };

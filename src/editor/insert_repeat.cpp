@@ -3,6 +3,7 @@
 // built at once where the keys allow (text only; edits around the cursor
 // on one line) and goes key by key otherwise, within a work budget.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +28,19 @@ void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
   insertEntry = entry;
 }
 
-void Model::ExitInsertMode() {
+void Model::ExitInsertMode() { endInsert(true); }
+void Model::SuspendInsertMode() { endInsert(false); }
+
+void Model::endInsert(bool stepBack) {
   (void)ActiveWindow();
   if (insertCount > 1) replayInsert();
+  if (block_) {
+    const PendingBlock b = std::move(*block_);
+    block_.reset();
+    applyBlockInsert(b);
+  }
   auto& w = ActiveWindow();
-  if (w.Cursor.Col > 0) w.Cursor.Col -= 1;
+  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
   mode = core::NormalMode;
   insertCount = 0;
   insertKeys.clear();
@@ -52,6 +61,19 @@ constexpr std::uint32_t kRight = keyValue(tui::NamedKey::Right);
 constexpr std::uint32_t kHome = keyValue(tui::NamedKey::Home);
 constexpr std::uint32_t kEnd = keyValue(tui::NamedKey::End);
 constexpr std::uint32_t kCtrlW = tui::Key(U'w', tui::kCtrl).Value();
+constexpr std::uint32_t kCtrlU = tui::Key(U'u', tui::kCtrl).Value();
+constexpr std::uint32_t kCtrlH = tui::Key(U'h', tui::kCtrl).Value();
+
+// What the tab key types, as a byte count and the byte repeated: tabstop
+// spaces, or one tab character without expandtab.
+struct TabBytes {
+  std::int64_t Count = 0;
+  char Byte = ' ';
+};
+TabBytes tabBytes(const core::Settings& s) {
+  if (!s.ExpandTab) return {1, '\t'};
+  return {std::max<std::int64_t>(0, s.TabSize), ' '};
+}
 
 // The recorded inputs as steps, in order: step(key, text) gets a key with
 // empty text, or text typed (a text key's character, or a run of pasted
@@ -117,7 +139,7 @@ void Model::replayInsert() {
   // Whether a repetition can touch only the cursor line, so that one that
   // leaves it and the cursor unchanged proves every later one a no-op.
   bool lineLocal = !opens;
-  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  const std::int64_t tab = tabBytes(settings).Count;
   forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
     if (!text.empty()) {
       addBytes = SatAdd(addBytes, static_cast<std::int64_t>(text.size()));
@@ -130,6 +152,8 @@ void Model::replayInsert() {
         break;
       case kTab: addBytes = SatAdd(addBytes, tab); break;
       case kBackspace:
+      case kCtrlH:
+      case kCtrlU:
       case kCtrlW:
         // Joins at column 0 change the line count, which the check sees.
         break;
@@ -138,7 +162,11 @@ void Model::replayInsert() {
         break;  // any other key does nothing in insert mode
     }
   });
-  if (!core::FitsBudget(*this, SatMul(addBytes, reps), SatMul(addLines, reps))) {
+  // With autoindent every new line also starts with an indentation,
+  // which is at first the cursor line's.
+  const auto cursorLine = static_cast<std::int64_t>(Line(ActiveWindow().Cursor.Line).size());
+  const std::int64_t indent = settings.AutoIndent ? cursorLine : 0;
+  if (!core::FitsBudget(*this, SatMul(SatAdd(addBytes, SatMul(addLines, indent)), reps), SatMul(addLines, reps))) {
     commandError = core::Error{core::kBudgetMessage};
     return;
   }
@@ -148,6 +176,17 @@ void Model::replayInsert() {
   std::int64_t work = 0;
   for (std::int64_t i = 1; i < insertCount; ++i) {
     auto& w = ActiveWindow();
+    if (settings.AutoIndent && addLines > 0) {
+      // An indentation copied from a line typed in the repetition before
+      // can grow from one repetition to the next (o, a tab, text): each is
+      // checked before it runs, its new lines taken as long as the cursor
+      // line and all it types.
+      const auto longest = SatAdd(static_cast<std::int64_t>(Line(w.Cursor.Line).size()), addBytes);
+      if (!core::FitsBudget(*this, SatAdd(addBytes, SatMul(addLines, longest)), addLines)) {
+        commandError = core::Error{core::kBudgetMessage};
+        break;
+      }
+    }
     const Position before = w.Cursor;
     const std::int64_t countBefore = LineCount();
     const std::int64_t bytesBefore = Bytes();
@@ -156,13 +195,16 @@ void Model::replayInsert() {
     if (lineLocal) lineBefore = Line(before.Line);
 
     if (opens) {
+      std::string lead(
+          action::AutoIndentOf(settings, Line(w.Cursor.Line), std::numeric_limits<std::int64_t>::max()));
+      const auto col = static_cast<std::int64_t>(lead.size());
       if (insertEntry == core::InsertEntry::OpenBelow) {
-        InsertLine(w.Cursor.Line + 1, "");
+        InsertLine(w.Cursor.Line + 1, std::move(lead));
         w.Cursor.Line += 1;
       } else {
-        InsertLine(w.Cursor.Line, "");
+        InsertLine(w.Cursor.Line, std::move(lead));
       }
-      w.Cursor.Col = 0;
+      w.Cursor.Col = col;
     }
     forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
       // What the key costs: a copy of the line it edits, at the least.
@@ -203,7 +245,7 @@ bool Model::replayInLine(std::int64_t reps) {
   std::int64_t y = w.Cursor.Line;
   if (y < 0 || y >= LineCount()) return false;
   std::int64_t x = w.Cursor.Col;
-  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  const TabBytes tab = tabBytes(settings);
   // The line is edited here and written back once at the end; the
   // buffer's copy is stale meanwhile and nothing reads it.
   std::string tail(Line(y));
@@ -238,11 +280,13 @@ bool Model::replayInLine(std::int64_t reps) {
       }
       switch (k.Value()) {
         case kBackspace:
+        case kCtrlH:
+        case kCtrlU:
         case kCtrlW:
           if (!head.empty()) {
-            const std::size_t n = k.Value() == kBackspace
-                                      ? head.size() - 1
-                                      : action::previousWordStart(head, head.size());
+            std::size_t n = 0;  // ctrl+u: back to the line's start
+            if (k.Value() == kBackspace || k.Value() == kCtrlH) n = head.size() - 1;
+            if (k.Value() == kCtrlW) n = action::previousWordStart(head, head.size());
             cut(n);
             x = static_cast<std::int64_t>(n);
           } else if (y > 0) {
@@ -258,9 +302,9 @@ bool Model::replayInLine(std::int64_t reps) {
           }
           break;
         case kTab:
-          if (tab > 0) {
-            head.append(static_cast<std::size_t>(tab), ' ');
-            x = SatAdd(std::max<std::int64_t>(x, 0), tab);
+          if (tab.Count > 0) {
+            head.append(static_cast<std::size_t>(tab.Count), tab.Byte);
+            x = SatAdd(std::max<std::int64_t>(x, 0), tab.Count);
           }
           break;
         default: break;  // the only other keys here do nothing in insert mode
@@ -312,7 +356,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   // Whether any key goes through the text insert, which also moves a
   // negative cursor column to the line start; a tab of size 0 does nothing.
   bool types = false;
-  const std::int64_t tab = std::max<std::int64_t>(0, settings.TabSize);
+  const TabBytes tab = tabBytes(settings);
   bool onlyText = true;
   forEachStep(insertKeys, [&](tui::Key k, std::string_view piece) {
     if (!piece.empty()) {
@@ -322,12 +366,14 @@ bool Model::replayText(std::int64_t reps, bool opens) {
     }
     switch (k.Value()) {
       case kTab:
-        if (tab == 0) return;
-        text.append(static_cast<std::size_t>(tab), ' ');
+        if (tab.Count == 0) return;
+        text.append(static_cast<std::size_t>(tab.Count), tab.Byte);
         types = true;
         return;
       case kEnter:
       case kBackspace:
+      case kCtrlH:
+      case kCtrlU:
       case kCtrlW: onlyText = false; return;
       default:
         if (movesOrDeletesAhead(k)) onlyText = false;
@@ -343,10 +389,18 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   if (opens) {
     // Each repetition opens a line (below the last one opened, or above
     // the cursor line, which keeps its index) and types the text into it.
+    // With autoindent the line opened first holds its indentation and the
+    // text; each later one copies that indentation, the same unless the
+    // text itself starts with blanks, which the key-by-key replay takes.
+    std::string line = text;
+    if (settings.AutoIndent) {
+      if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) return false;
+      line = std::string(Line(y));
+    }
     const bool below = insertEntry == core::InsertEntry::OpenBelow;
-    InsertLines(below ? y + 1 : y, {text}, reps);
+    InsertLines(below ? y + 1 : y, {line}, reps);
     w.Cursor.Line = below ? y + reps : y;
-    w.Cursor.Col = n;
+    w.Cursor.Col = static_cast<std::int64_t>(line.size());
     return true;
   }
   if (!types) return true;  // every repetition would leave everything as it is
@@ -382,6 +436,8 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
       if (auto err = action::InsertTab(*this, {})) commandError = std::move(err);
       return;
     case kCtrlW: (void)action::InsertDeletePreviousWord(*this, {}); return;
+    case kCtrlH: (void)action::InsertBackspace(*this, {}); return;
+    case kCtrlU: (void)action::InsertDeleteToLineStart(*this, {}); return;
     case kHome: (void)action::InsertHome(*this, {}); return;
     case kEnd: (void)action::InsertEnd(*this, {}); return;
     case kUp:

@@ -47,6 +47,26 @@ std::optional<std::string> CheckInvariants(const Model& m) {
       return fmt::format("mode {} is none of the six", static_cast<std::int64_t>(m.mode_()));
   }
 
+  // The last f/t: none yet, or one of the four with one character.
+  const core::LastFindChar& find = m.lastFindConst();
+  if (find.Key != 0) {
+    if (find.Key != U'f' && find.Key != U'F' && find.Key != U't' && find.Key != U'T')
+      return fmt::format("the last find is U+{:04X}, none of f F t T", static_cast<std::uint32_t>(find.Key));
+    if (find.Target.empty() || find.Target.size() > 4)
+      return fmt::format("the last find looks for {} bytes, not one character", find.Target.size());
+  }
+  // The last visual area: a visual mode, positions that are places (the
+  // text may since have shrunk under them; gv brings them back).
+  if (const auto& area = m.lastVisualConst()) {
+    if (!core::IsVisualMode(area->Mode))
+      return fmt::format("the last visual area has mode {}", static_cast<std::int64_t>(area->Mode));
+    if (area->Anchor.Line < 0 || area->Anchor.Col < 0 || area->Cursor.Line < 0 || area->Cursor.Col < 0)
+      return "the last visual area has a negative position";
+  }
+  // ctrl+o waits for a command outside insert mode, never in it.
+  if (m.insertAfterCommandConst() && m.mode_() == core::InsertMode)
+    return "insert mode while still waiting to come back to it after ctrl+o";
+
   const auto names = core::DefaultRegisters();
   if (m.registerCount_() != names.size())
     return fmt::format("{} registers instead of {}", m.registerCount_(), names.size());

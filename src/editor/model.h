@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,15 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys = std::move(keys); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
+  void SuspendInsertMode() override;
+  void StartBlockInsert(core::BlockInsert b) override;
+
+  bool InsertAfterCommand() override { return insertAfterCommand_; }
+  void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
+  const core::LastFindChar& LastFind() override { return lastFind_; }
+  void SetLastFind(core::LastFindChar f) override { lastFind_ = std::move(f); }
+  const std::optional<core::VisualArea>& LastVisual() override { return lastVisual_; }
+  void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
 
   core::SearchState& Search() override { return search_; }
   core::EditObserver* SetEditObserver(core::EditObserver* o) override {
@@ -128,6 +138,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const std::string& commandOutput_() const { return commandOutput; }
   std::int64_t insertCount_() const { return insertCount; }
   const core::SearchState& searchState_() const { return search_; }
+  const core::LastFindChar& lastFindConst() const { return lastFind_; }
+  const std::optional<core::VisualArea>& lastVisualConst() const { return lastVisual_; }
+  bool insertAfterCommandConst() const { return insertAfterCommand_; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
@@ -150,6 +163,17 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Settings settings;
   core::SearchState search_;
   core::EditObserver* editObserver_ = nullptr;
+  bool insertAfterCommand_ = false;
+  core::LastFindChar lastFind_;
+  std::optional<core::VisualArea> lastVisual_;
+  // The block of a block-visual I or A while its insert runs, with the
+  // block's top line as it was when the insert began.
+  struct PendingBlock {
+    core::BlockInsert Block;
+    std::string TopBefore;
+    std::int64_t LinesBefore = 0;
+  };
+  std::optional<PendingBlock> block_;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
@@ -166,6 +190,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::vector<std::unique_ptr<core::Buffer>> buffers;
 
   core::Buffer& buf();
+  void endInsert(bool stepBack);
+  void applyBlockInsert(const PendingBlock& b);
   void replayInsert();
   bool replayText(std::int64_t reps, bool opens);
   bool replayInLine(std::int64_t reps);

@@ -20,8 +20,13 @@ using core::Position;
 
 namespace {
 
+// A quiet failure (no message) leaves the command bar as it is.
 void report(Model& m, core::MaybeError err) {
-  if (err) m.SetCommandError(std::move(err));
+  if (err && !core::IsQuiet(*err)) m.SetCommandError(std::move(err));
+}
+
+core::VisualArea areaOf(Model& m) {
+  return core::VisualArea{m.Mode(), {m.AnchorY(), m.AnchorX()}, {m.CursorY(), m.CursorX()}};
 }
 
 KeySeq single(tui::Key k) {
@@ -55,30 +60,49 @@ void Handler::Reset() {
 }
 
 void Handler::Handle(Model& m, tui::Key key) {
+  const core::Mode before = m.Mode();
   if (key.Is(tui::NamedKey::Esc)) {
     Reset();
-    switch (m.Mode()) {
+    switch (before) {
       case core::InsertMode:
         m.ExitInsertMode();
         return;
       case core::CommandMode:
         handleCommandKey(m, key);
-        return;
+        break;
       default:
+        if (core::IsVisualMode(before)) m.SetLastVisual(areaOf(m));
         m.SetMode(core::NormalMode);
+        break;
+    }
+  } else {
+    switch (before) {
+      case core::InsertMode:
+        handleInsertKey(m, key);
         return;
+      case core::CommandMode:
+        handleCommandKey(m, key);
+        break;
+      default:
+        handleSequence(m, single(key));
+        break;
     }
   }
-  switch (m.Mode()) {
-    case core::InsertMode:
-      handleInsertKey(m, key);
-      break;
-    case core::CommandMode:
-      handleCommandKey(m, key);
-      break;
-    default:
-      handleSequence(m, single(key));
-      break;
+  resumeInsert(m);
+}
+
+// After ctrl+o: once the command is done and the editor is back in normal
+// mode (from a visual mode or the command line too), insert mode again.
+// A command that entered insert mode itself takes the place of the return.
+void Handler::resumeInsert(Model& m) {
+  if (!m.InsertAfterCommand()) return;
+  if (state_ != StateReady || pending_.Size != 0 || awaiting_ != nullptr) return;
+  if (m.Mode() == core::InsertMode) {
+    m.SetInsertAfterCommand(false);
+  } else if (m.Mode() == core::NormalMode) {
+    m.SetInsertAfterCommand(false);
+    m.SetInsertRecording(1, core::InsertEntry::Before);
+    m.SetMode(core::InsertMode);
   }
 }
 
@@ -163,6 +187,7 @@ void Handler::handleSequence(Model& m, const KeySeq& keys) {
   const bool afterOperator = state_ == StateOperatorPending || state_ == StateMotionCount;
   auto lookup = [&](const KeySeq& s) -> const Row* {
     if (afterOperator) {
+      if (operator_ != nullptr && currentKeymap_->IsDoubled(*operator_, operatorKeys_, s)) return operator_;
       if (const Row* row = OperatorPendingKeymap().Lookup(s)) return row;
     }
     return currentKeymap_->Lookup(s);
@@ -264,11 +289,19 @@ void Handler::dispatch(Model& m, const Row& row, const KeySeq& seq, char32_t arg
 }
 
 void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const core::Params& p) {
+  // A row that ends a visual mode leaves the selection as it was before
+  // the row ran as the last visual area, for gv.
+  const bool visual = core::IsVisualMode(m.Mode());
+  const core::VisualArea area = areaOf(m);
+  auto keepArea = [&] {
+    if (visual && !core::IsVisualMode(m.Mode())) m.SetLastVisual(area);
+  };
   switch (row.Kind) {
     case RowKind::Motion:
     case RowKind::Action:
       Reset();
       report(m, row.Run(m, p));
+      keepArea();
       return;
     case RowKind::TextObject:
       // Only the visual modes bind text objects outside an operator.
@@ -283,12 +316,14 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
     case RowKind::Operator:
       if (core::IsVisualMode(m.Mode())) {
         // The operator acts on the selection at once; a count typed before
-        // it has nothing to count.
+        // it is the operator's own (3> shifts three times).
+        const std::int64_t count = effectiveCount();
         Reset();
         const core::Span sel = core::VisualSpan(m);
-        report(m, row.Operate(m, operator_::Target{sel, sel.From, false, 1}));
+        report(m, row.Operate(m, operator_::Target{sel, sel.From, false, count}));
         // The change operator leaves the editor in insert mode.
         if (m.Mode() != core::InsertMode) m.SetMode(core::NormalMode);
+        keepArea();
         return;
       }
       operator_ = &row;
@@ -301,7 +336,8 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
 void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, core::Params p) {
   const std::int64_t n = effectiveCount();
   const Row* op = operator_;
-  const bool doubled = row.Kind == RowKind::Operator && seq == operatorKeys_;
+  const bool doubled = row.Kind == RowKind::Operator && op != nullptr && currentKeymap_ != nullptr &&
+                       &row == op && currentKeymap_->IsDoubled(*op, operatorKeys_, seq);
   Reset();
   if (op == nullptr) return;
   const Position cursor{m.CursorY(), m.CursorX()};
@@ -310,12 +346,18 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::Motion) {
-    // The motion's own error is not the operator's: the span is where it
-    // left the cursor.
+    // The span is where the motion left the cursor; a motion that fails
+    // (f finding nothing) takes the operator with it.
     if (!row.Counted) p.Count = 1;
-    (void)row.Run(m, p);
+    if (auto err = row.Run(m, p)) {
+      report(m, std::move(err));
+      return;
+    }
     const Position end{m.CursorY(), m.CursorX()};
-    report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, row.Type)));
+    core::MotionType type = row.Type;
+    if (row.Rule == TypeRule::InclusiveForward && core::Before(cursor, end)) type = core::CharwiseInclusive;
+    if (row.Rule == TypeRule::LinewiseCounted && p.CountGiven) type = core::Linewise;
+    report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, type)));
     return;
   }
   if (row.Kind == RowKind::Prompt) {
@@ -325,9 +367,10 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::TextObject) {
-    // No such object there: the operator does nothing.
+    // No such object there: the operator does nothing. Like a selection,
+    // an object begins where its span does (a yank puts the cursor there).
     if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, cursor, false, 1}));
+      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1}));
     }
     return;
   }

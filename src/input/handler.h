@@ -70,6 +70,7 @@ class Handler {
   void handleInsertKey(core::Model& m, tui::Key key);
   void handleCommandKey(core::Model& m, tui::Key key);
   void handleSearchKey(core::Model& m, tui::Key key);
+  void resumeInsert(core::Model& m);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
 };

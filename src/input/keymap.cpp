@@ -4,22 +4,35 @@
 #include <string>
 #include <variant>
 
+#include "action/case_toggle.h"
+#include "action/char_replace.h"
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
+#include "action/line_join.h"
 #include "action/mode_entry.h"
 #include "action/normal_change.h"
+#include "action/number_add.h"
 #include "action/put.h"
 #include "command/line_commands.h"
+#include "action/visual_area.h"
 #include "command/registry.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
+#include "motion/bracket.h"
 #include "motion/cmdline_cursor.h"
+#include "motion/find_char.h"
 #include "motion/jump.h"
+#include "motion/line_pos.h"
 #include "motion/object.h"
 #include "motion/search.h"
+#include "motion/paragraph.h"
+#include "motion/screen.h"
 #include "motion/word.h"
+#include "motion/word_back.h"
 #include "operator/change.h"
 #include "operator/delete.h"
+#include "operator/letter_case.h"
+#include "operator/shift.h"
 #include "operator/yank.h"
 #include "tui/notation.h"
 
@@ -57,8 +70,19 @@ constexpr Row motion(std::string_view keys, CommandFn f, core::MotionType t, boo
 constexpr Row action(std::string_view keys, CommandFn f, bool counted) {
   return Row{keys, RowKind::Action, f, nullptr, CharwiseExclusive, counted};
 }
-constexpr Row op(std::string_view keys, operator_::OperatorFn f) {
-  return Row{keys, RowKind::Operator, nullptr, f, CharwiseExclusive, false};
+constexpr Row op(std::string_view keys, operator_::OperatorFn f, std::string_view doubled = {}) {
+  Row r{keys, RowKind::Operator, nullptr, f, CharwiseExclusive, false};
+  r.Doubled = doubled;
+  return r;
+}
+// A motion or action that takes the next key as its argument (f x, r x).
+constexpr Row withChar(Row r) {
+  r.TakesChar = true;
+  return r;
+}
+constexpr Row withRule(Row r, TypeRule rule) {
+  r.Rule = rule;
+  return r;
 }
 constexpr Row prompt(std::string_view keys, CommandFn f) {
   return Row{keys, RowKind::Prompt, f, nullptr, CharwiseExclusive, true};
@@ -98,6 +122,37 @@ constexpr Row kMotions[] = {
     motion("#", motion::SearchWordBackward, CharwiseExclusive, true),
     prompt("/", OpenSearchForward),
     prompt("?", OpenSearchBackward),
+    motion("B", motion::MoveBackwardWORD, CharwiseExclusive, true),
+    motion("ge", motion::MoveBackwardWordEnd, CharwiseInclusive, true),
+    motion("gE", motion::MoveBackwardWORDEnd, CharwiseInclusive, true),
+    motion("g_", motion::MoveToLastNonBlank, CharwiseInclusive, true),
+    motion("+", motion::MoveDownFirstNonBlank, Linewise, true),
+    motion("<enter>", motion::MoveDownFirstNonBlank, Linewise, true),
+    motion("-", motion::MoveUpFirstNonBlank, Linewise, true),
+    withChar(motion("f", motion::FindForward, CharwiseInclusive, true)),
+    withChar(motion("F", motion::FindBackward, CharwiseExclusive, true)),
+    withChar(motion("t", motion::TillForward, CharwiseInclusive, true)),
+    withChar(motion("T", motion::TillBackward, CharwiseExclusive, true)),
+    withRule(motion(";", motion::RepeatFind, CharwiseExclusive, true), TypeRule::InclusiveForward),
+    withRule(motion(",", motion::RepeatFindReversed, CharwiseExclusive, true), TypeRule::InclusiveForward),
+    withRule(motion("%", motion::MoveToMatch, CharwiseInclusive, true), TypeRule::LinewiseCounted),
+    motion("}", motion::MoveParagraphForward, CharwiseExclusive, true),
+    motion("{", motion::MoveParagraphBackward, CharwiseExclusive, true),
+    motion("H", motion::MoveToScreenTop, Linewise, true),
+    motion("M", motion::MoveToScreenMiddle, Linewise, false),
+    motion("L", motion::MoveToScreenBottom, Linewise, true),
+    motion("<ctrl+f>", motion::PageDown, Linewise, true),
+    motion("<ctrl+b>", motion::PageUp, Linewise, true),
+};
+
+// Scrolling the view, in normal and visual mode; after an operator they
+// are no motion and cancel it.
+constexpr Row kView[] = {
+    action("<ctrl+e>", motion::ScrollLinesDown, true),
+    action("<ctrl+y>", motion::ScrollLinesUp, true),
+    action("zt", motion::ScrollCursorToTop, true),
+    action("zz", motion::ScrollCursorToMiddle, true),
+    action("zb", motion::ScrollCursorToBottom, true),
 };
 
 constexpr Row kNormal[] = {
@@ -124,6 +179,20 @@ constexpr Row kNormal[] = {
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
+    op("g~", operator_::SwapCase, "~"),
+    op("gu", operator_::Lowercase, "u"),
+    op("gU", operator_::Uppercase, "U"),
+    op(">", operator_::ShiftRight),
+    op("<lt>", operator_::ShiftLeft),
+    action("J", action::JoinLinesSpaced, true),
+    action("gJ", action::JoinLinesPlain, true),
+    withChar(action("r", action::ReplaceChar, true)),
+    action("~", action::ToggleCaseForward, true),
+    action("X", action::DeleteCharBefore, true),
+    action("Y", operator_::YankLines, true),
+    action("<ctrl+a>", action::IncrementNumber, true),
+    action("<ctrl+x>", action::DecrementNumber, true),
+    action("gv", action::ReselectVisual, false),
 };
 
 // Text objects, after an operator and in the visual modes.
@@ -139,6 +208,18 @@ constexpr Row kVisual[] = {
     op("c", operator_::Change),
     action("p", action::PutOverSelection, true),
     action(":", EnterCommandModeFromVisual, false),
+    op("~", operator_::SwapCase),
+    op("u", operator_::Lowercase),
+    op("U", operator_::Uppercase),
+    op(">", operator_::ShiftRight),
+    op("<lt>", operator_::ShiftLeft),
+    action("J", action::JoinSelectionSpaced, false),
+    action("gJ", action::JoinSelectionPlain, false),
+    withChar(action("r", action::ReplaceSelection, false)),
+    action("o", action::SwapVisualEnds, false),
+    action("gv", action::ReselectVisual, false),
+    action("I", action::BlockInsertBefore, false),
+    action("A", action::BlockInsertAfter, false),
 };
 
 // Insert mode and the command line run their rows with no count.
@@ -154,6 +235,9 @@ constexpr Row kInsert[] = {
     action("<delete>", action::InsertDelete, false),
     action("<tab>", action::InsertTab, false),
     action("<ctrl+w>", action::InsertDeletePreviousWord, false),
+    action("<ctrl+u>", action::InsertDeleteToLineStart, false),
+    action("<ctrl+h>", action::InsertBackspace, false),
+    action("<ctrl+o>", action::InsertOneCommand, false),
 };
 
 constexpr Row kCommand[] = {
@@ -191,6 +275,7 @@ Keymap::Keymap(std::initializer_list<std::span<const Row>> tables) {
       if (!rows_.emplace(seq, &row).second) {
         throw std::logic_error("keymap binds the same keys twice: " + std::string(row.Keys));
       }
+      if (!row.Doubled.empty()) doubled_.emplace(&row, parse(row.Doubled));
       KeySeq prefix;
       for (std::size_t i = 0; i + 1 < seq.Size; ++i) {
         prefix.Push(seq.Keys[i]);
@@ -207,12 +292,18 @@ const Row* Keymap::Lookup(const KeySeq& seq) const {
 
 bool Keymap::HasPrefix(const KeySeq& seq) const { return prefixes_.count(seq) != 0; }
 
+bool Keymap::IsDoubled(const Row& op, const KeySeq& opKeys, const KeySeq& seq) const {
+  if (seq == opKeys) return true;
+  auto it = doubled_.find(&op);
+  return it != doubled_.end() && it->second == seq;
+}
+
 const Keymap& NormalKeymap() {
-  static const Keymap k{kMotions, kNormal};
+  static const Keymap k{kMotions, kView, kNormal};
   return k;
 }
 const Keymap& VisualKeymap() {
-  static const Keymap k{kMotions, kVisual, kObjects};
+  static const Keymap k{kMotions, kView, kVisual, kObjects};
   return k;
 }
 const Keymap& OperatorPendingKeymap() {

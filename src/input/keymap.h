@@ -39,6 +39,13 @@ struct KeySeqHash {
 // until then.
 enum class RowKind { Motion, Action, Operator, TextObject, Prompt };
 
+// How a motion's span type is decided when it does not stay the row's Type.
+enum class TypeRule {
+  Fixed,             // always Type
+  InclusiveForward,  // ; and ,: inclusive when the motion went forward (as f and t)
+  LinewiseCounted,   // %: linewise with a count (N%)
+};
+
 // A motion or an action: reads the count and arguments from Params and
 // gives back what went wrong, if anything.
 using CommandFn = core::MaybeError (*)(core::Model& m, const core::Params& p);
@@ -61,6 +68,11 @@ struct Row {
   bool TakesChar = false;
   ObjectFn Select = nullptr;  // text objects
   bool Inner = false;         // text objects: i rather than a
+  TypeRule Rule = TypeRule::Fixed;  // motions
+  // Operators: the keys that, typed after the operator's own, make it
+  // act on whole lines besides the operator's keys again (the ~ of g~~);
+  // empty when only the operator's keys do (dd).
+  std::string_view Doubled = {};
 };
 
 class Keymap {
@@ -73,12 +85,16 @@ class Keymap {
   const Row* Lookup(const KeySeq& seq) const;
   // True when a bound sequence is strictly longer than seq and starts with it.
   bool HasPrefix(const KeySeq& seq) const;
+  // Whether seq is the doubled form of the operator row op: its own keys,
+  // or its Doubled keys.
+  bool IsDoubled(const Row& op, const KeySeq& opKeys, const KeySeq& seq) const;
   // Every row, for tests and listings.
   const std::unordered_map<KeySeq, const Row*, KeySeqHash>& Rows() const { return rows_; }
 
  private:
   std::unordered_map<KeySeq, const Row*, KeySeqHash> rows_;
   std::unordered_set<KeySeq, KeySeqHash> prefixes_;
+  std::unordered_map<const Row*, KeySeq> doubled_;
 };
 
 // The four keymaps, built once, and the rows that only follow an operator

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include "core/model_lines.h"
+#include "motion/line_pos.h"
 
 namespace vell::motion {
 
@@ -70,6 +72,23 @@ std::optional<std::int64_t> LineAtPercent(std::int64_t lineCount, std::int64_t p
   const std::int64_t whole = lineCount / 100 * percent;
   const std::int64_t rest = (lineCount % 100 * percent + 99) / 100;
   return std::clamp<std::int64_t>(whole + rest, 1, lineCount) - 1;
+}
+
+
+core::MaybeError MoveToMatch(core::Model& m, const core::Params& p) {
+  if (p.CountGiven) {
+    const auto line = LineAtPercent(m.LineCount(), p.Count);
+    if (!line) return core::QuietFailure();
+    m.SetCursorY(*line);
+    m.SetCursorX(FirstNonBlank(m.Line(*line)));
+    return std::nullopt;
+  }
+  const core::ModelLines lines(m);
+  const auto to = MatchBracket(lines, {m.CursorY(), m.CursorX()});
+  if (!to) return core::QuietFailure();
+  m.SetCursorY(to->Line);
+  m.SetCursorX(to->Col);
+  return std::nullopt;
 }
 
 }  // namespace vell::motion

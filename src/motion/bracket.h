@@ -7,6 +7,8 @@
 
 #include "core/line_source.h"
 #include "core/position.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
@@ -23,5 +25,10 @@ std::optional<core::Position> MatchBracket(const core::LineSource& text, core::P
 // line's first non-blank (FirstNonBlank in motion/line_pos.h); the motion
 // is linewise.
 std::optional<std::int64_t> LineAtPercent(std::int64_t lineCount, std::int64_t percent);
+
+// %: to the matching bracket; with a count, to the first non-blank of
+// the line at that percent of the buffer. Fails quietly where there is
+// no bracket or no such line.
+core::MaybeError MoveToMatch(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

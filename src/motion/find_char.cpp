@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/utf8_step.h"
+#include "tui/utf8.h"
 
 namespace vell::motion {
 
@@ -68,5 +69,64 @@ std::optional<std::int64_t> RepeatFindChar(std::string_view line, std::int64_t c
   const FindKind kind = reverse ? Reversed(last.Kind) : last.Kind;
   return FindChar(line, col, kind, last.Target, count, true);
 }
+
+
+// ---- bound to keys ---------------------------------------------------------
+
+namespace {
+
+char32_t keyOf(FindKind kind) {
+  switch (kind) {
+    case FindKind::To: return U'f';
+    case FindKind::ToBack: return U'F';
+    case FindKind::Till: return U't';
+    case FindKind::TillBack: return U'T';
+  }
+  return 0;
+}
+
+std::optional<FindKind> kindOf(char32_t key) {
+  switch (key) {
+    case U'f': return FindKind::To;
+    case U'F': return FindKind::ToBack;
+    case U't': return FindKind::Till;
+    case U'T': return FindKind::TillBack;
+    default: return std::nullopt;
+  }
+}
+
+core::MaybeError land(core::Model& m, std::optional<std::int64_t> col) {
+  if (!col) return core::QuietFailure();
+  m.SetCursorX(*col);
+  return std::nullopt;
+}
+
+// The search is kept even when it finds nothing, as ; then tries it again.
+core::MaybeError find(core::Model& m, const core::Params& p, FindKind kind) {
+  // Enter (a line break) and anything that is no character are never on
+  // a line.
+  if (p.Char == 0 || p.Char == U'\r' || p.Char == U'\n' || p.Char > 0x10ffff) return core::QuietFailure();
+  std::string target;
+  tui::utf8::Encode(p.Char, target);
+  m.SetLastFind(core::LastFindChar{keyOf(kind), target});
+  return land(m, FindChar(m.Line(m.CursorY()), m.CursorX(), kind, target, p.Count));
+}
+
+core::MaybeError repeat(core::Model& m, const core::Params& p, bool reverse) {
+  const core::LastFindChar& last = m.LastFind();
+  const auto kind = kindOf(last.Key);
+  if (!kind) return core::QuietFailure();
+  const FindCharSearch search{*kind, last.Target};
+  return land(m, RepeatFindChar(m.Line(m.CursorY()), m.CursorX(), search, reverse, p.Count));
+}
+
+}  // namespace
+
+core::MaybeError FindForward(core::Model& m, const core::Params& p) { return find(m, p, FindKind::To); }
+core::MaybeError FindBackward(core::Model& m, const core::Params& p) { return find(m, p, FindKind::ToBack); }
+core::MaybeError TillForward(core::Model& m, const core::Params& p) { return find(m, p, FindKind::Till); }
+core::MaybeError TillBackward(core::Model& m, const core::Params& p) { return find(m, p, FindKind::TillBack); }
+core::MaybeError RepeatFind(core::Model& m, const core::Params& p) { return repeat(m, p, false); }
+core::MaybeError RepeatFindReversed(core::Model& m, const core::Params& p) { return repeat(m, p, true); }
 
 }  // namespace vell::motion

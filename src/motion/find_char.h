@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/model.h"
+#include "core/params.h"
+
 namespace vell::motion {
 
 enum class FindKind {
@@ -47,5 +50,15 @@ std::optional<std::int64_t> FindChar(std::string_view line, std::int64_t col, Fi
 std::optional<std::int64_t> RepeatFindChar(std::string_view line, std::int64_t col,
                                            const FindCharSearch& last, bool reverse,
                                            std::int64_t count);
+
+// As bound to keys: f, F, t and T with the character in p.Char (kept on
+// the model for ; and ,), and ; and , themselves, each p.Count times. A
+// search that finds nothing fails quietly and leaves the cursor.
+core::MaybeError FindForward(core::Model& m, const core::Params& p);
+core::MaybeError FindBackward(core::Model& m, const core::Params& p);
+core::MaybeError TillForward(core::Model& m, const core::Params& p);
+core::MaybeError TillBackward(core::Model& m, const core::Params& p);
+core::MaybeError RepeatFind(core::Model& m, const core::Params& p);
+core::MaybeError RepeatFindReversed(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -4,6 +4,7 @@
 
 #include "core/utf8_step.h"
 #include "core/word_class.h"
+#include "core/model_lines.h"
 
 namespace vell::motion {
 
@@ -56,6 +57,33 @@ std::optional<core::Position> LineUpFirstNonBlank(const core::LineSource& text, 
   if (y0 <= 0) return std::nullopt;
   const std::int64_t y = y0 - std::min(std::max<std::int64_t>(count, 1), y0);
   return core::Position{y, FirstNonBlank(text.Line(y))};
+}
+
+
+namespace {
+
+core::MaybeError moveTo(core::Model& m, std::optional<core::Position> to) {
+  if (!to) return core::QuietFailure();
+  m.SetCursorY(to->Line);
+  m.SetCursorX(to->Col);
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::MaybeError MoveToLastNonBlank(core::Model& m, const core::Params& p) {
+  const core::ModelLines lines(m);
+  return moveTo(m, LastNonBlank(lines, {m.CursorY(), m.CursorX()}, p.Count));
+}
+
+core::MaybeError MoveDownFirstNonBlank(core::Model& m, const core::Params& p) {
+  const core::ModelLines lines(m);
+  return moveTo(m, LineDownFirstNonBlank(lines, {m.CursorY(), m.CursorX()}, p.Count));
+}
+
+core::MaybeError MoveUpFirstNonBlank(core::Model& m, const core::Params& p) {
+  const core::ModelLines lines(m);
+  return moveTo(m, LineUpFirstNonBlank(lines, {m.CursorY(), m.CursorX()}, p.Count));
 }
 
 }  // namespace vell::motion

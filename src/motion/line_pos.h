@@ -7,6 +7,8 @@
 
 #include "core/line_source.h"
 #include "core/position.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
@@ -26,5 +28,11 @@ std::optional<core::Position> LineDownFirstNonBlank(const core::LineSource& text
                                                     std::int64_t count);
 std::optional<core::Position> LineUpFirstNonBlank(const core::LineSource& text, core::Position cursor,
                                                   std::int64_t count);
+
+// g_, + (and enter) and -, with p.Count; + and - fail quietly where
+// there is no line to go to.
+core::MaybeError MoveToLastNonBlank(core::Model& m, const core::Params& p);
+core::MaybeError MoveDownFirstNonBlank(core::Model& m, const core::Params& p);
+core::MaybeError MoveUpFirstNonBlank(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -1,6 +1,7 @@
 #include "motion/paragraph.h"
 
 #include <algorithm>
+#include "core/model_lines.h"
 
 namespace vell::motion {
 
@@ -36,6 +37,28 @@ core::Position ParagraphBackward(const core::LineSource& text, core::Position cu
     while (y > 0 && !isEmpty(text, y)) --y;
   }
   return {y, 0};
+}
+
+
+namespace {
+
+core::MaybeError moveTo(core::Model& m, core::Position to) {
+  m.SetCursorY(to.Line);
+  m.SetCursorX(to.Col);
+  m.ClampCursorX();
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::MaybeError MoveParagraphForward(core::Model& m, const core::Params& p) {
+  const core::ModelLines lines(m);
+  return moveTo(m, ParagraphForward(lines, {m.CursorY(), m.CursorX()}, p.Count));
+}
+
+core::MaybeError MoveParagraphBackward(core::Model& m, const core::Params& p) {
+  const core::ModelLines lines(m);
+  return moveTo(m, ParagraphBackward(lines, {m.CursorY(), m.CursorX()}, p.Count));
 }
 
 }  // namespace vell::motion

@@ -5,6 +5,8 @@
 
 #include "core/line_source.h"
 #include "core/position.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
@@ -17,5 +19,9 @@ namespace vell::motion {
 // the paragraph text objects are looser. The motions are exclusive.
 core::Position ParagraphForward(const core::LineSource& text, core::Position cursor, std::int64_t count);
 core::Position ParagraphBackward(const core::LineSource& text, core::Position cursor, std::int64_t count);
+
+// } and {, p.Count times.
+core::MaybeError MoveParagraphForward(core::Model& m, const core::Params& p);
+core::MaybeError MoveParagraphBackward(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "motion/line_pos.h"
 
 namespace vell::motion {
 
@@ -107,6 +108,81 @@ ViewPlace Reposition(const View& view, std::int64_t cursorLine, ViewAnchor ancho
   }
   top = std::clamp<std::int64_t>(top, 0, cursor);
   return ViewPlace{cursor, top};
+}
+
+
+// ---- bound to keys ---------------------------------------------------------
+
+namespace {
+
+View viewOf(core::Model& m) {
+  return View{m.ScrollY(), m.ViewPortH(), m.LineCount(), m.Settings().ScrollOff};
+}
+
+// H, M and L land on the line's first non-blank.
+core::MaybeError toLine(core::Model& m, std::int64_t line) {
+  m.SetCursorY(line);
+  m.SetCursorX(FirstNonBlank(m.Line(line)));
+  return std::nullopt;
+}
+
+// A page lands on the first non-blank of a new cursor line; a scroll by
+// lines keeps the column.
+core::MaybeError place(core::Model& m, std::optional<ViewPlace> to, bool firstNonBlank) {
+  if (!to) return core::QuietFailure();
+  m.SetScrollY(to->Top);
+  if (to->CursorLine != m.CursorY()) {
+    m.SetCursorY(to->CursorLine);
+    if (firstNonBlank) m.SetCursorX(FirstNonBlank(m.Line(to->CursorLine)));
+  }
+  m.ClampCursorX();
+  return std::nullopt;
+}
+
+core::MaybeError reposition(core::Model& m, const core::Params& p, ViewAnchor anchor) {
+  std::int64_t line = m.CursorY();
+  if (p.CountGiven) line = std::clamp<std::int64_t>(satAdd(p.Count, -1), 0, std::max<std::int64_t>(m.LineCount() - 1, 0));
+  const ViewPlace to = Reposition(viewOf(m), line, anchor);
+  if (to.CursorLine != m.CursorY()) {
+    m.SetCursorY(to.CursorLine);
+    m.SetCursorX(FirstNonBlank(m.Line(to.CursorLine)));
+  }
+  m.SetScrollY(to.Top);
+  m.ClampCursorX();
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::MaybeError MoveToScreenTop(core::Model& m, const core::Params& p) {
+  return toLine(m, ScreenTopLine(viewOf(m), p.Count));
+}
+core::MaybeError MoveToScreenMiddle(core::Model& m, const core::Params&) {
+  return toLine(m, ScreenMiddleLine(viewOf(m)));
+}
+core::MaybeError MoveToScreenBottom(core::Model& m, const core::Params& p) {
+  return toLine(m, ScreenBottomLine(viewOf(m), p.Count));
+}
+core::MaybeError PageDown(core::Model& m, const core::Params& p) {
+  return place(m, PageForward(viewOf(m), m.CursorY(), p.Count), true);
+}
+core::MaybeError PageUp(core::Model& m, const core::Params& p) {
+  return place(m, PageBackward(viewOf(m), m.CursorY(), p.Count), true);
+}
+core::MaybeError ScrollLinesDown(core::Model& m, const core::Params& p) {
+  return place(m, ScrollView(viewOf(m), m.CursorY(), std::max<std::int64_t>(p.Count, 1)), false);
+}
+core::MaybeError ScrollLinesUp(core::Model& m, const core::Params& p) {
+  return place(m, ScrollView(viewOf(m), m.CursorY(), -std::max<std::int64_t>(p.Count, 1)), false);
+}
+core::MaybeError ScrollCursorToTop(core::Model& m, const core::Params& p) {
+  return reposition(m, p, ViewAnchor::Top);
+}
+core::MaybeError ScrollCursorToMiddle(core::Model& m, const core::Params& p) {
+  return reposition(m, p, ViewAnchor::Middle);
+}
+core::MaybeError ScrollCursorToBottom(core::Model& m, const core::Params& p) {
+  return reposition(m, p, ViewAnchor::Bottom);
 }
 
 }  // namespace vell::motion

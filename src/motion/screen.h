@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/model.h"
+#include "core/params.h"
+
 namespace vell::motion {
 
 // The window onto the buffer: Top is the first buffer line shown, Height
@@ -57,5 +60,21 @@ ViewPlace ScrollView(const View& view, std::int64_t cursorLine, std::int64_t lin
 // number) is the caller's: pass that line as cursorLine.
 enum class ViewAnchor { Top, Middle, Bottom };
 ViewPlace Reposition(const View& view, std::int64_t cursorLine, ViewAnchor anchor);
+
+// As bound to keys, over the active window (its scroll position, text
+// rows and the scrolloff setting): H, M and L (with p.Count for H and L);
+// ctrl+f and ctrl+b (p.Count pages; failing quietly where the view cannot
+// move); ctrl+e and ctrl+y (p.Count lines); zt, zz and zb (a count given
+// names the line, from 1).
+core::MaybeError MoveToScreenTop(core::Model& m, const core::Params& p);
+core::MaybeError MoveToScreenMiddle(core::Model& m, const core::Params& p);
+core::MaybeError MoveToScreenBottom(core::Model& m, const core::Params& p);
+core::MaybeError PageDown(core::Model& m, const core::Params& p);
+core::MaybeError PageUp(core::Model& m, const core::Params& p);
+core::MaybeError ScrollLinesDown(core::Model& m, const core::Params& p);
+core::MaybeError ScrollLinesUp(core::Model& m, const core::Params& p);
+core::MaybeError ScrollCursorToTop(core::Model& m, const core::Params& p);
+core::MaybeError ScrollCursorToMiddle(core::Model& m, const core::Params& p);
+core::MaybeError ScrollCursorToBottom(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -6,6 +6,7 @@
 
 #include "core/utf8_step.h"
 #include "core/word_class.h"
+#include "core/model_lines.h"
 
 namespace vell::motion {
 
@@ -77,5 +78,25 @@ Position BackWordEnd(const core::LineSource& text, Position cursor, std::int64_t
 Position BackWORDEnd(const core::LineSource& text, Position cursor, std::int64_t count) {
   return walkBack(text, cursor, count, true, true);
 }
+
+
+namespace {
+
+using BackFn = core::Position (*)(const core::LineSource&, core::Position, std::int64_t);
+
+core::MaybeError moveBack(core::Model& m, const core::Params& p, BackFn f) {
+  const core::ModelLines lines(m);
+  const core::Position to = f(lines, {m.CursorY(), m.CursorX()}, p.Count);
+  m.SetCursorY(to.Line);
+  m.SetCursorX(to.Col);
+  m.ClampCursorX();
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::MaybeError MoveBackwardWORD(core::Model& m, const core::Params& p) { return moveBack(m, p, BackWORDStart); }
+core::MaybeError MoveBackwardWordEnd(core::Model& m, const core::Params& p) { return moveBack(m, p, BackWordEnd); }
+core::MaybeError MoveBackwardWORDEnd(core::Model& m, const core::Params& p) { return moveBack(m, p, BackWORDEnd); }
 
 }  // namespace vell::motion

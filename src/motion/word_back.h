@@ -6,6 +6,8 @@
 
 #include "core/line_source.h"
 #include "core/position.h"
+#include "core/model.h"
+#include "core/params.h"
 
 namespace vell::motion {
 
@@ -16,5 +18,10 @@ namespace vell::motion {
 core::Position BackWORDStart(const core::LineSource& text, core::Position cursor, std::int64_t count);
 core::Position BackWordEnd(const core::LineSource& text, core::Position cursor, std::int64_t count);
 core::Position BackWORDEnd(const core::LineSource& text, core::Position cursor, std::int64_t count);
+
+// B, ge and gE, p.Count times.
+core::MaybeError MoveBackwardWORD(core::Model& m, const core::Params& p);
+core::MaybeError MoveBackwardWordEnd(core::Model& m, const core::Params& p);
+core::MaybeError MoveBackwardWORDEnd(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

@@ -55,4 +55,8 @@ core::MaybeError Yank(Model& m, const Target& t) {
   return err;
 }
 
+core::MaybeError YankLines(Model& m, const core::Params& p) {
+  return Yank(m, Target::DoubledAt({m.CursorY(), m.CursorX()}, p.Count));
+}
+
 }  // namespace vell::operator_

@@ -417,9 +417,10 @@ TEST(CommandBar, LineErrorAndOutput) {
     s.TypeKeys(":");
     ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
+    // The record is wider than the 80 columns: the bar shows what fits.
     ASSERT_TRUE(looks(
         s, {{kCommandRow, std::string("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 "
-                                      "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false}")
+                                      "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}")
                               .substr(0, 80)}},
         tc));
     // A yanked line shown by the register command.

@@ -51,7 +51,8 @@ const char* const kErrorFormats[] = {
     "Could not find register '%c'.",
 };
 const char* const kOutputFormats[] = {
-    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t SmartCase:%t}",
+    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t "
+    "SmartCase:%t ShiftWidth:%d ExpandTab:%t AutoIndent:%t}",
     "Type: %d Name: \"%c Content: %s",
 };
 
@@ -111,7 +112,7 @@ const Spelling kCommands[] = {
     {"regist", Cmd::Register}, {"registe", Cmd::Register}, {"register", Cmd::Register},
 };
 
-enum class Opt { None, Number, RelativeNumber, TabStop, ScrollOff };
+enum class Opt { None, Number, RelativeNumber, TabStop, ScrollOff, ShiftWidth, ExpandTab, AutoIndent };
 
 struct OptSpelling {
   const char* text;
@@ -133,6 +134,17 @@ const OptSpelling kOptions[] = {
     {"scr", Opt::ScrollOff}, {"scro", Opt::ScrollOff},  {"scrol", Opt::ScrollOff},
     {"scroll", Opt::ScrollOff}, {"scrollo", Opt::ScrollOff}, {"scrollof", Opt::ScrollOff},
     {"scrolloff", Opt::ScrollOff},
+    {"sw", Opt::ShiftWidth}, {"sh", Opt::ShiftWidth}, {"shi", Opt::ShiftWidth},
+    {"shif", Opt::ShiftWidth}, {"shift", Opt::ShiftWidth}, {"shiftw", Opt::ShiftWidth},
+    {"shiftwi", Opt::ShiftWidth}, {"shiftwid", Opt::ShiftWidth}, {"shiftwidt", Opt::ShiftWidth},
+    {"shiftwidth", Opt::ShiftWidth},
+    {"et", Opt::ExpandTab}, {"ex", Opt::ExpandTab}, {"exp", Opt::ExpandTab},
+    {"expa", Opt::ExpandTab}, {"expan", Opt::ExpandTab}, {"expand", Opt::ExpandTab},
+    {"expandt", Opt::ExpandTab}, {"expandta", Opt::ExpandTab}, {"expandtab", Opt::ExpandTab},
+    {"ai", Opt::AutoIndent}, {"au", Opt::AutoIndent}, {"aut", Opt::AutoIndent},
+    {"auto", Opt::AutoIndent}, {"autoi", Opt::AutoIndent}, {"autoin", Opt::AutoIndent},
+    {"autoind", Opt::AutoIndent}, {"autoinde", Opt::AutoIndent}, {"autoinden", Opt::AutoIndent},
+    {"autoindent", Opt::AutoIndent},
 };
 
 Cmd findCommand(const std::string& name) {
@@ -147,8 +159,10 @@ Opt findOption(std::string_view name) {
   return Opt::None;
 }
 
-bool isBool(Opt o) { return o == Opt::Number || o == Opt::RelativeNumber; }
-bool isInt(Opt o) { return o == Opt::TabStop || o == Opt::ScrollOff; }
+bool isBool(Opt o) {
+  return o == Opt::Number || o == Opt::RelativeNumber || o == Opt::ExpandTab || o == Opt::AutoIndent;
+}
+bool isInt(Opt o) { return o == Opt::TabStop || o == Opt::ScrollOff || o == Opt::ShiftWidth; }
 
 // ---- What a command line must do ---------------------------------------------
 
@@ -211,19 +225,29 @@ void setOption(core::Settings& s, Opt o, std::int64_t v) {
     case Opt::RelativeNumber: s.RelativeNumber = v != 0; break;
     case Opt::TabStop: s.TabSize = v; break;
     case Opt::ScrollOff: s.ScrollOff = v; break;
+    case Opt::ShiftWidth: s.ShiftWidth = v; break;
+    case Opt::ExpandTab: s.ExpandTab = v != 0; break;
+    case Opt::AutoIndent: s.AutoIndent = v != 0; break;
     case Opt::None: break;
   }
 }
 
 bool getBool(const core::Settings& s, Opt o) {
-  return o == Opt::Number ? s.Number : s.RelativeNumber;
+  switch (o) {
+    case Opt::Number: return s.Number;
+    case Opt::RelativeNumber: return s.RelativeNumber;
+    case Opt::ExpandTab: return s.ExpandTab;
+    case Opt::AutoIndent: return s.AutoIndent;
+    default: return false;
+  }
 }
 
 std::string showSettings(const core::Settings& s) {
   const auto b = [](bool v) { return v ? "true" : "false"; };
   return std::string("{Number:") + b(s.Number) + " RelativeNumber:" + b(s.RelativeNumber) +
          " GutterSize:" + std::to_string(s.GutterSize) + " TabSize:" + std::to_string(s.TabSize) +
-         " ScrollOff:" + std::to_string(s.ScrollOff) + "}";
+         " ScrollOff:" + std::to_string(s.ScrollOff) + " ShiftWidth:" + std::to_string(s.ShiftWidth) +
+         " ExpandTab:" + b(s.ExpandTab) + " AutoIndent:" + b(s.AutoIndent) + "}";
 }
 
 void expectSet(const std::vector<std::string>& args, Expected& e) {

@@ -68,6 +68,14 @@ class ForwardingModel : public core::Model {
     m_.SetInsertRecording(n, e);
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }
+  void SuspendInsertMode() override { m_.SuspendInsertMode(); }
+  void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
+  void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
+  const core::LastFindChar& LastFind() override { return m_.LastFind(); }
+  void SetLastFind(core::LastFindChar f) override { m_.SetLastFind(std::move(f)); }
+  const std::optional<core::VisualArea>& LastVisual() override { return m_.LastVisual(); }
+  void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
 
   core::SearchState& Search() override { return m_.Search(); }
   core::EditObserver* SetEditObserver(core::EditObserver* o) override {

@@ -128,13 +128,13 @@ TEST(Set, NoArgumentsShowsTheSettings) {
   auto m = editor::NewModel({""}, {0, 0});
   command::cmdSet(*m, {});
   EXPECT_EQ(m->CommandOutput(),
-            "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false}");
+            "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}");
   EXPECT_FALSE(m->CommandError().has_value());
 
   command::cmdSet(*m, {"nonu", "ts=-4"});
   command::cmdSet(*m, {});
   EXPECT_EQ(m->CommandOutput(),
-            "{Number:false RelativeNumber:true GutterSize:5 TabSize:-4 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false}");
+            "{Number:false RelativeNumber:true GutterSize:5 TabSize:-4 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}");
 }
 
 TEST(LookupSetting, NamesAndAbbreviations) {

@@ -25,7 +25,7 @@ TEST(Vocabulary, ModeNamesAndVisualModes) {
 }
 
 TEST(Vocabulary, DefaultSettingsRecord) {
-  EXPECT_EQ("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false}",
+  EXPECT_EQ("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}",
             vell::core::PlusV(vell::core::NewDefaultSettings()));
 }
 

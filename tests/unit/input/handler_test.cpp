@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "di_waits_for_its_object", .keys = "di", .wantState = StateOperatorPending},
         KeyCase{.name = "di_and_no_object_does_nothing", .keys = "diz"},
         KeyCase{.name = "dp_does_nothing", .keys = "dp"},
-        KeyCase{.name = "d_unbound_resets", .keys = "2d3%"},
+        KeyCase{.name = "d_unbound_resets", .keys = "2d3<f5>"},
         KeyCase{.name = "after_reset_keys_work_again", .keys = "dyj", .wantCursor = {1, 0}},
         // The operator's refusal is what the command bar shows.
         KeyCase{.name = "operator_error_is_shown",
@@ -532,7 +532,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"run_of_two_keys_is_neither", N, "", "jj", "", text(), {0, 0}},
         PasteCase{"run_resets_a_count", N, "3", "jj", "j", text(), {1, 0}},
         PasteCase{"run_does_not_enter_insert", N, "", "iab", "", text(), {0, 0}},
-        PasteCase{"line_break_is_enter", N, "", "x\nj", "", with(0, tail(0, 1)), {1, 0}},
+        // enter moves to the next line's first non-blank, then j goes on.
+        PasteCase{"line_break_is_enter", N, "", "x\nj", "", with(0, tail(0, 1)), {2, 0}},
         // What quits ends the paste: the j after it is not typed.
         PasteCase{"quit_stops_the_paste", N, ":", "q\nj", "", text(), {0, 0}, N, "q", {},
                   tui::Cmd::Quit},

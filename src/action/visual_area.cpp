@@ -1,0 +1,71 @@
+#include "action/visual_area.h"
+
+#include <algorithm>
+
+#include "core/offsets.h"
+#include "core/span_text.h"
+#include "core/utf8_step.h"
+
+namespace vell::action {
+
+namespace {
+
+core::Position inside(core::Model& m, core::Position p) {
+  const std::int64_t y = core::clampLine(m, p.Line);
+  return {y, std::clamp<std::int64_t>(p.Col, 0, core::len(m.Line(y)))};
+}
+
+core::VisualArea current(core::Model& m) {
+  return core::VisualArea{m.Mode(), {m.AnchorY(), m.AnchorX()}, {m.CursorY(), m.CursorX()}};
+}
+
+core::MaybeError blockInsert(core::Model& m, bool after) {
+  if (m.Mode() != core::VisualBlockMode) return core::QuietFailure();
+  const core::Span s = core::VisualSpan(m);
+  const std::int64_t top = core::clampLine(m, s.From.Line);
+  const std::int64_t bottom = core::clampLine(m, s.To.Line);
+  const std::int64_t left = std::min(s.From.Col, s.To.Col);
+  std::int64_t col = left;
+  if (after) {
+    const std::int64_t right = std::max(s.From.Col, s.To.Col);
+    const std::string_view line = m.Line(top);
+    // Just past the character at the right edge. A right edge at the
+    // line's end (where $ leaves the cursor) appends there; one further
+    // out stands for a blank cell, which A keeps.
+    const std::int64_t n = core::len(line);
+    col = right < n ? core::NextCharStart(line, core::CharStartAt(line, right)) : (right == n ? n : right + 1);
+  }
+  m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after});
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::MaybeError ReselectVisual(core::Model& m, const core::Params&) {
+  const std::optional<core::VisualArea> last = m.LastVisual();
+  if (!last) return core::QuietFailure();
+  if (core::IsVisualMode(m.Mode())) m.SetLastVisual(current(m));
+  const core::Position anchor = inside(m, last->Anchor);
+  const core::Position cursor = inside(m, last->Cursor);
+  m.SetAnchorY(anchor.Line);
+  m.SetAnchorX(anchor.Col);
+  m.SetCursorY(cursor.Line);
+  m.SetCursorX(cursor.Col);
+  m.ClampCursorX();
+  m.SetMode(last->Mode);
+  return std::nullopt;
+}
+
+core::MaybeError SwapVisualEnds(core::Model& m, const core::Params&) {
+  const core::VisualArea now = current(m);
+  m.SetAnchorY(now.Cursor.Line);
+  m.SetAnchorX(now.Cursor.Col);
+  m.SetCursorY(now.Anchor.Line);
+  m.SetCursorX(now.Anchor.Col);
+  return std::nullopt;
+}
+
+core::MaybeError BlockInsertBefore(core::Model& m, const core::Params&) { return blockInsert(m, false); }
+core::MaybeError BlockInsertAfter(core::Model& m, const core::Params&) { return blockInsert(m, true); }
+
+}  // namespace vell::action

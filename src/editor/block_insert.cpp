@@ -1,0 +1,79 @@
+// I and A in block visual mode: the insert runs on the block's top line,
+// and when it ends the text typed there goes onto the block's other lines.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/budget.h"
+#include "editor/model.h"
+
+namespace vell::editor {
+
+void Model::StartBlockInsert(core::BlockInsert b) {
+  const std::int64_t last = LineCount() - 1;
+  b.Top = std::clamp<std::int64_t>(b.Top, 0, last);
+  b.Bottom = std::clamp<std::int64_t>(b.Bottom, b.Top, last);
+  b.Col = std::max<std::int64_t>(b.Col, 0);
+  auto& w = ActiveWindow();
+  std::string top(Line(b.Top));
+  const auto topLen = static_cast<std::int64_t>(top.size());
+  if (b.Pad && topLen < b.Col) {
+    // A on a short top line: blanks up to the block's right edge first,
+    // as on every other short line.
+    top.append(static_cast<std::size_t>(b.Col - topLen), ' ');
+    SetLine(b.Top, top);
+  }
+  // I on a top line that does not reach the block starts at its end.
+  const std::int64_t col = std::min(b.Col, static_cast<std::int64_t>(top.size()));
+  block_ = PendingBlock{b, std::move(top), LineCount()};
+  block_->Block.Col = col;
+  w.Cursor = {b.Top, col};
+  SetInsertRecording(1, core::InsertEntry::Before);
+  mode = core::InsertMode;
+}
+
+// The text typed on the top line is what the line gained at the block's
+// column, the rest of it as it was. When the insert did anything else
+// (broke the line, deleted before the column, moved off the line) the
+// other lines are left alone.
+void Model::applyBlockInsert(const PendingBlock& b) {
+  if (LineCount() != b.LinesBefore || b.Block.Top >= LineCount()) return;
+  const std::string_view now = Line(b.Block.Top);
+  const std::string_view before = b.TopBefore;
+  const auto col = static_cast<std::size_t>(b.Block.Col);
+  if (now.size() <= before.size() || col > before.size()) return;
+  const std::size_t added = now.size() - before.size();
+  if (now.substr(0, col) != before.substr(0, col) || now.substr(col + added) != before.substr(col)) {
+    return;
+  }
+  const std::string text(now.substr(col, added));
+  const std::int64_t others = b.Block.Bottom - b.Block.Top;
+  if (others <= 0) return;
+  const std::int64_t grow = core::SatMul(core::SatAdd(static_cast<std::int64_t>(text.size()), b.Block.Col), others);
+  if (!core::FitsBudget(*this, grow, 0)) {
+    commandError = core::Error{core::kBudgetMessage};
+    return;
+  }
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(others));
+  for (std::int64_t y = b.Block.Top + 1; y <= b.Block.Bottom; ++y) {
+    std::string line(Line(y));
+    if (line.size() < col) {
+      if (!b.Block.Pad) {
+        lines.push_back(std::move(line));
+        continue;
+      }
+      line.append(col - line.size(), ' ');
+    }
+    line.insert(col, text);
+    lines.push_back(std::move(line));
+  }
+  core::NewLines l;
+  l.Moved = std::move(lines);
+  (void)Replace(b.Block.Top + 1, others, std::move(l));
+  // The cursor goes back to the block's top line, at the start of the text.
+  ActiveWindow().Cursor = {b.Block.Top, b.Block.Col + 1};
+}
+
+}  // namespace vell::editor
