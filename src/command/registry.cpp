@@ -70,6 +70,10 @@ void Registry::registerDefaults() {
   Register({"wq", "wq", cmdWriteQuit});
   Register({"set", "se", cmdSet});
   Register({"register", "reg", cmdRegisters});
+  Register({"undo", "u", cmdUndo});
+  Register({"redo", "red", cmdRedo});
+  Register({"earlier", "ea", cmdEarlier});
+  Register({"later", "lat", cmdLater});
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {

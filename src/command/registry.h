@@ -34,7 +34,7 @@ class Registry : public core::CommandRegistry {
   std::vector<Command> commands;
 };
 
-// A registry holding the seven default commands.
+// A registry holding the default commands.
 Registry NewRegistry();
 
 // The process-wide registry, built on first use and only read afterwards.

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/model.h"
+#include "history/text_history.h"
 #include "input/handler.h"
 #include "tui/event.h"
 #include "tui/style.h"
@@ -87,6 +89,16 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
 
+  // The undo history of the active buffer (editor/undo.cpp).
+  MaybeError MoveInHistory(core::HistoryMove move) override;
+  void MarkSaved() override;
+  bool AtSavedState() override;
+  // The active buffer's history, to read or to change its budget.
+  history::TextHistory& History();
+  // Starts the active buffer's history afresh with the given clock (tests
+  // make the time of each step; empty is the system clock).
+  void SetHistoryClock(history::TextHistory::ClockFn clock);
+
   // A copy of the active window's cursor.
   Position GetCursorPosition();
 
@@ -155,6 +167,10 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
   std::vector<std::unique_ptr<core::Buffer>> buffers;
+  // Each buffer's undo history, made on first use.
+  std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
+
+  history::TextHistory& historyOf(const core::Buffer& b);
 
   core::Buffer& buf();
   void replayInsert();

@@ -9,6 +9,7 @@
 #include "action/mode_entry.h"
 #include "action/normal_change.h"
 #include "action/put.h"
+#include "action/undo.h"
 #include "command/registry.h"
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
@@ -105,6 +106,10 @@ constexpr Row kNormal[] = {
     action("S", action::SubstituteLine, true),
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
+    action("u", action::Undo, true),
+    action("<ctrl+r>", action::Redo, true),
+    action("g-", action::EarlierState, true),
+    action("g+", action::LaterState, true),
 };
 
 constexpr Row kVisual[] = {
