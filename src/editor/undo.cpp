@@ -1,9 +1,11 @@
 // The model's side of undo: each buffer's history, where an event's
 // changes become a step (Update), and the moves the keys and colon
 // commands ask for.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "core/span_text.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -12,6 +14,13 @@ history::TextHistory& Model::historyOf(const core::Buffer& b) {
   auto& h = histories_[&b];
   if (!h) h = std::make_unique<history::TextHistory>(b);
   return *h;
+}
+
+Position Model::stepStart() {
+  if (!core::IsVisualMode(mode)) return ActiveWindow().Cursor;
+  const core::Span sel = core::VisualSpan(*this);
+  if (sel.Kind == core::SpanKind::Block) return {sel.From.Line, std::min(sel.From.Col, sel.To.Col)};
+  return sel.From;
 }
 
 history::TextHistory& Model::History() { return historyOf(buf()); }

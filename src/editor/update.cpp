@@ -6,7 +6,7 @@ namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
   history::TextHistory& history = historyOf(buf());
-  history.Begin(buf(), ActiveWindow().Cursor);
+  history.Begin(buf(), stepStart());
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     win_h = size->Height;
     win_w = size->Width;
