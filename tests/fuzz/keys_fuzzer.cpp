@@ -90,26 +90,26 @@ class Run {
     resize(0);
   }
 
-  // Esc, then the whole history back and forth.
+  // Esc, then the whole history back and forth: redo to the end of the
+  // branch, undo to the start, redo to the end again (the same text), and
+  // back to the state the keys left.
   void checkUndo() {
+    using Kind = vell::core::HistoryMove::Kind;
+    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
     m_->Update(vell::tui::KeyEvent{vell::tui::Key(vell::tui::NamedKey::Esc)});
     const std::vector<std::string> last = m_->Text().ToVector();
-    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t lastState = m_->History().States().Current();
     const bool fromStart = m_->History().States().Root() == 0;
-    (void)m_->MoveInHistory({vell::core::HistoryMove::Kind::Undo, kAll});
-    m_->AdjustScroll();
-    check(vell::tui::Resize{});
+    move({Kind::Redo, kAll});
+    const std::vector<std::string> end = m_->Text().ToVector();
+    move({Kind::Undo, kAll});
     if (fromStart && m_->Text().ToVector() != std::vector<std::string>{""}) {
-      std::fprintf(stderr, "undoing everything did not give the start text\n");
-      std::abort();
+      fail("undoing everything did not give the start text");
     }
-    (void)m_->MoveInHistory({vell::core::HistoryMove::Kind::Redo, kAll});
-    m_->AdjustScroll();
-    check(vell::tui::Resize{});
-    if (m_->Text().ToVector() != last) {
-      std::fprintf(stderr, "redoing everything did not give the last text\n");
-      std::abort();
-    }
+    move({Kind::Redo, kAll});
+    if (m_->Text().ToVector() != end) fail("redoing everything did not give the text at the end of the branch");
+    move({Kind::ToChange, lastState});
+    if (m_->Text().ToVector() != last) fail("going back to the last state did not give the last text");
   }
 
   // Sends one key or paste; false once the editor has quit or the key
@@ -136,6 +136,17 @@ class Run {
   void resize(int which) {
     current_ = which;
     m_->Update(vell::tui::WindowSizeEvent{sizes_[which].w, sizes_[which].h});
+  }
+
+  void move(vell::core::HistoryMove mv) {
+    (void)m_->MoveInHistory(mv);
+    m_->AdjustScroll();
+    check(vell::tui::Resize{});
+  }
+
+  [[noreturn]] static void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
   }
 
   static std::string shown(const vell::tui::Stroke& st) { return vell::tui::PrintKeys(std::vector{st}); }
