@@ -144,6 +144,9 @@ TextHistory::Result TextHistory::Go(core::HistoryMove mv, core::Model& m, core::
   closedAt_ = text.ChangeCount();
   r.Moved = true;
   if (last != kNoSeq) r.Cursor = cursorFor(*tree_.Content(last), *tree_.Find(last), m);
+  // A change later in the same event (a paste of keys) begins here.
+  startCursor_ = r.Cursor;
+  startBytes_ = text.Bytes();
   const auto steps = static_cast<std::int64_t>(move.Revert.size() + move.Apply.size());
   r.Message = MoveMessage(m.LineCount() - linesBefore, steps, move);
   return r;

@@ -31,6 +31,23 @@ TEST(NoStep, UndoAndRedoAreNotSteps) {
   EXPECT_EQ(s.Text(), "ac");
 }
 
+TEST(NoStep, APasteOfKeysIsOneEventButEachCommandItsStep) {
+  Session s("a|bcd");
+  // In normal mode each piece between line breaks is a key: x, u, x.
+  s.Type("<[x\nu\nx]>");
+  EXPECT_EQ(s.Text(), "acd");
+  EXPECT_EQ(s.Model().History().States().LastSeq(), 2);
+  s.Type("u");
+  EXPECT_EQ(s.Text(), "abcd");
+  EXPECT_EQ(s.Cursor(), (Position{0, 1}));
+  // The first x, undone by the paste, is a branch of its own.
+  s.Type("g+");
+  EXPECT_EQ(s.Bar(), "1 change; after #1");
+  s.Type("g+");
+  EXPECT_EQ(s.Bar(), "2 changes; after #2");
+  EXPECT_EQ(s.Text(), "acd");
+}
+
 TEST(Counts, UndoAndRedoTakeACountAndStopAtTheEnds) {
   Session s("|abcd");
   s.Type("xxx");
