@@ -164,7 +164,8 @@ void bytesPerKey() {
 
 struct Op {
   const char* name;
-  const char* keys;  // run on the 1,000,000-line buffer
+  const char* keys;  // run on the 1,000,000-line buffer, timed
+  const char* setup = "";  // run after the build, before the timing
 };
 
 // Builds 1,000,000 short lines with keys, runs the operation, quits. The
@@ -184,6 +185,10 @@ void millionLineOps() {
       {"G_dgg", "Gdgg"},
       {"o_x_esc", "1000000ox\x1b"},
       {"yy_P", "yy1000000P"},
+      // Undo and redo of the deletion of every line: the lines come back
+      // from the step (shared with the register) and go again.
+      {"dd_undo", "u", "gg1000000dd"},
+      {"dd_redo", "\x12", "gg1000000ddu"},  // ctrl+r
   });
 }
 
@@ -212,7 +217,7 @@ void runMillionLineOps(const char* prefix, const std::string& build, const std::
       if (!run.WaitFor(kFirstPaint)) return fail(std::string(op.name) + ": no first paint");
       run.Mark();
       const auto b0 = Clock::now();
-      run.Send(build + ":a");
+      run.Send(build + op.setup + ":a");
       if (!run.WaitFor("\x1b[24;1H:a", 60)) return fail(std::string(op.name) + ": buffer not built");
       const auto b1 = Clock::now();
       run.Mark();

@@ -139,6 +139,12 @@ const std::vector<Op> kOps = {
     {"yy_P", "yy then 1000000P"},
 };
 
+// End-to-end only: undo and redo of 1000000dd.
+const std::vector<Op> kUndoOps = {
+    {"dd_undo", "u after 1000000dd"},
+    {"dd_redo", "ctrl+r after 1000000dd u"},
+};
+
 void microRows() {
   for (const char* key : {"j", "k", "w", "G", "ctrl+d"}) {
     const std::string k = key;
@@ -217,6 +223,17 @@ void e2eRows() {
       continue;
     }
     row(what, duration(*t * 1e9) + " (start to quit " + duration(*total * 1e9) + ")", target, *t < limit);
+  }
+  for (const auto& op : kUndoOps) {
+    const std::string base = std::string("million/") + op.id;
+    const std::string what = std::string(op.label) + " on 1,000,000 lines, end to end";
+    const auto t = get(g_e2e, base + "/op");
+    const auto total = get(g_e2e, base + "/total");
+    if (!t || !total) {
+      missingRow(what, "< 20 ms");
+      continue;
+    }
+    row(what, duration(*t * 1e9) + " (start to quit " + duration(*total * 1e9) + ")", "< 20 ms", *t < 0.02);
   }
   {
     struct SearchOp {

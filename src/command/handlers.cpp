@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/budget.h"
+
 namespace vell::command {
 
 using core::Error;
@@ -27,6 +29,65 @@ MaybeError cmdWriteQuit(Model& m, const Args&) {
 // There are no files: writing is accepted and changes nothing.
 MaybeError cmdWrite(Model&, const Args&) { return std::nullopt; }
 MaybeError cmdWriteAll(Model&, const Args&) { return std::nullopt; }
+
+// ---- :undo, :redo, :earlier, :later ----------------------------------------
+
+namespace {
+
+using Kind = core::HistoryMove::Kind;
+
+// Digits only, saturating past the 64-bit range (no change or time is
+// that far, so a huge number just reaches the end); nullopt otherwise.
+std::optional<std::int64_t> parseCount(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = core::SatAdd(core::SatMul(n, 10), c - '0');
+  }
+  return n;
+}
+
+// ":earlier N" and ":later N": N states, or with a suffix a time (10s,
+// 2m, 1h, 1d); no argument is one state.
+MaybeError moveByArg(Model& m, const Args& args, Kind steps, Kind time) {
+  if (args.size() > 1) return Error{"Too many arguments"};
+  if (args.empty()) return m.MoveInHistory({steps, 1});
+  std::string_view arg = args[0];
+  std::int64_t unit = 0;
+  switch (arg.back()) {
+    case 's': unit = 1; break;
+    case 'm': unit = 60; break;
+    case 'h': unit = 60 * 60; break;
+    case 'd': unit = 24 * 60 * 60; break;
+    default: break;
+  }
+  if (unit != 0) arg.remove_suffix(1);
+  const auto n = parseCount(arg);
+  if (!n) return Error{"Invalid argument: " + args[0] + " (a count, or a time such as 10s, 2m, 1h, 1d)"};
+  if (unit == 0) return m.MoveInHistory({steps, *n});
+  return m.MoveInHistory({time, core::SatMul(*n, unit)});
+}
+
+}  // namespace
+
+// ":undo" is u; ":undo N" goes to the state right after change N (0: the
+// text as it started).
+MaybeError cmdUndo(Model& m, const Args& args) {
+  if (args.size() > 1) return Error{"Too many arguments"};
+  if (args.empty()) return m.MoveInHistory({Kind::Undo, 1});
+  const auto n = parseCount(args[0]);
+  if (!n) return Error{"Invalid argument: " + args[0] + " (a change number)"};
+  return m.MoveInHistory({Kind::ToChange, *n});
+}
+
+MaybeError cmdRedo(Model& m, const Args& args) {
+  if (!args.empty()) return Error{"Too many arguments"};
+  return m.MoveInHistory({Kind::Redo, 1});
+}
+
+MaybeError cmdEarlier(Model& m, const Args& args) { return moveByArg(m, args, Kind::Earlier, Kind::EarlierTime); }
+MaybeError cmdLater(Model& m, const Args& args) { return moveByArg(m, args, Kind::Later, Kind::LaterTime); }
 
 // ---- :set ------------------------------------------------------------------
 

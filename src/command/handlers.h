@@ -21,6 +21,10 @@ core::MaybeError cmdWriteAll(core::Model& m, const Args& args);
 core::MaybeError cmdWriteQuit(core::Model& m, const Args& args);
 core::MaybeError cmdSet(core::Model& m, const Args& args);
 core::MaybeError cmdRegisters(core::Model& m, const Args& args);
+core::MaybeError cmdUndo(core::Model& m, const Args& args);
+core::MaybeError cmdRedo(core::Model& m, const Args& args);
+core::MaybeError cmdEarlier(core::Model& m, const Args& args);
+core::MaybeError cmdLater(core::Model& m, const Args& args);
 
 enum SettingType : std::int64_t {
   BoolSetting = 0,

@@ -83,6 +83,10 @@ void Registry::registerDefaults() {
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
+  Register({"undo", "u", cmdUndo, nullptr});
+  Register({"redo", "red", cmdRedo, nullptr});
+  Register({"earlier", "ea", cmdEarlier, nullptr});
+  Register({"later", "lat", cmdLater, nullptr});
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "core/history_move.h"
 #include "core/mode.h"
 #include "core/register.h"
 #include "core/search_state.h"
@@ -113,6 +114,17 @@ class Model {
   SharedLines TakeLines(std::int64_t i, std::int64_t n);
   // Inserts times copies of lines as one run at index i (clamped).
   void InsertLines(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
+
+  // The undo history of the active buffer. A move reverts and re-applies
+  // whole steps through Replace, puts the cursor where the last step it
+  // crossed began and says in the command bar what happened; it is not
+  // itself a step. The error: nothing that way ("Already at oldest
+  // change"), or no such change.
+  virtual MaybeError MoveInHistory(HistoryMove move) = 0;
+  // The text state last written to the file (the start until told
+  // otherwise), for the modified flag: whether the text is that state.
+  virtual void MarkSaved() = 0;
+  virtual bool AtSavedState() = 0;
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;

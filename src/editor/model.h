@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/model.h"
+#include "history/text_history.h"
 #include "input/handler.h"
 #include "tui/event.h"
 #include "tui/style.h"
@@ -102,6 +104,16 @@ class Model final : public core::Model, public tui::ProgramModel {
     return std::exchange(editObserver_, o);
   }
 
+  // The undo history of the active buffer (editor/undo.cpp).
+  MaybeError MoveInHistory(core::HistoryMove move) override;
+  void MarkSaved() override;
+  bool AtSavedState() override;
+  // The active buffer's history, to read or to change its budget.
+  history::TextHistory& History();
+  // Starts the active buffer's history afresh with the given clock (tests
+  // make the time of each step; empty is the system clock).
+  void SetHistoryClock(history::TextHistory::ClockFn clock);
+
   // A copy of the active window's cursor.
   Position GetCursorPosition();
 
@@ -188,6 +200,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
   std::vector<std::unique_ptr<core::Buffer>> buffers;
+  // Each buffer's undo history, made on first use.
+  std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
+
+  history::TextHistory& historyOf(const core::Buffer& b);
+  // Where a change this event makes would begin, for the cursor after its
+  // undo: the cursor, or in a visual mode the selection's start (the top
+  // left corner of a block).
+  Position stepStart();
 
   core::Buffer& buf();
   void endInsert(bool stepBack);

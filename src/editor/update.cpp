@@ -5,6 +5,8 @@
 namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
+  history::TextHistory& history = historyOf(buf());
+  history.Begin(buf(), stepStart());
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     win_h = size->Height;
     win_w = size->Width;
@@ -21,10 +23,11 @@ Cmd Model::Update(const tui::Event& ev) {
     input->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
-  // The change log holds the text as it was before this event's edits;
-  // nothing keeps it yet, so it is let go here rather than growing over
-  // the whole run.
-  for (auto& b : buffers) (void)b->TakeChanges();
+  // A command is complete once the editor is out of insert mode: what it
+  // changed becomes one undo step. An insert session stays open until esc
+  // (its counted repeat included), the buffer merging its change log in
+  // the meantime.
+  if (mode != core::InsertMode) history.Close(buf());
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

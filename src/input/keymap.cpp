@@ -14,6 +14,7 @@
 #include "action/number_add.h"
 #include "action/put.h"
 #include "command/line_commands.h"
+#include "action/undo.h"
 #include "action/visual_area.h"
 #include "command/registry.h"
 #include "input/prompt.h"
@@ -193,6 +194,10 @@ constexpr Row kNormal[] = {
     action("<ctrl+a>", action::IncrementNumber, true),
     action("<ctrl+x>", action::DecrementNumber, true),
     action("gv", action::ReselectVisual, false),
+    action("u", action::Undo, true),
+    action("<ctrl+r>", action::Redo, true),
+    action("g-", action::EarlierState, true),
+    action("g+", action::LaterState, true),
 };
 
 // Text objects, after an operator and in the visual modes.

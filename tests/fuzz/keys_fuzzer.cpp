@@ -18,11 +18,16 @@
 // "<[" ... "]>" a paste of the text between (or up to the end), and
 // "<resize>" switches between the two terminal sizes. A "<" that does not
 // start a known name of up to 32 bytes closed by ">" is the key "<".
+//
+// After the keys (or the quit), esc ends what is under way, and then
+// undoing everything must give the start text (when no step was dropped
+// for memory) and redoing everything the text the keys left.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +52,8 @@ constexpr std::size_t kMaxKeys = 1000;
 constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 // Likewise the work of a key-by-key insert replay.
 constexpr std::int64_t kFuzzReplayWorkBytes = std::int64_t{64} << 20;
+// The undo history's budget: small enough that long runs drop old steps.
+constexpr std::int64_t kFuzzHistoryBytes = std::int64_t{1} << 20;
 
 struct Size {
   std::int64_t w = 0, h = 0;
@@ -79,7 +86,30 @@ class Run {
     vell::core::CurrentWindowId = 1000;
     m_ = vell::editor::NewModel({""}, vell::core::Position{0, 0});
     m_->Init();
+    m_->History().SetBudgetBytes(kFuzzHistoryBytes);
     resize(0);
+  }
+
+  // Esc, then the whole history back and forth: redo to the end of the
+  // branch, undo to the start, redo to the end again (the same text), and
+  // back to the state the keys left.
+  void checkUndo() {
+    using Kind = vell::core::HistoryMove::Kind;
+    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    m_->Update(vell::tui::KeyEvent{vell::tui::Key(vell::tui::NamedKey::Esc)});
+    const std::vector<std::string> last = m_->Text().ToVector();
+    const std::int64_t lastState = m_->History().States().Current();
+    const bool fromStart = m_->History().States().Root() == 0;
+    move({Kind::Redo, kAll});
+    const std::vector<std::string> end = m_->Text().ToVector();
+    move({Kind::Undo, kAll});
+    if (fromStart && m_->Text().ToVector() != std::vector<std::string>{""}) {
+      fail("undoing everything did not give the start text");
+    }
+    move({Kind::Redo, kAll});
+    if (m_->Text().ToVector() != end) fail("redoing everything did not give the text at the end of the branch");
+    move({Kind::ToChange, lastState});
+    if (m_->Text().ToVector() != last) fail("going back to the last state did not give the last text");
   }
 
   // Sends one key or paste; false once the editor has quit or the key
@@ -106,6 +136,17 @@ class Run {
   void resize(int which) {
     current_ = which;
     m_->Update(vell::tui::WindowSizeEvent{sizes_[which].w, sizes_[which].h});
+  }
+
+  void move(vell::core::HistoryMove mv) {
+    (void)m_->MoveInHistory(mv);
+    m_->AdjustScroll();
+    check(vell::tui::Resize{});
+  }
+
+  [[noreturn]] static void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
   }
 
   static std::string shown(const vell::tui::Stroke& st) { return vell::tui::PrintKeys(std::vector{st}); }
@@ -161,5 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Size second{le(header + 5, 2) % 301, header[7] % 101};
   Run run(first, second, le(header + 3, 2));
   typeKeys(run, std::string_view(reinterpret_cast<const char*>(data) + headerLen, size - headerLen));
+  run.checkUndo();
   return 0;
 }

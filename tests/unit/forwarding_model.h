@@ -24,6 +24,9 @@ class ForwardingModel : public core::Model {
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines l) override {
     return m_.Replace(first, n, std::move(l));
   }
+  core::MaybeError MoveInHistory(core::HistoryMove mv) override { return m_.MoveInHistory(mv); }
+  void MarkSaved() override { m_.MarkSaved(); }
+  bool AtSavedState() override { return m_.AtSavedState(); }
   std::int64_t CursorX() override { return m_.CursorX(); }
   std::int64_t CursorY() override { return m_.CursorY(); }
   void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
