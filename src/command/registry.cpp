@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "command/file_handlers.h"
 #include "command/handlers.h"
 
 namespace vell::command {
@@ -63,11 +64,19 @@ std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLin
 void Registry::Register(Command cmd) { commands.push_back(std::move(cmd)); }
 
 void Registry::registerDefaults() {
-  Register({"quit", "q", cmdQuit});
-  Register({"qall", "qa", cmdQuitAll});
-  Register({"write", "w", cmdWrite});
-  Register({"wall", "wa", cmdWriteAll});
-  Register({"wq", "wq", cmdWriteQuit});
+  Register({"quit", "q", nullptr, cmdQuit});
+  Register({"qall", "qa", nullptr, cmdQuitAll});
+  Register({"write", "w", nullptr, cmdWrite});
+  Register({"wall", "wa", nullptr, cmdWriteAll});
+  Register({"wq", "wq", nullptr, cmdWriteQuit});
+  Register({"xit", "x", nullptr, cmdExit});
+  Register({"edit", "e", nullptr, cmdEdit});
+  Register({"ls", "ls", nullptr, cmdListBuffers});
+  Register({"buffers", "buffers", nullptr, cmdListBuffers});
+  Register({"bnext", "bn", nullptr, cmdNextBuffer});
+  Register({"bprevious", "bp", nullptr, cmdPreviousBuffer});
+  Register({"buffer", "b", nullptr, cmdBuffer});
+  Register({"bdelete", "bd", nullptr, cmdDeleteBuffer});
   Register({"set", "se", cmdSet});
   Register({"register", "reg", cmdRegisters});
 }
@@ -93,7 +102,18 @@ std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& 
 core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) const {
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
+  bool bang = false;
+  if (err && name.size() > 1 && name.back() == '!') {
+    // "w!": the command before the "!", when it takes one.
+    auto [plain, plainErr] = Lookup(name.substr(0, name.size() - 1));
+    if (plain != nullptr && plain->BangHandler) {
+      cmd = plain;
+      err = std::nullopt;
+      bang = true;
+    }
+  }
   if (err) return err;
+  if (cmd->BangHandler) return cmd->BangHandler(m, args, bang);
   if (!cmd->Handler) return std::nullopt;
   return cmd->Handler(m, args);
 }

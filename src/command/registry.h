@@ -15,10 +15,17 @@ namespace vell::command {
 // the run asks the model (RequestQuit).
 using Handler = std::function<core::MaybeError(core::Model&, const std::vector<std::string>&)>;
 
+// A handler that also takes whether "!" followed the command's name.
+using BangHandler =
+    std::function<core::MaybeError(core::Model&, const std::vector<std::string>&, bool)>;
+
 struct Command {
   std::string Name;
   std::string ShortForm;
   command::Handler Handler;
+  // Set for the commands that take a "!" (:w!, :q!); called instead of
+  // Handler. For the others a name ending in "!" is unknown.
+  command::BangHandler BangHandler = nullptr;
 };
 
 class Registry : public core::CommandRegistry {
@@ -34,7 +41,7 @@ class Registry : public core::CommandRegistry {
   std::vector<Command> commands;
 };
 
-// A registry holding the seven default commands.
+// A registry holding the default commands.
 Registry NewRegistry();
 
 // The process-wide registry, built on first use and only read afterwards.

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "buffers/buffer_list.h"
+#include "core/files.h"
 #include "core/model.h"
 #include "input/handler.h"
 #include "tui/event.h"
@@ -53,6 +55,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ViewPortH() override;
   std::int64_t WinH() override { return win_h; }
   std::int64_t WinW() override { return win_w; }
+
+  // The files and the buffer list: given only once EnableFiles was called
+  // (the entry point does; tests and fuzz targets stay off the disk).
+  core::Files* FileCommands() override;
+  void EnableFiles();
+  // The buffers, in the order they were opened.
+  buffers::BufferList& BufferList() { return buffers; }
+  const buffers::BufferList& BufferList() const { return buffers; }
 
   void RequestQuit() override { quitRequested_ = true; }
   bool QuitRequested() override { return quitRequested_; }
@@ -124,6 +134,7 @@ class Model final : public core::Model, public tui::ProgramModel {
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
+  friend class FileCommands;
   Model() = default;
 
   core::Mode mode = core::NormalMode;
@@ -154,7 +165,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // repetition that changed nothing.
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
-  std::vector<std::unique_ptr<core::Buffer>> buffers;
+  buffers::BufferList buffers;
+  // The file commands, once enabled.
+  std::unique_ptr<core::Files> files_;
 
   core::Buffer& buf();
   void replayInsert();
