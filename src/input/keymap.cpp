@@ -67,6 +67,15 @@ core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
+// ZZ writes the buffer if it changed and quits, as :x; ZQ quits
+// discarding changes, as :q!.
+core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
+  return command::DefaultRegistry().Execute(m, "x");
+}
+core::MaybeError quitDiscarding(core::Model& m, const core::Params&) {
+  return command::DefaultRegistry().Execute(m, "q!");
+}
+
 // The motions of normal and visual mode.
 constexpr Row kMotions[] = {
     motion("j", motion::MoveDown, Linewise, true),
@@ -110,6 +119,8 @@ constexpr Row kNormal[] = {
     action("S", action::SubstituteLine, true),
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
+    action("ZZ", writeAndQuit, false),
+    action("ZQ", quitDiscarding, false),
 };
 
 // Text objects, after an operator and in the visual modes.
