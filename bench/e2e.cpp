@@ -4,8 +4,14 @@
 // (progress and failures to standard error).
 //
 //   vell_bench_e2e [--only=NAME] [binary]
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -250,6 +256,122 @@ void runMillionLineOps(const char* prefix, const std::string& build, const std::
   if (!allBuilds.empty()) result(std::string(prefix) + "/build", median(allBuilds), "s");
 }
 
+// A file of lines of 44 bytes ("0000000042, the quick brown fox jumps over.\n"),
+// written and synced, then read once so that it sits in the page cache.
+bool generateFile(const std::string& path, std::int64_t lines) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string block;
+  constexpr std::int64_t kPerBlock = 100000;
+  bool ok = true;
+  for (std::int64_t i = 0; i < lines && ok; i += kPerBlock) {
+    block.clear();
+    for (std::int64_t k = i; k < std::min(lines, i + kPerBlock); ++k) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%010lld, the quick brown fox jumps over.\n", static_cast<long long>(k));
+      block += line;
+    }
+    ok = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ::close(fd);
+  std::vector<char> buf(1 << 20);
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  while (::read(in, buf.data(), buf.size()) > 0) {
+  }
+  ::close(in);
+  return ok;
+}
+
+// What an fsync of a freshly written file of size bytes costs here: the
+// part of a write's time that is the disk's, not the editor's.
+double fsyncSeconds(const std::string& path, std::int64_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  std::vector<char> buf(1 << 20, 'x');
+  for (std::int64_t done = 0; done < size;) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buf.size())));
+    if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) break;
+    done += static_cast<std::int64_t>(n);
+  }
+  const auto t0 = Clock::now();
+  ::fsync(fd);
+  const auto t1 = Clock::now();
+  ::close(fd);
+  ::unlink(path.c_str());
+  return Seconds(t0, t1);
+}
+
+// Opening generated files: start to the first paint, G to the last line,
+// an unchanged :w, and the peak memory, on 10,000,000 lines (445 MB), and
+// start to the first paint on 1,000,000 lines (44 MB).
+void files() {
+  if (!wanted("file")) return;
+  std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return fail("files: no temporary folder");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+
+  const struct {
+    const char* name;
+    std::int64_t lines;
+    int reps;
+    bool full;  // also G, :w and the memory
+  } sizes[] = {{"file_1m", 1000000, 10, false}, {"file_10m", 10000000, 3, true}};
+  for (const auto& sz : sizes) {
+    if (!wanted(sz.name)) continue;
+    std::fprintf(stderr, "e2e: a file of %lld lines\n", static_cast<long long>(sz.lines));
+    const std::string path = dir + "/lines.txt";
+    if (!generateFile(path, sz.lines)) return fail(std::string(sz.name) + ": cannot write the file");
+    const std::int64_t size = sz.lines * 44;
+    const std::string last = std::to_string(sz.lines - 1) + ":0 ";  // the status bar on the last line
+    std::vector<double> paint, g, write, fsyncs;
+    std::int64_t rss = 0;
+    for (int rep = 0; rep < sz.reps; ++rep) {
+      PtyRun run(g_binary, kCols, kRows, false, path);
+      if (!run.WaitFor(kFirstPaint, 60)) return fail(std::string(sz.name) + ": no first paint");
+      paint.push_back(Seconds(run.Started(), Clock::now()));
+      if (sz.full) {
+        run.WaitQuiet(0.05);
+        run.Mark();
+        const auto g0 = Clock::now();
+        run.Send("G");
+        if (!run.WaitFor(last, 60)) return fail(std::string(sz.name) + ": G never showed");
+        g.push_back(Seconds(g0, Clock::now()));
+        run.WaitQuiet(0.05);
+        run.Mark();
+        const auto w0 = Clock::now();
+        run.Send(":w\r");
+        if (!run.WaitFor("bytes written", 60)) return fail(std::string(sz.name) + ": :w never finished");
+        write.push_back(Seconds(w0, Clock::now()));
+        fsyncs.push_back(fsyncSeconds(dir + "/sync.txt", size));
+      }
+      run.Send(":q\r");
+      const ChildResult r = run.WaitExit();
+      if (!cleanExit(r, sz.name)) return;
+      rss = std::max(rss, r.maxRssKiB);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_size != size) fail(std::string(sz.name) + ": the file changed");
+    const std::string base = std::string("files/") + sz.name;
+    result(base + "/first_paint", median(paint), "s");
+    result(base + "/size", static_cast<double>(size), "B");
+    if (sz.full) {
+      result(base + "/G", median(g), "s");
+      result(base + "/write", median(write), "s");
+      result(base + "/fsync", median(fsyncs), "s");
+      result(base + "/peak_rss", static_cast<double>(rss) * 1024.0, "B");
+    }
+    ::unlink(path.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +391,7 @@ int main(int argc, char** argv) {
     bytesPerKey();
     millionLineOps();
     millionLineSearch();
+    files();
   } catch (const std::exception& e) {
     fail(e.what());
   }

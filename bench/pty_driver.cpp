@@ -30,6 +30,7 @@ struct Request {
   int cols = 0;
   int rows = 0;
   char binary[1024] = {};
+  char arg[1024] = {};  // the one argument, when not empty
 };
 
 struct StartedMsg {
@@ -132,7 +133,7 @@ T recvPlain(int sock) {
       if (fds.size() > 1) ::dup2(fds[1], 1);
       for (int fd = 3; fd < 1024; ++fd) ::close(fd);
       ::signal(SIGPIPE, SIG_DFL);
-      char* argv[] = {req.binary, nullptr};
+      char* argv[] = {req.binary, req.arg[0] != 0 ? req.arg : nullptr, nullptr};
       ::execve(req.binary, argv, env.data());
       ::_exit(127);
     }
@@ -185,13 +186,16 @@ void StopLauncher() {
   ::waitpid(g_launcherPid, &status, 0);
 }
 
-PtyRun::PtyRun(const std::string& binary, int cols, int rows, bool stdoutToPipe) {
+PtyRun::PtyRun(const std::string& binary, int cols, int rows, bool stdoutToPipe,
+               const std::string& arg) {
   if (g_launcher < 0) throw std::logic_error("StartLauncher first");
   Request req;
   req.cols = cols;
   req.rows = rows;
   if (binary.size() >= sizeof req.binary) throw std::invalid_argument("binary path too long");
   std::memcpy(req.binary, binary.data(), binary.size());
+  if (arg.size() >= sizeof req.arg) throw std::invalid_argument("argument too long");
+  std::memcpy(req.arg, arg.data(), arg.size());
 
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(cols);

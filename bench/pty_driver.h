@@ -38,8 +38,10 @@ class PtyRun {
  public:
   // Starts binary on a new cols x rows pseudo-terminal. With stdoutToPipe,
   // standard output is a pipe the run drains (the screen then goes to the
-  // terminal through /dev/tty).
-  PtyRun(const std::string& binary, int cols, int rows, bool stdoutToPipe);
+  // terminal through /dev/tty). arg, when not empty, is the one argument
+  // the binary gets (a file to open).
+  PtyRun(const std::string& binary, int cols, int rows, bool stdoutToPipe,
+         const std::string& arg = "");
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;

@@ -160,6 +160,43 @@ void microRows() {
            "insert_repeat/10000", 12);
 }
 
+// Files of 44-byte lines, generated and in the page cache.
+void fileRows() {
+  const std::string big = "a file of 10,000,000 lines (445 MB)";
+  if (const auto t = get(g_e2e, "files/file_10m/first_paint")) {
+    row(big + ": start to first paint", duration(*t * 1e9), "≤ 0.3 s", *t <= 0.3);
+  } else {
+    missingRow(big + ": start to first paint", "≤ 0.3 s");
+  }
+  if (const auto t = get(g_e2e, "files/file_10m/G")) {
+    row(big + ": G, to the last line painted", duration(*t * 1e9), "≤ 10 ms", *t <= 0.01);
+  } else {
+    missingRow(big + ": G", "≤ 10 ms");
+  }
+  const auto rss = get(g_e2e, "files/file_10m/peak_rss");
+  const auto size = get(g_e2e, "files/file_10m/size");
+  if (rss && size) {
+    row(big + ": peak resident memory", printf1("%.1f MiB", *rss / 1048576) + " (" +
+        printf1("%.3f", *rss / *size) + "× the file)", "≤ 1.15× the file", *rss <= 1.15 * *size);
+  } else {
+    missingRow(big + ": peak resident memory", "≤ 1.15× the file");
+  }
+  const auto w = get(g_e2e, "files/file_10m/write");
+  const auto sync = get(g_e2e, "files/file_10m/fsync");
+  if (w && sync) {
+    row(big + ": `:w` unchanged, to the message", duration(*w * 1e9) + " (an fsync of that size here: " +
+        duration(*sync * 1e9) + ")", "≤ 0.6 s + the fsync", *w <= 0.6 + *sync);
+  } else {
+    missingRow(big + ": `:w`", "≤ 0.6 s + the fsync");
+  }
+  if (const auto t = get(g_e2e, "files/file_1m/first_paint")) {
+    row("a file of 1,000,000 lines (44 MB): start to first paint", duration(*t * 1e9), "≤ 40 ms",
+        *t <= 0.04);
+  } else {
+    missingRow("a file of 1,000,000 lines: start to first paint", "≤ 40 ms");
+  }
+}
+
 void e2eRows() {
   {
     const auto total = get(g_e2e, "startup/total");
@@ -280,6 +317,7 @@ void e2eRows() {
       missingRow("dump of a 2,000,000-line buffer", "< 0.1 s");
     }
   }
+  fileRows();
 }
 
 }  // namespace

@@ -1,22 +1,44 @@
 // vell: a modal text editor for the terminal.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "buffers/buffer_list.h"
 #include "command/registry.h"
+#include "core/budget.h"
+#include "editor/file_commands.h"
 #include "editor/model.h"
+#include "editor/view.h"
+#include "file/disk.h"
+#include "file/open.h"
 #include "tui/program.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vell [--help | --version]\n"
+    "usage: vell [options] [FILE...]\n"
     "\n"
-    "Starts the editor full-screen on one empty buffer. On quit (:q, :wq,\n"
-    ":qa or ctrl+c) it prints a dump of its windows and buffers to standard\n"
-    "output. See vell(1) for the keys and commands.\n";
+    "Edits each FILE as a buffer, the first in the window; a FILE that does\n"
+    "not exist is created by the first write. Without a FILE it starts on one\n"
+    "empty buffer and prints a dump of its windows and buffers to standard\n"
+    "output on quit.\n"
+    "\n"
+    "  +N          start on line N of the first file (+ alone: the last line)\n"
+    "  -c CMD      run the colon command CMD after loading (repeatable, in order)\n"
+    "  --dump      print the dump on quit even when editing files\n"
+    "  --          the arguments after it are files, whatever they look like\n"
+    "  --help      print this and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "A FILE that is a folder, a fifo, a device or a socket, cannot be read, or\n"
+    "is over the buffer limit is refused before the terminal is touched\n"
+    "(exit status 2). See vell(1) for the keys and commands.\n";
 
 void writeAll(int fd, const std::string& s) {
   const char* p = s.data();
@@ -32,53 +54,181 @@ void writeAll(int fd, const std::string& s) {
   }
 }
 
+// One line on standard error, its control characters made visible: file
+// names are any bytes, and must not drive the user's terminal.
+void complain(const std::string& message) {
+  writeAll(STDERR_FILENO, "vell: " + vell::editor::SafeText(message) + "\n");
+}
+
+// What the command line asks for.
+struct Arguments {
+  std::vector<std::string> Files;
+  std::vector<std::string> Commands;  // -c, in order
+  // +N: the line to start on (from 1); -1 for + alone (the last line);
+  // 0 when not given.
+  std::int64_t StartLine = 0;
+  bool Dump = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+// Reads argv; on a fault sets error to the line to print.
+Arguments parseArguments(int argc, char** argv, std::string& error) {
+  Arguments a;
+  bool options = true;
+  for (int i = 1; i < argc && error.empty(); ++i) {
+    const std::string arg = argv[i];
+    if (!options || arg.empty() || (arg[0] != '-' && arg[0] != '+') || arg == "-") {
+      a.Files.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
+      a.Help = true;
+    } else if (arg == "--version") {
+      a.Version = true;
+    } else if (arg == "--dump") {
+      a.Dump = true;
+    } else if (arg == "-c") {
+      if (i + 1 >= argc) {
+        error = "-c needs a command after it (try --help)";
+      } else {
+        a.Commands.emplace_back(argv[++i]);
+      }
+    } else if (arg == "-r") {
+      error = "-r: recovering from a journal is not available yet";
+    } else if (arg[0] == '+') {
+      if (arg == "+") {
+        a.StartLine = -1;
+        continue;
+      }
+      std::int64_t n = 0;
+      bool digits = arg.size() <= 19;
+      for (std::size_t k = 1; k < arg.size() && digits; ++k) {
+        digits = arg[k] >= '0' && arg[k] <= '9';
+        if (digits) n = n * 10 + (arg[k] - '0');
+      }
+      if (!digits) {
+        error = "unknown argument: " + arg + " (+ takes a line number; try --help)";
+      } else {
+        a.StartLine = n == 0 ? 1 : n;
+      }
+    } else {
+      error = "unknown argument: " + arg + " (try --help)";
+    }
+  }
+  return a;
+}
+
+// The cursor on line (from 1; -1 the last), at its first non-blank.
+void startOn(vell::editor::Model& m, std::int64_t line) {
+  const std::int64_t last = m.LineCount() - 1;
+  const std::int64_t y = line < 0 || line - 1 > last ? last : line - 1;
+  const std::string_view text = m.Line(y);
+  std::int64_t x = 0;
+  while (x + 1 < static_cast<std::int64_t>(text.size()) &&
+         (text[static_cast<std::size_t>(x)] == ' ' || text[static_cast<std::size_t>(x)] == '\t')) {
+    ++x;
+  }
+  m.SetCursorY(y);
+  m.SetCursorX(x);
+}
+
 }  // namespace
 
 // Where the model stays at exit (see the end of main).
 vell::editor::Model* keptModel = nullptr;
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::string a = argv[1];
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("vell %s\n", VELL_VERSION);
-      return 0;
-    }
-    std::fprintf(stderr, "vell: unknown argument: %s (try --help)\n", argv[1]);
+  std::string argError;
+  const Arguments args = parseArguments(argc, argv, argError);
+  if (!argError.empty()) {
+    complain(argError);
     return 2;
+  }
+  if (args.Help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.Version) {
+    std::printf("vell %s\n", VELL_VERSION);
+    return 0;
+  }
+
+  // A write past the file-size limit fails with a message instead of
+  // killing the editor.
+  vell::file::IgnoreFileSizeSignal();
+  // Files are loaded, and grow, against a quarter of the memory there is.
+  // A run without files keeps the budget it always had.
+  if (!args.Files.empty()) vell::core::SetBufferBudgetBytes(vell::file::DefaultBudgetBytes());
+
+  // Every file is read before the terminal is touched; the first refusal
+  // ends the run with nothing opened.
+  std::vector<std::pair<std::string, vell::file::LoadResult>> loaded;
+  for (const std::string& path : args.Files) {
+    vell::file::LoadResult r = vell::buffers::LoadFile(path);
+    if (r.Status == vell::file::LoadStatus::Refused) {
+      complain(r.Message);
+      return 2;
+    }
+    loaded.emplace_back(path, std::move(r));
   }
 
   // The command table comes first; the editor's keymaps refer to it.
-  (void)vell::command::DefaultRegistry();
+  const vell::command::Registry& registry = vell::command::DefaultRegistry();
   auto model = vell::editor::NewModel({""}, vell::core::Position{0, 0});
+  model->EnableFiles();
+  if (!loaded.empty()) vell::editor::OpenFiles(*model, std::move(loaded));
+  if (args.StartLine != 0) startOn(*model, args.StartLine);
+  for (const std::string& cmd : args.Commands) {
+    if (auto err = registry.Execute(*model, cmd)) {
+      model->SetCommandError(std::move(err));
+      break;
+    }
+    if (model->QuitRequested()) break;
+  }
   vell::editor::beforeFatal = vell::tui::RestoreTerminal;
 
-  vell::tui::Program program(*model, vell::tui::ProgramOptions{.altScreen = true});
-  vell::tui::RunResult result = program.Run();  // its error is not examined
+  vell::tui::RunResult result;
+  result.model = model.get();
+  // A -c command that quits ends the run before it begins.
+  if (!model->TakeQuitRequest()) {
+    vell::tui::Program program(*model, vell::tui::ProgramOptions{.altScreen = true});
+    result = program.Run();
+  }
 
-  // A dump headed for a terminal has its control characters escaped, so the
-  // text typed cannot drive the user's terminal; into a file it goes as is.
-  const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
-  if (auto* m = dynamic_cast<vell::editor::Model*>(result.model)) {
-    // Written in large pieces as it is made: a buffer of millions of lines
-    // is never held a second time as one text, nor written line by line.
-    constexpr std::size_t kFlush = std::size_t{1} << 20;
-    std::string out;
-    out.reserve(kFlush + (std::size_t{1} << 17));
-    vell::editor::WriteDump(*m, toTerminal, [&out](std::string_view piece) {
-      out += piece;
-      if (out.size() >= kFlush) {
-        writeAll(STDOUT_FILENO, out);
-        out.clear();
-      }
-    });
-    writeAll(STDOUT_FILENO, out);
-  } else {
-    writeAll(STDOUT_FILENO, "PRINTING ALL: &{}\n");
+  // Ended by a signal or by the end of the keys, not by a quit: whatever
+  // was not written goes to a recovery copy, and standard error says where.
+  const bool quit = result.signal == 0 && !result.error;
+  if (!quit && vell::editor::HasUnsavedChanges(*model)) {
+    for (const std::string& line : vell::editor::WriteRecoveryCopies(*model)) {
+      writeAll(STDERR_FILENO, vell::editor::SafeText(line) + "\n");
+    }
+  }
+
+  // With files the files are the output; the dump only when asked for.
+  if (args.Files.empty() || args.Dump) {
+    // A dump headed for a terminal has its control characters escaped, so
+    // the text typed cannot drive the user's terminal; into a file it goes
+    // as is.
+    const bool toTerminal = ::isatty(STDOUT_FILENO) == 1;
+    if (auto* m = dynamic_cast<vell::editor::Model*>(result.model)) {
+      // Written in large pieces as it is made: a buffer of millions of
+      // lines is never held a second time as one text, nor written line by
+      // line.
+      constexpr std::size_t kFlush = std::size_t{1} << 20;
+      std::string out;
+      out.reserve(kFlush + (std::size_t{1} << 17));
+      vell::editor::WriteDump(*m, toTerminal, [&out](std::string_view piece) {
+        out += piece;
+        if (out.size() >= kFlush) {
+          writeAll(STDOUT_FILENO, out);
+          out.clear();
+        }
+      });
+      writeAll(STDOUT_FILENO, out);
+    } else {
+      writeAll(STDOUT_FILENO, "PRINTING ALL: &{}\n");
+    }
   }
   // The process ends here: handing the buffers back line by line would only
   // delay the exit (millions of lines take a while); the system takes all.

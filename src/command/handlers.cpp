@@ -13,23 +13,6 @@ using core::Error;
 using core::MaybeError;
 using core::Model;
 
-MaybeError cmdQuit(Model& m, const Args&) {
-  m.RequestQuit();
-  return std::nullopt;
-}
-MaybeError cmdQuitAll(Model& m, const Args&) {
-  m.RequestQuit();
-  return std::nullopt;
-}
-MaybeError cmdWriteQuit(Model& m, const Args&) {
-  m.RequestQuit();
-  return std::nullopt;
-}
-
-// There are no files: writing is accepted and changes nothing.
-MaybeError cmdWrite(Model&, const Args&) { return std::nullopt; }
-MaybeError cmdWriteAll(Model&, const Args&) { return std::nullopt; }
-
 // ---- :undo, :redo, :earlier, :later ----------------------------------------
 
 namespace {

@@ -14,11 +14,6 @@ namespace vell::command {
 
 using Args = std::vector<std::string>;
 
-core::MaybeError cmdQuit(core::Model& m, const Args& args);
-core::MaybeError cmdQuitAll(core::Model& m, const Args& args);
-core::MaybeError cmdWrite(core::Model& m, const Args& args);
-core::MaybeError cmdWriteAll(core::Model& m, const Args& args);
-core::MaybeError cmdWriteQuit(core::Model& m, const Args& args);
 core::MaybeError cmdSet(core::Model& m, const Args& args);
 core::MaybeError cmdRegisters(core::Model& m, const Args& args);
 core::MaybeError cmdUndo(core::Model& m, const Args& args);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "command/file_handlers.h"
 #include "command/handlers.h"
 #include "command/line_commands.h"
 #include "command/range_context.h"
@@ -65,13 +66,21 @@ std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLin
 void Registry::Register(Command cmd) { commands.push_back(std::move(cmd)); }
 
 void Registry::registerDefaults() {
-  Register({"quit", "q", cmdQuit, nullptr});
-  Register({"qall", "qa", cmdQuitAll, nullptr});
-  Register({"write", "w", cmdWrite, nullptr});
-  Register({"wall", "wa", cmdWriteAll, nullptr});
-  Register({"wq", "wq", cmdWriteQuit, nullptr});
-  Register({"set", "se", cmdSet, nullptr});
-  Register({"register", "reg", cmdRegisters, nullptr});
+  Register({"quit", "q", nullptr, nullptr, cmdQuit});
+  Register({"qall", "qa", nullptr, nullptr, cmdQuitAll});
+  Register({"write", "w", nullptr, nullptr, cmdWrite});
+  Register({"wall", "wa", nullptr, nullptr, cmdWriteAll});
+  Register({"wq", "wq", nullptr, nullptr, cmdWriteQuit});
+  Register({"xit", "x", nullptr, nullptr, cmdExit});
+  Register({"edit", "e", nullptr, nullptr, cmdEdit});
+  Register({"ls", "ls", nullptr, nullptr, cmdListBuffers});
+  Register({"buffers", "buffers", nullptr, nullptr, cmdListBuffers});
+  Register({"bnext", "bn", nullptr, nullptr, cmdNextBuffer});
+  Register({"bprevious", "bp", nullptr, nullptr, cmdPreviousBuffer});
+  Register({"buffer", "b", nullptr, nullptr, cmdBuffer});
+  Register({"bdelete", "bd", nullptr, nullptr, cmdDeleteBuffer});
+  Register({"set", "se", cmdSet});
+  Register({"register", "reg", cmdRegisters});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});
   Register({"move", "m", nullptr, cmdMove});
@@ -83,10 +92,10 @@ void Registry::registerDefaults() {
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
-  Register({"undo", "u", cmdUndo, nullptr});
-  Register({"redo", "red", cmdRedo, nullptr});
-  Register({"earlier", "ea", cmdEarlier, nullptr});
-  Register({"later", "lat", cmdLater, nullptr});
+  Register({"undo", "u", cmdUndo});
+  Register({"redo", "red", cmdRedo});
+  Register({"earlier", "ea", cmdEarlier});
+  Register({"later", "lat", cmdLater});
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {
@@ -133,9 +142,20 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   }
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
+  bool bang = false;
+  if (err && name.size() > 1 && name.back() == '!') {
+    // "w!": the command before the "!", when it takes one.
+    auto [plain, plainErr] = Lookup(name.substr(0, name.size() - 1));
+    if (plain != nullptr && plain->BangHandler) {
+      cmd = plain;
+      err = std::nullopt;
+      bang = true;
+    }
+  }
   if (err) return err;
   // A line command spelled with more than its letters ("d3x" as one word).
   if (cmd->Lines) return core::Error{"unknown command: " + name};
+  if (cmd->BangHandler) return cmd->BangHandler(m, args, bang);
   if (!cmd->Handler) return std::nullopt;
   return cmd->Handler(m, args);
 }

@@ -20,12 +20,18 @@ using Handler = std::function<core::MaybeError(core::Model&, const std::vector<s
 // which is not split at blanks (`s/a b/c/`, `g/x/d`, `m 0`).
 using LineHandler =
     std::function<core::MaybeError(core::Model&, const search::LineRange&, std::string_view)>;
+// A handler that also takes whether "!" followed the command's name.
+using BangHandler =
+    std::function<core::MaybeError(core::Model&, const std::vector<std::string>&, bool)>;
 
 struct Command {
   std::string Name;
   std::string ShortForm;
   command::Handler Handler;
   command::LineHandler Lines = nullptr;  // set instead of Handler for a line command
+  // Set for the commands that take a "!" (:w!, :q!); called instead of
+  // Handler. For the others a name ending in "!" is unknown.
+  command::BangHandler BangHandler = nullptr;
 };
 
 class Registry : public core::CommandRegistry {

@@ -42,6 +42,7 @@ inline MaybeError QuietFailure() { return Error{}; }
 inline bool IsQuiet(const Error& e) { return e.message.empty(); }
 
 class Model;
+class Files;
 
 // Which command began an insert: the replay of a counted insert opens a
 // line before each repetition for the two that open lines.
@@ -141,6 +142,11 @@ class Model {
   virtual std::int64_t ViewPortH() = 0;
   virtual std::int64_t WinH() = 0;
   virtual std::int64_t WinW() = 0;
+
+  // The files and the buffer list, for the colon commands that need them;
+  // null when this editor has no files (then writing is accepted and does
+  // nothing, as it always did).
+  virtual Files* FileCommands() { return nullptr; }
 
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;

@@ -34,7 +34,9 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   auto wb = core::NewEmptyWindow(std::move(lines), 0, 0);
   wb.window->Cursor = pos;
   m->activeWindow = wb.window->Id;
-  m->buffers.push_back(std::move(wb.buffer));
+  buffers::Entry scratch;
+  scratch.Buffer = std::move(wb.buffer);
+  m->buffers.Add(std::move(scratch));
   m->windows.push_back(std::move(wb.window));
   return m;
 }
@@ -71,7 +73,11 @@ core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLi
     const std::int64_t at = std::clamp<std::int64_t>(first, 0, count);
     editObserver_->Replaced(at, std::clamp<std::int64_t>(n, 0, count - at), lines.Count());
   }
-  return buf().Replace(first, n, std::move(lines));
+  core::Buffer& b = buf();
+  // A buffer with a file now differs from it (the unnamed buffer of a run
+  // without files never counts as modified: its text is only dumped).
+  if (!b.Filename.empty()) b.Modified = true;
+  return b.Replace(first, n, std::move(lines));
 }
 
 // ---- cursor, anchor, scroll ----------------------------------------------

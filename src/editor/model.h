@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "buffers/buffer_list.h"
+#include "core/files.h"
 #include "core/model.h"
 #include "history/text_history.h"
 #include "input/handler.h"
@@ -56,6 +58,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ViewPortH() override;
   std::int64_t WinH() override { return win_h; }
   std::int64_t WinW() override { return win_w; }
+
+  // The files and the buffer list: given only once EnableFiles was called
+  // (the entry point does; tests and fuzz targets stay off the disk).
+  core::Files* FileCommands() override;
+  void EnableFiles();
+  // The buffers, in the order they were opened.
+  buffers::BufferList& BufferList() { return buffers; }
+  const buffers::BufferList& BufferList() const { return buffers; }
 
   void RequestQuit() override { quitRequested_ = true; }
   bool QuitRequested() override { return quitRequested_; }
@@ -156,6 +166,7 @@ class Model final : public core::Model, public tui::ProgramModel {
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
+  friend class FileCommands;
   Model() = default;
 
   core::Mode mode = core::NormalMode;
@@ -199,7 +210,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // repetition that changed nothing.
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
-  std::vector<std::unique_ptr<core::Buffer>> buffers;
+  buffers::BufferList buffers;
+  // The file commands, once enabled.
+  std::unique_ptr<core::Files> files_;
   // Each buffer's undo history, made on first use.
   std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
 

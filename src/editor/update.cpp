@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "core/files.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -16,8 +17,15 @@ Cmd Model::Update(const tui::Event& ev) {
     }
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
-    // piece of state exactly as it is.
-    if (key->Key == tui::kInterruptKey) return Cmd::Quit;
+    // piece of state exactly as it is; only unsaved changes to a file
+    // stop it, as they stop :qa.
+    if (key->Key == tui::kInterruptKey) {
+      core::Files* files = FileCommands();
+      MaybeError refusal = files != nullptr ? files->MayQuit(true) : std::nullopt;
+      if (!refusal) return Cmd::Quit;
+      commandError = std::move(refusal);
+      return Cmd::None;
+    }
     input->Handle(*this, key->Key);
   } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
     input->HandlePaste(*this, paste->Text);

@@ -99,6 +99,15 @@ core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
+// ZZ writes the buffer if it changed and quits, as :x; ZQ quits
+// discarding changes, as :q!.
+core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
+  return command::DefaultRegistry().Execute(m, "x");
+}
+core::MaybeError quitDiscarding(core::Model& m, const core::Params&) {
+  return command::DefaultRegistry().Execute(m, "q!");
+}
+
 // The motions of normal and visual mode.
 constexpr Row kMotions[] = {
     motion("j", motion::MoveDown, Linewise, true),
@@ -198,6 +207,8 @@ constexpr Row kNormal[] = {
     action("<ctrl+r>", action::Redo, true),
     action("g-", action::EarlierState, true),
     action("g+", action::LaterState, true),
+    action("ZZ", writeAndQuit, false),
+    action("ZQ", quitDiscarding, false),
 };
 
 // Text objects, after an operator and in the visual modes.

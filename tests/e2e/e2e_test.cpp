@@ -58,7 +58,7 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST(CommandLine, BadArgumentIsOneLineAndLeavesTheTerminalAlone) {
-  for (const char* arg : {"--bogus", "-x", "file.txt"}) {
+  for (const char* arg : {"--bogus", "-x", "+abc", "-r"}) {
     Options o = vell({arg});
     o.stderrToPipe = true;
     Session s(o);

@@ -49,6 +49,7 @@ const char* const kErrorFormats[] = {
     "Please provide a name. Register dump not yet implemented.",
     "Name should be a single character.",
     "Could not find register '%c'.",
+    "no files can be opened here",
 };
 const char* const kOutputFormats[] = {
     "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t "
@@ -93,7 +94,9 @@ bool anyFormat(const char* const (&formats)[N], const std::string& s) {
 
 // ---- The commands and options, by every spelling ---------------------------
 
-enum class Cmd { None, Quit, Write, Set, Register };
+// NoFiles: a command of files or buffers, which a model without files
+// refuses whatever its arguments.
+enum class Cmd { None, Quit, Write, Set, Register, NoFiles };
 
 struct Spelling {
   const char* text;
@@ -147,10 +150,34 @@ const OptSpelling kOptions[] = {
     {"autoindent", Opt::AutoIndent},
 };
 
-Cmd findCommand(const std::string& name) {
+// The commands of files and buffers: full name, the length of the short
+// form (any longer start of the name is an abbreviation).
+struct Named {
+  std::string_view name;
+  std::size_t shortLen;
+  Cmd cmd;
+};
+const Named kFileCommands[] = {
+    {"xit", 1, Cmd::Quit},        {"edit", 1, Cmd::NoFiles},      {"ls", 2, Cmd::NoFiles},
+    {"buffers", 7, Cmd::NoFiles}, {"bnext", 2, Cmd::NoFiles},     {"bprevious", 2, Cmd::NoFiles},
+    {"buffer", 1, Cmd::NoFiles},  {"bdelete", 2, Cmd::NoFiles},
+};
+
+Cmd findPlainCommand(const std::string& name) {
   for (const auto& s : kCommands)
     if (name == s.text) return s.cmd;
+  for (const auto& c : kFileCommands)
+    if (name.size() >= c.shortLen && c.name.starts_with(name)) return c.cmd;
   return Cmd::None;
+}
+
+// A name ending in "!" is the command before it, for those that take one
+// (all but :set and :register).
+Cmd findCommand(const std::string& name) {
+  const Cmd c = findPlainCommand(name);
+  if (c != Cmd::None || name.size() < 2 || name.back() != '!') return c;
+  const Cmd plain = findPlainCommand(name.substr(0, name.size() - 1));
+  return plain == Cmd::Set || plain == Cmd::Register ? Cmd::None : plain;
 }
 
 Opt findOption(std::string_view name) {
@@ -326,6 +353,7 @@ Expected expect(const std::string& line, const core::Settings& s,
     case Cmd::Write: break;
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
+    case Cmd::NoFiles: e.returned = "no files can be opened here"; break;
   }
   // A handler's error comes back from the registry like a lookup error.
   if (e.error) e.returned = std::exchange(e.error, std::nullopt);

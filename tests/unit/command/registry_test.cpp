@@ -49,7 +49,8 @@ TEST(Lookup, Errors) {
       {"registers", "error: unknown command: registers"},
       {"Q", "error: unknown command: Q"},
       {"Set", "error: unknown command: Set"},
-      {"x", "error: unknown command: x"},
+      {"z", "error: unknown command: z"},
+      {"xi!", "error: unknown command: xi!"},  // a "!" is the command line's, not the name's
       {"q!", "error: unknown command: q!"},
   };
   for (const auto& [input, want] : rows) EXPECT_EQ(lookupName(r, input), want) << input;

@@ -1,0 +1,148 @@
+#include "buffers/buffer_list.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/budget.h"
+#include "file/disk.h"
+#include "file/path.h"
+
+namespace vell::buffers {
+
+namespace {
+
+// The sum of the lines' lengths of a text as read: its size less its
+// line breaks, so the buffer need not walk millions of lines to learn it.
+std::int64_t lineBytes(const file::LoadedText& text) {
+  const file::Format& f = text.Format();
+  const std::int64_t breaks = text.LineCount() - (f.FinalNewline ? 0 : 1);
+  return static_cast<std::int64_t>(text.Bytes().size()) - breaks * (f.Dos ? 2 : 1);
+}
+
+// Whether a and b name one file on disk (both existing).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+Entry EntryOfFile(const std::string& path, const file::LoadResult& loaded) {
+  Entry e;
+  if (loaded.Status == file::LoadStatus::Loaded && loaded.Text) {
+    e.Buffer = std::make_unique<core::Buffer>(
+        std::shared_ptr<const core::LineSource>(loaded.Text), lineBytes(*loaded.Text));
+    e.Format = loaded.Format;
+    e.Identity = loaded.Identity;
+    e.Buffer->Dos = loaded.Format.Dos;
+    e.Buffer->ReadOnly = !loaded.Writable;
+  } else {
+    e.Buffer = std::make_unique<core::Buffer>(std::vector<std::string>{""});
+    e.Buffer->NewFile = true;
+  }
+  e.Buffer->Filename = path;
+  return e;
+}
+
+file::LoadResult LoadFile(const std::string& path) {
+  return file::Load(path, core::BufferBudgetBytes(), core::kLineCostBytes);
+}
+
+core::Buffer* BufferList::Add(Entry e) {
+  if (e.Buffer->Id == 0) e.Buffer->Id = core::CurrentBufferId++;
+  entries_.push_back(std::move(e));
+  return entries_.back().Buffer.get();
+}
+
+void BufferList::Replace(const core::Buffer* b, Entry e) {
+  Entry* old = Find(b);
+  if (old == nullptr) return;
+  const std::int64_t id = old->Buffer->Id;
+  *old->Buffer = std::move(*e.Buffer);
+  old->Buffer->Id = id;
+  old->Format = e.Format;
+  old->Identity = e.Identity;
+}
+
+void BufferList::Remove(const core::Buffer* b) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [b](const Entry& e) { return e.Buffer.get() == b; });
+  if (it != entries_.end()) entries_.erase(it);
+}
+
+std::size_t BufferList::IndexOf(const core::Buffer* b) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].Buffer.get() == b) return i;
+  }
+  return entries_.size();
+}
+
+Entry* BufferList::Find(const core::Buffer* b) {
+  const std::size_t i = IndexOf(b);
+  return i < entries_.size() ? &entries_[i] : nullptr;
+}
+
+Entry* BufferList::FindId(std::int64_t id) {
+  for (auto& e : entries_) {
+    if (e.Buffer->Id == id) return &e;
+  }
+  return nullptr;
+}
+
+Entry* BufferList::FindFile(const std::string& path) {
+  for (auto& e : entries_) {
+    if (!e.Buffer->Filename.empty() && e.Buffer->Filename == path) return &e;
+  }
+  for (auto& e : entries_) {
+    if (!e.Buffer->Filename.empty() && sameFile(e.Buffer->Filename, path)) return &e;
+  }
+  return nullptr;
+}
+
+file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force) {
+  core::Buffer& b = *e.Buffer;
+  const bool own = path.empty() || path == b.Filename || b.Filename.empty() ||
+                   sameFile(path, b.Filename);
+  const std::string target = path.empty() ? b.Filename : path;
+  file::Format format = e.Format;
+  // A buffer never read from disk that holds one empty line is an empty
+  // file, as an empty file reads back as one empty line.
+  if (!e.Identity && b.LineCount() == 1 && b.Line(0).empty()) format.FinalNewline = false;
+  file::SaveOptions options;
+  options.Force = force;
+  if (own) options.Expected = e.Identity;
+  file::SaveResult r = file::Save(target, b, format, options);
+  if (!r.Ok || !own) return r;
+  if (b.Filename.empty()) b.Filename = target;
+  e.Format = format;
+  e.Identity = r.Identity;
+  b.Modified = false;
+  b.NewFile = false;
+  // A forced write may have made the file writable for its owner.
+  struct stat st {};
+  if (::stat(b.Filename.c_str(), &st) == 0) b.ReadOnly = !file::MayWrite(b.Filename, st);
+  return r;
+}
+
+std::string BufferList::Listing(const core::Buffer* current, core::Position currentCursor) const {
+  std::string out;
+  for (const auto& e : entries_) {
+    const core::Buffer& b = *e.Buffer;
+    if (!out.empty()) out += " | ";
+    out += std::to_string(b.Id);
+    const bool isCurrent = &b == current;
+    if (isCurrent || b.Modified) out += ' ';
+    if (isCurrent) out += '%';
+    if (b.Modified) out += '+';
+    out += ' ';
+    out += b.Filename.empty() ? std::string("[No Name]") : file::Quoted(b.Filename);
+    const core::Position at = isCurrent ? currentCursor : e.Cursor;
+    out += " line " + std::to_string(at.Line + 1);
+  }
+  return out;
+}
+
+}  // namespace vell::buffers

@@ -1,0 +1,241 @@
+#include "editor/file_commands.h"
+
+#include <algorithm>
+#include <set>
+
+#include "file/path.h"
+#include "file/recovery.h"
+
+namespace vell::editor {
+
+using core::Error;
+using core::MaybeError;
+
+namespace {
+
+// The refusal naming another buffer than the one in the window.
+Error unsavedIn(const core::Buffer& b) {
+  return Error{"No write since last change to " + file::Quoted(b.Filename) +
+               " (add ! to override)"};
+}
+
+bool unsaved(const core::Buffer& b) { return b.Modified && !b.Filename.empty(); }
+
+}  // namespace
+
+// ---- the model's side ---------------------------------------------------------
+
+core::Files* Model::FileCommands() { return files_.get(); }
+
+void Model::EnableFiles() {
+  if (!files_) files_ = std::make_unique<editor::FileCommands>(*this);
+}
+
+// ---- writing ------------------------------------------------------------------
+
+buffers::Entry& FileCommands::current() {
+  buffers::Entry* e = m_.buffers.Find(m_.ActiveWindow().Buffer);
+  // The window always shows a buffer of the list.
+  if (e == nullptr) FatalNoWindow();
+  return *e;
+}
+
+MaybeError FileCommands::Write(const std::string& name, bool force) {
+  buffers::Entry& e = current();
+  // The unnamed buffer of a run without files: writing it is accepted and
+  // does nothing, as before files existed.
+  if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
+  const file::SaveResult r = m_.buffers.Write(e, name, force);
+  if (!r.Ok) return Error{r.Message};
+  m_.commandOutput = r.Message;
+  return std::nullopt;
+}
+
+MaybeError FileCommands::WriteIfModified(bool force) {
+  if (!current().Buffer->Modified) return std::nullopt;
+  return Write("", force);
+}
+
+MaybeError FileCommands::WriteAll(bool force) {
+  std::int64_t written = 0;
+  for (std::size_t i = 0; i < m_.buffers.Size(); ++i) {
+    buffers::Entry& e = m_.buffers.At(i);
+    if (!unsaved(*e.Buffer)) continue;
+    const file::SaveResult r = m_.buffers.Write(e, "", force);
+    // The first refusal stops: its message is the one that matters.
+    if (!r.Ok) return Error{r.Message};
+    m_.commandOutput = r.Message;
+    ++written;
+  }
+  if (written > 1) m_.commandOutput = std::to_string(written) + " files written";
+  return std::nullopt;
+}
+
+// ---- opening --------------------------------------------------------------------
+
+void FileCommands::show(std::size_t i) {
+  core::Window& w = m_.ActiveWindow();
+  if (buffers::Entry* leaving = m_.buffers.Find(w.Buffer)) {
+    leaving->Cursor = w.Cursor;
+    leaving->ScrollY = w.ScrollY;
+  }
+  buffers::Entry& e = m_.buffers.At(i);
+  w.Buffer = e.Buffer.get();
+  w.Cursor = e.Cursor;
+  w.Anchor = e.Cursor;
+  w.ScrollY = e.ScrollY;
+  w.ScrollX = 0;
+  // The text may have changed meanwhile (a reload): keep the cursor in it.
+  w.Cursor.Line = std::clamp<std::int64_t>(w.Cursor.Line, 0, e.Buffer->LineCount() - 1);
+  w.ClampCursorX();
+  if (w.Cursor.Col > 0 && w.Cursor.Col >= static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size())) {
+    w.Cursor.Col = static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size()) - 1;
+  }
+}
+
+MaybeError FileCommands::reload() {
+  buffers::Entry& e = current();
+  const std::string name = e.Buffer->Filename;
+  file::LoadResult loaded = buffers::LoadFile(name);
+  if (loaded.Status == file::LoadStatus::Refused) return Error{loaded.Message};
+  const core::Position at = m_.ActiveWindow().Cursor;
+  const std::int64_t scroll = m_.ActiveWindow().ScrollY;
+  m_.buffers.Replace(e.Buffer.get(), buffers::EntryOfFile(name, loaded));
+  e.Cursor = at;
+  e.ScrollY = scroll;
+  show(m_.buffers.IndexOf(e.Buffer.get()));
+  return std::nullopt;
+}
+
+MaybeError FileCommands::Edit(const std::string& name, bool force) {
+  buffers::Entry& cur = current();
+  if (name.empty()) {
+    if (cur.Buffer->Filename.empty()) return Error{"No file name"};
+    if (cur.Buffer->Modified && !force) return Error{core::kNoWriteMessage};
+    return reload();
+  }
+  if (buffers::Entry* open = m_.buffers.FindFile(name)) {
+    if (open == &cur) {
+      if (cur.Buffer->Modified && !force) return Error{core::kNoWriteMessage};
+      return reload();
+    }
+  }
+  if (unsaved(*cur.Buffer) && !force) return Error{core::kNoWriteMessage};
+  const core::Buffer* leaving = cur.Buffer.get();
+  const bool drop = unsaved(*leaving);  // :e! abandons the changes
+  if (buffers::Entry* open = m_.buffers.FindFile(name)) {
+    show(m_.buffers.IndexOf(open->Buffer.get()));
+  } else {
+    file::LoadResult loaded = buffers::LoadFile(name);
+    if (loaded.Status == file::LoadStatus::Refused) return Error{loaded.Message};
+    core::Buffer* b = m_.buffers.Add(buffers::EntryOfFile(name, loaded));
+    show(m_.buffers.IndexOf(b));
+  }
+  if (drop) m_.buffers.Remove(leaving);
+  return std::nullopt;
+}
+
+// ---- the buffer list ----------------------------------------------------------------
+
+std::string FileCommands::Listing() {
+  const core::Window& w = m_.ActiveWindow();
+  return m_.buffers.Listing(w.Buffer, w.Cursor);
+}
+
+MaybeError FileCommands::NextBuffer(std::int64_t count) {
+  const auto n = static_cast<std::int64_t>(m_.buffers.Size());
+  const auto i = static_cast<std::int64_t>(m_.buffers.IndexOf(m_.ActiveWindow().Buffer));
+  const std::int64_t steps = std::max<std::int64_t>(1, count) % n;
+  show(static_cast<std::size_t>((i + steps) % n));
+  return std::nullopt;
+}
+
+MaybeError FileCommands::PreviousBuffer(std::int64_t count) {
+  const auto n = static_cast<std::int64_t>(m_.buffers.Size());
+  const auto i = static_cast<std::int64_t>(m_.buffers.IndexOf(m_.ActiveWindow().Buffer));
+  const std::int64_t steps = std::max<std::int64_t>(1, count) % n;
+  show(static_cast<std::size_t>((i - steps + n) % n));
+  return std::nullopt;
+}
+
+MaybeError FileCommands::ShowBuffer(std::int64_t id) {
+  buffers::Entry* e = m_.buffers.FindId(id);
+  if (e == nullptr) return Error{"Buffer " + std::to_string(id) + " does not exist"};
+  show(m_.buffers.IndexOf(e->Buffer.get()));
+  return std::nullopt;
+}
+
+MaybeError FileCommands::DeleteBuffer(std::int64_t id, bool force) {
+  buffers::Entry* e = id == 0 ? &current() : m_.buffers.FindId(id);
+  if (e == nullptr) return Error{"Buffer " + std::to_string(id) + " does not exist"};
+  const core::Buffer* gone = e->Buffer.get();
+  if (unsaved(*gone) && !force) {
+    return gone == m_.ActiveWindow().Buffer ? Error{core::kNoWriteMessage} : unsavedIn(*gone);
+  }
+  if (m_.buffers.Size() == 1) {
+    // The window always shows a buffer: the last one closed leaves an
+    // empty one without a name.
+    buffers::Entry empty;
+    empty.Buffer = std::make_unique<core::Buffer>(core::NewEmptyBuffer({""}));
+    m_.buffers.Add(std::move(empty));
+  }
+  if (gone == m_.ActiveWindow().Buffer) {
+    const std::size_t i = m_.buffers.IndexOf(gone);
+    show(i + 1 < m_.buffers.Size() ? i + 1 : i - 1);
+  }
+  m_.buffers.Remove(gone);
+  return std::nullopt;
+}
+
+MaybeError FileCommands::MayQuit(bool all) {
+  const core::Buffer* shown = m_.ActiveWindow().Buffer;
+  if (unsaved(*shown)) return Error{core::kNoWriteMessage};
+  (void)all;  // one window: quitting it ends the run, so every buffer counts
+  for (std::size_t i = 0; i < m_.buffers.Size(); ++i) {
+    const core::Buffer& b = *m_.buffers.At(i).Buffer;
+    if (unsaved(b)) return unsavedIn(b);
+  }
+  return std::nullopt;
+}
+
+// ---- the entry point's side -----------------------------------------------------------
+
+void OpenFiles(Model& m, std::vector<std::pair<std::string, file::LoadResult>> files) {
+  m.EnableFiles();
+  buffers::BufferList& list = m.BufferList();
+  core::Buffer* scratch = m.ActiveWindow().Buffer;
+  bool first = true;
+  for (auto& [path, loaded] : files) {
+    if (loaded.Status == file::LoadStatus::Refused) continue;
+    if (!first && list.FindFile(path) != nullptr) continue;
+    buffers::Entry e = buffers::EntryOfFile(path, loaded);
+    if (first) {
+      // In place of the empty buffer, keeping its id: the first buffer.
+      list.Replace(scratch, std::move(e));
+      first = false;
+    } else {
+      list.Add(std::move(e));
+    }
+  }
+}
+
+bool HasUnsavedChanges(const Model& m) {
+  const buffers::BufferList& list = m.BufferList();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    if (unsaved(*list.At(i).Buffer)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> WriteRecoveryCopies(Model& m) {
+  std::vector<std::string> out;
+  buffers::BufferList& list = m.BufferList();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const buffers::Entry& e = list.At(i);
+    if (!unsaved(*e.Buffer)) continue;
+    out.push_back(file::WriteRecoveryCopy(e.Buffer->Filename, *e.Buffer, e.Format).Message);
+  }
+  return out;
+}
+
+}  // namespace vell::editor

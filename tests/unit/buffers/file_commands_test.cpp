@@ -1,0 +1,392 @@
+// The file commands through the real editor model, on files in a
+// temporary folder: what each command does to the buffer list, the
+// window, the modified flag and the files on disk, and each refusal with
+// its message and nothing changed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/registry.h"
+#include "core/files.h"
+#include "editor/file_commands.h"
+#include "editor/model.h"
+#include "tui/notation.h"
+#include "unit/file/support.h"
+
+namespace vell::editor {
+namespace {
+
+using file::testing::ReadBytes;
+using file::testing::TempDir;
+using file::testing::WriteBytes;
+
+// An editor on the given files, as the entry point opens them.
+std::unique_ptr<Model> editorOn(const std::vector<std::string>& paths) {
+  auto m = NewModel({""}, core::Position{0, 0});
+  m->EnableFiles();
+  std::vector<std::pair<std::string, file::LoadResult>> loaded;
+  for (const auto& p : paths) loaded.emplace_back(p, buffers::LoadFile(p));
+  if (!loaded.empty()) OpenFiles(*m, std::move(loaded));
+  m->Update(tui::WindowSizeEvent{80, 24});
+  return m;
+}
+
+core::MaybeError run(Model& m, const std::string& line) {
+  return command::DefaultRegistry().Execute(m, line);
+}
+
+// Keys typed, in the key notation.
+void type(Model& m, std::string_view keys) {
+  for (const auto& stroke : tui::ParseKeys(keys).Strokes) {
+    if (auto ev = tui::EventOf(stroke)) m.Update(*ev);
+  }
+}
+
+std::string message(const core::MaybeError& e) { return e ? e->message : "(none)"; }
+
+const std::string& shownName(Model& m) { return m.ActiveWindow().Buffer->Filename; }
+
+// ---- the round trip -----------------------------------------------------------
+
+TEST(FileRoundTrip, OpenedAndWrittenBackByteForByte) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Dos;
+  } cases[] = {
+      {"unix lines", "one\ntwo\n", false},
+      {"dos lines", "one\r\ntwo\r\n", true},
+      {"mixed line ends", "one\r\ntwo\nthree\r\n", false},
+      {"carriage returns only", "one\rtwo\r", false},
+      {"no final line break", "one\ntwo", false},
+      {"dos without a final line break", "one\r\ntwo", true},
+      {"empty", "", false},
+      {"only a line break", "\n", false},
+      {"invalid UTF-8", "\xff\xfe\xc3(\xed\xa0\x80\n\x80", false},
+      {"NUL and control bytes", "a\0b\n\x1b[2J\x07\n"s, false},
+      {"byte order mark", "\xef\xbb\xbfhello\n", false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir / "f";
+    WriteBytes(path, c.Bytes);
+    auto m = editorOn({path});
+    EXPECT_EQ(m->Text().Dos, c.Dos) << c.Name;
+    EXPECT_FALSE(m->Text().Modified) << c.Name;
+    const auto err = run(*m, "w");
+    EXPECT_FALSE(err) << c.Name << ": " << message(err);
+    EXPECT_EQ(ReadBytes(path), c.Bytes) << c.Name;
+    EXPECT_EQ(m->CommandOutput().rfind("\"" + path + "\" ", 0), 0u) << c.Name << ": " << m->CommandOutput();
+  }
+}
+
+TEST(FileRoundTrip, AnEditKeepsTheLineEndsOfTheFile) {
+  TempDir dir;
+  const std::string path = dir / "f";
+  WriteBytes(path, "one\r\ntwo\r\nthree");
+  auto m = editorOn({path});
+  type(*m, "jdd");
+  EXPECT_TRUE(m->Text().Modified);
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_FALSE(m->Text().Modified);
+  EXPECT_EQ(ReadBytes(path), "one\r\nthree");
+  EXPECT_EQ(m->CommandOutput(), "\"" + path + "\" 2 lines, 10 bytes written");
+}
+
+// ---- writing --------------------------------------------------------------------
+
+TEST(FileWrite, ANewFileIsCreatedByTheFirstWrite) {
+  TempDir dir;
+  const std::string path = dir / "new.txt";
+  auto m = editorOn({path});
+  EXPECT_TRUE(m->Text().NewFile);
+  EXPECT_FALSE(ReadBytes(path));
+  // An untouched new buffer is an empty file.
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_FALSE(m->Text().NewFile);
+  type(*m, "ihello<esc>");
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_EQ(ReadBytes(path), "hello");  // the file read back had no final break
+}
+
+TEST(FileWrite, ANewFileWithTextEndsInALineBreak) {
+  TempDir dir;
+  const std::string path = dir / "new.txt";
+  auto m = editorOn({path});
+  type(*m, "ihello<esc>");
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_EQ(ReadBytes(path), "hello\n");
+}
+
+TEST(FileWrite, WriteToAnotherNameLeavesTheFlagAndTheOwnFile) {
+  TempDir dir;
+  const std::string own = dir / "own", other = dir / "other";
+  WriteBytes(own, "a\n");
+  auto m = editorOn({own});
+  type(*m, "ddib<esc>");
+  EXPECT_FALSE(run(*m, "w " + other));
+  EXPECT_EQ(ReadBytes(other), "b\n");
+  EXPECT_EQ(ReadBytes(own), "a\n");
+  EXPECT_TRUE(m->Text().Modified);
+  EXPECT_EQ(shownName(*m), own);
+  // An existing file that is not the buffer's own needs !.
+  type(*m, "ic<esc>");
+  EXPECT_TRUE(run(*m, "w " + other));
+  EXPECT_EQ(ReadBytes(other), "b\n");
+  EXPECT_FALSE(run(*m, "w! " + other));
+  EXPECT_EQ(ReadBytes(other), "cb\n");
+}
+
+TEST(FileWrite, WriteNamesTheUnnamedBuffer) {
+  TempDir dir;
+  const std::string path = dir / "named";
+  auto m = editorOn({});
+  type(*m, "itext<esc>");
+  EXPECT_FALSE(m->Text().Modified);  // no file: nothing to be unsaved
+  EXPECT_FALSE(run(*m, "w"));         // accepted, and nothing happens
+  EXPECT_EQ(shownName(*m), "");
+  EXPECT_FALSE(run(*m, "w " + path));
+  EXPECT_EQ(shownName(*m), path);
+  EXPECT_EQ(ReadBytes(path), "text\n");
+  type(*m, "x");
+  EXPECT_TRUE(m->Text().Modified);
+  EXPECT_EQ(message(run(*m, "q")), core::kNoWriteMessage);
+}
+
+TEST(FileWrite, AFileChangedOnDiskIsRefusedUnlessForced) {
+  TempDir dir;
+  const std::string path = dir / "f";
+  WriteBytes(path, "mine\n");
+  auto m = editorOn({path});
+  type(*m, "x");
+  WriteBytes(path, "theirs, and longer\n");
+  const auto err = run(*m, "w");
+  EXPECT_NE(message(err).find("changed since reading"), std::string::npos) << message(err);
+  EXPECT_EQ(ReadBytes(path), "theirs, and longer\n");
+  EXPECT_TRUE(m->Text().Modified);
+  // :wq does not quit when the write fails.
+  EXPECT_TRUE(run(*m, "wq"));
+  EXPECT_FALSE(m->QuitRequested());
+  EXPECT_FALSE(run(*m, "w!"));
+  EXPECT_EQ(ReadBytes(path), "ine\n");
+}
+
+TEST(FileWrite, ExitWritesOnlyWhatChanged) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b\n");
+  {
+    auto m = editorOn({a});
+    WriteBytes(a, "changed elsewhere\n");  // :x writes nothing, so no refusal
+    EXPECT_FALSE(run(*m, "x"));
+    EXPECT_TRUE(m->QuitRequested());
+    EXPECT_EQ(ReadBytes(a), "changed elsewhere\n");
+  }
+  {
+    auto m = editorOn({a, b});
+    type(*m, "x:bn<enter>x");
+    EXPECT_FALSE(run(*m, "wa"));
+    EXPECT_EQ(ReadBytes(a), "hanged elsewhere\n");
+    EXPECT_EQ(ReadBytes(b), "\n");
+    EXPECT_EQ(m->CommandOutput(), "2 files written");
+  }
+}
+
+// ---- quitting -------------------------------------------------------------------
+
+TEST(FileQuit, UnsavedChangesStopEveryQuitButTheForcedOnes) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b\n");
+  const struct {
+    const char* Keys;  // typed before the quit (the edit, where it is)
+    const char* Quit;
+    const char* Refusal;  // empty: it quits
+  } cases[] = {
+      {"", "q", ""},
+      {"x", "q", core::kNoWriteMessage},
+      {"x", "qa", core::kNoWriteMessage},
+      {"x", "q!", ""},
+      {"x", "qa!", ""},
+      {"x:bn<enter>", "q", "No write since last change to \"*\" (add ! to override)"},
+      {"x:bn<enter>", "qa", "No write since last change to \"*\" (add ! to override)"},
+      {"x:w<enter>", "q", ""},
+  };
+  for (const auto& c : cases) {
+    auto m = editorOn({a, b});
+    type(*m, c.Keys);
+    const auto err = run(*m, c.Quit);
+    std::string want = c.Refusal;
+    if (auto star = want.find('*'); star != std::string::npos) want.replace(star, 1, a);
+    if (want.empty()) {
+      EXPECT_FALSE(err) << c.Keys << " " << c.Quit << ": " << message(err);
+      EXPECT_TRUE(m->QuitRequested()) << c.Keys << " " << c.Quit;
+    } else {
+      EXPECT_EQ(message(err), want) << c.Keys << " " << c.Quit;
+      EXPECT_FALSE(m->QuitRequested()) << c.Keys << " " << c.Quit;
+    }
+    WriteBytes(a, "a\n");
+  }
+}
+
+TEST(FileQuit, CtrlCRefusesOnlyOverUnsavedChanges) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "a\n");
+  auto m = editorOn({a});
+  type(*m, "x");
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::None);
+  EXPECT_EQ(message(m->CommandError()), core::kNoWriteMessage);
+  EXPECT_EQ(m->Text().Line(0), "");  // nothing else changed
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+}
+
+TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "abc\n");
+  {
+    auto m = editorOn({a});
+    type(*m, "x");
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::Quit);
+    EXPECT_EQ(ReadBytes(a), "bc\n");
+  }
+  {
+    auto m = editorOn({a});
+    type(*m, "x");
+    m->Update(tui::KeyEvent{tui::Key{U'Z'}});
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), core::Cmd::Quit);
+    EXPECT_EQ(ReadBytes(a), "bc\n");
+  }
+  {
+    // A write that fails does not quit.
+    auto m = editorOn({a});
+    type(*m, "x");
+    WriteBytes(a, "changed elsewhere\n");
+    m->Update(tui::KeyEvent{tui::Key{U'Z'}});
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
+    EXPECT_EQ(ReadBytes(a), "changed elsewhere\n");
+  }
+}
+
+// ---- opening and the buffer list ---------------------------------------------------
+
+TEST(FileEdit, OpensReloadsAndRefusesOverChanges) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a1\na2\n");
+  WriteBytes(b, "b1\n");
+  auto m = editorOn({a});
+  type(*m, "x");
+  EXPECT_EQ(message(run(*m, "e " + b)), core::kNoWriteMessage);
+  EXPECT_EQ(shownName(*m), a);
+  EXPECT_EQ(message(run(*m, "e")), core::kNoWriteMessage);
+  // :e! reads the file again.
+  WriteBytes(a, "new a\n");
+  EXPECT_FALSE(run(*m, "e!"));
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"new a"});
+  EXPECT_FALSE(m->Text().Modified);
+  EXPECT_FALSE(run(*m, "e " + b));
+  EXPECT_EQ(shownName(*m), b);
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"b1"});
+  EXPECT_EQ(m->BufferList().Size(), 2u);
+  // :e! FILE abandons the changes of the buffer left.
+  type(*m, "x");
+  EXPECT_FALSE(run(*m, "e! " + a));
+  EXPECT_EQ(shownName(*m), a);
+  EXPECT_EQ(m->BufferList().Size(), 1u);
+  EXPECT_EQ(ReadBytes(b), "b1\n");
+  // A refusal of the disk layer comes back as it is; nothing changes.
+  const auto err = run(*m, "e " + dir.Path());
+  EXPECT_EQ(message(err), "\"" + dir.Path() + "\" is a folder");
+  EXPECT_EQ(shownName(*m), a);
+}
+
+TEST(FileBuffers, WalkListAndClose) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", c = dir / "c";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b1\nb2\nb3\n");
+  auto m = editorOn({a, b, c});
+  ASSERT_EQ(m->BufferList().Size(), 3u);
+  const auto id = [&](std::size_t i) { return m->BufferList().At(i).Buffer->Id; };
+  const struct {
+    const char* Command;
+    std::size_t Shown;  // index in the list afterwards
+  } walk[] = {
+      {"bn", 1}, {"bn", 2}, {"bn", 0}, {"bp", 2}, {"bp 2", 0}, {"bnext 4", 1},
+  };
+  for (const auto& w : walk) {
+    EXPECT_FALSE(run(*m, w.Command)) << w.Command;
+    EXPECT_EQ(m->ActiveWindow().Buffer, m->BufferList().At(w.Shown).Buffer.get()) << w.Command;
+  }
+  // Each buffer keeps its cursor while another is shown.
+  type(*m, "jj");
+  EXPECT_FALSE(run(*m, "b " + std::to_string(id(0))));
+  EXPECT_EQ(m->CursorY(), 0);
+  EXPECT_FALSE(run(*m, "b " + std::to_string(id(1))));
+  EXPECT_EQ(m->CursorY(), 2);
+  EXPECT_EQ(message(run(*m, "b 99")), "Buffer 99 does not exist");
+  EXPECT_EQ(message(run(*m, "b x")), "Invalid buffer number: x");
+
+  type(*m, "x");
+  EXPECT_FALSE(run(*m, "ls"));
+  EXPECT_EQ(m->CommandOutput(), std::to_string(id(0)) + " \"" + a + "\" line 1 | " +
+                                    std::to_string(id(1)) + " %+ \"" + b + "\" line 3 | " +
+                                    std::to_string(id(2)) + " \"" + c + "\" line 1");
+
+  EXPECT_EQ(message(run(*m, "bd")), core::kNoWriteMessage);
+  EXPECT_EQ(message(run(*m, "bd " + std::to_string(id(1)))), core::kNoWriteMessage);
+  EXPECT_FALSE(run(*m, "bd " + std::to_string(id(0))));
+  EXPECT_EQ(m->BufferList().Size(), 2u);
+  EXPECT_EQ(shownName(*m), b);
+  EXPECT_FALSE(run(*m, "bd!"));
+  EXPECT_EQ(shownName(*m), c);
+  EXPECT_FALSE(run(*m, "bd"));
+  // The last one closed leaves an empty buffer without a name.
+  EXPECT_EQ(m->BufferList().Size(), 1u);
+  EXPECT_EQ(shownName(*m), "");
+  EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{""});
+  EXPECT_EQ(ReadBytes(b), "b1\nb2\nb3\n");
+  EXPECT_FALSE(ReadBytes(c));
+}
+
+TEST(FileBuffers, AFileGivenTwiceIsOneBuffer) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "a\n");
+  auto m = editorOn({a, a, dir.Path() + "/./a"});
+  EXPECT_EQ(m->BufferList().Size(), 1u);
+  EXPECT_FALSE(run(*m, "e " + dir.Path() + "/./a"));
+  EXPECT_EQ(m->BufferList().Size(), 1u);
+}
+
+// ---- without files ------------------------------------------------------------------
+
+TEST(NoFiles, CommandsBehaveAsBefore) {
+  auto m = NewModel({"text"}, core::Position{0, 0});  // files never enabled
+  EXPECT_FALSE(run(*m, "w"));
+  EXPECT_FALSE(run(*m, "wa"));
+  EXPECT_FALSE(run(*m, "w! name"));
+  type(*m, "x");
+  EXPECT_FALSE(m->Text().Modified);
+  EXPECT_EQ(message(run(*m, "e name")), "no files can be opened here");
+  EXPECT_EQ(message(run(*m, "set!")), "unknown command: set!");
+  EXPECT_FALSE(run(*m, "q"));
+  EXPECT_TRUE(m->QuitRequested());
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+}
+
+}  // namespace
+}  // namespace vell::editor
