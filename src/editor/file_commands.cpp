@@ -47,6 +47,8 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
   const file::SaveResult r = m_.buffers.Write(e, name, force);
   if (!r.Ok) return Error{r.Message};
+  // Undoing back to this text makes the buffer unmodified again.
+  if (!e.Buffer->Modified) m_.markSaved(*e.Buffer);
   m_.commandOutput = r.Message;
   return std::nullopt;
 }
@@ -64,6 +66,7 @@ MaybeError FileCommands::WriteAll(bool force) {
     const file::SaveResult r = m_.buffers.Write(e, "", force);
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
+    m_.markSaved(*e.Buffer);
     m_.commandOutput = r.Message;
     ++written;
   }

@@ -217,6 +217,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
 
   history::TextHistory& historyOf(const core::Buffer& b);
+  // The history's saved state is b's text as it is now (b was written).
+  void markSaved(core::Buffer& b);
   // Where a change this event makes would begin, for the cursor after its
   // undo: the cursor, or in a visual mode the selection's start (the top
   // left corner of a block).

@@ -33,12 +33,22 @@ MaybeError Model::MoveInHistory(core::HistoryMove move) {
   history::TextHistory::Result r = historyOf(buf()).Go(move, *this, buf());
   if (!r.Moved) return core::Error{std::move(r.Message)};
   ActiveWindow().Cursor = r.Cursor;
+  // A buffer with a file is modified unless this is the text last written.
+  core::Buffer& b = buf();
+  if (!b.Filename.empty()) b.Modified = !historyOf(b).AtSaved();
   commandError = std::nullopt;
   commandOutput = std::move(r.Message);
   return std::nullopt;
 }
 
-void Model::MarkSaved() { historyOf(buf()).MarkSaved(); }
+void Model::MarkSaved() { markSaved(buf()); }
+
+void Model::markSaved(core::Buffer& b) {
+  history::TextHistory& h = historyOf(b);
+  // What this event changed before the write is part of the text written.
+  if (mode != core::InsertMode) (void)h.Close(b);
+  h.MarkSaved();
+}
 bool Model::AtSavedState() { return historyOf(buf()).AtSaved(); }
 
 }  // namespace vell::editor

@@ -200,6 +200,29 @@ TEST(FileWrite, ExitWritesOnlyWhatChanged) {
   }
 }
 
+// The modified flag follows undo: back at the text last written it clears,
+// away from it it is set again.
+TEST(FileModified, FollowsUndoToTheTextLastWritten) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "abc\n");
+  auto m = editorOn({a});
+  const core::Buffer& b = *m->ActiveWindow().Buffer;
+  struct Step {
+    const char* keys;
+    bool modified;
+  };
+  const Step steps[] = {
+      {"x", true},          {"u", false},           {"<ctrl+r>", true}, {":w<enter>", false},
+      {"u", true},          {"<ctrl+r>", false},    {"x", true},        {"u", false},
+      {"u", true},          {"g+", false},
+  };
+  for (const Step& st : steps) {
+    type(*m, st.keys);
+    EXPECT_EQ(b.Modified, st.modified) << st.keys << " -> " << m->Text().ToVector()[0];
+  }
+}
+
 // ---- quitting -------------------------------------------------------------------
 
 TEST(FileQuit, UnsavedChangesStopEveryQuitButTheForcedOnes) {
