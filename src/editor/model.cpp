@@ -465,11 +465,21 @@ namespace {
 // the cursor line needs (the window was widened, the line shortened)
 // moves back by the same steps while the rest of the line still fits.
 void adjustScrollX(const Model& m, core::Window& w) {
-  const std::int64_t width = TextAreaWidth(m);
+  const std::int64_t width = TextAreaWidth(w, m.settings_());
   if (width <= 0) return;  // no text shows: nothing to keep in view
   const std::int64_t step = std::max<std::int64_t>(1, width / 2);
   const std::string_view line = w.Buffer->Line(w.Cursor.Line);
   const std::int64_t tabStop = TabStop(m.settings_().TabSize);
+  // Most typing happens in an unscrolled view on plain text: when every
+  // byte up to the cursor's is printable ASCII, its cell is its column.
+  if (w.ScrollX == 0) {
+    const auto size = static_cast<std::int64_t>(line.size());
+    const std::int64_t col = std::clamp<std::int64_t>(w.Cursor.Col, 0, size);
+    if (col < width) {
+      const std::int64_t through = std::min(col + 1, size);
+      if (PrintableRunEnd(line, 0, through) == through) return;
+    }
+  }
   const CursorPlace cursor =
       CursorCells(line, w.Cursor.Col, tabStop, m.mode_() == core::InsertMode);
   auto steps = [step](std::int64_t cells) {

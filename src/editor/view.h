@@ -26,9 +26,10 @@ constexpr std::int64_t kMaxPadCells = 4096;
 // ASCII), which the cell count there needs.
 constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 
-// The cells of the text area on the cursor's row: the window's width less
-// the gutter there (zero or less when the gutter takes the whole row).
-std::int64_t TextAreaWidth(const Model& m);
+// The cells of window w's text area on its cursor's row: the window's
+// width less the gutter there (zero or less when the gutter takes the
+// whole row).
+std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 
 // Whether the cell at byte column col of line lies inside the visual
 // selection (false outside the visual modes).

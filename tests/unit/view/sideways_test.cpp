@@ -232,5 +232,46 @@ TEST(Sideways, AHundredMegabyteLine) {
   }
 }
 
+// The text width is what the gutter on the cursor's row leaves, however
+// wide that gutter is drawn: the cursor scrolls the view exactly when it
+// passes the terminal's last column.
+TEST(Sideways, TextWidthIsWhatTheGutterLeaves) {
+  struct Case {
+    const char* name;
+    std::int64_t gutterSize;
+    bool number, relative;
+    std::int64_t line;   // the cursor's line
+    std::int64_t cells;  // the gutter as drawn there
+  };
+  const std::vector<Case> cases = {
+      {"default", 5, true, true, 0, 5},
+      {"no gutter", 5, false, false, 0, 0},
+      {"size 0 still draws a number and a blank", 0, true, false, 0, 2},
+      {"size 1", 1, true, false, 0, 2},
+      {"relative only: 0 on the cursor's row", 3, false, true, 0, 3},
+      {"a number wider than the gutter", 5, true, false, 123455, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines(static_cast<std::size_t>(c.line + 1));
+    lines.back() = kLine;
+    auto m = Sized(std::move(lines), {c.line, 0}, 30, 4);
+    SetGutter(*m, c.number, c.relative);
+    auto s = m->Settings();
+    s.GutterSize = c.gutterSize;
+    m->SetSettings(s);
+    m->AdjustScroll();
+    const std::int64_t text = 30 - c.cells;
+    moveTo(*m, text - 1);
+    EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+    // The terminal shows the cursor cell, in its last column.
+    const auto row = static_cast<std::size_t>(c.line - m->ActiveWindow().ScrollY);
+    const std::string shown = painted(rawRow(*m, row), 30);
+    EXPECT_TRUE(shown.ends_with(Cur(kLine.substr(static_cast<std::size_t>(text - 1), 1)))) << shown;
+    moveTo(*m, text);
+    EXPECT_EQ(m->ActiveWindow().ScrollX, text / 2);
+  }
+}
+
 }  // namespace
 }  // namespace vell::viewtest
