@@ -249,6 +249,7 @@ TEST(Sideways, TextWidthIsWhatTheGutterLeaves) {
       {"size 0 still draws a number and a blank", 0, true, false, 0, 2},
       {"size 1", 1, true, false, 0, 2},
       {"relative only: 0 on the cursor's row", 3, false, true, 0, 3},
+      {"size 1, relative only: \"0 \"", 1, false, true, 0, 2},
       {"a number wider than the gutter", 5, true, false, 123455, 7},
   };
   for (const auto& c : cases) {
