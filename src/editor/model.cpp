@@ -464,7 +464,7 @@ namespace {
 // column 0. The gutter stays where it is. A view scrolled further than
 // the cursor line needs (the window was widened, the line shortened)
 // moves back by the same steps while the rest of the line still fits.
-void adjustScrollX(const Model& m, core::Window& w) {
+void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
   const std::int64_t width = TextAreaWidth(w, m.settings_());
   if (width <= 0) return;  // no text shows: nothing to keep in view
   const std::int64_t step = std::max<std::int64_t>(1, width / 2);
@@ -480,8 +480,14 @@ void adjustScrollX(const Model& m, core::Window& w) {
       if (PrintableRunEnd(line, 0, through) == through) return;
     }
   }
-  const CursorPlace cursor =
-      CursorCells(line, w.Cursor.Col, tabStop, m.mode_() == core::InsertMode);
+  const bool onTabStart = m.mode_() == core::InsertMode;
+  const core::Buffer* b = w.Buffer;
+  if (memo.Buffer != b || memo.BufferId != b->Id || memo.Changes != b->ChangeCount() ||
+      memo.Cursor != w.Cursor || memo.TabStop != tabStop || memo.OnTabStart != onTabStart) {
+    memo = CursorCellsMemo{b, b->Id, b->ChangeCount(), w.Cursor, tabStop, onTabStart,
+                                  CursorCells(line, w.Cursor.Col, tabStop, onTabStart)};
+  }
+  const CursorPlace cursor = memo.Place;
   auto steps = [step](std::int64_t cells) {
     return SatMul(SatAdd(cells / step, cells % step != 0 ? 1 : 0), step);
   };
@@ -518,7 +524,7 @@ void Model::AdjustScroll() {
   s = std::min(s, maxScroll);
   if (s < 0) s = 0;
   w.ScrollY = s;
-  adjustScrollX(*this, w);
+  adjustScrollX(*this, w, cursorCells_);
 }
 
 // ---- dump ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "editor/line_cells.h"
 #include "input/handler.h"
 #include "tui/event.h"
 #include "tui/style.h"
@@ -19,6 +20,19 @@ namespace vell::editor {
 using core::Cmd;
 using core::MaybeError;
 using core::Position;
+
+// The cursor's cells as the last sideways scroll check found them, with
+// what they were found from: a key that changes neither the cursor nor the
+// text (a count digit, a motion that fails) walks no long line again.
+struct CursorCellsMemo {
+  const core::Buffer* Buffer = nullptr;
+  std::int64_t BufferId = 0;
+  std::uint64_t Changes = 0;
+  Position Cursor;
+  std::int64_t TabStop = 0;
+  bool OnTabStart = false;
+  CursorPlace Place;
+};
 
 class Model final : public core::Model, public input::PositionGetter, public tui::ProgramModel {
  public:
@@ -154,6 +168,9 @@ class Model final : public core::Model, public input::PositionGetter, public tui
   std::uint64_t edits = 0;
   // The buffers the windows show; the model owns them with the windows.
   std::vector<std::unique_ptr<core::Buffer>> buffers;
+
+  // See CursorCellsMemo.
+  CursorCellsMemo cursorCells_;
 
   core::Buffer& buf();
   void replayInsert();

@@ -274,5 +274,43 @@ TEST(Sideways, TextWidthIsWhatTheGutterLeaves) {
   }
 }
 
+// The cursor's cells are remembered between keys; a change of the text,
+// the tab size or the mode under a cursor that stays where it is must
+// still move the view.
+TEST(Sideways, FollowsChangesUnderACursorThatStays) {
+  auto m = Sized({"0123456789abcdef\tz"}, {0, 15}, 20, 4);
+  SetGutter(*m, false, false);
+  m->AdjustScroll();
+  ASSERT_EQ(m->ActiveWindow().ScrollX, 0);
+  // Three tabs of 2 cells before the cursor's column: now at cell 18.
+  core::NewLines lines;
+  lines.Moved.push_back("\t\t\t3456789abcdef\tz");
+  m->Replace(0, 1, std::move(lines));
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+  lines = {};
+  lines.Moved.push_back("\t\t\t\t\t\t\t\t\t\tabcdef\tz");
+  m->Replace(0, 1, std::move(lines));
+  m->AdjustScroll();  // the cursor on "f" at cell 25
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 10);
+  // On the tab after it: its last cell is 27 with stops of 2.
+  m->SetCursorX(16);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 10);
+  auto set = m->Settings();
+  set.TabSize = 8;
+  m->SetSettings(set);
+  m->AdjustScroll();  // ten tabs of 8: "a" at 80, the tab after "f" is 86-87
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 70);
+  // While typing text the cursor is on the tab's first cell, still in view.
+  m->SetMode(core::InsertMode);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 70);
+  EXPECT_EQ(Rows(*m)[0], std::string(10, ' ') + "abcdef" + Under(" ") + " z");
+  m->SetCursorX(0);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+}
+
 }  // namespace
 }  // namespace vell::viewtest
