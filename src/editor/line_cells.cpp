@@ -36,25 +36,38 @@ Glyph GlyphAt(std::string_view text, std::int64_t pos) {
   return g;
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The high bit of each byte of x that may not be printable ASCII: a byte
+// below 0x20 leaves it set in (x - 0x20) & ~x, one at 0x7F or above in
+// (x + 1) | x. A carry can raise a false alarm, never hide a real one.
+std::uint64_t oddBytes(const char* at) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, at, 8);
+  return (((x - 0x20 * kOnes) & ~x) | ((x + kOnes) | x)) & kHighs;
+}
+
+}  // namespace
+
 std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until) {
   until = std::min(until, static_cast<std::int64_t>(text.size()));
   const char* data = text.data();
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   while (pos < until) {
-    if (until - pos >= 8) {
-      std::uint64_t x = 0;
-      std::memcpy(&x, data + pos, 8);
-      // A byte below 0x20 leaves its high bit set in (x - 0x20) & ~x; one
-      // at 0x7F or above sets it in (x + 1) | x. A carry can raise a false
-      // alarm, never hide a real one: the bytes are then looked at singly.
-      const std::uint64_t low = (x - 0x20 * kOnes) & ~x & kHighs;
-      const std::uint64_t high = ((x + kOnes) | x) & kHighs;
-      if ((low | high) == 0) {
-        pos += 8;
-        continue;
-      }
+    // Four words at a time while they are all plain, then one.
+    while (until - pos >= 32 && (oddBytes(data + pos) | oddBytes(data + pos + 8) |
+                                 oddBytes(data + pos + 16) | oddBytes(data + pos + 24)) == 0) {
+      pos += 32;
     }
+    if (until - pos >= 8 && oddBytes(data + pos) == 0) {
+      pos += 8;
+      continue;
+    }
+    // Fewer than eight left: the word that ends at until, if the text has
+    // one, answers for them at once when it is all plain.
+    if (until - pos < 8 && until >= 8 && oddBytes(data + until - 8) == 0) return until;
     const std::int64_t end = std::min(pos + 8, until);
     for (; pos < end; ++pos) {
       if (!PrintableAscii(static_cast<unsigned char>(data[pos]))) return pos;

@@ -25,7 +25,7 @@ Glyph GlyphAt(std::string_view text, std::int64_t pos);
 inline bool PrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
 // The first byte at or after pos, and before until, that is not printable
-// ASCII (until if there is none). Looks at eight bytes at a time: the
+// ASCII (until if there is none). Looks at whole words at a time: the
 // bytes of a long plain line are passed at about the speed of memchr.
 std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until);
 

@@ -120,14 +120,30 @@ namespace {
 // column 0. The gutter stays where it is. A view scrolled further than
 // the cursor line needs (the window was widened, the line shortened)
 // moves back by the same steps while the rest of the line still fits.
-void adjustScrollX(const Model& m, core::Window& w) {
-  const std::int64_t width = TextAreaWidth(m);
+void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
+  const std::int64_t width = TextAreaWidth(w, m.settings_());
   if (width <= 0) return;  // no text shows: nothing to keep in view
   const std::int64_t step = std::max<std::int64_t>(1, width / 2);
   const std::string_view line = w.Buffer->Line(w.Cursor.Line);
   const std::int64_t tabStop = TabStop(m.settings_().TabSize);
-  const CursorPlace cursor =
-      CursorCells(line, w.Cursor.Col, tabStop, m.mode_() == core::InsertMode);
+  // Most typing happens in an unscrolled view on plain text: when every
+  // byte up to the cursor's is printable ASCII, its cell is its column.
+  if (w.ScrollX == 0) {
+    const auto size = static_cast<std::int64_t>(line.size());
+    const std::int64_t col = std::clamp<std::int64_t>(w.Cursor.Col, 0, size);
+    if (col < width) {
+      const std::int64_t through = std::min(col + 1, size);
+      if (PrintableRunEnd(line, 0, through) == through) return;
+    }
+  }
+  const bool onTabStart = m.mode_() == core::InsertMode;
+  const core::Buffer* b = w.Buffer;
+  if (memo.Buffer != b || memo.BufferId != b->Id || memo.Changes != b->ChangeCount() ||
+      memo.Cursor != w.Cursor || memo.TabStop != tabStop || memo.OnTabStart != onTabStart) {
+    memo = CursorCellsMemo{b, b->Id, b->ChangeCount(), w.Cursor, tabStop, onTabStart,
+                                  CursorCells(line, w.Cursor.Col, tabStop, onTabStart)};
+  }
+  const CursorPlace cursor = memo.Place;
   auto steps = [step](std::int64_t cells) {
     return SatMul(SatAdd(cells / step, cells % step != 0 ? 1 : 0), step);
   };
@@ -164,7 +180,7 @@ void Model::AdjustScroll() {
   s = std::min(s, maxScroll);
   if (s < 0) s = 0;
   w.ScrollY = s;
-  adjustScrollX(*this, w);
+  adjustScrollX(*this, w, cursorCells_);
 }
 
 }  // namespace vell::editor

@@ -15,6 +15,7 @@
 #include "buffers/buffer_list.h"
 #include "core/files.h"
 #include "core/model.h"
+#include "editor/line_cells.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "tui/event.h"
@@ -25,6 +26,19 @@ namespace vell::editor {
 using core::Cmd;
 using core::MaybeError;
 using core::Position;
+
+// The cursor's cells as the last sideways scroll check found them, with
+// what they were found from: a key that changes neither the cursor nor the
+// text (a count digit, a motion that fails) walks no long line again.
+struct CursorCellsMemo {
+  const core::Buffer* Buffer = nullptr;
+  std::int64_t BufferId = 0;
+  std::uint64_t Changes = 0;
+  Position Cursor;
+  std::int64_t TabStop = 0;
+  bool OnTabStart = false;
+  CursorPlace Place;
+};
 
 class Model final : public core::Model, public tui::ProgramModel {
  public:
@@ -223,6 +237,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // undo: the cursor, or in a visual mode the selection's start (the top
   // left corner of a block).
   Position stepStart();
+
+  // See CursorCellsMemo.
+  CursorCellsMemo cursorCells_;
 
   core::Buffer& buf();
   void endInsert(bool stepBack);

@@ -164,10 +164,14 @@ std::string gutter(const Model& m, std::int64_t i, std::int64_t cy) {
 // size, and a blank (a number wider than the gutter widens it).
 std::int64_t gutterCells(const core::Settings& s, std::int64_t i, std::int64_t cy) {
   if (!s.Number && !s.RelativeNumber) return 0;
+  const std::int64_t pad = clampPad(SatSub(s.GutterSize, 1));
   std::int64_t n = gutterNumber(s, i, cy).first;
+  // Most numbers fit the gutter's own width: no need to count digits.
+  constexpr std::int64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (pad >= 1 && pad < 7 && n < kPowers[pad]) return pad + 1;
   std::int64_t digits = 1;
   for (; n >= 10; n /= 10) ++digits;
-  return std::max(digits, clampPad(SatSub(s.GutterSize, 1))) + 1;
+  return std::max(digits, pad) + 1;
 }
 
 // The part of a line one row draws, sideways scrolling applied: the
@@ -474,9 +478,7 @@ bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
   return rangeInsideSelection(m, col, col, line);
 }
 
-std::int64_t TextAreaWidth(const Model& m) {
-  const auto& w = m.activeWindowConst();
-  const auto& s = m.settings_();
+std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
   return SatSub(w.Width, gutterCells(s, w.Cursor.Line, w.Cursor.Line));
 }
 

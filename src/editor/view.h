@@ -1,5 +1,9 @@
 // The screen: the text area (gutter, cursor, selection, tilde rows), the
-// status bar and the command bar, all built afresh from the model.
+// status bar and the command bar, all built afresh from the model. Each
+// text row shows its line from the window's ScrollX (a cell column) on,
+// tabs as blanks to the next tab stop (line_cells.h has the cell rules);
+// the terminal cuts the row at its right edge. Model::AdjustScroll keeps
+// the cursor's cells inside the text area.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +26,14 @@ constexpr std::int64_t kMaxPadCells = 4096;
 // the right edge of every terminal, so a row draws this many at most. A
 // line of a gigabyte then costs a screen no more than a line of a quarter
 // megabyte, plus, when it is scrolled sideways, one pass over the bytes
-// before its first visible cell (eight bytes at a time where it is plain
+// before its first visible cell (words at a time where it is plain
 // ASCII), which the cell count there needs.
 constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 
-// The cells of the text area on the cursor's row: the window's width less
-// the gutter there (zero or less when the gutter takes the whole row).
-std::int64_t TextAreaWidth(const Model& m);
+// The cells of window w's text area on its cursor's row: the window's
+// width less the gutter there (zero or less when the gutter takes the
+// whole row).
+std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 
 // Whether the cell at byte column col of line lies inside the visual
 // selection (false outside the visual modes).

@@ -232,5 +232,85 @@ TEST(Sideways, AHundredMegabyteLine) {
   }
 }
 
+// The text width is what the gutter on the cursor's row leaves, however
+// wide that gutter is drawn: the cursor scrolls the view exactly when it
+// passes the terminal's last column.
+TEST(Sideways, TextWidthIsWhatTheGutterLeaves) {
+  struct Case {
+    const char* name;
+    std::int64_t gutterSize;
+    bool number, relative;
+    std::int64_t line;   // the cursor's line
+    std::int64_t cells;  // the gutter as drawn there
+  };
+  const std::vector<Case> cases = {
+      {"default", 5, true, true, 0, 5},
+      {"no gutter", 5, false, false, 0, 0},
+      {"size 0 still draws a number and a blank", 0, true, false, 0, 2},
+      {"size 1", 1, true, false, 0, 2},
+      {"relative only: 0 on the cursor's row", 3, false, true, 0, 3},
+      {"size 1, relative only: \"0 \"", 1, false, true, 0, 2},
+      {"a number wider than the gutter", 5, true, false, 123455, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines(static_cast<std::size_t>(c.line + 1));
+    lines.back() = kLine;
+    auto m = Sized(std::move(lines), {c.line, 0}, 30, 4);
+    SetGutter(*m, c.number, c.relative);
+    auto s = m->Settings();
+    s.GutterSize = c.gutterSize;
+    m->SetSettings(s);
+    m->AdjustScroll();
+    const std::int64_t text = 30 - c.cells;
+    moveTo(*m, text - 1);
+    EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+    // The terminal shows the cursor cell, in its last column.
+    const auto row = static_cast<std::size_t>(c.line - m->ActiveWindow().ScrollY);
+    const std::string shown = painted(rawRow(*m, row), 30);
+    EXPECT_TRUE(shown.ends_with(Cur(kLine.substr(static_cast<std::size_t>(text - 1), 1)))) << shown;
+    moveTo(*m, text);
+    EXPECT_EQ(m->ActiveWindow().ScrollX, text / 2);
+  }
+}
+
+// The cursor's cells are remembered between keys; a change of the text,
+// the tab size or the mode under a cursor that stays where it is must
+// still move the view.
+TEST(Sideways, FollowsChangesUnderACursorThatStays) {
+  auto m = Sized({"0123456789abcdef\tz"}, {0, 15}, 20, 4);
+  SetGutter(*m, false, false);
+  m->AdjustScroll();
+  ASSERT_EQ(m->ActiveWindow().ScrollX, 0);
+  // Three tabs of 2 cells before the cursor's column: now at cell 18.
+  core::NewLines lines;
+  lines.Moved.push_back("\t\t\t3456789abcdef\tz");
+  m->Replace(0, 1, std::move(lines));
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+  lines = {};
+  lines.Moved.push_back("\t\t\t\t\t\t\t\t\t\tabcdef\tz");
+  m->Replace(0, 1, std::move(lines));
+  m->AdjustScroll();  // the cursor on "f" at cell 25
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 10);
+  // On the tab after it: its last cell is 27 with stops of 2.
+  m->SetCursorX(16);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 10);
+  auto set = m->Settings();
+  set.TabSize = 8;
+  m->SetSettings(set);
+  m->AdjustScroll();  // ten tabs of 8: "a" at 80, the tab after "f" is 86-87
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 70);
+  // While typing text the cursor is on the tab's first cell, still in view.
+  m->SetMode(core::InsertMode);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 70);
+  EXPECT_EQ(Rows(*m)[0], std::string(10, ' ') + "abcdef" + Under(" ") + " z");
+  m->SetCursorX(0);
+  m->AdjustScroll();
+  EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
+}
+
 }  // namespace
 }  // namespace vell::viewtest
