@@ -20,7 +20,13 @@ core::MaybeError cmdWrite(core::Model& m, const Args& args);
 core::MaybeError cmdWriteAll(core::Model& m, const Args& args);
 core::MaybeError cmdWriteQuit(core::Model& m, const Args& args);
 core::MaybeError cmdSet(core::Model& m, const Args& args);
+// :registers with no names lists every register that holds something,
+// one row each (name, type, content cut to the screen's width); with
+// names, those registers; with one name, its type and whole content.
 core::MaybeError cmdRegisters(core::Model& m, const Args& args);
+// :marks lists the marks set (or those named): name, line:column, and the
+// start of the line.
+core::MaybeError cmdMarks(core::Model& m, const Args& args);
 
 enum SettingType : std::int64_t {
   BoolSetting = 0,

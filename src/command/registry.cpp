@@ -69,7 +69,8 @@ void Registry::registerDefaults() {
   Register({"wall", "wa", cmdWriteAll});
   Register({"wq", "wq", cmdWriteQuit});
   Register({"set", "se", cmdSet});
-  Register({"register", "reg", cmdRegisters});
+  Register({"registers", "reg", cmdRegisters});
+  Register({"marks", "marks", cmdMarks});
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {

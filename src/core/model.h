@@ -13,6 +13,7 @@
 
 #include "core/buffer.h"
 #include "core/mode.h"
+#include "core/position.h"
 #include "core/register.h"
 #include "core/settings.h"
 #include "core/window.h"
@@ -32,6 +33,12 @@ struct Error {
   bool operator==(const Error&) const = default;
 };
 using MaybeError = std::optional<Error>;
+
+// A failure with nothing to tell (a motion that cannot move, a search
+// that finds nothing to go to): no message shows, but a macro being
+// played stops at it.
+inline Error Failed() { return Error{}; }
+inline bool IsQuiet(const Error& e) { return e.message.empty(); }
 
 class Model;
 
@@ -114,6 +121,24 @@ class Model {
   virtual void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) = 0;
   // The same with lines already shared (removed by a change): no copy.
   virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
+  // Saves what a yank, delete or change took into the register named
+  // before the command (core::Params::Register, 0 for none): none or '"'
+  // is the unnamed register with the numbered ones rotating; a to z
+  // replace and A to Z append to a named register, which the unnamed one
+  // then holds too; '_' keeps nothing; '+' and '*' are also sent to the
+  // terminal's clipboard.
+  virtual void StoreRegister(char32_t name, RegisterType t, SharedLines cnt) = 0;
+  void StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt);
+
+  // Marks of the active buffer: a to z, and '\'' where the last jump
+  // started ('`' names it too). They follow the lines they are on; a mark
+  // whose line is deleted is gone.
+  virtual void SetMark(char32_t name, Position at) = 0;
+  virtual std::optional<Position> Mark(char32_t name) = 0;
+
+  // Counts every change of the text, so the key handler can tell a
+  // command that changed it from one that did not.
+  virtual std::uint64_t TextChanges() = 0;
 
   // Insert recording. InsertKeys gives the model's own list; the key handler
   // records a key or a paste by moving the list out, appending, and storing

@@ -66,6 +66,7 @@ std::int64_t Model::Bytes() { return buf().Bytes(); }
 
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits;
+  followMarks(first, n, lines.Count());
   return buf().Replace(first, n, std::move(lines));
 }
 

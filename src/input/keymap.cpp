@@ -9,10 +9,12 @@
 #include "action/mode_entry.h"
 #include "action/normal_change.h"
 #include "action/put.h"
+#include "action/set_mark.h"
 #include "command/registry.h"
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
 #include "motion/jump.h"
+#include "motion/mark_jump.h"
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/change.h"
@@ -62,6 +64,19 @@ constexpr Row object(std::string_view keys, ObjectFn f, bool inner) {
   return Row{keys, RowKind::TextObject, nullptr, nullptr, CharwiseExclusive, true, true, f, inner};
 }
 
+constexpr Row jump(Row r) {
+  r.Jump = true;
+  return r;
+}
+constexpr Row takesChar(Row r) {
+  r.TakesChar = true;
+  return r;
+}
+constexpr Row notAChange(Row r) {
+  r.NotAChange = true;
+  return r;
+}
+
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
@@ -73,8 +88,11 @@ constexpr Row kMotions[] = {
     motion("k", motion::MoveUp, Linewise, true),
     motion("h", motion::MoveLeft, CharwiseExclusive, true),
     motion("l", motion::MoveRight, CharwiseExclusive, true),
-    motion("G", motion::MoveToBottom, Linewise, false),
-    motion("gg", motion::MoveToTop, Linewise, false),
+    jump(motion("G", motion::MoveToBottom, Linewise, false)),
+    jump(motion("gg", motion::MoveToTop, Linewise, false)),
+    // ' to a mark's line, ` to its place; '' and `` back where a jump began.
+    jump(takesChar(motion("'", motion::GoToMarkLine, Linewise, false))),
+    jump(takesChar(motion("`", motion::GoToMark, CharwiseExclusive, false))),
     motion("0", motion::MoveToLineStart, CharwiseExclusive, false),
     motion("$", motion::MoveToLineEnd, CharwiseInclusive, false),
     motion("_", motion::MoveToLineContentStart, CharwiseExclusive, false),
@@ -110,6 +128,7 @@ constexpr Row kNormal[] = {
     action("S", action::SubstituteLine, true),
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
+    notAChange(takesChar(action("m", action::SetMark, false))),
 };
 
 // Text objects, after an operator and in the visual modes.

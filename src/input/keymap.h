@@ -58,6 +58,12 @@ struct Row {
   bool TakesChar = false;
   ObjectFn Select = nullptr;  // text objects
   bool Inner = false;         // text objects: i rather than a
+  // A motion that jumps (G, gg, a mark): where it started becomes the
+  // place '' goes back to.
+  bool Jump = false;
+  // A row that may change the text but is no change the repeat (.) takes
+  // again (a mark, an undo).
+  bool NotAChange = false;
 };
 
 class Keymap {
