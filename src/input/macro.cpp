@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/budget.h"
 #include "core/register.h"
 #include "input/handler.h"
 
@@ -17,10 +18,9 @@ using core::Model;
 
 namespace {
 
-// A macro may play others (or itself) this deep, and one @ plays at most
-// this many keys in all, so a macro that calls itself without end stops.
+// A macro may play others (or itself) this deep; one @ plays at most
+// core::MacroKeys() keys in all.
 constexpr std::size_t kMaxMacroDepth = 100;
-constexpr std::int64_t kMaxMacroKeys = 10'000'000;
 
 bool isRecordable(char32_t name) {
   return (name >= U'a' && name <= U'z') || (name >= U'A' && name <= U'Z') ||
@@ -120,7 +120,8 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
   }
   playing_ = true;
   frames_.push_back(Frame{std::move(keys), 0, count});
-  std::int64_t budget = kMaxMacroKeys;
+  const std::int64_t limit = core::MacroKeys();
+  std::int64_t budget = limit;
   while (!frames_.empty() && !m.QuitRequested()) {
     Frame& f = frames_.back();
     if (f.Next >= f.Keys->size()) {
@@ -132,7 +133,7 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
       continue;
     }
     if (budget-- <= 0) {
-      report(m, core::Error{"Macro stopped after " + std::to_string(kMaxMacroKeys) +
+      report(m, core::Error{"Macro stopped after " + std::to_string(limit) +
                             " keys: it may be calling itself without end."});
       break;
     }

@@ -120,6 +120,8 @@ void Handler::repeatLastChange(Model& m, std::int64_t count) {
   // A change recorded before its insert ended leaves no insert open.
   if (m.Mode() == core::InsertMode) m.ExitInsertMode();
   --replaying_;
+  // The count given to . is the change's count from now on.
+  if (count != 0 && lastChange_.Visual == core::NormalMode) lastChange_.Count = count;
 }
 
 }  // namespace vell::input
