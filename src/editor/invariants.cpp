@@ -64,7 +64,7 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   });
   if (markFault) return markFault;
   const char32_t rec = m.MacroRecording();
-  if (rec != 0 && !((rec >= U'a' && rec <= U'z') || (rec >= U'0' && rec <= U'9') || rec == U'"'))
+  if (rec != 0 && !((rec >= U'a' && rec <= U'z') || (rec >= U'A' && rec <= U'Z') || (rec >= U'0' && rec <= U'9') || rec == U'"'))
     return fmt::format("recording into U+{:04X}, which is no register a macro goes to",
                        static_cast<std::uint32_t>(rec));
   if (!m.HandlerIdle()) return "the key handler is still playing keys between events";
