@@ -47,6 +47,9 @@ constexpr std::size_t kMaxKeys = 1000;
 constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 // Likewise the work of a key-by-key insert replay.
 constexpr std::int64_t kFuzzReplayWorkBytes = std::int64_t{64} << 20;
+// A macro that calls itself plays this many keys before it stops, so such
+// an input costs milliseconds, not seconds.
+constexpr std::int64_t kFuzzMacroKeys = 20'000;
 
 struct Size {
   std::int64_t w = 0, h = 0;
@@ -149,6 +152,7 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   vell::core::SetReplayWorkBytes(kFuzzReplayWorkBytes);
+  vell::core::SetMacroKeys(kFuzzMacroKeys);
   trace = std::getenv("VELL_FUZZ_TRACE") != nullptr;
   return 0;
 }
