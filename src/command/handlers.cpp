@@ -186,8 +186,10 @@ std::vector<char32_t> codePoints(std::string_view text) {
 }
 
 // text cut to whole characters that fill at most width cells; a byte that
-// is no character counts one cell.
+// is no character counts one cell. Before the first size is known (a
+// width of 0) nothing is cut.
 std::string cutToWidth(std::string_view text, std::int64_t width) {
+  if (width <= 0) return std::string(text);  // no screen size known yet
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   const auto size = static_cast<utf8proc_ssize_t>(text.size());
   std::int64_t used = 0;
@@ -224,7 +226,8 @@ const char* typeWord(core::RegisterType t) {
 std::string registerRow(Model& m, char32_t name, const core::Register& reg) {
   std::string row = "\"" + core::NameText(name) + "  " + typeWord(reg.Type) + "  ";
   // No more of the content is joined than the row can show.
-  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(m.WinW(), 0)) * 4 + 8;
+  const std::size_t room =
+      m.WinW() > 0 ? static_cast<std::size_t>(m.WinW()) * 4 + 8 : std::size_t{1} << 16;
   for (std::size_t i = 0; i < reg.Content.size() && row.size() < room; ++i) {
     if (i > 0) row += "\\n";
     row.append(reg.Content[i], 0, room);
@@ -296,8 +299,9 @@ MaybeError cmdMarks(Model& m, const Args& args) {
     std::string row = core::NameText(name) + "  " + std::to_string(at->Line) + ":" +
                       std::to_string(at->Col) + "  ";
     const std::string_view line = m.Line(at->Line);
-    row.append(line.substr(0, std::min<std::size_t>(line.size(),
-                                                    static_cast<std::size_t>(std::max<std::int64_t>(m.WinW(), 0)) * 4)));
+    const std::size_t room =
+        m.WinW() > 0 ? static_cast<std::size_t>(m.WinW()) * 4 : std::size_t{1} << 16;
+    row.append(line.substr(0, std::min(line.size(), room)));
     rows.push_back(cutToWidth(row, m.WinW()));
   }
   if (rows.empty()) return Error{"No marks set."};
