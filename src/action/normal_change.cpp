@@ -21,6 +21,11 @@ MaybeError DeleteChar(Model& m, const Params& p) {
   // One byte per count, as long as there are bytes from the cursor on.
   const std::int64_t n = std::min(p.Count, SatSub(len(line), x));
   if (x < 0 || n <= 0) return std::nullopt;
+  // What x deletes goes to a register only when one is named.
+  if (p.Register != 0) {
+    m.StoreRegister(p.Register, CharwiseRegister,
+                    std::vector<std::string>{line.substr(static_cast<std::size_t>(x), static_cast<std::size_t>(n))});
+  }
   line.erase(static_cast<std::size_t>(x), static_cast<std::size_t>(n));
   m.SetLine(y, std::move(line));
   return std::nullopt;
@@ -68,12 +73,12 @@ MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
   return std::nullopt;
 }
 
-MaybeError ChangeToEndOfLine(Model& m, const Params&) {
+MaybeError ChangeToEndOfLine(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
-  if (x < len(line)) m.UpdateDefaultRegister(CharwiseRegister, {line.substr(cut)});
+  if (x < len(line)) m.StoreRegister(p.Register, CharwiseRegister, std::vector<std::string>{line.substr(cut)});
   line.resize(cut);
   m.SetLine(y, std::move(line));
   m.SetMode(InsertMode);
@@ -88,7 +93,7 @@ MaybeError SubstituteChar(Model& m, const Params& p) {
   if (x >= 0 && n > 0) {
     const auto from = static_cast<std::size_t>(x);
     const auto count = static_cast<std::size_t>(n);
-    m.UpdateDefaultRegister(CharwiseRegister, {line.substr(from, count)});
+    m.StoreRegister(p.Register, CharwiseRegister, std::vector<std::string>{line.substr(from, count)});
     line.erase(from, count);
     m.SetLine(y, std::move(line));
   }
@@ -107,7 +112,7 @@ MaybeError SubstituteLine(Model& m, const Params& p) {
     removed = std::make_shared<const std::vector<std::string>>(
         static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
   }
-  m.UpdateDefaultRegister(LinewiseRegister, std::move(removed));
+  m.StoreRegister(p.Register, LinewiseRegister, std::move(removed));
   const std::int64_t i = std::min(m.LineCount(), y);
   m.InsertLine(i, "");
   m.SetCursorY(i);

@@ -16,9 +16,6 @@ using namespace core;
 namespace {
 
 constexpr const char* kBrokenRegister = "\"\" register is broken. Uh oh.";
-constexpr const char* kTypeNotImplemented = "Register type is not implemented.";
-constexpr const char* kCharwiseOneLine =
-    "Charwise register should only have a single line of content.";
 
 std::int64_t totalBytes(const std::vector<std::string>& lines) {
   std::int64_t n = 0;
@@ -71,6 +68,89 @@ bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   return true;
 }
 
+// Puts count copies of characterwise text of several lines at byte col of
+// line y: the line breaks open new lines, the line's tail closes the last
+// one, and the cursor goes to the first byte put. Refused (false, nothing
+// put) when the result would exceed the budget.
+bool putCharLines(Model& m, const std::vector<std::string>& lines, std::int64_t count,
+                  std::int64_t y, std::int64_t col) {
+  const std::int64_t reps = std::max<std::int64_t>(count, 1);
+  const std::int64_t breaks = len(lines) - 1;
+  if (!withinBudget(m, SatMul(reps, totalBytes(lines)), SatMul(reps, breaks))) return false;
+  const std::string_view cur = m.Line(y);
+  const std::size_t a = at(cur, col);
+  NewLines out;
+  out.Moved.reserve(static_cast<std::size_t>(SatAdd(SatMul(reps, breaks), 1)));
+  out.Moved.emplace_back(cur.substr(0, a));
+  for (std::int64_t r = 0; r < reps; ++r) {
+    out.Moved.back() += lines.front();
+    out.Moved.insert(out.Moved.end(), lines.begin() + 1, lines.end());
+  }
+  out.Moved.back() += cur.substr(a);
+  m.Replace(y, 1, std::move(out));
+  m.SetCursorY(y);
+  m.SetCursorX(static_cast<std::int64_t>(a));
+  m.ClampCursorX();
+  return true;
+}
+
+// Puts a block at byte col of line y on: each piece, count times, into
+// its line, short lines padded with spaces up to col and pieces padded to
+// the block's width where text follows them, lines added at the end as
+// needed; the cursor goes to the block's top left. Refused (false,
+// nothing put) when the result would exceed the budget.
+bool putBlock(Model& m, const std::vector<std::string>& pieces, std::int64_t count,
+              std::int64_t y, std::int64_t col) {
+  const std::int64_t reps = std::max<std::int64_t>(count, 1);
+  std::int64_t width = 0;
+  for (const auto& piece : pieces) width = std::max(width, len(piece));
+  const std::int64_t n = len(pieces);
+  const std::int64_t existing = std::clamp<std::int64_t>(m.LineCount() - y, 0, n);
+  // Every line may grow by the padding to col and the block's full width.
+  const std::int64_t perLine = SatAdd(col, SatMul(reps, width));
+  if (!withinBudget(m, SatMul(n, perLine), n - existing)) return false;
+  NewLines out;
+  out.Moved.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::string line(i < existing ? m.Line(y + i) : std::string_view());
+    if (len(line) < col) line.resize(static_cast<std::size_t>(col), ' ');
+    const std::size_t a = at(line, col);
+    const bool follows = a < line.size();
+    const std::string& piece = pieces[static_cast<std::size_t>(i)];
+    std::string text;
+    for (std::int64_t r = 0; r < reps; ++r) {
+      text += piece;
+      if (r + 1 < reps || follows) text.append(static_cast<std::size_t>(width - len(piece)), ' ');
+    }
+    line.insert(a, text);
+    out.Moved.push_back(std::move(line));
+  }
+  m.Replace(y, existing, std::move(out));
+  m.SetCursorY(y);
+  m.SetCursorX(col);
+  m.ClampCursorX();
+  return true;
+}
+
+// Characterwise or block text put at the cursor, after it or before it.
+MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool after) {
+  const std::int64_t y = m.CursorY();
+  const std::string_view line = m.Line(y);
+  const std::int64_t x = std::clamp<std::int64_t>(m.CursorX(), 0, len(line));
+  // After the cursor's character; on an empty line there is none.
+  const std::int64_t col = after && !line.empty() ? std::min(SatAdd(x, 1), len(line)) : x;
+  bool done = true;
+  if (reg.Type == BlockwiseRegister) {
+    done = putBlock(m, reg.Content, count, y, col);
+  } else if (reg.Content.size() == 1) {
+    done = putChars(m, reg.Content[0], count, after);
+  } else {
+    done = putCharLines(m, reg.Content, count, y, col);
+  }
+  if (!done) return Error{kBudgetMessage};
+  return std::nullopt;
+}
+
 // Replaces a characterwise selection with the register's text. False when
 // the result would exceed the budget; then nothing has changed.
 bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
@@ -80,8 +160,9 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
   const std::int64_t removedLines = clampLine(m, end.Line) - clampLine(m, start.Line);
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
-  if (type == CharwiseRegister && lines.size() == 1) {
-    putBytes = len(lines[0]);
+  if (type == CharwiseRegister && !lines.empty()) {
+    putBytes = totalBytes(lines);
+    putLinesCount = len(lines) - 1;
   } else if (type == LinewiseRegister && !lines.empty()) {
     putBytes = totalBytes(lines);
     putLinesCount = len(lines) - 1;
@@ -102,6 +183,8 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
       m.SetLine(start.Line, std::move(cur));
       m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + len(lines[0]) - 1));
       m.SetCursorY(start.Line);
+    } else if (type == CharwiseRegister) {
+      (void)putCharLines(m, lines, 1, start.Line, start.Col);  // within the budget checked above
     } else if (type == LinewiseRegister) {
       std::string cur(m.Line(start.Line));
       const std::size_t a = at(cur, start.Col);
@@ -124,7 +207,7 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
       m.SetCursorY(start.Line);
       m.SetCursorX(start.Col);
     }
-    // A charwise register of several lines, or a block, puts nothing.
+    // A block over a characterwise selection puts nothing.
   }
   m.ClampCursorX();
   m.UpdateDefaultRegister(CharwiseRegister, {std::move(removed)});
@@ -218,47 +301,35 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
 }  // namespace
 
 MaybeError Put(Model& m, const Params& p) {
-  auto [reg, found] = m.GetRegister(U'"');
+  auto [reg, found] = m.GetRegister(ReadName(p.Register));
   if (!found) return Error{kBrokenRegister};
   if (reg.Content.empty()) return std::nullopt;
-  switch (reg.Type) {
-    case LinewiseRegister: {
-      const std::int64_t first = SatAdd(m.CursorY(), 1);
-      if (!putLines(m, reg.Content, p.Count, first)) return Error{kBudgetMessage};
-      // The column stays, even past the end of the new cursor line.
-      if (p.Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
-      return std::nullopt;
-    }
-    case CharwiseRegister:
-      if (reg.Content.size() > 1) return Error{kCharwiseOneLine};
-      if (!putChars(m, reg.Content[0], p.Count, true)) return Error{kBudgetMessage};
-      return std::nullopt;
-    default:
-      return Error{kTypeNotImplemented};
+  if (reg.Type == LinewiseRegister) {
+    const std::int64_t first = SatAdd(m.CursorY(), 1);
+    if (!putLines(m, reg.Content, p.Count, first)) return Error{kBudgetMessage};
+    // The column stays, even past the end of the new cursor line.
+    if (p.Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
+    return std::nullopt;
   }
+  return putAtCursor(m, reg, p.Count, true);
 }
 
 MaybeError PutBefore(Model& m, const Params& p) {
-  auto [reg, found] = m.GetRegister(U'"');
+  auto [reg, found] = m.GetRegister(ReadName(p.Register));
   if (!found) return Error{kBrokenRegister};
-  switch (reg.Type) {
-    case LinewiseRegister:
-      // The cursor's line index now designates the first put line.
-      if (!putLines(m, reg.Content, p.Count, m.CursorY())) return Error{kBudgetMessage};
-      return std::nullopt;
-    case CharwiseRegister:
-      if (reg.Content.size() != 1) return Error{kCharwiseOneLine};
-      if (!putChars(m, reg.Content[0], p.Count, false)) return Error{kBudgetMessage};
-      return std::nullopt;
-    default:
-      return Error{kTypeNotImplemented};
+  if (reg.Content.empty()) return std::nullopt;
+  if (reg.Type == LinewiseRegister) {
+    // The cursor's line index now designates the first put line.
+    if (!putLines(m, reg.Content, p.Count, m.CursorY())) return Error{kBudgetMessage};
+    return std::nullopt;
   }
+  return putAtCursor(m, reg, p.Count, false);
 }
 
-MaybeError PutOverSelection(Model& m, const Params&) {
+MaybeError PutOverSelection(Model& m, const Params& p) {
   // Taken before anything changes: each put below overwrites the unnamed
   // register with the replaced text at its end.
-  auto [reg, found] = m.GetRegister(U'"');
+  auto [reg, found] = m.GetRegister(ReadName(p.Register));
   if (!found) return Error{kBrokenRegister};
   const Mode mode = m.Mode();
   const Span sel = VisualSpan(m);

@@ -4,6 +4,11 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <algorithm>
+#include <optional>
+
+#include <utf8proc.h>
 
 #include "core/budget.h"
 
@@ -209,22 +214,149 @@ MaybeError cmdSet(Model& m, const Args& args) {
   return std::nullopt;
 }
 
-// ---- :register ---------------------------------------------------------------
+// ---- :registers and :marks -------------------------------------------------
+
+namespace {
+
+// The code points of text; a byte that starts no character is U+FFFD.
+std::vector<char32_t> codePoints(std::string_view text) {
+  std::vector<char32_t> out;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  for (utf8proc_ssize_t i = 0; i < size;) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
+    if (n <= 0) {
+      n = 1;
+      cp = 0xFFFD;
+    }
+    out.push_back(static_cast<char32_t>(cp));
+    i += n;
+  }
+  return out;
+}
+
+// text cut to whole characters that fill at most width cells; a byte that
+// is no character counts one cell. Before the first size is known (a
+// width of 0) nothing is cut.
+std::string cutToWidth(std::string_view text, std::int64_t width) {
+  if (width <= 0) return std::string(text);  // no screen size known yet
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  std::int64_t used = 0;
+  utf8proc_ssize_t i = 0;
+  while (i < size) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
+    std::int64_t w = 1;
+    if (n <= 0) {
+      n = 1;
+    } else {
+      w = std::max(0, utf8proc_charwidth(cp));
+    }
+    if (used + w > width) break;
+    used += w;
+    i += n;
+  }
+  return std::string(text.substr(0, static_cast<std::size_t>(i)));
+}
+
+const char* typeWord(core::RegisterType t) {
+  switch (t) {
+    case core::LinewiseRegister:
+      return "lines";
+    case core::BlockwiseRegister:
+      return "block";
+    default:
+      return "chars";
+  }
+}
+
+// One row of the listing: the name, the type and the content with its
+// line breaks written \n, cut to the screen's width.
+std::string registerRow(Model& m, char32_t name, const core::Register& reg) {
+  std::string row = "\"" + core::NameText(name) + "  " + typeWord(reg.Type) + "  ";
+  // No more of the content is joined than the row can show.
+  const std::size_t room =
+      m.WinW() > 0 ? static_cast<std::size_t>(m.WinW()) * 4 + 8 : std::size_t{1} << 16;
+  for (std::size_t i = 0; i < reg.Content.size() && row.size() < room; ++i) {
+    if (i > 0) row += "\\n";
+    row.append(reg.Content[i], 0, room);
+  }
+  return cutToWidth(row, m.WinW());
+}
+
+std::string joinRows(const std::vector<std::string>& rows) {
+  std::string out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += rows[i];
+  }
+  return out;
+}
+
+}  // namespace
 
 MaybeError cmdRegisters(Model& m, const Args& args) {
-  if (args.empty()) return Error{"Please provide a name. Register dump not yet implemented."};
-  // One byte exactly: a character of several bytes is refused too.
-  if (args.front().size() != 1) return Error{"Name should be a single character."};
-  const char32_t name = static_cast<unsigned char>(args.front()[0]);
-  auto [reg, found] = m.GetRegister(name);
-  if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
-  std::string content;
-  for (std::size_t i = 0; i < reg.Content.size(); ++i) {
-    if (i > 0) content += "\\n";
-    content += reg.Content[i];
+  std::string names;
+  for (const auto& a : args) names += a;
+  const std::vector<char32_t> asked = codePoints(names);
+  if (asked.size() == 1) {
+    // One register: its type and whole content on one line.
+    const char32_t name = asked.front();
+    auto [reg, found] = m.GetRegister(name);
+    if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
+    std::string content;
+    for (std::size_t i = 0; i < reg.Content.size(); ++i) {
+      if (i > 0) content += "\\n";
+      content += reg.Content[i];
+    }
+    m.SetCommandOutput("Type: " + std::to_string(static_cast<std::int64_t>(reg.Type)) +
+                       " Name: \"" + core::NameText(name) + " Content: " + content);
+    return std::nullopt;
   }
-  m.SetCommandOutput("Type: " + std::to_string(static_cast<std::int64_t>(reg.Type)) +
-                     " Name: \"" + core::NameText(name) + " Content: " + content);
+  std::vector<std::string> rows;
+  if (asked.empty()) {
+    // Every register that holds something.
+    for (const auto& [name, unused] : core::DefaultRegisters()) {
+      auto [reg, found] = m.GetRegister(name);
+      if (found && !reg.Content.empty()) rows.push_back(registerRow(m, name, reg));
+    }
+    if (rows.empty()) rows.emplace_back("Every register is empty.");
+  } else {
+    // Those asked for, in the order given, empty or not.
+    for (const char32_t name : asked) {
+      auto [reg, found] = m.GetRegister(name);
+      if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
+      rows.push_back(registerRow(m, name, reg));
+    }
+  }
+  m.SetCommandOutput(joinRows(rows));
+  return std::nullopt;
+}
+
+MaybeError cmdMarks(Model& m, const Args& args) {
+  std::string names;
+  for (const auto& a : args) names += a;
+  std::vector<char32_t> asked = codePoints(names);
+  if (asked.empty()) {
+    for (char32_t c = U'a'; c <= U'z'; ++c) asked.push_back(c);
+    asked.push_back(U'\'');
+  }
+  std::vector<std::string> rows;
+  for (const char32_t name : asked) {
+    const std::optional<core::Position> at = m.Mark(name);
+    if (!at) continue;
+    std::string row = core::NameText(name) + "  " + std::to_string(at->Line) + ":" +
+                      std::to_string(at->Col) + "  ";
+    const std::string_view line = m.Line(at->Line);
+    const std::size_t room =
+        m.WinW() > 0 ? static_cast<std::size_t>(m.WinW()) * 4 : std::size_t{1} << 16;
+    row.append(line.substr(0, std::min(line.size(), room)));
+    rows.push_back(cutToWidth(row, m.WinW()));
+  }
+  if (rows.empty()) return Error{"No marks set."};
+  m.SetCommandOutput(joinRows(rows));
   return std::nullopt;
 }
 

@@ -15,11 +15,17 @@ namespace vell::command {
 using Args = std::vector<std::string>;
 
 core::MaybeError cmdSet(core::Model& m, const Args& args);
+// :registers with no names lists every register that holds something,
+// one row each (name, type, content cut to the screen's width); with
+// names, those registers; with one name, its type and whole content.
 core::MaybeError cmdRegisters(core::Model& m, const Args& args);
 core::MaybeError cmdUndo(core::Model& m, const Args& args);
 core::MaybeError cmdRedo(core::Model& m, const Args& args);
 core::MaybeError cmdEarlier(core::Model& m, const Args& args);
 core::MaybeError cmdLater(core::Model& m, const Args& args);
+// :marks lists the marks set (or those named): name, line:column, and the
+// start of the line.
+core::MaybeError cmdMarks(core::Model& m, const Args& args);
 
 enum SettingType : std::int64_t {
   BoolSetting = 0,

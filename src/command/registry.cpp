@@ -80,7 +80,8 @@ void Registry::registerDefaults() {
   Register({"buffer", "b", nullptr, nullptr, cmdBuffer});
   Register({"bdelete", "bd", nullptr, nullptr, cmdDeleteBuffer});
   Register({"set", "se", cmdSet});
-  Register({"register", "reg", cmdRegisters});
+  Register({"registers", "reg", cmdRegisters});
+  Register({"marks", "marks", cmdMarks});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});
   Register({"move", "m", nullptr, cmdMove});

@@ -10,12 +10,15 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 std::int64_t budgetBytes = kBufferBudgetBytes;
 std::int64_t replayWorkBytes = kReplayWorkBytes;
+std::int64_t macroKeys = kMacroKeys;
 }  // namespace
 
 std::int64_t BufferBudgetBytes() { return budgetBytes; }
 void SetBufferBudgetBytes(std::int64_t bytes) { budgetBytes = bytes; }
 std::int64_t ReplayWorkBytes() { return replayWorkBytes; }
 void SetReplayWorkBytes(std::int64_t bytes) { replayWorkBytes = bytes; }
+std::int64_t MacroKeys() { return macroKeys; }
+void SetMacroKeys(std::int64_t keys) { macroKeys = keys; }
 
 std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
   std::int64_t r;

@@ -37,6 +37,13 @@ constexpr std::int64_t kReplayKeyCost = 64;
 std::int64_t ReplayWorkBytes();
 void SetReplayWorkBytes(std::int64_t bytes);
 
+// The keys one @ may play in all, macros played inside it included, so
+// a macro that calls itself without end stops (about a few seconds of
+// keys); the tests lower it.
+constexpr std::int64_t kMacroKeys = 10'000'000;
+std::int64_t MacroKeys();
+void SetMacroKeys(std::int64_t keys);
+
 // Whether adding addLines new lines and addBytes bytes keeps the buffer
 // within the budget in force. Both arguments may be huge (count times length):
 // callers compute them with SatMul/SatAdd so nothing overflows.

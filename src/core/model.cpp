@@ -36,4 +36,8 @@ void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, s
   Replace(i, 0, std::move(l));
 }
 
+void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {
+  StoreRegister(name, t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
+}
+
 }  // namespace vell::core

@@ -14,6 +14,7 @@
 #include "core/buffer.h"
 #include "core/history_move.h"
 #include "core/mode.h"
+#include "core/position.h"
 #include "core/register.h"
 #include "core/search_state.h"
 #include "core/settings.h"
@@ -36,9 +37,11 @@ struct Error {
 using MaybeError = std::optional<Error>;
 
 // A failure that shows nothing (f finding no such character, r past the
-// line's end): the command changes nothing, an operator waiting for the
-// motion is dropped, and the command bar is left as it is.
-inline MaybeError QuietFailure() { return Error{}; }
+// line's end, a motion that cannot move): the command changes nothing, an
+// operator waiting for the motion is dropped, the command bar is left as
+// it is, and a macro being played stops at it.
+inline Error Failed() { return Error{}; }
+inline MaybeError QuietFailure() { return Failed(); }
 inline bool IsQuiet(const Error& e) { return e.message.empty(); }
 
 class Model;
@@ -176,6 +179,24 @@ class Model {
   virtual void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) = 0;
   // The same with lines already shared (removed by a change): no copy.
   virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
+  // Saves what a yank, delete or change took into the register named
+  // before the command (core::Params::Register, 0 for none): none or '"'
+  // is the unnamed register with the numbered ones rotating; a to z
+  // replace and A to Z append to a named register, which the unnamed one
+  // then holds too; '_' keeps nothing; '+' and '*' are also sent to the
+  // terminal's clipboard.
+  virtual void StoreRegister(char32_t name, RegisterType t, SharedLines cnt) = 0;
+  void StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt);
+
+  // Marks of the active buffer: a to z, and '\'' where the last jump
+  // started ('`' names it too). They follow the lines they are on; a mark
+  // whose line is deleted is gone.
+  virtual void SetMark(char32_t name, Position at) = 0;
+  virtual std::optional<Position> Mark(char32_t name) = 0;
+
+  // Counts every change of the text, so the key handler can tell a
+  // command that changed it from one that did not.
+  virtual std::uint64_t TextChanges() = 0;
 
   // Insert recording. InsertKeys gives the model's own list; the key handler
   // records a key or a paste by moving the list out, appending, and storing

@@ -74,6 +74,21 @@ std::optional<std::string> CheckInvariants(const Model& m) {
     if (!m.hasRegister_(name))
       return fmt::format("register U+{:04X} is missing", static_cast<std::uint32_t>(name));
 
+  std::optional<std::string> markFault;
+  m.ForEachBufferMarks([&](const core::Buffer& b, const core::MarkTable& marks) {
+    marks.ForEach([&](char32_t name, core::Position at) {
+      if (!markFault && (at.Line < 0 || at.Line >= b.LineCount() || at.Col < 0))
+        markFault = fmt::format("mark {} at {}:{} outside buffer {}'s {} lines", core::NameText(name),
+                                at.Line, at.Col, b.Id, b.LineCount());
+    });
+  });
+  if (markFault) return markFault;
+  const char32_t rec = m.MacroRecording();
+  if (rec != 0 && !((rec >= U'a' && rec <= U'z') || (rec >= U'A' && rec <= U'Z') || (rec >= U'0' && rec <= U'9') || rec == U'"'))
+    return fmt::format("recording into U+{:04X}, which is no register a macro goes to",
+                       static_cast<std::uint32_t>(rec));
+  if (!m.HandlerIdle()) return "the key handler is still playing keys between events";
+
   const std::string screen = m.View();
   const std::int64_t rows =
       screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;

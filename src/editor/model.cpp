@@ -73,6 +73,7 @@ core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLi
     const std::int64_t at = std::clamp<std::int64_t>(first, 0, count);
     editObserver_->Replaced(at, std::clamp<std::int64_t>(n, 0, count - at), lines.Count());
   }
+  followMarks(first, n, lines.Count());
   core::Buffer& b = buf();
   // A buffer with a file now differs from it (the unnamed buffer of a run
   // without files never counts as modified: its text is only dumped).

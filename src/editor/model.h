@@ -14,6 +14,7 @@
 
 #include "buffers/buffer_list.h"
 #include "core/files.h"
+#include "core/mark_table.h"
 #include "core/model.h"
 #include "editor/line_cells.h"
 #include "history/text_history.h"
@@ -106,6 +107,33 @@ class Model final : public core::Model, public tui::ProgramModel {
                          std::vector<std::string> cnt) override;
   void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) override;
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines cnt) override;
+  using core::Model::StoreRegister;
+  void StoreRegister(char32_t name, core::RegisterType t, core::SharedLines cnt) override;
+
+  void SetMark(char32_t name, Position at) override;
+  std::optional<Position> Mark(char32_t name) override;
+  // The marks of the active buffer, for listings and the invariants.
+  const core::MarkTable& Marks() const;
+  // Every buffer's marks with the buffer's line count, for the invariants.
+  template <class F>
+  void ForEachBufferMarks(F f) const {
+    for (std::size_t i = 0; i < buffers.Size(); ++i) {
+      const core::Buffer& b = *buffers.At(i).Buffer;
+      auto it = marks_.find(b.Id);
+      if (it != marks_.end()) f(b, it->second);
+    }
+  }
+
+  std::uint64_t TextChanges() override { return edits; }
+
+  // The register a macro is being recorded into, or 0.
+  char32_t MacroRecording() const { return input ? input->Recording() : 0; }
+  // Whether the key handler is between keys (no macro or repeat playing).
+  bool HandlerIdle() const { return !input || input->Idle(); }
+
+  // What the terminal is to get with the next paint besides the screen:
+  // the clipboard sequences of yanks into '+' and '*'.
+  std::string TakeTerminalWrites() override { return std::exchange(terminalWrites_, {}); }
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
@@ -220,6 +248,14 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers;
+  // The marks of each buffer, by its id.
+  std::map<std::int64_t, core::MarkTable> marks_;
+  std::string terminalWrites_;
+  // Moves the active buffer's marks for a Replace of n lines from first.
+  void followMarks(std::int64_t first, std::int64_t n, std::int64_t inserted);
+  // Sends a register's text to the terminal's clipboard (OSC 52).
+  void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
+
   // Counts the calls that change lines, so the insert replay can tell a
   // repetition that changed nothing.
   std::uint64_t edits = 0;

@@ -1,9 +1,10 @@
-// The register store: 43 registers whose content is shared and never
+// The register store: 44 registers whose content is shared and never
 // changed in place, and the one rotation of the numbered registers.
 #include <memory>
 #include <utility>
 
 #include "editor/model.h"
+#include "tui/clipboard.h"
 
 namespace vell::editor {
 
@@ -47,6 +48,48 @@ void Model::UpdateDefaultRegister(core::RegisterType t, core::SharedLines shared
   // 0 and the unnamed register get the same lines: one copy serves both.
   registers[U'0'] = StoredRegister{t, shared};
   registers[U'"'] = StoredRegister{t, std::move(shared)};
+}
+
+void Model::StoreRegister(char32_t name, core::RegisterType t, core::SharedLines cnt) {
+  if (name == U'_') return;  // kept nowhere, and nothing rotates
+  if (!core::IsNameable(name) || name == U'"') {
+    UpdateDefaultRegister(t, std::move(cnt));
+    return;
+  }
+  const char32_t target = core::ReadName(name);
+  StoredRegister& slot = registers[target];
+  if (name != target) {
+    core::Register old{slot.Type, {}};
+    if (slot.Content != nullptr) old.Content = *slot.Content;
+    core::Register joined = core::Appended(old, t, cnt != nullptr ? *cnt : std::vector<std::string>{});
+    slot = StoredRegister{joined.Type, std::make_shared<const std::vector<std::string>>(
+                                           std::move(joined.Content))};
+  } else {
+    slot = StoredRegister{t, std::move(cnt)};
+  }
+  // The unnamed register shares the lines; the numbered ones stay.
+  registers[U'"'] = slot;
+  if (target == U'+' || target == U'*') sendToClipboard(target, slot.Type, slot.Content);
+}
+
+void Model::sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines) {
+  // Measured before anything is copied: a yank of a million lines is
+  // refused here without building its text.
+  std::size_t size = 0;
+  if (lines != nullptr) {
+    for (const auto& l : *lines) {
+      size += l.size() + 1;
+      if (size > tui::kMaxClipboardBytes + 1) break;
+    }
+  }
+  if (size > tui::kMaxClipboardBytes + 1) {
+    commandError = core::Error{"Kept in register " + core::NameText(name) +
+                               ", but too large (over 1 MiB) to send to the terminal's clipboard."};
+    return;
+  }
+  const std::string text = core::RegisterText(core::Register{t, lines != nullptr ? *lines : std::vector<std::string>{}});
+  terminalWrites_ += tui::ClipboardSequence(
+      name == U'+' ? tui::Selection::Clipboard : tui::Selection::Primary, text);
 }
 
 }  // namespace vell::editor

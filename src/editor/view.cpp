@@ -507,7 +507,12 @@ std::string Model::View() const {
   return out;
 }
 
-std::string leftBar(const Model& m) { return fmt::format(" {}", core::ToString(m.mode_())); }
+std::string leftBar(const Model& m) {
+  std::string bar = fmt::format(" {}", core::ToString(m.mode_()));
+  // A macro being recorded says so next to the mode.
+  if (const char32_t name = m.MacroRecording()) bar += "  recording @" + core::NameText(name);
+  return bar;
+}
 
 std::string rightBar(const Model& m) {
   const auto& w = m.activeWindowConst();

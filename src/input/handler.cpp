@@ -20,11 +20,6 @@ using core::Position;
 
 namespace {
 
-// A quiet failure (no message) leaves the command bar as it is.
-void report(Model& m, core::MaybeError err) {
-  if (err && !core::IsQuiet(*err)) m.SetCommandError(std::move(err));
-}
-
 core::VisualArea areaOf(Model& m) {
   return core::VisualArea{m.Mode(), {m.AnchorY(), m.AnchorX()}, {m.CursorY(), m.CursorX()}};
 }
@@ -38,6 +33,20 @@ KeySeq single(tui::Key k) {
 }  // namespace
 
 Handler::Handler() = default;
+
+// Every error counts as a failure (a macro stops at it); a quiet one shows
+// nothing.
+void Handler::report(Model& m, core::MaybeError err) {
+  if (!err) return;
+  ++errors_;
+  failed_ = true;
+  if (!core::IsQuiet(*err)) m.SetCommandError(std::move(err));
+}
+
+bool Handler::idle() const {
+  return state_ == StateReady && pending_.Size == 0 && awaiting_ == nullptr && !awaitingRegister_ &&
+         register_ == 0 && awaitingMacro_ == 0;
+}
 
 std::unique_ptr<Handler> NewHandler() {
   // The tables are built once; the order is fixed.
@@ -57,11 +66,17 @@ void Handler::Reset() {
   pending_ = {};
   awaiting_ = nullptr;
   awaitingKeys_ = {};
+  register_ = 0;
+  awaitingRegister_ = false;
+  awaitingMacro_ = 0;
 }
 
 void Handler::Handle(Model& m, tui::Key key) {
+  recordMacroInput(key);
+  noteInsertInput(m, key);
   const core::Mode before = m.Mode();
   if (key.Is(tui::NamedKey::Esc)) {
+    if (std::exchange(awaitingInsertRegister_, false)) return;  // ctrl+r given up
     Reset();
     switch (before) {
       case core::InsertMode:
@@ -107,8 +122,16 @@ void Handler::resumeInsert(Model& m) {
 }
 
 void Handler::HandlePaste(Model& m, std::string_view text) {
+  recordMacroInput(tui::PasteEvent{std::string(text)});
+  const bool outer = !std::exchange(pasting_, true);
+  pastePieces(m, text);
+  if (outer) pasting_ = false;
+}
+
+void Handler::pastePieces(Model& m, std::string_view text) {
   while (!text.empty() && !m.QuitRequested()) {
     if (m.Mode() == core::InsertMode) {
+      noteInsertInput(m, tui::PasteEvent{std::string(text)});
       auto keys = std::move(m.InsertKeys());
       keys.emplace_back(tui::PasteEvent{std::string(text)});
       m.SetInsertKeys(std::move(keys));
@@ -154,6 +177,7 @@ char32_t argumentOf(const KeySeq& keys) {
 }
 
 void Handler::handleSequence(Model& m, const KeySeq& keys) {
+  noteCommandKeys(keys);
   const core::Mode mode = m.Mode();
   if (awaiting_ != nullptr) {
     // The key after f, t, i or a is the argument, whatever it is bound to.
@@ -168,8 +192,13 @@ void Handler::handleSequence(Model& m, const KeySeq& keys) {
     dispatch(m, *row, seq, arg);
     return;
   }
-  // While a sequence is pending, digits are keys, not counts.
-  if (pending_.Size == 0 && tryAccumulateCount(keys)) return;
+  if (handleOwnKeys(m, keys)) return;
+  // While a sequence is pending, digits are keys, not counts. The repeat
+  // keeps the count apart from the keys.
+  if (pending_.Size == 0 && tryAccumulateCount(keys)) {
+    if (!commandKeys_.empty()) commandKeys_.pop_back();
+    return;
+  }
 
   if (mode == core::NormalMode) {
     currentKeymap_ = &NormalKeymap();
@@ -274,18 +303,24 @@ core::Params paramsFor(const Row& row, std::int64_t count, bool given, char32_t 
 }  // namespace
 
 void Handler::dispatch(Model& m, const Row& row, const KeySeq& seq, char32_t arg) {
-  const core::Params p = paramsFor(row, effectiveCount(), count1_ != 0 || count2_ != 0, arg);
+  core::Params p = paramsFor(row, effectiveCount(), count1_ != 0 || count2_ != 0, arg);
+  p.Register = register_;
+  p.Repeating = replaying_ > 0;
+  const Before before = beforeCommand(m);
   switch (state_) {
     case StateReady:
     case StateCount:
       handleInitial(m, row, seq, p);
-      return;
+      break;
     case StateOperatorPending:
     case StateMotionCount:
       handleAfterOperator(m, row, seq, p);
+      break;
+    default:
+      Reset();
       return;
   }
-  Reset();
+  afterCommand(m, row, before);
 }
 
 void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const core::Params& p) {
@@ -320,7 +355,7 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
         const std::int64_t count = effectiveCount();
         Reset();
         const core::Span sel = core::VisualSpan(m);
-        report(m, row.Operate(m, operator_::Target{sel, sel.From, false, count}));
+        report(m, row.Operate(m, operator_::Target{sel, sel.From, false, count, p.Register}));
         // The change operator leaves the editor in insert mode.
         if (m.Mode() != core::InsertMode) m.SetMode(core::NormalMode);
         keepArea();
@@ -342,14 +377,17 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
   if (op == nullptr) return;
   const Position cursor{m.CursorY(), m.CursorX()};
   if (doubled) {
-    report(m, op->Operate(m, operator_::Target::DoubledAt(cursor, n)));
+    operator_::Target t = operator_::Target::DoubledAt(cursor, n);
+    t.Register = p.Register;
+    report(m, op->Operate(m, t));
     return;
   }
   if (row.Kind == RowKind::Motion) {
     // The span is where the motion left the cursor; a motion that fails
-    // (f finding nothing) takes the operator with it.
+    // (f finding nothing, a mark not set) takes the operator with it, and
+    // a macro being played stops there.
     if (!row.Counted) p.Count = 1;
-    if (auto err = row.Run(m, p)) {
+    if (core::MaybeError err = row.Run(m, p)) {
       report(m, std::move(err));
       return;
     }
@@ -357,7 +395,10 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     core::MotionType type = row.Type;
     if (row.Rule == TypeRule::InclusiveForward && core::Before(cursor, end)) type = core::CharwiseInclusive;
     if (row.Rule == TypeRule::LinewiseCounted && p.CountGiven) type = core::Linewise;
-    report(m, op->Operate(m, operator_::Target::FromMotion(m.Mode(), cursor, end, type)));
+    operator_::Target t = operator_::Target::FromMotion(m.Mode(), cursor, end, type);
+    t.Register = p.Register;
+    operator_::EndBeforeLineStart(m, t);
+    report(m, op->Operate(m, t));
     return;
   }
   if (row.Kind == RowKind::Prompt) {
@@ -370,7 +411,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     // No such object there: the operator does nothing. Like a selection,
     // an object begins where its span does (a yank puts the cursor there).
     if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1}));
+      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
     }
     return;
   }
@@ -380,6 +421,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // A key no row binds types its character when it is text; a named key or
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
+  if (insertRegisterKey(m, key, false)) return;
   // Moved out and back so that recording costs the same for every key.
   auto keys = std::move(m.InsertKeys());
   keys.emplace_back(key);
@@ -394,6 +436,7 @@ void Handler::handleInsertKey(Model& m, tui::Key key) {
 }
 
 void Handler::handleCommandKey(Model& m, tui::Key key) {
+  if (insertRegisterKey(m, key, true)) return;
   if (m.Search().Prompt != ':') {
     handleSearchKey(m, key);
     return;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/model.h"
 #include "input/keymap.h"
 #include "tui/key.h"
+#include "tui/notation.h"
 
 namespace vell::input {
 
@@ -38,6 +40,11 @@ class Handler {
   void HandlePaste(core::Model& m, std::string_view text);
   void Reset();
 
+  // The register a macro is being recorded into (q and its name), or 0.
+  char32_t Recording() const { return recording_; }
+  // No macro and no repeat is being played: always so between events.
+  bool Idle() const { return !playing_ && replaying_ == 0; }
+
   InputState State() const { return state_; }
   std::int64_t Count1() const { return count1_; }
   std::int64_t Count2() const { return count2_; }
@@ -61,6 +68,61 @@ class Handler {
   };
   PendingSearch search_;
 
+  // " and a name before a command: the register the command uses.
+  char32_t register_ = 0;
+  bool awaitingRegister_ = false;
+  // q or @, waiting for the register's name.
+  char32_t awaitingMacro_ = 0;
+  // ctrl+r in insert mode or on the command line, waiting for a name.
+  bool awaitingInsertRegister_ = false;
+  // Errors reported so far, and whether the key just played failed (an
+  // error, also a quiet one, or a counted motion that could not move).
+  std::uint64_t errors_ = 0;
+  bool failed_ = false;
+
+  // The repeat. The last change: its keys without its count (the register
+  // prefix included, and an insert session's keys up to its esc), the
+  // count it was given, and for a visual operation the mode and the size
+  // of its region, which the repeat takes from the cursor.
+  struct Change {
+    std::vector<core::InsertInput> Keys;
+    std::int64_t Count = 0;  // 0: none was typed
+    core::Mode Visual = core::NormalMode;
+    std::int64_t Lines = 0;  // lines below the region's first
+    std::int64_t Cols = 0;   // on one line or in a block: columns right of the
+                             // start; over lines, characterwise: the end column
+  };
+  Change lastChange_;
+  std::vector<core::InsertInput> commandKeys_;  // the command being typed
+  bool extendingChange_ = false;  // the last change is an insert still being typed
+  int replaying_ = 0;             // inside a repeat: nothing is recorded
+
+  // Macros: the keys recorded so far, and the player's stack of macros
+  // (a macro may play another; a call at the very end of one replaces it).
+  char32_t recording_ = 0;
+  std::vector<core::InsertInput> recorded_;
+  char32_t lastPlayed_ = 0;
+  struct Frame {
+    std::shared_ptr<const std::vector<tui::Stroke>> Keys;
+    std::size_t Next = 0;
+    std::int64_t Left = 1;  // plays still to run, this one included
+  };
+  std::vector<Frame> frames_;
+  bool playing_ = false;
+  bool pasting_ = false;
+
+  // What holds before a command runs, for what its running tells.
+  struct Before {
+    InputState State = StateReady;
+    core::Mode Mode = core::NormalMode;
+    std::uint64_t Changes = 0;
+    std::uint64_t Errors = 0;
+    core::Position Cursor;
+    core::Position Anchor;
+    std::int64_t Count = 0;
+  };
+
+  void pastePieces(core::Model& m, std::string_view text);
   // One key, or a pasted run taken as one key, in normal or visual mode.
   void handleSequence(core::Model& m, const KeySeq& keys);
   void dispatch(core::Model& m, const Row& row, const KeySeq& seq, char32_t arg);
@@ -73,6 +135,30 @@ class Handler {
   void resumeInsert(core::Model& m);
   std::int64_t currentCount() const;
   std::int64_t effectiveCount() const;
+  void report(core::Model& m, core::MaybeError err);
+  // Between commands: no count, prefix, operator or argument is pending.
+  bool idle() const;
+
+  // The keys the handler itself answers: " and a register name, ., q and
+  // @ (register_prefix.cpp).
+  bool handleOwnKeys(core::Model& m, const KeySeq& keys);
+  // ctrl+r and a register name in insert mode or on the command line.
+  bool insertRegisterKey(core::Model& m, tui::Key key, bool commandLine);
+
+  // The repeat (repeat.cpp): the keys of the command being typed, what a
+  // finished command leaves as the last change, and the replay.
+  void noteCommandKeys(const KeySeq& keys);
+  void noteInsertInput(core::Model& m, const core::InsertInput& in);
+  Before beforeCommand(core::Model& m) const;
+  void afterCommand(core::Model& m, const Row& row, const Before& before);
+  void repeatLastChange(core::Model& m, std::int64_t count);
+
+  // Macros (macro.cpp).
+  void recordMacroInput(const core::InsertInput& in);
+  void startRecording(core::Model& m, char32_t name);
+  void stopRecording(core::Model& m);
+  void playMacro(core::Model& m, char32_t name, std::int64_t count);
+  void play(core::Model& m, const tui::Stroke& s);
 };
 
 std::unique_ptr<Handler> NewHandler();

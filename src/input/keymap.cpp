@@ -16,6 +16,7 @@
 #include "command/line_commands.h"
 #include "action/undo.h"
 #include "action/visual_area.h"
+#include "action/set_mark.h"
 #include "command/registry.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
@@ -24,6 +25,7 @@
 #include "motion/find_char.h"
 #include "motion/jump.h"
 #include "motion/line_pos.h"
+#include "motion/mark_jump.h"
 #include "motion/object.h"
 #include "motion/search.h"
 #include "motion/paragraph.h"
@@ -93,6 +95,19 @@ constexpr Row object(std::string_view keys, ObjectFn f, bool inner) {
   return Row{keys, RowKind::TextObject, nullptr, nullptr, CharwiseExclusive, true, true, f, inner};
 }
 
+constexpr Row jump(Row r) {
+  r.Jump = true;
+  return r;
+}
+constexpr Row takesChar(Row r) {
+  r.TakesChar = true;
+  return r;
+}
+constexpr Row notAChange(Row r) {
+  r.NotAChange = true;
+  return r;
+}
+
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
@@ -114,8 +129,11 @@ constexpr Row kMotions[] = {
     motion("k", motion::MoveUp, Linewise, true),
     motion("h", motion::MoveLeft, CharwiseExclusive, true),
     motion("l", motion::MoveRight, CharwiseExclusive, true),
-    motion("G", motion::MoveToBottom, Linewise, false),
-    motion("gg", motion::MoveToTop, Linewise, false),
+    jump(motion("G", motion::MoveToBottom, Linewise, false)),
+    jump(motion("gg", motion::MoveToTop, Linewise, false)),
+    // ' to a mark's line, ` to its place; '' and `` back where a jump began.
+    jump(takesChar(motion("'", motion::GoToMarkLine, Linewise, false))),
+    jump(takesChar(motion("`", motion::GoToMark, CharwiseExclusive, false))),
     motion("0", motion::MoveToLineStart, CharwiseExclusive, false),
     motion("$", motion::MoveToLineEnd, CharwiseInclusive, false),
     motion("_", motion::MoveToLineContentStart, CharwiseExclusive, false),
@@ -203,12 +221,13 @@ constexpr Row kNormal[] = {
     action("<ctrl+a>", action::IncrementNumber, true),
     action("<ctrl+x>", action::DecrementNumber, true),
     action("gv", action::ReselectVisual, false),
-    action("u", action::Undo, true),
-    action("<ctrl+r>", action::Redo, true),
-    action("g-", action::EarlierState, true),
-    action("g+", action::LaterState, true),
+    notAChange(action("u", action::Undo, true)),
+    notAChange(action("<ctrl+r>", action::Redo, true)),
+    notAChange(action("g-", action::EarlierState, true)),
+    notAChange(action("g+", action::LaterState, true)),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
+    notAChange(takesChar(action("m", action::SetMark, false))),
 };
 
 // Text objects, after an operator and in the visual modes.

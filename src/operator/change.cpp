@@ -17,7 +17,7 @@ using core::SpanKind;
 namespace {
 
 // Replaces the lines top..bottom by one empty line at their place.
-void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom) {
+void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom, char32_t reg) {
   core::SharedLines removed;
   if (top >= 0 && top <= bottom && bottom < m.LineCount()) {
     removed = m.TakeLines(top, bottom - top + 1);  // moved out in one step
@@ -34,7 +34,7 @@ void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom) {
   m.SetCursorY(insertY);
   m.SetCursorX(0);
   m.SetMode(core::InsertMode);
-  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+  m.StoreRegister(reg, core::LinewiseRegister, std::move(removed));
 }
 
 }  // namespace
@@ -44,13 +44,13 @@ core::MaybeError Change(Model& m, const Target& t) {
     const std::int64_t startY = t.Origin.Line;
     const std::int64_t n = std::min(t.Count, core::SatSub(m.LineCount(), startY));
     // With a count below 1 nothing is removed, but the line is still opened.
-    replaceLinesByEmpty(m, startY, core::SatAdd(startY, n) - 1);
+    replaceLinesByEmpty(m, startY, core::SatAdd(startY, n) - 1, t.Register);
     return std::nullopt;
   }
   const core::Span s = core::Inclusive(t.Span);
   switch (s.Kind) {
     case SpanKind::Lines:
-      replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line));
+      replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line), t.Register);
       break;
     case SpanKind::Block:
       (void)CutAndStand(m, s);
@@ -64,7 +64,7 @@ core::MaybeError Change(Model& m, const Target& t) {
       }
       const core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
-      m.UpdateDefaultRegister(core::CharwiseRegister,
+      m.StoreRegister(t.Register, core::CharwiseRegister,
                               std::vector<std::string>{core::JoinedText(*removed)});
       break;
     }

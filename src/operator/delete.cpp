@@ -22,7 +22,7 @@ std::int64_t clampedTo(std::int64_t col, std::string_view line) {
   return std::min(col, core::len(line));
 }
 
-void deleteLines(Model& m, const core::Span& s) {
+void deleteLines(Model& m, const core::Span& s, char32_t reg) {
   const std::int64_t top = core::clampLine(m, s.From.Line);
   core::SharedLines removed = core::CutSpan(m, s);
   // A buffer without lines reads as one empty line, and keeps one.
@@ -30,10 +30,10 @@ void deleteLines(Model& m, const core::Span& s) {
   if (m.LineCount() == 0) m.InsertLine(0, "");
   m.SetCursorY(top < m.LineCount() ? top : m.LineCount() - 1);
   m.ClampCursorX();
-  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+  m.StoreRegister(reg, core::LinewiseRegister, std::move(removed));
 }
 
-void deleteDoubled(Model& m, std::int64_t count) {
+void deleteDoubled(Model& m, std::int64_t count, char32_t reg) {
   const std::int64_t y0 = m.CursorY();
   const std::int64_t n = std::min(count, core::SatSub(m.LineCount(), y0));
   if (n > 0 && y0 >= 0) {
@@ -49,7 +49,7 @@ void deleteDoubled(Model& m, std::int64_t count) {
     if (m.LineCount() == 0) m.InsertLine(0, "");
     m.SetCursorY(std::min(y0, m.LineCount() - 1));
     m.ClampCursorX();
-    m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+    m.StoreRegister(reg, core::LinewiseRegister, std::move(removed));
     return;
   }
   // A cursor above the buffer: each round reads the empty text there and
@@ -65,23 +65,32 @@ void deleteDoubled(Model& m, std::int64_t count) {
     m.SetCursorY(y);
     m.ClampCursorX();
   }
-  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+  m.StoreRegister(reg, core::LinewiseRegister, std::move(removed));
 }
 
 }  // namespace
 
 core::MaybeError Delete(Model& m, const Target& t) {
   if (t.Doubled) {
-    deleteDoubled(m, t.Count);
+    deleteDoubled(m, t.Count, t.Register);
     return std::nullopt;
   }
   const core::Span s = core::Inclusive(t.Span);
   switch (s.Kind) {
     case SpanKind::Lines:
-      deleteLines(m, s);
+      deleteLines(m, s, t.Register);
       break;
     default:
-      if (!core::IsEmpty(s)) (void)CutAndStand(m, s);
+      if (core::IsEmpty(s)) break;
+      {
+        core::SharedLines cut = CutAndStand(m, s);
+        // Characters deleted go to a register only when one is named.
+        if (t.Register != 0) {
+          m.StoreRegister(t.Register,
+                          s.Kind == SpanKind::Block ? core::BlockwiseRegister : core::CharwiseRegister,
+                          std::move(cut));
+        }
+      }
       break;
   }
   return std::nullopt;

@@ -23,6 +23,16 @@ Target Target::DoubledAt(core::Position cursor, std::int64_t count) {
   return Target{core::Span{core::SpanKind::Lines, cursor, cursor}, cursor, true, count};
 }
 
+void EndBeforeLineStart(core::Model& m, Target& t) {
+  core::Span& s = t.Span;
+  if (s.Kind != core::SpanKind::CharExclusive || s.To.Line <= s.From.Line || s.To.Col != 0) return;
+  s.Kind = core::SpanKind::CharInclusive;
+  s.To.Line -= 1;
+  s.To.Col = static_cast<std::int64_t>(m.Line(s.To.Line).size()) - 1;
+  // Back on the first line: at least its character at the start.
+  if (s.To.Line == s.From.Line) s.To.Col = std::max(s.To.Col, s.From.Col);
+}
+
 core::SharedLines CutAndStand(core::Model& m, const core::Span& s) {
   core::SharedLines removed = core::CutSpan(m, s);
   m.SetCursorY(s.From.Line);

@@ -15,6 +15,8 @@ struct Target {
   core::Position Origin;  // the cursor before the motion (a selection: its start)
   bool Doubled = false;   // the operator key typed again: Count lines from the cursor
   std::int64_t Count = 1;
+  // The register named before the command with ", or 0 for none.
+  char32_t Register = 0;
 
   // A span from a motion's two ends and its type; in block visual mode a
   // characterwise span is the block.
@@ -22,6 +24,11 @@ struct Target {
                            core::MotionType type);
   static Target DoubledAt(core::Position cursor, std::int64_t count);
 };
+
+// An exclusive characterwise span that ends at the start of a later line
+// ends instead at the end of the line before, inclusive (dw or y3w over
+// the last word of a line takes no character of the next line).
+void EndBeforeLineStart(core::Model& m, Target& t);
 
 using OperatorFn = core::MaybeError (*)(core::Model& m, const Target& t);
 

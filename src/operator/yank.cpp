@@ -15,23 +15,18 @@ using core::SpanKind;
 
 namespace {
 
-constexpr const char* kCharwiseLines = "Start line and end line must match for charwise yank operations.";
-constexpr const char* kLinewiseCols =
-    "Start column and end column must match for linewise yank operations.";
-
-core::MaybeError yankSpan(Model& m, const core::Span& s) {
+// Lines whatever the columns; characters with their line breaks when the
+// span crosses lines; a block as its pieces.
+core::MaybeError yankSpan(Model& m, const core::Span& s, char32_t reg) {
   switch (s.Kind) {
     case SpanKind::Lines:
-      if (s.From.Col != s.To.Col) return core::Error{kLinewiseCols};
-      m.UpdateDefaultRegister(core::LinewiseRegister, core::SpanText(m, s));
+      m.StoreRegister(reg, core::LinewiseRegister, core::SpanText(m, s));
       return std::nullopt;
     case SpanKind::Block:
-      m.UpdateDefaultRegister(core::BlockwiseRegister, core::SpanText(m, s));
+      m.StoreRegister(reg, core::BlockwiseRegister, core::SpanText(m, s));
       return std::nullopt;
     default:
-      // Across lines only from a visual selection.
-      if (m.Mode() == core::NormalMode && s.From.Line != s.To.Line) return core::Error{kCharwiseLines};
-      m.UpdateDefaultRegister(core::CharwiseRegister, core::SpanText(m, s));
+      m.StoreRegister(reg, core::CharwiseRegister, core::SpanText(m, s));
       return std::nullopt;
   }
 }
@@ -45,10 +40,10 @@ core::MaybeError Yank(Model& m, const Target& t) {
     std::vector<std::string> lines;
     if (n > 0) lines.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) lines.emplace_back(m.Line(y + i));
-    m.UpdateDefaultRegister(core::LinewiseRegister, std::move(lines));
+    m.StoreRegister(t.Register, core::LinewiseRegister, std::move(lines));
     return std::nullopt;
   }
-  core::MaybeError err = yankSpan(m, t.Span);
+  core::MaybeError err = yankSpan(m, t.Span, t.Register);
   // A yank leaves the cursor where the span began, refused or not.
   m.SetCursorX(t.Origin.Col);
   m.SetCursorY(t.Origin.Line);

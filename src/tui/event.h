@@ -44,6 +44,9 @@ class ProgramModel {
   virtual Cmd Init() = 0;
   virtual Cmd Update(const Event& ev) = 0;
   virtual std::string View() const = 0;
+  // Bytes the terminal is to get with the next paint, before the screen,
+  // taken once (a clipboard sequence). The model makes them safe to send.
+  virtual std::string TakeTerminalWrites() { return {}; }
 };
 
 }  // namespace vell::tui

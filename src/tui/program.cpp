@@ -67,8 +67,10 @@ RunResult Program::Run() {
   auto paint = [&] {
     dirty = false;
     lastPaint = Clock::now();
+    std::string extra = model_.TakeTerminalWrites();
     if (term.ScreenFd() < 0 || !haveSize) return;
-    term.Write(painter.Paint(model_.View(), width, height));
+    extra += painter.Paint(model_.View(), width, height);
+    term.Write(extra);
   };
 
   while (!quit) {

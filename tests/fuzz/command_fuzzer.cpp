@@ -28,6 +28,7 @@
 #include "editor/model.h"
 #include "fuzz/fuzz_text.h"
 #include "tui/event.h"
+#include "tui/style.h"
 
 namespace {
 
@@ -46,15 +47,16 @@ const char* const kErrorFormats[] = {
     "ambiguous command: %s (could be: %s)",
     "parseInt: parsing \"%s\": invalid syntax",
     "parseInt: parsing \"%s\": value out of range",
-    "Please provide a name. Register dump not yet implemented.",
-    "Name should be a single character.",
     "Could not find register '%c'.",
     "no files can be opened here",
+    "No marks set.",
 };
 const char* const kOutputFormats[] = {
     "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t "
     "SmartCase:%t ShiftWidth:%d ExpandTab:%t AutoIndent:%t}",
     "Type: %d Name: \"%c Content: %s",
+    "Every register is empty.",
+    "\"%s",  // the listing: rows of a name, a type and content
 };
 
 bool matches(std::string_view f, std::string_view s) {
@@ -96,7 +98,7 @@ bool anyFormat(const char* const (&formats)[N], const std::string& s) {
 
 // NoFiles: a command of files or buffers, which a model without files
 // refuses whatever its arguments.
-enum class Cmd { None, Quit, Write, Set, Register, NoFiles };
+enum class Cmd { None, Quit, Write, Set, Register, NoFiles, Marks };
 
 struct Spelling {
   const char* text;
@@ -113,6 +115,7 @@ const Spelling kCommands[] = {
     {"wall", Cmd::Write},    {"se", Cmd::Set},        {"set", Cmd::Set},
     {"reg", Cmd::Register},  {"regi", Cmd::Register}, {"regis", Cmd::Register},
     {"regist", Cmd::Register}, {"registe", Cmd::Register}, {"register", Cmd::Register},
+    {"registers", Cmd::Register}, {"marks", Cmd::Marks},
 };
 
 enum class Opt { None, Number, RelativeNumber, TabStop, ScrollOff, ShiftWidth, ExpandTab, AutoIndent };
@@ -243,6 +246,9 @@ struct Expected {
   std::optional<std::string> returned;  // the error Execute gives back
   std::optional<std::string> error;     // the command error a handler sets
   std::string output;
+  // A listing of registers: the rows in full, each of which the output
+  // shows cut to the screen's width.
+  std::optional<std::vector<std::string>> rows;
   core::Settings settings;
 };
 
@@ -308,32 +314,78 @@ void expectSet(const std::vector<std::string>& args, Expected& e) {
   }
 }
 
-bool isRegisterName(unsigned char c) {
-  return std::string_view("\"_*.%:#").find(static_cast<char>(c)) != std::string_view::npos ||
+bool isRegisterName(std::int32_t c) {
+  return (c < 0x80 && std::string_view("\"_*+.%:#").find(static_cast<char>(c)) != std::string_view::npos) ||
          (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string contentText(const core::Register& r) {
+  std::string content;
+  for (std::size_t i = 0; i < r.Content.size(); ++i) content += (i > 0 ? "\\n" : "") + r.Content[i];
+  return content;
+}
+
+std::string fullRow(std::int32_t c, const core::Register& r) {
+  const char* type = r.Type == core::LinewiseRegister ? "lines" : r.Type == core::BlockwiseRegister ? "block" : "chars";
+  return "\"" + vell::fuzz::EncodeUtf8(c) + "  " + type + "  " + contentText(r);
 }
 
 void expectRegister(const std::vector<std::string>& args, const core::RegisterTable& regs,
                     Expected& e) {
-  if (args.empty()) {
-    e.error = "Please provide a name. Register dump not yet implemented.";
+  std::string names;
+  for (const auto& a : args) names += a;
+  std::vector<std::int32_t> asked;
+  for (std::size_t at = 0; at < names.size();) {
+    const auto st = vell::fuzz::NextUtf8(names, at);
+    asked.push_back(st.cp >= 0 ? st.cp : 0xFFFD);
+    at += st.len;
+  }
+  if (asked.size() == 1) {
+    const std::int32_t c = asked.front();
+    const std::string shown = vell::fuzz::EncodeUtf8(c);
+    if (!isRegisterName(c)) {
+      e.error = "Could not find register '" + shown + "'.";
+      return;
+    }
+    const core::Register& r = regs.at(static_cast<char32_t>(c));
+    e.output = "Type: " + std::to_string(static_cast<int>(r.Type)) + " Name: \"" + shown +
+               " Content: " + contentText(r);
     return;
   }
-  if (args[0].size() != 1) {
-    e.error = "Name should be a single character.";
-    return;
+  std::vector<std::string> rows;
+  if (asked.empty()) {
+    for (const auto& [name, r] : regs) {
+      if (!r.Content.empty()) rows.push_back(fullRow(static_cast<std::int32_t>(name), r));
+    }
+    if (rows.empty()) {
+      e.output = "Every register is empty.";
+      return;
+    }
+  } else {
+    for (const std::int32_t c : asked) {
+      if (!isRegisterName(c)) {
+        e.error = "Could not find register '" + vell::fuzz::EncodeUtf8(c) + "'.";
+        return;
+      }
+      rows.push_back(fullRow(c, regs.at(static_cast<char32_t>(c))));
+    }
   }
-  const auto c = static_cast<unsigned char>(args[0][0]);
-  const std::string shown = vell::fuzz::EncodeUtf8(c);
-  if (!isRegisterName(c)) {
-    e.error = "Could not find register '" + shown + "'.";
-    return;
+  e.rows = std::move(rows);
+}
+
+std::vector<std::string> split(std::string_view s, char sep);
+
+// Each row shown is the start of its full row, and the whole of it when
+// the cut did not have to take anything off the screen's width.
+bool rowsMatch(const std::vector<std::string>& want, const std::string& out) {
+  const std::vector<std::string> got = split(out, '\n');
+  if (got.size() != want.size()) return false;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (want[i].compare(0, got[i].size(), got[i]) != 0) return false;
+    if (got[i] != want[i] && vell::tui::TextWidth(got[i]) > 80) return false;
+    if (got[i] != want[i] && got[i].size() < 12) return false;
   }
-  const core::Register& r = regs.at(c);
-  std::string content;
-  for (std::size_t i = 0; i < r.Content.size(); ++i) content += (i > 0 ? "\\n" : "") + r.Content[i];
-  e.output = "Type: " + std::to_string(static_cast<int>(r.Type)) + " Name: \"" + shown +
-             " Content: " + content;
+  return true;
 }
 
 Expected expect(const std::string& line, const core::Settings& s,
@@ -354,6 +406,7 @@ Expected expect(const std::string& line, const core::Settings& s,
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
     case Cmd::NoFiles: e.returned = "no files can be opened here"; break;
+    case Cmd::Marks: e.error = "No marks set."; break;  // no key sets one here
   }
   // A handler's error comes back from the registry like a lookup error.
   if (e.error) e.returned = std::exchange(e.error, std::nullopt);
@@ -427,7 +480,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the wrong error from the registry", line, err ? err->message : "none");
     check(cmdErr.has_value() == want.error.has_value() && (!cmdErr || cmdErr->message == *want.error),
           "the wrong command error", line, cmdErr ? cmdErr->message : "none");
-    check(out == want.output, "the wrong command output", line, out + " | want " + want.output);
+    if (want.rows) {
+      check(rowsMatch(*want.rows, out), "the wrong register listing", line, out);
+    } else {
+      check(out == want.output, "the wrong command output", line, out + " | want " + want.output);
+    }
     check(cmd == want.cmd, "the wrong framework command", line);
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));

@@ -54,6 +54,9 @@ constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 constexpr std::int64_t kFuzzReplayWorkBytes = std::int64_t{64} << 20;
 // The undo history's budget: small enough that long runs drop old steps.
 constexpr std::int64_t kFuzzHistoryBytes = std::int64_t{1} << 20;
+// A macro that calls itself plays this many keys before it stops, so such
+// an input costs milliseconds, not seconds.
+constexpr std::int64_t kFuzzMacroKeys = 20'000;
 
 struct Size {
   std::int64_t w = 0, h = 0;
@@ -190,6 +193,7 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   vell::core::SetReplayWorkBytes(kFuzzReplayWorkBytes);
+  vell::core::SetMacroKeys(kFuzzMacroKeys);
   trace = std::getenv("VELL_FUZZ_TRACE") != nullptr;
   return 0;
 }

@@ -71,6 +71,13 @@ class ForwardingModel : public core::Model {
     m_.SetInsertRecording(n, e);
   }
   void ExitInsertMode() override { m_.ExitInsertMode(); }
+  using core::Model::StoreRegister;
+  void StoreRegister(char32_t n, core::RegisterType t, core::SharedLines c) override {
+    m_.StoreRegister(n, t, std::move(c));
+  }
+  void SetMark(char32_t name, core::Position at) override { m_.SetMark(name, at); }
+  std::optional<core::Position> Mark(char32_t name) override { return m_.Mark(name); }
+  std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }

@@ -42,8 +42,13 @@ TEST_P(RegisterCommandTest, ShowsOneRegister) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterCommandTest,
     testing::Values(
-        RegisterCase{"no_argument", fresh, {}, "",
-                     "Please provide a name. Register dump not yet implemented."},
+        RegisterCase{"no_argument_all_empty", fresh, {}, "Every register is empty.", ""},
+        RegisterCase{"no_argument_lists_those_holding_text",
+                     [](core::Model& m) {
+                       m.UpdateDefaultRegister(core::LinewiseRegister, {"l1", "l2"});
+                       ASSERT_FALSE(m.SetRegister(U'c', core::BlockwiseRegister, {"b"}).has_value());
+                     },
+                     {}, "\"\"  lines  l1\\nl2\n\"0  lines  l1\\nl2\n\"c  block  b", ""},
         RegisterCase{"empty_register", fresh, {"a"}, "Type: 0 Name: \"a Content: ", ""},
         RegisterCase{"unnamed_after_line_yank",
                      [](core::Model& m) {
@@ -68,20 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                                         .has_value());
                      },
                      {"b"}, "Type: 2 Name: \"b Content: ab\\n\\ncd", ""},
-        RegisterCase{"extra_arguments_ignored",
+        RegisterCase{"names_over_arguments_in_their_order",
                      [](core::Model& m) {
                        ASSERT_FALSE(m.SetRegister(U'a', core::CharwiseRegister, {"x"})
                                         .has_value());
                      },
-                     {"a", "b"}, "Type: 0 Name: \"a Content: x", ""},
+                     {"b", "a"}, "\"b  chars  \n\"a  chars  x", ""},
+        RegisterCase{"names_with_one_unknown", fresh, {"aA"}, "", "Could not find register 'A'."},
         RegisterCase{"upper_case", fresh, {"A"}, "", "Could not find register 'A'."},
-        RegisterCase{"plus", fresh, {"+"}, "", "Could not find register '+'."},
-        RegisterCase{"two_bytes", fresh, {"ab"}, "", "Name should be a single character."},
+        RegisterCase{"plus", fresh, {"+"}, "Type: 0 Name: \"+ Content: ", ""},
+        RegisterCase{"two_names", fresh, {"ab"}, "\"a  chars  \n\"b  chars  ", ""},
         RegisterCase{"multibyte_char", fresh, {"\xc3\xa9"}, "",
-                     "Name should be a single character."},
-        // A lone non-ASCII byte is taken as that code point.
+                     "Could not find register '\xc3\xa9'."},
+        // A byte that is no character names U+FFFD.
         RegisterCase{"lone_high_byte", fresh, {"\xe9"}, "",
-                     "Could not find register '\xc3\xa9'."}),
+                     "Could not find register '\xef\xbf\xbd'."}),
     [](const testing::TestParamInfo<RegisterCase>& i) { return i.param.name; });
 
 }  // namespace

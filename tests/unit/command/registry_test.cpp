@@ -18,7 +18,8 @@ struct Names {
   std::string name, shortForm;
 };
 const Names kDefaults[] = {{"quit", "q"}, {"qall", "qa"}, {"write", "w"}, {"wall", "wa"},
-                           {"wq", "wq"},  {"set", "se"},  {"register", "reg"}};
+                           {"wq", "wq"},  {"set", "se"},  {"registers", "reg"},
+                           {"marks", "marks"}};
 
 std::string lookupName(const Registry& r, const std::string& input) {
   auto [cmd, err] = r.Lookup(input);
@@ -46,7 +47,8 @@ TEST(Lookup, Errors) {
       {"r", "error: unknown command: r"},
       {"re", "error: unknown command: re"},
       {"quitx", "error: unknown command: quitx"},
-      {"registers", "error: unknown command: registers"},
+      {"registersx", "error: unknown command: registersx"},
+      {"mark", "error: unknown command: mark"},
       {"Q", "error: unknown command: Q"},
       {"Set", "error: unknown command: Set"},
       {"z", "error: unknown command: z"},

@@ -1,4 +1,4 @@
-// The register store: the 43 names, the single rotation of 0 to 9 on every
+// The register store: the 44 names, the single rotation of 0 to 9 on every
 // recorded text, writes by name, and registers owning their copies.
 #include <gtest/gtest.h>
 
@@ -23,13 +23,13 @@ TEST(RegisterStore, NewModelHasTheFortyThreeEmptyRegisters) {
   std::u32string names = U"\"_*.%:#";
   for (char32_t c = U'a'; c <= U'z'; ++c) names += c;
   for (char32_t c = U'0'; c <= U'9'; ++c) names += c;
-  ASSERT_EQ(names.size(), 43u);
+  ASSERT_EQ(names.size(), 44u);
   for (char32_t c : names) {
     auto [reg, found] = m->GetRegister(c);
     EXPECT_TRUE(found) << static_cast<int>(c);
     EXPECT_EQ(reg, Register{}) << static_cast<int>(c);
   }
-  EXPECT_EQ(m->Registers().size(), 43u);
+  EXPECT_EQ(m->Registers().size(), 44u);
   for (char32_t c : {U'A', U'+', U'-', U'Z', char32_t{0}}) {
     auto [reg, found] = m->GetRegister(c);
     EXPECT_FALSE(found) << static_cast<int>(c);

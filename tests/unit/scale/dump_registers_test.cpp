@@ -85,7 +85,7 @@ TEST(SharedRegisters, EachRegisterStillReadsAsItsOwn) {
   EXPECT_EQ(m->GetRegister(U'1').first.Content, (Lines{"one", "two"}));
   EXPECT_EQ(m->GetRegister(U'0').first.Content, Lines{"three"});
   EXPECT_EQ(m->Registers().at(U'1').Content, (Lines{"one", "two"}));
-  EXPECT_EQ(m->Registers().size(), 43u);
+  EXPECT_EQ(m->Registers().size(), 44u);
 
   // What GetRegister handed out is a copy: changing it changes no register.
   auto [reg, found] = m->GetRegister(U'0');

@@ -1,0 +1,127 @@
+// The repeat (.): the handler keeps the keys of the command being typed,
+// keeps those of the last one that changed the text (with the keys of the
+// insert it began, up to esc) and plays them again through itself, inside
+// the one event of the ., so the repeat is one step.
+#include <algorithm>
+#include <string>
+
+#include "core/budget.h"
+#include "core/span_text.h"
+#include "input/handler.h"
+
+namespace vell::input {
+
+using core::Model;
+using core::Position;
+
+void Handler::noteCommandKeys(const KeySeq& keys) {
+  if (idle()) commandKeys_.clear();
+  for (std::size_t i = 0; i < keys.Size; ++i) commandKeys_.emplace_back(keys.Keys[i]);
+}
+
+void Handler::noteInsertInput(Model& m, const core::InsertInput& in) {
+  if (!extendingChange_ || replaying_ > 0) return;
+  if (m.Mode() != core::InsertMode) {
+    extendingChange_ = false;
+    return;
+  }
+  lastChange_.Keys.push_back(in);
+  if (const auto* k = std::get_if<tui::Key>(&in); k != nullptr && k->Is(tui::NamedKey::Esc)) {
+    extendingChange_ = false;
+  }
+}
+
+Handler::Before Handler::beforeCommand(Model& m) const {
+  Before b;
+  b.State = state_;
+  b.Mode = m.Mode();
+  b.Changes = m.TextChanges();
+  b.Errors = errors_;
+  b.Cursor = Position{m.CursorY(), m.CursorX()};
+  b.Anchor = Position{m.AnchorY(), m.AnchorX()};
+  b.Count = count1_ != 0 || count2_ != 0 ? effectiveCount() : 0;
+  return b;
+}
+
+void Handler::afterCommand(Model& m, const Row& row, const Before& before) {
+  // An operator waiting for its motion has not run yet.
+  if (state_ == StateOperatorPending) return;
+  const bool initial = before.State == StateReady || before.State == StateCount;
+  const bool ok = errors_ == before.Errors;
+  const Position now{m.CursorY(), m.CursorX()};
+  // A counted motion that stays where it was could not move (j on the
+  // last line, f with no such character): a macro stops there.
+  if (ok && initial && row.Kind == RowKind::Motion && row.Counted && now == before.Cursor) {
+    failed_ = true;
+  }
+  // Where a jump started, for '' and two backticks.
+  if (ok && initial && row.Jump) m.SetMark(U'\'', before.Cursor);
+
+  if (replaying_ > 0 || row.NotAChange) return;
+  const bool changed = m.TextChanges() != before.Changes;
+  const bool inserting = m.Mode() == core::InsertMode && before.Mode != core::InsertMode;
+  if (!changed && !inserting) return;
+  Change c;
+  c.Keys = commandKeys_;
+  c.Count = before.Count;
+  if (core::IsVisualMode(before.Mode)) {
+    c.Visual = before.Mode;
+    const Position a = before.Anchor;
+    const Position b = before.Cursor;
+    const Position from = core::Before(b, a) ? b : a;
+    const Position to = core::Before(b, a) ? a : b;
+    c.Lines = to.Line - from.Line;
+    if (before.Mode == core::VisualBlockMode) {
+      c.Cols = std::max(a.Col, b.Col) - std::min(a.Col, b.Col);
+    } else {
+      c.Cols = c.Lines == 0 ? to.Col - from.Col : to.Col;
+    }
+    c.Count = 0;  // a count before a visual operator counts nothing
+  }
+  lastChange_ = std::move(c);
+  extendingChange_ = inserting;
+}
+
+void Handler::repeatLastChange(Model& m, std::int64_t count) {
+  if (lastChange_.Keys.empty()) return;  // nothing changed yet
+  ++replaying_;
+  const Change& c = lastChange_;  // nothing records while replaying
+  if (c.Visual != core::NormalMode) {
+    // A region of the same size from the cursor.
+    const Position at{m.CursorY(), m.CursorX()};
+    m.SetAnchorY(at.Line);
+    m.SetAnchorX(at.Col);
+    std::int64_t y = core::SatAdd(at.Line, c.Lines);
+    y = std::min(y, std::max<std::int64_t>(0, m.LineCount() - 1));
+    std::int64_t x = at.Col;
+    if (c.Visual == core::VisualBlockMode || c.Lines == 0) {
+      x = core::SatAdd(at.Col, c.Cols);
+    } else if (c.Visual == core::VisualMode) {
+      x = c.Cols;
+    }
+    m.SetMode(c.Visual);
+    m.SetCursorY(y);
+    m.SetCursorX(x);
+    m.ClampCursorX();
+  } else if (const std::int64_t n = count != 0 ? count : c.Count; n > 0) {
+    for (char d : std::to_string(n)) handleSequence(m, [&] {
+        KeySeq s;
+        s.Push(tui::Key(static_cast<char32_t>(d)));
+        return s;
+      }());
+  }
+  for (std::size_t i = 0; i < c.Keys.size() && !m.QuitRequested(); ++i) {
+    if (const auto* k = std::get_if<tui::Key>(&c.Keys[i])) {
+      Handle(m, *k);
+    } else {
+      HandlePaste(m, std::get<tui::PasteEvent>(c.Keys[i]).Text);
+    }
+  }
+  // A change recorded before its insert ended leaves no insert open.
+  if (m.Mode() == core::InsertMode) m.ExitInsertMode();
+  --replaying_;
+  // The count given to . is the change's count from now on.
+  if (count != 0 && lastChange_.Visual == core::NormalMode) lastChange_.Count = count;
+}
+
+}  // namespace vell::input
