@@ -10,6 +10,7 @@
 #include "core/span_text.h"
 #include "input/prompt.h"
 #include "motion/object.h"
+#include "motion/word.h"
 #include "operator/target.h"
 #include "tui/utf8.h"
 
@@ -397,7 +398,11 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     if (row.Rule == TypeRule::LinewiseCounted && p.CountGiven) type = core::Linewise;
     operator_::Target t = operator_::Target::FromMotion(m.Mode(), cursor, end, type);
     t.Register = p.Register;
-    operator_::EndBeforeLineStart(m, t);
+    // A word motion that ends at the start of a later line ends with the
+    // line before it (dw on a line's last word keeps the line break).
+    if (row.Run == motion::MoveForwardWord || row.Run == motion::MoveForwardWORD) {
+      operator_::EndBeforeLineStart(m, t);
+    }
     report(m, op->Operate(m, t));
     return;
   }

@@ -654,5 +654,30 @@ TEST(Scroll, LongLineSidewaysAndBack) {
   ASSERT_TRUE(s.WaitExit());
 }
 
+
+// ---- the clipboard ------------------------------------------------------------
+
+// A yank into "+ reaches the terminal as one clipboard sequence, base64, so
+// the control text in the line (a title set and a bell) never acts on it.
+TEST(Clipboard, YankIntoPlusIsSentAsOneSequence) {
+  Session s(vell());
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys("i<[a\x1b]0;owned\x07z]><esc>\"+yy");
+  ASSERT_TRUE(s.WaitQuiet());
+  // "a ESC ] 0 ; owned BEL z" and the line break, base64.
+  const std::string want = "\x1b]52;c;YRtdMDtvd25lZAd6Cg==\x07";
+  const std::string& out = s.TerminalOutput();
+  const std::size_t at = out.find(want);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(out.find(want, at + 1), std::string::npos) << "sent once";
+  EXPECT_FALSE(s.TitleSet().has_value());
+  EXPECT_EQ(s.Bells(), 0);
+  // An unnamed yank sends nothing more.
+  s.TypeKeys("yy");
+  ASSERT_TRUE(s.WaitQuiet());
+  EXPECT_EQ(s.TerminalOutput().find("\x1b]52;"), at);
+  EXPECT_EQ(s.TerminalOutput().find("\x1b]52;", at + 1), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vell::e2e

@@ -210,7 +210,7 @@ TEST(Dump, ThreeLinesWithDistinctAddresses) {
 TEST(Registers, StoreHas44EmptyRegistersAndRotatesOnEveryWrite) {
   auto m = NewModel({""}, Position{0, 0});
   EXPECT_EQ(44u, m->Registers().size());
-  for (char32_t c : {U'A', U'+', U'-'}) EXPECT_FALSE(m->GetRegister(c).second);
+  for (char32_t c : {U'A', U'~', U'-'}) EXPECT_FALSE(m->GetRegister(c).second);
   for (int i = 1; i <= 11; ++i) {
     m->UpdateDefaultRegister(vell::core::CharwiseRegister, std::vector<std::string>{"t" + std::to_string(i)});
   }

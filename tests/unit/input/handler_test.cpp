@@ -230,9 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
                 .wantLines = cut(0, 2)}),
     [](const auto& info) { return info.param.name; });
 
-constexpr const char* kLinewiseRefusal =
-    "Start column and end column must match for linewise yank operations.";
-constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
 
 INSTANTIATE_TEST_SUITE_P(
     OperatorPending, HandlerTableTest,
@@ -253,15 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "dp_does_nothing", .keys = "dp"},
         KeyCase{.name = "d_unbound_resets", .keys = "2d3<f5>"},
         KeyCase{.name = "after_reset_keys_work_again", .keys = "dyj", .wantCursor = {1, 0}},
-        // The operator's refusal is what the command bar shows.
-        KeyCase{.name = "operator_error_is_shown",
-                .keys = "yj",
+        // The motion's refusal is what the command bar shows, and the
+        // operator does nothing.
+        KeyCase{.name = "motion_error_is_shown",
+                .keys = "d'a",
                 .cursor = {0, 3},
                 .lines = {"abcd", "ef"},
                 .wantLines = {"abcd", "ef"},
                 .wantCursor = {0, 3},
-                .wantError = kLinewiseRefusal},
-        KeyCase{.name = "action_error_is_shown", .keys = "P", .wantError = kOneLine}),
+                .wantError = "Mark not set"},
+        KeyCase{.name = "action_error_is_shown",
+                .keys = "J",
+                .lines = {"only"},
+                .wantLines = {"only"},
+                .wantError = "Cannot join: there is no line below to join."}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

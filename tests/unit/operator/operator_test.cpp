@@ -167,10 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- yank --------------------------------------------------------------------
 
-constexpr const char* kCharwiseRefusal =
-    "Start line and end line must match for charwise yank operations.";
-constexpr const char* kLinewiseRefusal =
-    "Start column and end column must match for linewise yank operations.";
 
 class YankTest : public testing::TestWithParam<OpCase> {};
 TEST_P(YankTest, Case) { run(operator_::Yank, GetParam()); }
@@ -193,16 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"span_past_line_end", {"abc"}, {0, 12}, N, {},
                span({0, 10}, {0, 12}, CharwiseInclusive), {"abc"}, {0, 10}, N, CharReg({""}),
                ""},
-        OpCase{"yw_across_line_end_refused", {"abc", "def"}, {1, 0}, N, {},
-               span({0, 1}, {1, 0}, CharwiseExclusive), {"abc", "def"}, {0, 1}, N, std::nullopt,
-               kCharwiseRefusal},
+        // A span over lines yanks its text with the line break (the key
+        // handler ends a word motion at a line start before it).
+        OpCase{"yw_across_line_end", {"abc", "def"}, {1, 0}, N, {},
+               span({0, 1}, {1, 0}, CharwiseExclusive), {"abc", "def"}, {0, 1}, N, CharReg({"bc", "d"}),
+               ""},
         OpCase{"yj", {"abcd", "efgh", "ij"}, {1, 2}, N, {}, span({0, 2}, {1, 2}, Linewise),
                {"abcd", "efgh", "ij"}, {0, 2}, N, LineReg({"abcd", "efgh"}), ""},
         OpCase{"yk_upward", {"abcd", "efgh"}, {0, 2}, N, {}, span({1, 2}, {0, 2}, Linewise),
                {"abcd", "efgh"}, {1, 2}, N, LineReg({"abcd", "efgh"}), ""},
-        OpCase{"yj_onto_shorter_line_refused", {"abcd", "ef"}, {1, 2}, N, {},
-               span({0, 3}, {1, 2}, Linewise), {"abcd", "ef"}, {0, 3}, N, std::nullopt,
-               kLinewiseRefusal},
+        OpCase{"yj_onto_shorter_line", {"abcd", "ef"}, {1, 2}, N, {},
+               span({0, 3}, {1, 2}, Linewise), {"abcd", "ef"}, {0, 3}, N, LineReg({"abcd", "ef"}), ""},
         OpCase{"yy_count_past_end", {"a", "b", "c"}, {1, 0}, N, {}, doubled(3), {"a", "b", "c"},
                {1, 0}, N, LineReg({"b", "c"}), ""},
         OpCase{"yy_huge_count", {"a", "b"}, {0, 0}, N, {}, doubled(999999999), {"a", "b"},
@@ -217,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                CharReg({"def", "ghi", "jk"}), ""},
         OpCase{"visual_line_y_same_column", {"ab", "cd", "ef"}, {2, 1}, VL, {0, 1}, selection(),
                {"ab", "cd", "ef"}, {0, 1}, VL, LineReg({"ab", "cd", "ef"}), ""},
-        OpCase{"visual_line_y_columns_differ_refused", {"ab", "cd", "ef"}, {2, 0}, VL, {0, 1},
-               selection(), {"ab", "cd", "ef"}, {0, 1}, VL, std::nullopt, kLinewiseRefusal},
+        OpCase{"visual_line_y_columns_differ", {"ab", "cd", "ef"}, {2, 0}, VL, {0, 1},
+               selection(), {"ab", "cd", "ef"}, {0, 1}, VL, LineReg({"ab", "cd", "ef"}), ""},
         OpCase{"block_y_short_lines", {"abcde", "f", "gh"}, {2, 2}, VB, {0, 1}, selection(),
                {"abcde", "f", "gh"}, {0, 1}, VB, BlockReg({"bc", "", "h"}), ""},
         OpCase{"block_y_past_every_line", {"abc", "de"}, {1, kMax}, VB, {0, kMax}, selection(),

@@ -18,9 +18,9 @@ using testsupport::CharReg;
 using testsupport::LineReg;
 using testsupport::Reg;
 
-TEST(RegisterStore, NewModelHasTheFortyThreeEmptyRegisters) {
+TEST(RegisterStore, NewModelHasTheFortyFourEmptyRegisters) {
   auto m = editor::NewModel({""}, {0, 0});
-  std::u32string names = U"\"_*.%:#";
+  std::u32string names = U"\"_*+.%:#";
   for (char32_t c = U'a'; c <= U'z'; ++c) names += c;
   for (char32_t c = U'0'; c <= U'9'; ++c) names += c;
   ASSERT_EQ(names.size(), 44u);
@@ -30,7 +30,7 @@ TEST(RegisterStore, NewModelHasTheFortyThreeEmptyRegisters) {
     EXPECT_EQ(reg, Register{}) << static_cast<int>(c);
   }
   EXPECT_EQ(m->Registers().size(), 44u);
-  for (char32_t c : {U'A', U'+', U'-', U'Z', char32_t{0}}) {
+  for (char32_t c : {U'A', U'~', U'-', U'Z', char32_t{0}}) {
     auto [reg, found] = m->GetRegister(c);
     EXPECT_FALSE(found) << static_cast<int>(c);
     EXPECT_EQ(reg, Register{});
@@ -82,7 +82,7 @@ TEST(RegisterStore, SetRegisterByName) {
     std::string message;
   };
   for (const auto& c : {Missing{U'A', "Register 'A' does not exist."},
-                        Missing{U'+', "Register '+' does not exist."},
+                        Missing{U'~', "Register '~' does not exist."},
                         Missing{U'\u00e9', "Register '\u00e9' does not exist."}}) {
     auto err = m->SetRegister(c.name, core::LinewiseRegister, {"x"});
     ASSERT_TRUE(err.has_value());

@@ -28,8 +28,6 @@ using testsupport::LineReg;
 using testsupport::Reg;
 
 constexpr const char* kBroken = "\"\" register is broken. Uh oh.";
-constexpr const char* kNotImplemented = "Register type is not implemented.";
-constexpr const char* kOneLine = "Charwise register should only have a single line of content.";
 
 // A put with the count typed before it.
 using Maker = testsupport::Step;
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // At start-up the unnamed register is charwise and empty.
         PutCase{"p_at_start_up", p(1), {"abc"}, {0, 1}, Register{}, {"abc"}, {0, 1}, ""},
-        PutCase{"P_at_start_up", P(1), {"abc"}, {0, 1}, Register{}, {"abc"}, {0, 1}, kOneLine},
+        PutCase{"P_at_start_up", P(1), {"abc"}, {0, 1}, Register{}, {"abc"}, {0, 1}, ""},
         PutCase{"p_linewise", p(1), {"abc", "def"}, {0, 2}, LineReg({"abc"}),
                 {"abc", "abc", "def"}, {1, 2}, ""},
         PutCase{"3p_linewise", p(3), {"abc", "def"}, {0, 2}, LineReg({"abc"}),
@@ -108,18 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, 5}, ""},
         PutCase{"p_charwise_empty_text", p(5), {"abc"}, {0, 1}, CharReg({""}), {"abc"}, {0, 1},
                 ""},
-        PutCase{"p_charwise_several_lines", p(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"abc"},
-                {0, 1}, kOneLine},
-        PutCase{"P_charwise_several_lines", P(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"abc"},
-                {0, 1}, kOneLine},
-        PutCase{"p_blockwise", p(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abc"}, {0, 1},
-                kNotImplemented},
-        PutCase{"P_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abc"}, {0, 1},
-                kNotImplemented},
+        // Characters over lines go in with their line breaks; a block as a
+        // block, one piece a line, short lines padded.
+        PutCase{"p_charwise_several_lines", p(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"aba", "bc"},
+                {0, 2}, ""},
+        PutCase{"P_charwise_several_lines", P(1), {"abc"}, {0, 1}, CharReg({"a", "b"}), {"aa", "bbc"},
+                {0, 1}, ""},
+        PutCase{"p_blockwise", p(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abbc", "  c"}, {0, 2}, ""},
+        PutCase{"P_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({"b", "c"}), {"abbc", " c"}, {0, 1}, ""},
         // p looks at an empty register first; P does not.
         PutCase{"p_empty_blockwise", p(1), {"abc"}, {0, 1}, BlockReg({}), {"abc"}, {0, 1}, ""},
-        PutCase{"P_empty_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({}), {"abc"}, {0, 1},
-                kNotImplemented},
+        PutCase{"P_empty_blockwise", P(1), {"abc"}, {0, 1}, BlockReg({}), {"abc"}, {0, 1}, ""},
         // Counts below 1 come from no key; p then puts nothing and keeps the
         // cursor on a line of the buffer.
         PutCase{"0p_linewise_on_last_line", p(0), {"a", "b"}, {1, 0}, LineReg({"x"}), {"a", "b"},
@@ -129,16 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PutCase>& i) { return i.param.name; });
 
 // The unnamed register filled by a real block yank is refused by p and P.
-TEST(Put, AfterBlockYankIsNotImplemented) {
-  for (const Maker& make : {p(1), P(1)}) {
+// A block yanked goes back in as a block at the cursor's column.
+TEST(Put, AfterBlockYankPutsTheBlock) {
+  const std::pair<Maker, std::vector<std::string>> cases[] = {
+      // The yank leaves the cursor at the block's start, column 0.
+      {p(1), {"aabbc", "ddeef"}},
+      {P(1), {"ababc", "dedef"}},
+  };
+  for (const auto& [make, want] : cases) {
     auto m = editor::NewModel({"abc", "def"}, {1, 1});
     m->SetMode(core::VisualBlockMode);
     EXPECT_EQ(operator_::Yank(*m, operator_::Target::FromMotion(m->Mode(), {0, 0}, {1, 1},
                                                                 core::CharwiseInclusive)),
               std::nullopt);
     m->SetMode(core::NormalMode);
-    testsupport::ExpectError(make(*m), kNotImplemented);
-    EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
+    EXPECT_EQ(make(*m), std::nullopt);
+    EXPECT_EQ(m->Text().ToVector(), want);
   }
 }
 
@@ -250,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aXf", "gh"}, {0, 1}, CharReg({"b\ncd\ne"})},
         VisualCase{"v_empty_register_only_removes", {"abc"}, V, {0, 0}, {0, 1}, Register{},
                    {"c"}, {0, 0}, CharReg({"ab"})},
-        VisualCase{"v_charwise_several_lines_puts_nothing", {"abc"}, V, {0, 1}, {0, 1},
-                   CharReg({"x", "y"}), {"ac"}, {0, 1}, CharReg({"b"})},
+        VisualCase{"v_charwise_several_lines", {"abc"}, V, {0, 1}, {0, 1},
+                   CharReg({"x", "y"}), {"ax", "yc"}, {0, 1}, CharReg({"b"})},
         VisualCase{"v_blockwise_puts_nothing", {"abc"}, V, {0, 1}, {0, 1}, BlockReg({"x"}),
                    {"ac"}, {0, 1}, CharReg({"b"})},
         VisualCase{"v_linewise_one_line", {"abcd"}, V, {0, 1}, {0, 2}, LineReg({"L"}), {"aLd"},

@@ -92,8 +92,13 @@ TEST(MacroTest, RecordPlayCountAppend) {
       {"@@ with a count", {"a", "b", "c", "d", "e"}, "qaxjq@a2@@", {"", "", "", "", "e"}},
       {"upper case appends", {"abc", "def"}, "qaxqqAjq@a", {"bc", "ef"}},
       {"a macro plays another", {"abcd"}, "qbxqqa@b@bq@a", {""}},
-      {"text yanked into a register plays", {"x<lt>esc>", "ab"}, "\"ay$j@a", {"x<lt>esc>", "b"}},
-      {"lines yanked play, each line's keys", {"x", "x", "abcd"}, "\"ayjG@a", {"x", "x", "cd"}},
+      // x, then j fails on the last line and ends the macro.
+      {"text yanked into a register plays", {"xj", "ab"}, "\"ay$j@a", {"xj", "b"}},
+      // Each line's keys, and the line break between them is the enter
+      // key: on the last line it cannot move, which ends the macro.
+      {"lines yanked play, each line's keys", {"x", "x", "abcd"}, "\"ayjG@a", {"x", "x", "bcd"}},
+      {"lines yanked play, line breaks move down", {"x", "x", "abcd", "efgh"}, "\"ayjGk@a",
+       {"x", "x", "bcd", "fgh"}},
       {"a failing key stops it: j on the last line", {"a", "b"}, "qaA.<esc>jq5@a", {"a.", "b."}},
       {"a failing key stops the count too", {"abc"}, "lqahxq9@a", {"bc"}},
       {"a count from the recording is kept", {"abcdef"}, "qa2xq@a", {"ef"}},
