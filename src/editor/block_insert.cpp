@@ -30,7 +30,7 @@ void Model::StartBlockInsert(core::BlockInsert b) {
   block_->Block.Col = col;
   w.Cursor = {b.Top, col};
   SetInsertRecording(1, core::InsertEntry::Before);
-  mode = core::InsertMode;
+  mode_ = core::InsertMode;
 }
 
 // The text typed on the top line is what the line gained at the block's
@@ -52,7 +52,7 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   if (others <= 0) return;
   const std::int64_t grow = core::SatMul(core::SatAdd(static_cast<std::int64_t>(text.size()), b.Block.Col), others);
   if (!core::FitsBudget(*this, grow, 0)) {
-    commandError = core::Error{core::kBudgetMessage};
+    commandError_ = core::Error{core::kBudgetMessage};
     return;
   }
   std::vector<std::string> lines;

@@ -8,10 +8,10 @@ namespace vell::editor {
 
 void WriteDump(const Model& m, bool escapeControls, const core::TextSink& out) {
   format::List wins;
-  for (const auto& w : m.windowList()) wins.Add(format::Address(w.get()));
+  for (const auto& w : m.WindowList()) wins.Add(format::Address(w.get()));
   out("PRINTING WINDOWS: " + wins.Str() + "\n");
-  out("PRINTING ACTIVE WINDOW: &" + core::PlusV(m.activeWindowConst()) + "\n");
-  for (const auto& w : m.windowList()) {
+  out("PRINTING ACTIVE WINDOW: &" + core::PlusV(m.ActiveWindowView()) + "\n");
+  for (const auto& w : m.WindowList()) {
     out("\t");
     core::WritePlusV(*w->Buffer, escapeControls, out);
     out("\n");

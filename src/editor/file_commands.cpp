@@ -34,7 +34,7 @@ void Model::EnableFiles() {
 // ---- writing ------------------------------------------------------------------
 
 buffers::Entry& FileCommands::current() {
-  buffers::Entry* e = m_.buffers.Find(m_.ActiveWindow().Buffer);
+  buffers::Entry* e = m_.buffers_.Find(m_.ActiveWindow().Buffer);
   // The window always shows a buffer of the list.
   if (e == nullptr) FatalNoWindow();
   return *e;
@@ -45,11 +45,11 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   // The unnamed buffer of a run without files: writing it is accepted and
   // does nothing, as before files existed.
   if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
-  const file::SaveResult r = m_.buffers.Write(e, name, force);
+  const file::SaveResult r = m_.buffers_.Write(e, name, force);
   if (!r.Ok) return Error{r.Message};
   // Undoing back to this text makes the buffer unmodified again.
   if (!e.Buffer->Modified) m_.markSaved(*e.Buffer);
-  m_.commandOutput = r.Message;
+  m_.commandOutput_ = r.Message;
   return std::nullopt;
 }
 
@@ -60,17 +60,17 @@ MaybeError FileCommands::WriteIfModified(bool force) {
 
 MaybeError FileCommands::WriteAll(bool force) {
   std::int64_t written = 0;
-  for (std::size_t i = 0; i < m_.buffers.Size(); ++i) {
-    buffers::Entry& e = m_.buffers.At(i);
+  for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
+    buffers::Entry& e = m_.buffers_.At(i);
     if (!unsaved(*e.Buffer)) continue;
-    const file::SaveResult r = m_.buffers.Write(e, "", force);
+    const file::SaveResult r = m_.buffers_.Write(e, "", force);
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
     m_.markSaved(*e.Buffer);
-    m_.commandOutput = r.Message;
+    m_.commandOutput_ = r.Message;
     ++written;
   }
-  if (written > 1) m_.commandOutput = std::to_string(written) + " files written";
+  if (written > 1) m_.commandOutput_ = std::to_string(written) + " files written";
   return std::nullopt;
 }
 
@@ -78,11 +78,11 @@ MaybeError FileCommands::WriteAll(bool force) {
 
 void FileCommands::show(std::size_t i) {
   core::Window& w = m_.ActiveWindow();
-  if (buffers::Entry* leaving = m_.buffers.Find(w.Buffer)) {
+  if (buffers::Entry* leaving = m_.buffers_.Find(w.Buffer)) {
     leaving->Cursor = w.Cursor;
     leaving->ScrollY = w.ScrollY;
   }
-  buffers::Entry& e = m_.buffers.At(i);
+  buffers::Entry& e = m_.buffers_.At(i);
   w.Buffer = e.Buffer.get();
   w.Cursor = e.Cursor;
   w.Anchor = e.Cursor;
@@ -103,10 +103,10 @@ MaybeError FileCommands::reload() {
   if (loaded.Status == file::LoadStatus::Refused) return Error{loaded.Message};
   const core::Position at = m_.ActiveWindow().Cursor;
   const std::int64_t scroll = m_.ActiveWindow().ScrollY;
-  m_.buffers.Replace(e.Buffer.get(), buffers::EntryOfFile(name, loaded));
+  m_.buffers_.Replace(e.Buffer.get(), buffers::EntryOfFile(name, loaded));
   e.Cursor = at;
   e.ScrollY = scroll;
-  show(m_.buffers.IndexOf(e.Buffer.get()));
+  show(m_.buffers_.IndexOf(e.Buffer.get()));
   return std::nullopt;
 }
 
@@ -117,7 +117,7 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
     if (cur.Buffer->Modified && !force) return Error{core::kNoWriteMessage};
     return reload();
   }
-  if (buffers::Entry* open = m_.buffers.FindFile(name)) {
+  if (buffers::Entry* open = m_.buffers_.FindFile(name)) {
     if (open == &cur) {
       if (cur.Buffer->Modified && !force) return Error{core::kNoWriteMessage};
       return reload();
@@ -126,15 +126,15 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
   if (unsaved(*cur.Buffer) && !force) return Error{core::kNoWriteMessage};
   const core::Buffer* leaving = cur.Buffer.get();
   const bool drop = unsaved(*leaving);  // :e! abandons the changes
-  if (buffers::Entry* open = m_.buffers.FindFile(name)) {
-    show(m_.buffers.IndexOf(open->Buffer.get()));
+  if (buffers::Entry* open = m_.buffers_.FindFile(name)) {
+    show(m_.buffers_.IndexOf(open->Buffer.get()));
   } else {
     file::LoadResult loaded = buffers::LoadFile(name);
     if (loaded.Status == file::LoadStatus::Refused) return Error{loaded.Message};
-    core::Buffer* b = m_.buffers.Add(buffers::EntryOfFile(name, loaded));
-    show(m_.buffers.IndexOf(b));
+    core::Buffer* b = m_.buffers_.Add(buffers::EntryOfFile(name, loaded));
+    show(m_.buffers_.IndexOf(b));
   }
-  if (drop) m_.buffers.Remove(leaving);
+  if (drop) m_.buffers_.Remove(leaving);
   return std::nullopt;
 }
 
@@ -142,51 +142,51 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
 
 std::string FileCommands::Listing() {
   const core::Window& w = m_.ActiveWindow();
-  return m_.buffers.Listing(w.Buffer, w.Cursor);
+  return m_.buffers_.Listing(w.Buffer, w.Cursor);
 }
 
 MaybeError FileCommands::NextBuffer(std::int64_t count) {
-  const auto n = static_cast<std::int64_t>(m_.buffers.Size());
-  const auto i = static_cast<std::int64_t>(m_.buffers.IndexOf(m_.ActiveWindow().Buffer));
+  const auto n = static_cast<std::int64_t>(m_.buffers_.Size());
+  const auto i = static_cast<std::int64_t>(m_.buffers_.IndexOf(m_.ActiveWindow().Buffer));
   const std::int64_t steps = std::max<std::int64_t>(1, count) % n;
   show(static_cast<std::size_t>((i + steps) % n));
   return std::nullopt;
 }
 
 MaybeError FileCommands::PreviousBuffer(std::int64_t count) {
-  const auto n = static_cast<std::int64_t>(m_.buffers.Size());
-  const auto i = static_cast<std::int64_t>(m_.buffers.IndexOf(m_.ActiveWindow().Buffer));
+  const auto n = static_cast<std::int64_t>(m_.buffers_.Size());
+  const auto i = static_cast<std::int64_t>(m_.buffers_.IndexOf(m_.ActiveWindow().Buffer));
   const std::int64_t steps = std::max<std::int64_t>(1, count) % n;
   show(static_cast<std::size_t>((i - steps + n) % n));
   return std::nullopt;
 }
 
 MaybeError FileCommands::ShowBuffer(std::int64_t id) {
-  buffers::Entry* e = m_.buffers.FindId(id);
+  buffers::Entry* e = m_.buffers_.FindId(id);
   if (e == nullptr) return Error{"Buffer " + std::to_string(id) + " does not exist"};
-  show(m_.buffers.IndexOf(e->Buffer.get()));
+  show(m_.buffers_.IndexOf(e->Buffer.get()));
   return std::nullopt;
 }
 
 MaybeError FileCommands::DeleteBuffer(std::int64_t id, bool force) {
-  buffers::Entry* e = id == 0 ? &current() : m_.buffers.FindId(id);
+  buffers::Entry* e = id == 0 ? &current() : m_.buffers_.FindId(id);
   if (e == nullptr) return Error{"Buffer " + std::to_string(id) + " does not exist"};
   const core::Buffer* gone = e->Buffer.get();
   if (unsaved(*gone) && !force) {
     return gone == m_.ActiveWindow().Buffer ? Error{core::kNoWriteMessage} : unsavedIn(*gone);
   }
-  if (m_.buffers.Size() == 1) {
+  if (m_.buffers_.Size() == 1) {
     // The window always shows a buffer: the last one closed leaves an
     // empty one without a name.
     buffers::Entry empty;
     empty.Buffer = std::make_unique<core::Buffer>(core::NewEmptyBuffer({""}));
-    m_.buffers.Add(std::move(empty));
+    m_.buffers_.Add(std::move(empty));
   }
   if (gone == m_.ActiveWindow().Buffer) {
-    const std::size_t i = m_.buffers.IndexOf(gone);
-    show(i + 1 < m_.buffers.Size() ? i + 1 : i - 1);
+    const std::size_t i = m_.buffers_.IndexOf(gone);
+    show(i + 1 < m_.buffers_.Size() ? i + 1 : i - 1);
   }
-  m_.buffers.Remove(gone);
+  m_.buffers_.Remove(gone);
   return std::nullopt;
 }
 
@@ -194,8 +194,8 @@ MaybeError FileCommands::MayQuit(bool all) {
   const core::Buffer* shown = m_.ActiveWindow().Buffer;
   if (unsaved(*shown)) return Error{core::kNoWriteMessage};
   (void)all;  // one window: quitting it ends the run, so every buffer counts
-  for (std::size_t i = 0; i < m_.buffers.Size(); ++i) {
-    const core::Buffer& b = *m_.buffers.At(i).Buffer;
+  for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
+    const core::Buffer& b = *m_.buffers_.At(i).Buffer;
     if (unsaved(b)) return unsavedIn(b);
   }
   return std::nullopt;

@@ -23,9 +23,9 @@ using core::SatMul;
 using core::SatSub;
 
 void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
-  insertCount = count;
-  insertKeys.clear();
-  insertEntry = entry;
+  insertCount_ = count;
+  insertKeys_.clear();
+  insertEntry_ = entry;
 }
 
 void Model::ExitInsertMode() { endInsert(true); }
@@ -33,7 +33,7 @@ void Model::SuspendInsertMode() { endInsert(false); }
 
 void Model::endInsert(bool stepBack) {
   (void)ActiveWindow();
-  if (insertCount > 1) replayInsert();
+  if (insertCount_ > 1) replayInsert();
   if (block_) {
     const PendingBlock b = std::move(*block_);
     block_.reset();
@@ -41,9 +41,9 @@ void Model::endInsert(bool stepBack) {
   }
   auto& w = ActiveWindow();
   if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
-  mode = core::NormalMode;
-  insertCount = 0;
-  insertKeys.clear();
+  mode_ = core::NormalMode;
+  insertCount_ = 0;
+  insertKeys_.clear();
 }
 
 namespace {
@@ -129,8 +129,8 @@ bool opensLine(core::InsertEntry e) {
 }  // namespace
 
 void Model::replayInsert() {
-  const std::int64_t reps = insertCount - 1;
-  const bool opens = opensLine(insertEntry);
+  const std::int64_t reps = insertCount_ - 1;
+  const bool opens = opensLine(insertEntry_);
 
   // The most one repetition can add: every typed text and tab, and a line
   // per "enter" (and per opened line). Deleting keys only make it less.
@@ -139,8 +139,8 @@ void Model::replayInsert() {
   // Whether a repetition can touch only the cursor line, so that one that
   // leaves it and the cursor unchanged proves every later one a no-op.
   bool lineLocal = !opens;
-  const std::int64_t tab = tabBytes(settings).Count;
-  forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
+  const std::int64_t tab = tabBytes(settings_).Count;
+  forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
     if (!text.empty()) {
       addBytes = SatAdd(addBytes, static_cast<std::int64_t>(text.size()));
       return;
@@ -165,40 +165,40 @@ void Model::replayInsert() {
   // With autoindent every new line also starts with an indentation,
   // which is at first the cursor line's.
   const auto cursorLine = static_cast<std::int64_t>(Line(ActiveWindow().Cursor.Line).size());
-  const std::int64_t indent = settings.AutoIndent ? cursorLine : 0;
+  const std::int64_t indent = settings_.AutoIndent ? cursorLine : 0;
   if (!core::FitsBudget(*this, SatMul(SatAdd(addBytes, SatMul(addLines, indent)), reps), SatMul(addLines, reps))) {
-    commandError = core::Error{core::kBudgetMessage};
+    commandError_ = core::Error{core::kBudgetMessage};
     return;
   }
   if (replayText(reps, opens)) return;
   if (lineLocal && replayInLine(reps)) return;
 
   std::int64_t work = 0;
-  for (std::int64_t i = 1; i < insertCount; ++i) {
+  for (std::int64_t i = 1; i < insertCount_; ++i) {
     auto& w = ActiveWindow();
-    if (settings.AutoIndent && addLines > 0) {
+    if (settings_.AutoIndent && addLines > 0) {
       // An indentation copied from a line typed in the repetition before
       // can grow from one repetition to the next (o, a tab, text): each is
       // checked before it runs, its new lines taken as long as the cursor
       // line and all it types.
       const auto longest = SatAdd(static_cast<std::int64_t>(Line(w.Cursor.Line).size()), addBytes);
       if (!core::FitsBudget(*this, SatAdd(addBytes, SatMul(addLines, longest)), addLines)) {
-        commandError = core::Error{core::kBudgetMessage};
+        commandError_ = core::Error{core::kBudgetMessage};
         break;
       }
     }
     const Position before = w.Cursor;
     const std::int64_t countBefore = LineCount();
     const std::int64_t bytesBefore = Bytes();
-    const std::uint64_t editsBefore = edits;
+    const std::uint64_t editsBefore = edits_;
     std::string lineBefore;
     if (lineLocal) lineBefore = Line(before.Line);
 
     if (opens) {
       std::string lead(
-          action::AutoIndentOf(settings, Line(w.Cursor.Line), std::numeric_limits<std::int64_t>::max()));
+          action::AutoIndentOf(settings_, Line(w.Cursor.Line), std::numeric_limits<std::int64_t>::max()));
       const auto col = static_cast<std::int64_t>(lead.size());
-      if (insertEntry == core::InsertEntry::OpenBelow) {
+      if (insertEntry_ == core::InsertEntry::OpenBelow) {
         InsertLine(w.Cursor.Line + 1, std::move(lead));
         w.Cursor.Line += 1;
       } else {
@@ -206,15 +206,15 @@ void Model::replayInsert() {
       }
       w.Cursor.Col = col;
     }
-    forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
+    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
       // What the key costs: a copy of the line it edits, at the least.
       work = SatAdd(work, std::max<std::int64_t>(
                               core::kReplayKeyCost,
                               static_cast<std::int64_t>(Line(w.Cursor.Line).size())));
       processInsertKey(k, text);
     });
-    if (work > core::ReplayWorkBytes() && i + 1 < insertCount) {
-      commandError = core::Error{fmt::format(
+    if (work > core::ReplayWorkBytes() && i + 1 < insertCount_) {
+      commandError_ = core::Error{fmt::format(
           "Stopped the repeated insert after {} of {} repetitions: the rest would take too long.", i,
           reps)};
       break;
@@ -226,7 +226,7 @@ void Model::replayInsert() {
     }
     // Keys that changed no line and brought the cursor back (arrows that
     // cancel out, deletes with nothing to delete) repeat as nothing too.
-    if (edits == editsBefore && w.Cursor == before) break;
+    if (edits_ == editsBefore && w.Cursor == before) break;
   }
 }
 
@@ -245,7 +245,7 @@ bool Model::replayInLine(std::int64_t reps) {
   std::int64_t y = w.Cursor.Line;
   if (y < 0 || y >= LineCount()) return false;
   std::int64_t x = w.Cursor.Col;
-  const TabBytes tab = tabBytes(settings);
+  const TabBytes tab = tabBytes(settings_);
   // The line is edited here and written back once at the end; the
   // buffer's copy is stale meanwhile and nothing reads it.
   std::string tail(Line(y));
@@ -272,7 +272,7 @@ bool Model::replayInLine(std::int64_t reps) {
       for (; low > n; --low) removed += head[low - 1];
       head.resize(n);
     };
-    forEachStep(insertKeys, [&](tui::Key k, std::string_view text) {
+    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
       if (!text.empty()) {
         head += text;
         x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(text.size()));
@@ -356,9 +356,9 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   // Whether any key goes through the text insert, which also moves a
   // negative cursor column to the line start; a tab of size 0 does nothing.
   bool types = false;
-  const TabBytes tab = tabBytes(settings);
+  const TabBytes tab = tabBytes(settings_);
   bool onlyText = true;
-  forEachStep(insertKeys, [&](tui::Key k, std::string_view piece) {
+  forEachStep(insertKeys_, [&](tui::Key k, std::string_view piece) {
     if (!piece.empty()) {
       text += piece;
       types = true;
@@ -393,11 +393,11 @@ bool Model::replayText(std::int64_t reps, bool opens) {
     // text; each later one copies that indentation, the same unless the
     // text itself starts with blanks, which the key-by-key replay takes.
     std::string line = text;
-    if (settings.AutoIndent) {
+    if (settings_.AutoIndent) {
       if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) return false;
       line = std::string(Line(y));
     }
-    const bool below = insertEntry == core::InsertEntry::OpenBelow;
+    const bool below = insertEntry_ == core::InsertEntry::OpenBelow;
     InsertLines(below ? y + 1 : y, {line}, reps);
     w.Cursor.Line = below ? y + reps : y;
     w.Cursor.Col = static_cast<std::int64_t>(line.size());
@@ -433,7 +433,7 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
     case kBackspace: (void)action::InsertBackspace(*this, {}); return;
     case kDelete: (void)action::InsertDelete(*this, {}); return;
     case kTab:
-      if (auto err = action::InsertTab(*this, {})) commandError = std::move(err);
+      if (auto err = action::InsertTab(*this, {})) commandError_ = std::move(err);
       return;
     case kCtrlW: (void)action::InsertDeletePreviousWord(*this, {}); return;
     case kCtrlH: (void)action::InsertBackspace(*this, {}); return;

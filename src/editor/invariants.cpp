@@ -13,8 +13,8 @@ namespace vell::editor {
 namespace {
 
 const core::Window* findActive(const Model& m) {
-  const std::int64_t id = m.activeWindowId_();
-  for (const auto& w : m.windowList())
+  const std::int64_t id = m.ActiveWindowId();
+  for (const auto& w : m.WindowList())
     if (w && w->Id == id) return w.get();
   return nullptr;
 }
@@ -30,12 +30,12 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   if (w->Cursor.Line < 0 || w->Cursor.Line >= lines)
     return fmt::format("cursor line {} outside the buffer's {} lines", w->Cursor.Line, lines);
 
-  const std::int64_t cmdLen = static_cast<std::int64_t>(m.command_().size());
-  if (m.commandCursor_() < 0 || m.commandCursor_() > cmdLen)
-    return fmt::format("command cursor {} outside the command's {} bytes", m.commandCursor_(),
+  const std::int64_t cmdLen = static_cast<std::int64_t>(m.CommandText().size());
+  if (m.CommandCursorAt() < 0 || m.CommandCursorAt() > cmdLen)
+    return fmt::format("command cursor {} outside the command's {} bytes", m.CommandCursorAt(),
                        cmdLen);
 
-  switch (m.mode_()) {
+  switch (m.CurrentMode()) {
     case core::NormalMode:
     case core::InsertMode:
     case core::CommandMode:
@@ -44,11 +44,11 @@ std::optional<std::string> CheckInvariants(const Model& m) {
     case core::VisualBlockMode:
       break;
     default:
-      return fmt::format("mode {} is none of the six", static_cast<std::int64_t>(m.mode_()));
+      return fmt::format("mode {} is none of the six", static_cast<std::int64_t>(m.CurrentMode()));
   }
 
   // The last f/t: none yet, or one of the four with one character.
-  const core::LastFindChar& find = m.lastFindConst();
+  const core::LastFindChar& find = m.LastFindView();
   if (find.Key != 0) {
     if (find.Key != U'f' && find.Key != U'F' && find.Key != U't' && find.Key != U'T')
       return fmt::format("the last find is U+{:04X}, none of f F t T", static_cast<std::uint32_t>(find.Key));
@@ -57,21 +57,21 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   }
   // The last visual area: a visual mode, positions that are places (the
   // text may since have shrunk under them; gv brings them back).
-  if (const auto& area = m.lastVisualConst()) {
+  if (const auto& area = m.LastVisualView()) {
     if (!core::IsVisualMode(area->Mode))
       return fmt::format("the last visual area has mode {}", static_cast<std::int64_t>(area->Mode));
     if (area->Anchor.Line < 0 || area->Anchor.Col < 0 || area->Cursor.Line < 0 || area->Cursor.Col < 0)
       return "the last visual area has a negative position";
   }
   // ctrl+o waits for a command outside insert mode, never in it.
-  if (m.insertAfterCommandConst() && m.mode_() == core::InsertMode)
+  if (m.InsertAfterCommandView() && m.CurrentMode() == core::InsertMode)
     return "insert mode while still waiting to come back to it after ctrl+o";
 
   const auto names = core::DefaultRegisters();
-  if (m.registerCount_() != names.size())
-    return fmt::format("{} registers instead of {}", m.registerCount_(), names.size());
+  if (m.RegisterCount() != names.size())
+    return fmt::format("{} registers instead of {}", m.RegisterCount(), names.size());
   for (const auto& [name, reg] : names)
-    if (!m.hasRegister_(name))
+    if (!m.HasRegister(name))
       return fmt::format("register U+{:04X} is missing", static_cast<std::uint32_t>(name));
 
   std::optional<std::string> markFault;
@@ -97,12 +97,12 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   // there the painter clips them. A command output shows its own line
   // breaks (a register that holds one), and the painter clips those rows
   // too. Only text rows can exceed the terminal.
-  const std::string bar = drawCommandBar(m);
+  const std::string bar = DrawCommandBar(m);
   const auto barBreaks = static_cast<std::int64_t>(std::count(bar.begin(), bar.end(), '\n'));
-  const std::int64_t height = std::max<std::int64_t>(m.winH(), 2) + barBreaks;
+  const std::int64_t height = std::max<std::int64_t>(m.ScreenHeight(), 2) + barBreaks;
   if (rows > height)
     return fmt::format("the screen has {} rows for a terminal of {} and a command bar of {} rows", rows,
-                       m.winH(), barBreaks + 1);
+                       m.ScreenHeight(), barBreaks + 1);
   return std::nullopt;
 }
 

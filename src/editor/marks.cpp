@@ -17,7 +17,7 @@ std::optional<Position> Model::Mark(char32_t name) {
 
 const core::MarkTable& Model::Marks() const {
   static const core::MarkTable kNone;
-  auto it = marks_.find(activeWindowConst().Buffer->Id);
+  auto it = marks_.find(ActiveWindowView().Buffer->Id);
   return it == marks_.end() ? kNone : it->second;
 }
 

@@ -25,34 +25,34 @@ void FatalNoWindow() {
 
 std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   std::unique_ptr<Model> m(new Model());
-  m->input = input::NewHandler();
-  m->settings = core::NewDefaultSettings();
+  m->input_ = input::NewHandler();
+  m->settings_ = core::NewDefaultSettings();
   for (auto& [name, reg] : core::DefaultRegisters()) {
-    m->registers[name] = Model::StoredRegister{
+    m->registers_[name] = Model::StoredRegister{
         reg.Type, std::make_shared<const std::vector<std::string>>(std::move(reg.Content))};
   }
   auto wb = core::NewEmptyWindow(std::move(lines), 0, 0);
   wb.window->Cursor = pos;
-  m->activeWindow = wb.window->Id;
+  m->activeWindow_ = wb.window->Id;
   buffers::Entry scratch;
   scratch.Buffer = std::move(wb.buffer);
-  m->buffers.Add(std::move(scratch));
-  m->windows.push_back(std::move(wb.window));
+  m->buffers_.Add(std::move(scratch));
+  m->windows_.push_back(std::move(wb.window));
   return m;
 }
 
 // ---- windows -------------------------------------------------------------
 
 core::Window& Model::ActiveWindow() {
-  for (auto& w : windows) {
-    if (w->Id == activeWindow) return *w;
+  for (auto& w : windows_) {
+    if (w->Id == activeWindow_) return *w;
   }
   FatalNoWindow();
 }
 
-const core::Window& Model::activeWindowConst() const {
-  for (const auto& w : windows) {
-    if (w->Id == activeWindow) return *w;
+const core::Window& Model::ActiveWindowView() const {
+  for (const auto& w : windows_) {
+    if (w->Id == activeWindow_) return *w;
   }
   FatalNoWindow();
 }
@@ -67,7 +67,7 @@ std::int64_t Model::LineCount() { return buf().LineCount(); }
 std::int64_t Model::Bytes() { return buf().Bytes(); }
 
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
-  ++edits;
+  ++edits_;
   if (editObserver_ != nullptr) {
     const std::int64_t count = LineCount();
     const std::int64_t at = std::clamp<std::int64_t>(first, 0, count);
@@ -101,13 +101,13 @@ Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 // ---- command line ----------------------------------------------------------
 
 void Model::SetCommandCursor(std::int64_t cur) {
-  auto len = static_cast<std::int64_t>(command.size());
+  auto len = static_cast<std::int64_t>(command_.size());
   if (cur < 0) {
-    commandCursor = 0;
+    commandCursor_ = 0;
   } else if (cur >= len) {
-    commandCursor = len;
+    commandCursor_ = len;
   } else {
-    commandCursor = cur;
+    commandCursor_ = cur;
   }
 }
 
@@ -122,11 +122,11 @@ namespace {
 // the cursor line needs (the window was widened, the line shortened)
 // moves back by the same steps while the rest of the line still fits.
 void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
-  const std::int64_t width = TextAreaWidth(w, m.settings_());
+  const std::int64_t width = TextAreaWidth(w, m.CurrentSettings());
   if (width <= 0) return;  // no text shows: nothing to keep in view
   const std::int64_t step = std::max<std::int64_t>(1, width / 2);
   const std::string_view line = w.Buffer->Line(w.Cursor.Line);
-  const std::int64_t tabStop = TabStop(m.settings_().TabSize);
+  const std::int64_t tabStop = TabStop(m.CurrentSettings().TabSize);
   // Most typing happens in an unscrolled view on plain text: when every
   // byte up to the cursor's is printable ASCII, its cell is its column.
   if (w.ScrollX == 0) {
@@ -137,7 +137,7 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
       if (PrintableRunEnd(line, 0, through) == through) return;
     }
   }
-  const bool onTabStart = m.mode_() == core::InsertMode;
+  const bool onTabStart = m.CurrentMode() == core::InsertMode;
   const core::Buffer* b = w.Buffer;
   if (memo.Buffer != b || memo.BufferId != b->Id || memo.Changes != b->ChangeCount() ||
       memo.Cursor != w.Cursor || memo.TabStop != tabStop || memo.OnTabStart != onTabStart) {
@@ -171,7 +171,7 @@ void Model::AdjustScroll() {
   auto& w = ActiveWindow();
   const std::int64_t h = SatSub(w.Height, 2);
   if (h <= 0) return;
-  const std::int64_t off = std::min(settings.ScrollOff, h / 2);
+  const std::int64_t off = std::min(settings_.ScrollOff, h / 2);
   const std::int64_t cy = w.Cursor.Line;
   std::int64_t s = w.ScrollY;
   if (cy < SatAdd(s, off)) s = SatSub(cy, off);

@@ -48,7 +48,7 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // Windows (not part of the contract: the editor's own).
   core::Window& ActiveWindow();
-  std::int64_t ActiveWindowId() const { return activeWindow; }
+  std::int64_t ActiveWindowId() const { return activeWindow_; }
 
   // Lines of the active buffer.
   std::string_view Line(std::int64_t i) override;
@@ -71,36 +71,36 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ScrollY() override;
   void SetScrollY(std::int64_t y) override;
   std::int64_t ViewPortH() override;
-  std::int64_t WinH() override { return win_h; }
-  std::int64_t WinW() override { return win_w; }
+  std::int64_t WinH() override { return winH_; }
+  std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
   void EnableFiles();
   // The buffers, in the order they were opened.
-  buffers::BufferList& BufferList() { return buffers; }
-  const buffers::BufferList& BufferList() const { return buffers; }
+  buffers::BufferList& BufferList() { return buffers_; }
+  const buffers::BufferList& BufferList() const { return buffers_; }
 
   void RequestQuit() override { quitRequested_ = true; }
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
 
-  core::Mode Mode() override { return mode; }
-  void SetMode(core::Mode m) override { mode = m; }
+  core::Mode Mode() override { return mode_; }
+  void SetMode(core::Mode m) override { mode_ = m; }
 
-  const std::string& Command() override { return command; }
-  void SetCommand(std::string cmd) override { command = std::move(cmd); }
-  std::int64_t CommandCursor() override { return commandCursor; }
+  const std::string& Command() override { return command_; }
+  void SetCommand(std::string cmd) override { command_ = std::move(cmd); }
+  std::int64_t CommandCursor() override { return commandCursor_; }
   void SetCommandCursor(std::int64_t cur) override;
-  const MaybeError& CommandError() override { return commandError; }
-  void SetCommandError(MaybeError err) override { commandError = std::move(err); }
-  const std::string& CommandOutput() override { return commandOutput; }
-  void SetCommandOutput(std::string out) override { commandOutput = std::move(out); }
+  const MaybeError& CommandError() override { return commandError_; }
+  void SetCommandError(MaybeError err) override { commandError_ = std::move(err); }
+  const std::string& CommandOutput() override { return commandOutput_; }
+  void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
-  core::Settings Settings() override { return settings; }
-  void SetSettings(core::Settings s) override { settings = s; }
+  core::Settings Settings() override { return settings_; }
+  void SetSettings(core::Settings s) override { settings_ = s; }
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -117,19 +117,19 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Every buffer's marks with the buffer's line count, for the invariants.
   template <class F>
   void ForEachBufferMarks(F f) const {
-    for (std::size_t i = 0; i < buffers.Size(); ++i) {
-      const core::Buffer& b = *buffers.At(i).Buffer;
+    for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+      const core::Buffer& b = *buffers_.At(i).Buffer;
       auto it = marks_.find(b.Id);
       if (it != marks_.end()) f(b, it->second);
     }
   }
 
-  std::uint64_t TextChanges() override { return edits; }
+  std::uint64_t TextChanges() override { return edits_; }
 
   // The register a macro is being recorded into, or 0.
-  char32_t MacroRecording() const { return input ? input->Recording() : 0; }
+  char32_t MacroRecording() const { return input_ ? input_->Recording() : 0; }
   // Whether the key handler is between keys (no macro or repeat playing).
-  bool HandlerIdle() const { return !input || input->Idle(); }
+  bool HandlerIdle() const { return !input_ || input_->Idle(); }
 
   // What the terminal is to get with the next paint besides the screen:
   // the clipboard sequences of yanks into '+' and '*'.
@@ -137,8 +137,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys = std::move(keys); }
+  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
+  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
@@ -178,54 +178,53 @@ class Model final : public core::Model, public tui::ProgramModel {
   void AdjustScroll();
 
   // The five styles of the screen, made afresh from the mode and settings.
-  tui::Style cursorStyle() const;
-  tui::Style gutterStyle(bool currentLine) const;
-  tui::Style visualAnchorStyle() const;
-  tui::Style visualHighlightStyle() const;
-  tui::Style commandErrorStyle() const;
-  tui::Style searchMatchStyle() const;
+  tui::Style CursorStyle() const;
+  tui::Style GutterStyle(bool currentLine) const;
+  tui::Style VisualAnchorStyle() const;
+  tui::Style VisualHighlightStyle() const;
+  tui::Style CommandErrorStyle() const;
+  tui::Style SearchMatchStyle() const;
 
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
-  core::Mode mode_() const { return mode; }
-  std::int64_t winW() const { return win_w; }
-  std::int64_t winH() const { return win_h; }
-  std::int64_t activeWindowId_() const { return activeWindow; }
-  bool hasRegister_(char32_t name) const { return registers.count(name) != 0; }
-  std::size_t registerCount_() const { return registers.size(); }
-  const core::Window& activeWindowConst() const;
-  const std::vector<std::unique_ptr<core::Window>>& windowList() const { return windows; }
-  const core::Settings& settings_() const { return settings; }
-  const std::string& command_() const { return command; }
-  std::int64_t commandCursor_() const { return commandCursor; }
-  const MaybeError& commandError_() const { return commandError; }
-  const std::string& commandOutput_() const { return commandOutput; }
-  std::int64_t insertCount_() const { return insertCount; }
-  const core::SearchState& searchState_() const { return search_; }
-  const core::LastFindChar& lastFindConst() const { return lastFind_; }
-  const std::optional<core::VisualArea>& lastVisualConst() const { return lastVisual_; }
-  bool insertAfterCommandConst() const { return insertAfterCommand_; }
+  core::Mode CurrentMode() const { return mode_; }
+  std::int64_t ScreenWidth() const { return winW_; }
+  std::int64_t ScreenHeight() const { return winH_; }
+  bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
+  std::size_t RegisterCount() const { return registers_.size(); }
+  const core::Window& ActiveWindowView() const;
+  const std::vector<std::unique_ptr<core::Window>>& WindowList() const { return windows_; }
+  const core::Settings& CurrentSettings() const { return settings_; }
+  const std::string& CommandText() const { return command_; }
+  std::int64_t CommandCursorAt() const { return commandCursor_; }
+  const MaybeError& ShownError() const { return commandError_; }
+  const std::string& ShownOutput() const { return commandOutput_; }
+  std::int64_t InsertCount() const { return insertCount_; }
+  const core::SearchState& SearchView() const { return search_; }
+  const core::LastFindChar& LastFindView() const { return lastFind_; }
+  const std::optional<core::VisualArea>& LastVisualView() const { return lastVisual_; }
+  bool InsertAfterCommandView() const { return insertAfterCommand_; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
   friend class FileCommands;
   Model() = default;
 
-  core::Mode mode = core::NormalMode;
+  core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
-  std::int64_t win_h = 0;
-  std::int64_t win_w = 0;
-  std::int64_t activeWindow = 0;
-  std::vector<std::unique_ptr<core::Window>> windows;
-  std::unique_ptr<input::Handler> input;
-  std::int64_t insertCount = 0;
-  std::vector<core::InsertInput> insertKeys;
-  core::InsertEntry insertEntry = core::InsertEntry::Before;
-  std::string command;
-  std::int64_t commandCursor = 0;
-  MaybeError commandError;
-  std::string commandOutput;
-  core::Settings settings;
+  std::int64_t winH_ = 0;
+  std::int64_t winW_ = 0;
+  std::int64_t activeWindow_ = 0;
+  std::vector<std::unique_ptr<core::Window>> windows_;
+  std::unique_ptr<input::Handler> input_;
+  std::int64_t insertCount_ = 0;
+  std::vector<core::InsertInput> insertKeys_;
+  core::InsertEntry insertEntry_ = core::InsertEntry::Before;
+  std::string command_;
+  std::int64_t commandCursor_ = 0;
+  MaybeError commandError_;
+  std::string commandOutput_;
+  core::Settings settings_;
   core::SearchState search_;
   core::EditObserver* editObserver_ = nullptr;
   bool insertAfterCommand_ = false;
@@ -247,7 +246,7 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::RegisterType Type = core::CharwiseRegister;
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
-  std::map<char32_t, StoredRegister> registers;
+  std::map<char32_t, StoredRegister> registers_;
   // The marks of each buffer, by its id.
   std::map<std::int64_t, core::MarkTable> marks_;
   std::string terminalWrites_;
@@ -258,9 +257,9 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // Counts the calls that change lines, so the insert replay can tell a
   // repetition that changed nothing.
-  std::uint64_t edits = 0;
+  std::uint64_t edits_ = 0;
   // The buffers the windows show; the model owns them with the windows.
-  buffers::BufferList buffers;
+  buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
   // Each buffer's undo history, made on first use.

@@ -9,8 +9,8 @@
 namespace vell::editor {
 
 std::pair<core::Register, bool> Model::GetRegister(char32_t name) {
-  auto it = registers.find(name);
-  if (it == registers.end()) return {core::Register{}, false};
+  auto it = registers_.find(name);
+  if (it == registers_.end()) return {core::Register{}, false};
   core::Register r{it->second.Type, {}};
   if (it->second.Content != nullptr) r.Content = *it->second.Content;
   return {std::move(r), true};
@@ -18,7 +18,7 @@ std::pair<core::Register, bool> Model::GetRegister(char32_t name) {
 
 core::RegisterTable Model::Registers() const {
   core::RegisterTable table;
-  for (const auto& [name, reg] : registers) {
+  for (const auto& [name, reg] : registers_) {
     core::Register& r = table[name];
     r.Type = reg.Type;
     if (reg.Content != nullptr) r.Content = *reg.Content;
@@ -28,8 +28,8 @@ core::RegisterTable Model::Registers() const {
 
 MaybeError Model::SetRegister(char32_t name, core::RegisterType t,
                               std::vector<std::string> cnt) {
-  auto it = registers.find(name);
-  if (it == registers.end()) {
+  auto it = registers_.find(name);
+  if (it == registers_.end()) {
     return core::Error{"Register '" + core::NameText(name) + "' does not exist."};
   }
   it->second.Type = t;
@@ -44,10 +44,10 @@ void Model::UpdateDefaultRegister(core::RegisterType t, std::vector<std::string>
 void Model::UpdateDefaultRegister(core::RegisterType t, core::SharedLines shared) {
   // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
   // here, since each source is overwritten right after.
-  for (char32_t n = U'9'; n >= U'1'; --n) registers[n] = std::move(registers[n - 1]);
+  for (char32_t n = U'9'; n >= U'1'; --n) registers_[n] = std::move(registers_[n - 1]);
   // 0 and the unnamed register get the same lines: one copy serves both.
-  registers[U'0'] = StoredRegister{t, shared};
-  registers[U'"'] = StoredRegister{t, std::move(shared)};
+  registers_[U'0'] = StoredRegister{t, shared};
+  registers_[U'"'] = StoredRegister{t, std::move(shared)};
 }
 
 void Model::StoreRegister(char32_t name, core::RegisterType t, core::SharedLines cnt) {
@@ -57,7 +57,7 @@ void Model::StoreRegister(char32_t name, core::RegisterType t, core::SharedLines
     return;
   }
   const char32_t target = core::ReadName(name);
-  StoredRegister& slot = registers[target];
+  StoredRegister& slot = registers_[target];
   if (name != target) {
     core::Register old{slot.Type, {}};
     if (slot.Content != nullptr) old.Content = *slot.Content;
@@ -68,7 +68,7 @@ void Model::StoreRegister(char32_t name, core::RegisterType t, core::SharedLines
     slot = StoredRegister{t, std::move(cnt)};
   }
   // The unnamed register shares the lines; the numbered ones stay.
-  registers[U'"'] = slot;
+  registers_[U'"'] = slot;
   if (target == U'+' || target == U'*') sendToClipboard(target, slot.Type, slot.Content);
 }
 
@@ -83,7 +83,7 @@ void Model::sendToClipboard(char32_t name, core::RegisterType t, const core::Sha
     }
   }
   if (size > tui::kMaxClipboardBytes + 1) {
-    commandError = core::Error{"Kept in register " + core::NameText(name) +
+    commandError_ = core::Error{"Kept in register " + core::NameText(name) +
                                ", but too large (over 1 MiB) to send to the terminal's clipboard."};
     return;
   }

@@ -26,15 +26,15 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
   // A row shows at most its width in cells, and a character takes at most
   // four bytes: matches past that are off the screen.
-  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.winW(), 0), 4), 4));
-  const core::SearchState& st = m.searchState_();
-  const bool prompt = m.mode_() == core::CommandMode && st.Prompt != ':';
-  const auto& s = m.settings_();
+  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.ScreenWidth(), 0), 4), 4));
+  const core::SearchState& st = m.SearchView();
+  const bool prompt = m.CurrentMode() == core::CommandMode && st.Prompt != ':';
+  const auto& s = m.CurrentSettings();
   if (s.HlSearch) {
-    const std::string text = st.HighlightText(prompt, m.command_());
+    const std::string text = st.HighlightText(prompt, m.CommandText());
     if (!text.empty() && (!prompt || s.IncSearch)) {
       if (const search::Pattern* p = st.Compiled(text, {s.IgnoreCase, s.SmartCase})) {
-        const BufferLines lines(*m.activeWindowConst().Buffer);
+        const BufferLines lines(*m.ActiveWindowView().Buffer);
         for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
           if (x.End.Col > x.Start.Col) out.emplace_back(x.Start.Col, std::min(x.End.Col, colTo));
         }

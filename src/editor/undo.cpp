@@ -17,7 +17,7 @@ history::TextHistory& Model::historyOf(const core::Buffer& b) {
 }
 
 Position Model::stepStart() {
-  if (!core::IsVisualMode(mode)) return ActiveWindow().Cursor;
+  if (!core::IsVisualMode(mode_)) return ActiveWindow().Cursor;
   const core::Span sel = core::VisualSpan(*this);
   if (sel.Kind == core::SpanKind::Block) return {sel.From.Line, std::min(sel.From.Col, sel.To.Col)};
   return sel.From;
@@ -36,8 +36,8 @@ MaybeError Model::MoveInHistory(core::HistoryMove move) {
   // A buffer with a file is modified unless this is the text last written.
   core::Buffer& b = buf();
   if (!b.Filename.empty()) b.Modified = !historyOf(b).AtSaved();
-  commandError = std::nullopt;
-  commandOutput = std::move(r.Message);
+  commandError_ = std::nullopt;
+  commandOutput_ = std::move(r.Message);
   return std::nullopt;
 }
 
@@ -46,7 +46,7 @@ void Model::MarkSaved() { markSaved(buf()); }
 void Model::markSaved(core::Buffer& b) {
   history::TextHistory& h = historyOf(b);
   // What this event changed before the write is part of the text written.
-  if (mode != core::InsertMode) (void)h.Close(b);
+  if (mode_ != core::InsertMode) (void)h.Close(b);
   h.MarkSaved();
 }
 bool Model::AtSavedState() { return historyOf(buf()).AtSaved(); }

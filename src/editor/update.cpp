@@ -9,9 +9,9 @@ Cmd Model::Update(const tui::Event& ev) {
   history::TextHistory& history = historyOf(buf());
   history.Begin(buf(), stepStart());
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
-    win_h = size->Height;
-    win_w = size->Width;
-    for (auto& w : windows) {
+    winH_ = size->Height;
+    winW_ = size->Width;
+    for (auto& w : windows_) {
       w->Height = size->Height;
       w->Width = size->Width;
     }
@@ -23,19 +23,19 @@ Cmd Model::Update(const tui::Event& ev) {
       core::Files* files = FileCommands();
       MaybeError refusal = files != nullptr ? files->MayQuit(true) : std::nullopt;
       if (!refusal) return Cmd::Quit;
-      commandError = std::move(refusal);
+      commandError_ = std::move(refusal);
       return Cmd::None;
     }
-    input->Handle(*this, key->Key);
+    input_->Handle(*this, key->Key);
   } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
-    input->HandlePaste(*this, paste->Text);
+    input_->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
   // A command is complete once the editor is out of insert mode: what it
   // changed becomes one undo step. An insert session stays open until esc
   // (its counted repeat included), the buffer merging its change log in
   // the meantime.
-  if (mode != core::InsertMode) history.Close(buf());
+  if (mode_ != core::InsertMode) history.Close(buf());
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

@@ -119,10 +119,10 @@ std::string_view rowPart(std::string_view text) {
 // of its bytes is; for ASCII this is the single column test.
 bool rangeInsideSelection(const Model& m, std::int64_t first, std::int64_t last,
                           std::int64_t line) {
-  const auto& w = m.activeWindowConst();
+  const auto& w = m.ActiveWindowView();
   const std::int64_t ay = w.Anchor.Line, ax = w.Anchor.Col;
   const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col;
-  switch (m.mode_()) {
+  switch (m.CurrentMode()) {
     case core::VisualLineMode:
       return line >= std::min(ay, cy) && line <= std::max(ay, cy);
     case core::VisualMode: {
@@ -154,10 +154,10 @@ std::pair<std::int64_t, bool> gutterNumber(const core::Settings& s, std::int64_t
 
 // The gutter of buffer line i with the cursor on line cy.
 std::string gutter(const Model& m, std::int64_t i, std::int64_t cy) {
-  const auto& s = m.settings_();
+  const auto& s = m.CurrentSettings();
   const auto [n, current] = gutterNumber(s, i, cy);
   std::string text = fmt::format("{:>{}} ", n, clampPad(SatSub(s.GutterSize, 1)));
-  return m.gutterStyle(current).Render(text);
+  return m.GutterStyle(current).Render(text);
 }
 
 // The cells gutter(m, i, cy) takes: the number, padded to the gutter
@@ -189,9 +189,9 @@ struct RowPart {
 
 RowPart visiblePart(const Model& m, std::string_view line) {
   RowPart r;
-  r.left = std::max<std::int64_t>(0, m.activeWindowConst().ScrollX);
+  r.left = std::max<std::int64_t>(0, m.ActiveWindowView().ScrollX);
   r.right = SatAdd(r.left, kMaxRowCells);
-  r.tabStop = TabStop(m.settings_().TabSize);
+  r.tabStop = TabStop(m.CurrentSettings().TabSize);
   // Only the bytes before the first cell shown are walked to find it.
   if (r.left > 0) r.start = Advance(line, CellPos{}, INT64_MAX, r.left, r.tabStop);
   const auto size = static_cast<std::int64_t>(line.size());
@@ -232,7 +232,7 @@ void splitTab(std::int64_t from, std::int64_t to, std::int64_t mark, Blanks&& bl
 void drawPlainRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
                   std::int64_t lineSize) {
   const auto n = static_cast<std::int64_t>(r.text.size());
-  const bool insert = m.mode_() == core::InsertMode;
+  const bool insert = m.CurrentMode() == core::InsertMode;
   CellPos p = r.start;
   while (p.Byte < n && p.Cell < r.right) {
     if (p.Cell >= r.left) {
@@ -254,17 +254,17 @@ void drawPlainRow(const Model& m, std::string& out, const RowPart& r, std::int64
     } else if (g.Cp == '\t') {
       splitTab(from, to, insert ? p.Cell : end - 1,
                [&](std::int64_t k) { out.append(static_cast<std::size_t>(k), ' '); },
-               [&] { out += m.cursorStyle().Render(" "); });
+               [&] { out += m.CursorStyle().Render(" "); });
     } else {
       std::string cell;
       appendCells(cell, g, p.Cell, cells, from, to);
-      out += m.cursorStyle().Render(cell);
+      out += m.CursorStyle().Render(cell);
     }
     p = CellPos{g.Last + 1, end};
   }
   // The line-break cell stands just past the whole line.
   if (r.whole && p.Byte >= n && cx == lineSize && p.Cell >= r.left && p.Cell < r.right) {
-    out += m.cursorStyle().Render(" ");
+    out += m.CursorStyle().Render(" ");
   }
 }
 
@@ -273,13 +273,13 @@ void drawPlainRow(const Model& m, std::string& out, const RowPart& r, std::int64
 // about its bytes, not a style's control sequences for every character.
 void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t i,
                      std::int64_t lineSize) {
-  const auto& w = m.activeWindowConst();
+  const auto& w = m.ActiveWindowView();
   const bool cursorLine = i == w.Cursor.Line;
   const std::int64_t cx = cursorLine ? w.Cursor.Col : -1;
   const std::int64_t ax = i == w.Anchor.Line ? w.Anchor.Col : -1;
-  const tui::Style cursor = m.cursorStyle();
-  const tui::Style anchor = m.visualAnchorStyle();
-  const tui::Style highlight = m.visualHighlightStyle();
+  const tui::Style cursor = m.CursorStyle();
+  const tui::Style anchor = m.VisualAnchorStyle();
+  const tui::Style highlight = m.VisualHighlightStyle();
   bool runSelected = false;
   std::string run;
   auto flush = [&] {
@@ -344,9 +344,9 @@ void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::in
 void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
                     std::int64_t lineSize,
                     const std::vector<std::pair<std::int64_t, std::int64_t>>& matches) {
-  const bool insert = m.mode_() == core::InsertMode;
-  const tui::Style cursor = m.cursorStyle();
-  const tui::Style match = m.searchMatchStyle();
+  const bool insert = m.CurrentMode() == core::InsertMode;
+  const tui::Style cursor = m.CursorStyle();
+  const tui::Style match = m.SearchMatchStyle();
   bool runMatched = false;
   std::string run;
   auto flush = [&] {
@@ -398,14 +398,14 @@ void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int
 // One text row: the gutter, then the line's cells from the window's first
 // text column on, with the cursor and the selection marked.
 void drawLine(const Model& m, std::string& out, std::int64_t i) {
-  const auto& w = m.activeWindowConst();
-  const auto& s = m.settings_();
+  const auto& w = m.ActiveWindowView();
+  const auto& s = m.CurrentSettings();
   const std::int64_t cy = w.Cursor.Line;
   if (s.Number || s.RelativeNumber) out += gutter(m, i, cy);
   const std::string_view line = w.Buffer->Line(i);
   const RowPart r = visiblePart(m, line);
   const auto size = static_cast<std::int64_t>(line.size());
-  if (core::IsVisualMode(m.mode_())) {
+  if (core::IsVisualMode(m.CurrentMode())) {
     drawSelectedRow(m, out, r, i, size);
     return;
   }
@@ -474,7 +474,7 @@ std::string SafeText(std::string_view text, bool keepNewlines) {
   return out;
 }
 
-bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
+bool PosInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
   return rangeInsideSelection(m, col, col, line);
 }
 
@@ -483,8 +483,8 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
 }
 
 std::string Model::View() const {
-  const auto& w = activeWindowConst();
-  const auto& s = settings;
+  const auto& w = ActiveWindowView();
+  const auto& s = settings_;
   const std::int64_t lineCount = w.Buffer->LineCount();
   const std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
   std::string out;
@@ -501,38 +501,38 @@ std::string Model::View() const {
     }
     out += "\n";
   }
-  out += drawStatusBar(*this);
+  out += DrawStatusBar(*this);
   out += "\n";
-  out += drawCommandBar(*this);
+  out += DrawCommandBar(*this);
   return out;
 }
 
 std::string leftBar(const Model& m) {
-  std::string bar = fmt::format(" {}", core::ToString(m.mode_()));
+  std::string bar = fmt::format(" {}", core::ToString(m.CurrentMode()));
   // A macro being recorded says so next to the mode.
   if (const char32_t name = m.MacroRecording()) bar += "  recording @" + core::NameText(name);
   return bar;
 }
 
 std::string rightBar(const Model& m) {
-  const auto& w = m.activeWindowConst();
+  const auto& w = m.ActiveWindowView();
   const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col, ay = w.Anchor.Line;
-  if (core::IsVisualMode(m.mode_())) {
+  if (core::IsVisualMode(m.CurrentMode())) {
     std::int64_t span = SatAdd(SatSub(std::max(ay, cy), std::min(ay, cy)), 1);
     return fmt::format("{}:{}  <{}>", cy, cx, span);
   }
   return fmt::format("{}:{} ", cy, cx);
 }
 
-std::string drawStatusBar(const Model& m) {
+std::string DrawStatusBar(const Model& m) {
   std::string left = leftBar(m);
   const std::string right = rightBar(m);
   const auto used = static_cast<std::int64_t>(left.size() + right.size());
-  std::int64_t gap = SatSub(m.winW(), used);
+  std::int64_t gap = SatSub(m.ScreenWidth(), used);
   if (gap <= 0) return "";
   // The file part follows the mode after two blanks and keeps one blank
   // before the position.
-  const std::string file = filePart(*m.activeWindowConst().Buffer, SatSub(gap, 3));
+  const std::string file = filePart(*m.ActiveWindowView().Buffer, SatSub(gap, 3));
   if (!file.empty()) {
     left += "  " + file;
     gap = SatSub(gap, 2 + tui::TextWidth(file));
@@ -540,26 +540,26 @@ std::string drawStatusBar(const Model& m) {
   return left + std::string(static_cast<std::size_t>(std::min(gap, kMaxPadCells)), ' ') + right;
 }
 
-std::string drawCommandBar(const Model& m) {
-  const std::string& cmd = m.command_();
-  if (m.mode_() == core::CommandMode) {
-    const std::int64_t cur = m.commandCursor_();
-    std::string out(1, m.searchState_().Prompt);
+std::string DrawCommandBar(const Model& m) {
+  const std::string& cmd = m.CommandText();
+  if (m.CurrentMode() == core::CommandMode) {
+    const std::int64_t cur = m.CommandCursorAt();
+    std::string out(1, m.SearchView().Prompt);
     forEachGlyph(rowPart(cmd), [&](const Glyph& g) {
       if (cur >= g.First && cur <= g.Last) {
-        out += m.cursorStyle().Render(shown(g));
+        out += m.CursorStyle().Render(shown(g));
       } else {
         appendShown(out, g, false);
       }
     });
-    if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.cursorStyle().Render(" ");
-    if (!m.searchState_().IncrementalNote.empty()) out += "  " + m.searchState_().IncrementalNote;
+    if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.CursorStyle().Render(" ");
+    if (!m.SearchView().IncrementalNote.empty()) out += "  " + m.SearchView().IncrementalNote;
     return out;
   }
-  if (const auto& err = m.commandError_()) {
-    return m.commandErrorStyle().Render(SafeText(rowPart(err->message)));
+  if (const auto& err = m.ShownError()) {
+    return m.CommandErrorStyle().Render(SafeText(rowPart(err->message)));
   }
-  const std::string& output = m.commandOutput_();
+  const std::string& output = m.ShownOutput();
   if (!isBlank(output)) return SafeText(rowPart(output), true);
   if (isBlank(cmd)) return "";
   return ":" + SafeText(rowPart(cmd));

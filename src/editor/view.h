@@ -37,7 +37,7 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 
 // Whether the cell at byte column col of line lies inside the visual
 // selection (false outside the visual modes).
-bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
+bool PosInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
 
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.
@@ -45,7 +45,7 @@ bool posInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
 // flags follow the mode after two blanks: [+] modified, [New] not on disk
 // yet, [dos] CR LF line ends, [RO] read-only. Where they do not fit, the
 // name is cut to its end after a "<", then left out, then the flags.
-std::string drawStatusBar(const Model& m);
+std::string DrawStatusBar(const Model& m);
 // " NORMAL", " INSERT", ...
 std::string leftBar(const Model& m);
 // "line:col " or, in a visual mode, "line:col  <lines spanned>".
@@ -53,7 +53,7 @@ std::string rightBar(const Model& m);
 
 // The command line while it is typed, else the error, the output or the
 // last command text.
-std::string drawCommandBar(const Model& m);
+std::string DrawCommandBar(const Model& m);
 
 // Text made safe to write to the terminal: every control character (C0,
 // DEL, C1) becomes one visible cell and every invalid byte one U+FFFD.

@@ -94,7 +94,7 @@ TEST(InsertEntry, RecordsCountAndEntry) {
       auto m = editor::NewModel({"abc"}, {0, 0});
       RecordingEntry r(*m);
       EXPECT_EQ(run(r, testsupport::CountParams(n)), std::nullopt);
-      EXPECT_EQ(m->insertCount_(), n);
+      EXPECT_EQ(m->InsertCount(), n);
       ASSERT_TRUE(r.recorded.has_value());
       EXPECT_EQ(r.recorded->first, n);
       EXPECT_EQ(r.recorded->second, want) << "count " << n;

@@ -53,7 +53,7 @@ TEST_P(InsertRepeatTest, RepeatsTypedKeys) {
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);
   EXPECT_EQ(m->Mode(), core::NormalMode);
-  EXPECT_EQ(m->insertCount_(), 0);
+  EXPECT_EQ(m->InsertCount(), 0);
   EXPECT_TRUE(m->InsertKeys().empty());
   EXPECT_FALSE(m->CommandError().has_value());
 }

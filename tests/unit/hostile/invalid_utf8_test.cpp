@@ -58,7 +58,7 @@ class InvalidUtf8 : public ::testing::TestWithParam<std::tuple<Bad, Where>> {
 };
 
 std::string cursorOn() {
-  const std::string s = editor::NewModel({""}, {0, 0})->cursorStyle().Render("x");
+  const std::string s = editor::NewModel({""}, {0, 0})->CursorStyle().Render("x");
   return s.substr(0, s.find('x'));
 }
 
@@ -136,13 +136,13 @@ TEST_P(InvalidUtf8, CommandLineKeepsTheBytesAndTheErrorQuotesThem) {
   d.Paste(text);
   for (const char* k : {"<left>", "<left>", "<left>", "<right>", "<left>", "<right>", "<right>", "<right>"}) {
     d.Keys(k);
-    EXPECT_TRUE(ValidUtf8(editor::drawCommandBar(d.M()))) << "after " << k;
+    EXPECT_TRUE(ValidUtf8(editor::DrawCommandBar(d.M()))) << "after " << k;
   }
   EXPECT_EQ(d.M().Command(), text);
   d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_NE(d.M().CommandError()->message.find(text), std::string::npos);
-  const std::string bar = editor::drawCommandBar(d.M());
+  const std::string bar = editor::DrawCommandBar(d.M());
   EXPECT_TRUE(ValidUtf8(bar));
   EXPECT_NE(Unstyled(bar).find("unknown command: "), std::string::npos) << bar;
 }
@@ -153,7 +153,7 @@ TEST_P(InvalidUtf8, RegisterShownAndPutWhole) {
   d.M().UpdateDefaultRegister(core::CharwiseRegister, {text});
   d.Keys(":reg 0<enter>");
   EXPECT_EQ(d.M().CommandOutput(), "Type: 0 Name: \"0 Content: " + text);
-  EXPECT_TRUE(ValidUtf8(editor::drawCommandBar(d.M())));
+  EXPECT_TRUE(ValidUtf8(editor::DrawCommandBar(d.M())));
   d.Keys("p");
   EXPECT_EQ(d.M().Line(0), text);
   d.Keys("$p");

@@ -53,7 +53,7 @@ TEST(LongLine, ScreenCostsWhatTheTerminalShows) {
   EXPECT_EQ(paintedRow0(d.M(), 80), "   1 " + line.substr(0, 75));
   EXPECT_EQ(paintedRow0(d.M(), 65535), "   1 " + line.substr(0, 65530));
   EXPECT_EQ(d.M().Line(0), line);
-  EXPECT_EQ(editor::drawStatusBar(d.M()).substr(76), "0:0 ");
+  EXPECT_EQ(editor::DrawStatusBar(d.M()).substr(76), "0:0 ");
 }
 
 // How fast it goes is the benchmarks' business; here, that it is built at

@@ -53,7 +53,7 @@ TEST_P(NormalChangeTest, Case) {
   EXPECT_EQ(m->Mode(), c.wantMode);
   testsupport::ExpectRegisters(*m, c.saved);
   // None of them starts an insert recording.
-  EXPECT_EQ(m->insertCount_(), 0);
+  EXPECT_EQ(m->InsertCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -58,13 +58,13 @@ TEST(StatusBar, Widths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     auto m = Sized({""}, {0, 0}, c.width, 24);
-    EXPECT_EQ(editor::drawStatusBar(*m), c.bar);
+    EXPECT_EQ(editor::DrawStatusBar(*m), c.bar);
   }
 }
 
 TEST(StatusBar, HugeWidthIsCapped) {
   auto m = Sized({""}, {0, 0}, kMax, 24);
-  EXPECT_EQ(editor::drawStatusBar(*m),
+  EXPECT_EQ(editor::DrawStatusBar(*m),
             " NORMAL" + std::string(static_cast<std::size_t>(editor::kMaxPadCells), ' ') + "0:0 ");
 }
 
@@ -122,7 +122,7 @@ TEST(CommandBar, Cases) {
     m->SetCommandCursor(c.cursor);
     if (c.error) m->SetCommandError(core::Error{*c.error});
     m->SetCommandOutput(c.output);
-    EXPECT_EQ(Annotate(editor::drawCommandBar(*m)), c.bar);
+    EXPECT_EQ(Annotate(editor::DrawCommandBar(*m)), c.bar);
   }
 }
 
@@ -133,7 +133,7 @@ TEST(CommandBar, CursorBeyondTheTextAfterTheTextShrank) {
   m->SetCommand("abcdef");
   m->SetCommandCursor(6);
   m->SetCommand("ab");
-  EXPECT_EQ(Annotate(editor::drawCommandBar(*m)), ":ab" + Cur(" "));
+  EXPECT_EQ(Annotate(editor::DrawCommandBar(*m)), ":ab" + Cur(" "));
 }
 
 TEST(CommandBar, IsTheLastRowWithNoTrailingBreak) {
@@ -185,12 +185,12 @@ TEST(StatusBar, FileNameAndFlags) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = fileBuffer("notes.txt", c.flags, 80);
-    EXPECT_EQ(editor::drawStatusBar(*m), bar(c.left, static_cast<std::int64_t>(c.left.size()), 80));
+    EXPECT_EQ(editor::DrawStatusBar(*m), bar(c.left, static_cast<std::int64_t>(c.left.size()), 80));
   }
   // The mode and the position stay where they are, in every mode.
   auto m = fileBuffer("notes.txt", {true, false, false, false}, 40);
   m->SetMode(core::VisualLineMode);
-  EXPECT_EQ(editor::drawStatusBar(*m), " V-LINE  notes.txt [+]          0:0  <1>");
+  EXPECT_EQ(editor::DrawStatusBar(*m), " V-LINE  notes.txt [+]          0:0  <1>");
 }
 
 // Without a file name nothing changes, whatever the flags say.
@@ -198,7 +198,7 @@ TEST(StatusBar, NoFileNameKeepsTheBarAsItWas) {
   for (std::int64_t width : {12, 30, 80}) {
     SCOPED_TRACE(width);
     auto m = fileBuffer("", {true, true, true, true}, width);
-    EXPECT_EQ(editor::drawStatusBar(*m), " NORMAL" + std::string(static_cast<std::size_t>(width - 11), ' ') + "0:0 ");
+    EXPECT_EQ(editor::DrawStatusBar(*m), " NORMAL" + std::string(static_cast<std::size_t>(width - 11), ' ') + "0:0 ");
   }
 }
 
@@ -232,7 +232,7 @@ TEST(StatusBar, NarrowTerminalsCutTheNameFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.name << " at " << c.width);
     auto m = fileBuffer(c.name, {true, false, false, false}, c.width);
-    EXPECT_EQ(editor::drawStatusBar(*m), c.cells < 0 ? "" : bar(c.left, c.cells, c.width));
+    EXPECT_EQ(editor::DrawStatusBar(*m), c.cells < 0 ? "" : bar(c.left, c.cells, c.width));
   }
 }
 
@@ -252,13 +252,13 @@ TEST(StatusBar, FileNameShownSafely) {
     SCOPED_TRACE(c.what);
     auto m = fileBuffer(c.name, {}, 80);
     const std::string left = " NORMAL  " + c.shown;
-    const std::string got = editor::drawStatusBar(*m);
+    const std::string got = editor::DrawStatusBar(*m);
     EXPECT_EQ(got, bar(left, tui::TextWidth(left), 80));
   }
   // A name longer than any terminal is wide keeps its end, and the bar
   // stays about the terminal's size.
   auto m = fileBuffer(std::string(1u << 20, 'n') + "end", {false, false, false, true}, 80);
-  EXPECT_EQ(editor::drawStatusBar(*m), bar(" NORMAL  <" + std::string(57, 'n') + "end [RO]", 75, 80));
+  EXPECT_EQ(editor::DrawStatusBar(*m), bar(" NORMAL  <" + std::string(57, 'n') + "end [RO]", 75, 80));
 }
 
 }  // namespace

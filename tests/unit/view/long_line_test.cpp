@@ -24,7 +24,7 @@ std::string expectedRow(const Model& m, const std::string& line, std::int64_t cx
   std::string out;
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(line.data());
   const auto size = static_cast<std::int64_t>(line.size());
-  const std::int64_t tab = m.settings_().TabSize;
+  const std::int64_t tab = m.CurrentSettings().TabSize;
   std::int64_t cell = 0;
   for (std::int64_t pos = 0; pos < size;) {
     utf8proc_int32_t cp;
@@ -36,24 +36,24 @@ std::string expectedRow(const Model& m, const std::string& line, std::int64_t cx
     const bool cursor = cx >= pos && cx < pos + n;
     if (cp == '\t') {
       const std::int64_t k = tab - cell % tab;
-      const std::int64_t mark = !cursor ? -1 : m.mode_() == core::InsertMode ? 0 : k - 1;
-      for (std::int64_t c = 0; c < k; ++c) out += c == mark ? m.cursorStyle().Render(" ") : " ";
+      const std::int64_t mark = !cursor ? -1 : m.CurrentMode() == core::InsertMode ? 0 : k - 1;
+      for (std::int64_t c = 0; c < k; ++c) out += c == mark ? m.CursorStyle().Render(" ") : " ";
       cell += k;
     } else {
       std::string shown = SafeText(line.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(n)));
-      out += cursor ? m.cursorStyle().Render(shown) : shown;
+      out += cursor ? m.CursorStyle().Render(shown) : shown;
       cell += cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? 1 : std::max(0, utf8proc_charwidth(cp));
     }
     pos += n;
   }
-  if (cx == size) out += m.cursorStyle().Render(" ");
+  if (cx == size) out += m.CursorStyle().Render(" ");
   return out;
 }
 
 std::string firstRowText(const std::string& screen, const Model& m) {
   std::string row = screen.substr(0, screen.find('\n'));
   // Drop the gutter, which the gutter tests cover.
-  std::string g = m.gutterStyle(true).Render("   1 ");
+  std::string g = m.GutterStyle(true).Render("   1 ");
   EXPECT_EQ(0u, row.find(g));
   return row.substr(g.size());
 }

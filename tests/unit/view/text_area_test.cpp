@@ -289,7 +289,7 @@ TEST(PosInsideSelection, ByMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mode << " (" << c.line << "," << c.col << ")");
     m->SetMode(c.mode);
-    EXPECT_EQ(editor::posInsideSelection(*m, c.col, c.line), c.inside);
+    EXPECT_EQ(editor::PosInsideSelection(*m, c.col, c.line), c.inside);
   }
 }
 
