@@ -10,7 +10,7 @@
 #include "core/buffer.h"
 #include "core/window.h"
 #include "editor/model.h"
-#include "unit/storage/stored_lines.h"
+#include "unit/core/stored_lines.h"
 
 using vell::core::Buffer;
 using vell::core::LineList;

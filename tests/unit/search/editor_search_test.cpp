@@ -10,7 +10,7 @@
 #include "editor/model.h"
 #include "tui/event.h"
 #include "tui/notation.h"
-#include "unit/view/screen.h"
+#include "unit/editor/screen.h"
 
 namespace vell {
 namespace {

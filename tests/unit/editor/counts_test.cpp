@@ -9,7 +9,7 @@
 
 #include "core/budget.h"
 #include "core/mode.h"
-#include "drive.h"
+#include "unit/editor/hostile_drive.h"
 
 namespace vell::hostile {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "unit/repeat/drive.h"
+#include "unit/input/repeat_drive.h"
 #include "tui/clipboard.h"
 
 namespace vell {

@@ -1,6 +1,6 @@
 // The small commands and the new operators: J, gJ, r, ~, X, Y, ctrl+a,
 // ctrl+x, g~, gu, gU, > and <, in normal and visual mode, with counts.
-#include "unit/everyday/drive.h"
+#include "unit/input/everyday_drive.h"
 
 namespace vell::everyday {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drive.h"
+#include "unit/editor/hostile_drive.h"
 #include "tui/painter.h"
 
 namespace vell::hostile {

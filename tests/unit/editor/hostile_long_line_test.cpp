@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/mode.h"
-#include "drive.h"
+#include "unit/editor/hostile_drive.h"
 #include "editor/view.h"
 #include "tui/painter.h"
 

@@ -15,7 +15,7 @@
 #include "editor/model.h"
 #include "operator/change.h"
 #include "operator/delete.h"
-#include "unit/scale/line_by_line.h"
+#include "unit/editor/line_by_line.h"
 #include "unit/step.h"
 
 namespace vell {

@@ -1,6 +1,6 @@
 // Every text object key after an operator and in the visual modes: the
 // text left, and what the unnamed register took.
-#include "unit/everyday/drive.h"
+#include "unit/input/everyday_drive.h"
 
 namespace vell::everyday {
 namespace {

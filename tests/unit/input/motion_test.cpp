@@ -1,6 +1,6 @@
 // The everyday motions bound to keys: where each leaves the cursor, with
 // counts, and what an operator takes with each (the motion's type).
-#include "unit/everyday/drive.h"
+#include "unit/input/everyday_drive.h"
 
 namespace vell::everyday {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/line_list.h"
-#include "unit/storage/stored_lines.h"
+#include "unit/core/stored_lines.h"
 
 namespace vell {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/mode.h"
 #include "editor/view.h"
-#include "drive.h"
+#include "unit/editor/hostile_drive.h"
 
 namespace vell::hostile {
 namespace {

@@ -2,7 +2,7 @@
 // ctrl+u, ctrl+h and ctrl+o, and the options that shape what typing makes
 // (expandtab, autoindent), counted inserts among them.
 #include "core/budget.h"
-#include "unit/everyday/drive.h"
+#include "unit/input/everyday_drive.h"
 
 namespace vell::everyday {
 namespace {

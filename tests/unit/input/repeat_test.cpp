@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/budget.h"
-#include "unit/repeat/drive.h"
+#include "unit/input/repeat_drive.h"
 
 namespace vell {
 namespace {

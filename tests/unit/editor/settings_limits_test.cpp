@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/budget.h"
-#include "drive.h"
+#include "unit/editor/hostile_drive.h"
 
 namespace vell::hostile {
 namespace {
