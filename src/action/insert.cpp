@@ -131,7 +131,13 @@ MaybeError InsertTab(Model& m, const Params&) {
   return std::nullopt;
 }
 
-MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
+namespace {
+
+// Deletes back from the cursor to the offset `from` gives for the line
+// and the cursor's offset in it; at the line's start it joins the line
+// onto the one above instead.
+template <class From>
+MaybeError deleteBack(Model& m, From from) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = at(line, m.CursorX());
@@ -139,25 +145,21 @@ MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
     if (y > 0) joinWithPrevious(m, y);
     return std::nullopt;
   }
-  const std::size_t n = previousWordStart(line, x);
+  const std::size_t n = from(line, x);
   line.erase(n, x - n);
   m.SetLine(y, std::move(line));
   m.SetCursorX(static_cast<std::int64_t>(n));
   return std::nullopt;
 }
 
+}  // namespace
+
+MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
+  return deleteBack(m, [](std::string_view line, std::size_t x) { return previousWordStart(line, x); });
+}
+
 MaybeError InsertDeleteToLineStart(Model& m, const Params&) {
-  const std::int64_t y = m.CursorY();
-  std::string line(m.Line(y));
-  const std::size_t x = at(line, m.CursorX());
-  if (x == 0) {
-    if (y > 0) joinWithPrevious(m, y);
-    return std::nullopt;
-  }
-  line.erase(0, x);
-  m.SetLine(y, std::move(line));
-  m.SetCursorX(0);
-  return std::nullopt;
+  return deleteBack(m, [](std::string_view, std::size_t) { return std::size_t{0}; });
 }
 
 MaybeError InsertOneCommand(Model& m, const Params&) {

@@ -268,9 +268,39 @@ void drawPlainRow(const Model& m, std::string& out, const RowPart& r, std::int64
   }
 }
 
-// A row in a visual mode. Neighbouring characters of one kind (selected,
-// or plain) are written as one styled piece: a selected line then costs
-// about its bytes, not a style's control sequences for every character.
+// Cells written in runs: neighbouring cells of one kind (styled or plain)
+// go out as one piece, so a long styled stretch costs about its bytes, not
+// a style's control sequences for every character; a marked cell (the
+// cursor, the anchor) is a piece of its own.
+class CellRuns {
+ public:
+  CellRuns(std::string& out, tui::Style style) : out_(out), style_(std::move(style)) {}
+  // The run the next cells join.
+  std::string& Of(bool styled) {
+    if (styled != styled_) {
+      Flush();
+      styled_ = styled;
+    }
+    return run_;
+  }
+  void Single(const tui::Style& style, const std::string& cell) {
+    Flush();
+    out_ += style.Render(cell);
+  }
+  void Flush() {
+    if (run_.empty()) return;
+    out_ += styled_ ? style_.Render(run_) : run_;
+    run_.clear();
+  }
+
+ private:
+  std::string& out_;
+  tui::Style style_;
+  bool styled_ = false;
+  std::string run_;
+};
+
+// A row in a visual mode, the selected characters in runs.
 void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t i,
                      std::int64_t lineSize) {
   const auto& w = m.ActiveWindowView();
@@ -279,26 +309,7 @@ void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::in
   const std::int64_t ax = i == w.Anchor.Line ? w.Anchor.Col : -1;
   const tui::Style cursor = m.CursorStyle();
   const tui::Style anchor = m.VisualAnchorStyle();
-  const tui::Style highlight = m.VisualHighlightStyle();
-  bool runSelected = false;
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    out += runSelected ? highlight.Render(run) : run;
-    run.clear();
-  };
-  // The run that the next cells join.
-  auto runOf = [&](bool selected) -> std::string& {
-    if (selected != runSelected) {
-      flush();
-      runSelected = selected;
-    }
-    return run;
-  };
-  auto single = [&](const tui::Style& style, const std::string& cell) {
-    flush();
-    out += style.Render(cell);
-  };
+  CellRuns runs(out, m.VisualHighlightStyle());
   const auto n = static_cast<std::int64_t>(r.text.size());
   CellPos p = r.start;
   while (p.Byte < n && p.Cell < r.right) {
@@ -314,28 +325,28 @@ void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::in
       mark = &anchor;
     }
     if (mark == nullptr) {
-      appendCells(runOf(selected), g, p.Cell, cells, from, to);
+      appendCells(runs.Of(selected), g, p.Cell, cells, from, to);
     } else if (g.Cp == '\t') {
       // The cursor and the anchor stand on a tab's last cell.
       splitTab(from, to, end - 1,
-               [&](std::int64_t k) { runOf(selected).append(static_cast<std::size_t>(k), ' '); },
-               [&] { single(*mark, " "); });
+               [&](std::int64_t k) { runs.Of(selected).append(static_cast<std::size_t>(k), ' '); },
+               [&] { runs.Single(*mark, " "); });
     } else {
       std::string cell;
       appendCells(cell, g, p.Cell, cells, from, to);
-      single(*mark, cell);
+      runs.Single(*mark, cell);
     }
     p = CellPos{g.Last + 1, end};
   }
   // The line-break position is the byte just past the line.
   if (r.whole && p.Byte >= n && p.Cell >= r.left && p.Cell < r.right) {
     if (cx == lineSize) {
-      single(cursor, " ");
+      runs.Single(cursor, " ");
     } else if (rangeInsideSelection(m, lineSize, lineSize, i)) {
-      runOf(true) += ' ';
+      runs.Of(true) += ' ';
     }
   }
-  flush();
+  runs.Flush();
 }
 
 // A row outside the visual modes with search matches on it: the matched
@@ -346,25 +357,7 @@ void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int
                     const std::vector<std::pair<std::int64_t, std::int64_t>>& matches) {
   const bool insert = m.CurrentMode() == core::InsertMode;
   const tui::Style cursor = m.CursorStyle();
-  const tui::Style match = m.SearchMatchStyle();
-  bool runMatched = false;
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    out += runMatched ? match.Render(run) : run;
-    run.clear();
-  };
-  auto runOf = [&](bool matched) -> std::string& {
-    if (matched != runMatched) {
-      flush();
-      runMatched = matched;
-    }
-    return run;
-  };
-  auto single = [&](const std::string& cell) {
-    flush();
-    out += cursor.Render(cell);
-  };
+  CellRuns runs(out, m.SearchMatchStyle());
   std::size_t next = 0;  // the first match that may still cover a byte
   auto inMatch = [&](std::int64_t byte) {
     while (next < matches.size() && matches[next].second <= byte) ++next;
@@ -379,20 +372,22 @@ void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int
     const std::int64_t from = std::max(p.Cell, r.left), to = std::min(end, r.right);
     const bool matched = inMatch(g.First);
     if (cx < g.First || cx > g.Last) {
-      appendCells(runOf(matched), g, p.Cell, cells, from, to);
+      appendCells(runs.Of(matched), g, p.Cell, cells, from, to);
     } else if (g.Cp == '\t') {
       splitTab(from, to, insert ? p.Cell : end - 1,
-               [&](std::int64_t k) { runOf(matched).append(static_cast<std::size_t>(k), ' '); },
-               [&] { single(" "); });
+               [&](std::int64_t k) { runs.Of(matched).append(static_cast<std::size_t>(k), ' '); },
+               [&] { runs.Single(cursor, " "); });
     } else {
       std::string cell;
       appendCells(cell, g, p.Cell, cells, from, to);
-      single(cell);
+      runs.Single(cursor, cell);
     }
     p = CellPos{g.Last + 1, end};
   }
-  if (r.whole && p.Byte >= n && cx == lineSize && p.Cell >= r.left && p.Cell < r.right) single(" ");
-  flush();
+  if (r.whole && p.Byte >= n && cx == lineSize && p.Cell >= r.left && p.Cell < r.right) {
+    runs.Single(cursor, " ");
+  }
+  runs.Flush();
 }
 
 // One text row: the gutter, then the line's cells from the window's first
