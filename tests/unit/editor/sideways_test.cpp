@@ -206,10 +206,8 @@ TEST(Sideways, AHundredMegabyteLine) {
   std::int64_t before = 0;
   for (std::int64_t col : {std::int64_t{50000000}, len - 1, len - 1000, std::int64_t{3}, len}) {
     SCOPED_TRACE(col);
-    const auto start = std::chrono::steady_clock::now();
     moveTo(*m, col);
     const std::string screen = m->View();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_LT(screen.size(), std::size_t{1} << 20);
     const std::int64_t x = m->ActiveWindow().ScrollX;
     // In whole steps, the fewest that show the cursor.

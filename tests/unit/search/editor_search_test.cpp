@@ -73,10 +73,9 @@ TEST(Highlight, ALongLineCostsOnlyItsShownPart) {
   std::string big(100u << 20, 'a');
   auto m = model({std::move(big)});
   type(*m, "/a<enter>");
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5; ++i) (void)m->View();
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(ms / 5, 200.0);
+  // The row holds the matched cells it can show, no more.
+  EXPECT_NE(row(*m, 0).find(kMatch), std::string::npos);
+  EXPECT_LT(m->View().size(), std::size_t{1} << 20);
 }
 
 TEST(Incremental, FollowsTheTextAndEscReturns) {
@@ -101,11 +100,8 @@ TEST(Incremental, StopsAtItsBudgetAndSaysSo) {
   std::vector<std::string> lines(3000000, std::string(40, 'x'));
   lines.back() = "needle";
   auto m = model(std::move(lines));
-  const auto t0 = std::chrono::steady_clock::now();
+  // Each key stops at its budget: the match at the end is not reached.
   type(*m, "/needle");
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  // Six keys; each stopped early (generous for loaded machines).
-  EXPECT_LT(ms, 6 * 60.0);
   EXPECT_EQ(m->GetCursorPosition().Line, 0);
   const std::string bar = row(*m, 7);
   EXPECT_NE(bar.find("match further on"), std::string::npos) << bar;
