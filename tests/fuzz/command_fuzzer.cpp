@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "core/buffer.h"
@@ -52,8 +53,8 @@ const char* const kErrorFormats[] = {
     "No marks set.",
 };
 const char* const kOutputFormats[] = {
-    "{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t "
-    "SmartCase:%t ShiftWidth:%d ExpandTab:%t AutoIndent:%t}",
+    ("{Number:%t RelativeNumber:%t GutterSize:%d TabSize:%d ScrollOff:%d HlSearch:%t IncSearch:%t IgnoreCase:%t "
+     "SmartCase:%t ShiftWidth:%d ExpandTab:%t AutoIndent:%t}"),
     "Type: %d Name: \"%c Content: %s",
     "Every register is empty.",
     "\"%s",  // the listing: rows of a name, a type and content
@@ -118,39 +119,26 @@ const Spelling kCommands[] = {
     {"registers", Cmd::Register}, {"marks", Cmd::Marks},
 };
 
-enum class Opt { None, Number, RelativeNumber, TabStop, ScrollOff, ShiftWidth, ExpandTab, AutoIndent };
-
-struct OptSpelling {
-  const char* text;
-  Opt opt;
+enum class Opt {
+  None, Number, RelativeNumber, TabStop, ScrollOff, HlSearch, IncSearch, IgnoreCase, SmartCase,
+  ShiftWidth, ExpandTab, AutoIndent
 };
 
-const OptSpelling kOptions[] = {
-    {"nu", Opt::Number},   {"num", Opt::Number},       {"numb", Opt::Number},
-    {"numbe", Opt::Number}, {"number", Opt::Number},    {"rnu", Opt::RelativeNumber},
-    {"rel", Opt::RelativeNumber},         {"rela", Opt::RelativeNumber},
-    {"relat", Opt::RelativeNumber},       {"relati", Opt::RelativeNumber},
-    {"relativ", Opt::RelativeNumber},     {"relative", Opt::RelativeNumber},
-    {"relativen", Opt::RelativeNumber},   {"relativenu", Opt::RelativeNumber},
-    {"relativenum", Opt::RelativeNumber}, {"relativenumb", Opt::RelativeNumber},
-    {"relativenumbe", Opt::RelativeNumber}, {"relativenumber", Opt::RelativeNumber},
-    {"ts", Opt::TabStop},  {"ta", Opt::TabStop},        {"tab", Opt::TabStop},
-    {"tabs", Opt::TabStop}, {"tabst", Opt::TabStop},    {"tabsto", Opt::TabStop},
-    {"tabstop", Opt::TabStop}, {"so", Opt::ScrollOff},  {"sc", Opt::ScrollOff},
-    {"scr", Opt::ScrollOff}, {"scro", Opt::ScrollOff},  {"scrol", Opt::ScrollOff},
-    {"scroll", Opt::ScrollOff}, {"scrollo", Opt::ScrollOff}, {"scrollof", Opt::ScrollOff},
-    {"scrolloff", Opt::ScrollOff},
-    {"sw", Opt::ShiftWidth}, {"sh", Opt::ShiftWidth}, {"shi", Opt::ShiftWidth},
-    {"shif", Opt::ShiftWidth}, {"shift", Opt::ShiftWidth}, {"shiftw", Opt::ShiftWidth},
-    {"shiftwi", Opt::ShiftWidth}, {"shiftwid", Opt::ShiftWidth}, {"shiftwidt", Opt::ShiftWidth},
-    {"shiftwidth", Opt::ShiftWidth},
-    {"et", Opt::ExpandTab}, {"ex", Opt::ExpandTab}, {"exp", Opt::ExpandTab},
-    {"expa", Opt::ExpandTab}, {"expan", Opt::ExpandTab}, {"expand", Opt::ExpandTab},
-    {"expandt", Opt::ExpandTab}, {"expandta", Opt::ExpandTab}, {"expandtab", Opt::ExpandTab},
-    {"ai", Opt::AutoIndent}, {"au", Opt::AutoIndent}, {"aut", Opt::AutoIndent},
-    {"auto", Opt::AutoIndent}, {"autoi", Opt::AutoIndent}, {"autoin", Opt::AutoIndent},
-    {"autoind", Opt::AutoIndent}, {"autoinde", Opt::AutoIndent}, {"autoinden", Opt::AutoIndent},
-    {"autoindent", Opt::AutoIndent},
+// The options in the order the option table has them: a name is the
+// first whose short form it is, or whose name it starts with and is at
+// least as long as the short form, or the name itself.
+struct OptName {
+  std::string_view name;
+  std::string_view shortForm;
+  Opt opt;
+};
+const OptName kOptions[] = {
+    {"number", "nu", Opt::Number},        {"relativenumber", "rnu", Opt::RelativeNumber},
+    {"tabstop", "ts", Opt::TabStop},      {"scrolloff", "so", Opt::ScrollOff},
+    {"hlsearch", "hls", Opt::HlSearch},   {"incsearch", "is", Opt::IncSearch},
+    {"ignorecase", "ic", Opt::IgnoreCase}, {"smartcase", "scs", Opt::SmartCase},
+    {"shiftwidth", "sw", Opt::ShiftWidth}, {"expandtab", "et", Opt::ExpandTab},
+    {"autoindent", "ai", Opt::AutoIndent},
 };
 
 // The commands of files and buffers: full name, the length of the short
@@ -183,14 +171,42 @@ Cmd findCommand(const std::string& name) {
   return plain == Cmd::Set || plain == Cmd::Register ? Cmd::None : plain;
 }
 
+std::vector<std::string> fields(std::string_view line);
+
+// Whether the line is a command this target models: no range before it,
+// and a name the registry does not know, or knows as one of the commands
+// modelled here.
+bool isModelled(const std::string& line) {
+  const std::vector<std::string> f = fields(line);
+  if (f.empty()) return true;
+  const std::string& name = f.front();
+  const unsigned char c0 = static_cast<unsigned char>(name[0]);
+  if ((c0 < 'a' || c0 > 'z') && (c0 < 'A' || c0 > 'Z')) return false;
+  if (findCommand(name) != Cmd::None) return true;
+  auto [cmd, err] = vell::command::DefaultRegistry().Lookup(name);
+  if (err && name.back() == '!') std::tie(cmd, err) = vell::command::DefaultRegistry().Lookup(name.substr(0, name.size() - 1));
+  // Not a command at all: "unknown command" is modelled; a command in an
+  // unusual spelling (letters then more, as "d3") is not.
+  if (err) {
+    for (char ch : name) {
+      if ((ch < 'a' || ch > 'z') && (ch < 'A' || ch > 'Z')) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 Opt findOption(std::string_view name) {
-  for (const auto& s : kOptions)
-    if (name == s.text) return s.opt;
+  for (const auto& o : kOptions) {
+    if (name == o.name || name == o.shortForm) return o.opt;
+    if (name.size() >= o.shortForm.size() && o.name.starts_with(name)) return o.opt;
+  }
   return Opt::None;
 }
 
 bool isBool(Opt o) {
-  return o == Opt::Number || o == Opt::RelativeNumber || o == Opt::ExpandTab || o == Opt::AutoIndent;
+  return o == Opt::Number || o == Opt::RelativeNumber || o == Opt::HlSearch || o == Opt::IncSearch ||
+         o == Opt::IgnoreCase || o == Opt::SmartCase || o == Opt::ExpandTab || o == Opt::AutoIndent;
 }
 bool isInt(Opt o) { return o == Opt::TabStop || o == Opt::ScrollOff || o == Opt::ShiftWidth; }
 
@@ -258,6 +274,10 @@ void setOption(core::Settings& s, Opt o, std::int64_t v) {
     case Opt::RelativeNumber: s.RelativeNumber = v != 0; break;
     case Opt::TabStop: s.TabSize = v; break;
     case Opt::ScrollOff: s.ScrollOff = v; break;
+    case Opt::HlSearch: s.HlSearch = v != 0; break;
+    case Opt::IncSearch: s.IncSearch = v != 0; break;
+    case Opt::IgnoreCase: s.IgnoreCase = v != 0; break;
+    case Opt::SmartCase: s.SmartCase = v != 0; break;
     case Opt::ShiftWidth: s.ShiftWidth = v; break;
     case Opt::ExpandTab: s.ExpandTab = v != 0; break;
     case Opt::AutoIndent: s.AutoIndent = v != 0; break;
@@ -269,6 +289,10 @@ bool getBool(const core::Settings& s, Opt o) {
   switch (o) {
     case Opt::Number: return s.Number;
     case Opt::RelativeNumber: return s.RelativeNumber;
+    case Opt::HlSearch: return s.HlSearch;
+    case Opt::IncSearch: return s.IncSearch;
+    case Opt::IgnoreCase: return s.IgnoreCase;
+    case Opt::SmartCase: return s.SmartCase;
     case Opt::ExpandTab: return s.ExpandTab;
     case Opt::AutoIndent: return s.AutoIndent;
     default: return false;
@@ -279,7 +303,9 @@ std::string showSettings(const core::Settings& s) {
   const auto b = [](bool v) { return v ? "true" : "false"; };
   return std::string("{Number:") + b(s.Number) + " RelativeNumber:" + b(s.RelativeNumber) +
          " GutterSize:" + std::to_string(s.GutterSize) + " TabSize:" + std::to_string(s.TabSize) +
-         " ScrollOff:" + std::to_string(s.ScrollOff) + " ShiftWidth:" + std::to_string(s.ShiftWidth) +
+         " ScrollOff:" + std::to_string(s.ScrollOff) + " HlSearch:" + b(s.HlSearch) +
+         " IncSearch:" + b(s.IncSearch) + " IgnoreCase:" + b(s.IgnoreCase) + " SmartCase:" + b(s.SmartCase) +
+         " ShiftWidth:" + std::to_string(s.ShiftWidth) +
          " ExpandTab:" + b(s.ExpandTab) + " AutoIndent:" + b(s.AutoIndent) + "}";
 }
 
@@ -472,10 +498,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::MaybeError& cmdErr = m->CommandError();
     const std::string& out = m->CommandOutput();
 
-    if (err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
-    if (cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
-    if (!out.empty()) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
+    // A line with a range, or naming a command this target does not
+    // model (search, substitute, the line commands, undo, marks), is run
+    // for the invariants and the typed check below; its messages and
+    // effects are those commands' own tests' business.
+    const bool modelled = isModelled(line);
+    if (modelled && err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
+    if (modelled && cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
+    if (modelled && !out.empty()) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
 
+    if (modelled) {
     check(err.has_value() == want.returned.has_value() && (!err || err->message == *want.returned),
           "the wrong error from the registry", line, err ? err->message : "none");
     check(cmdErr.has_value() == want.error.has_value() && (!cmdErr || cmdErr->message == *want.error),
@@ -490,6 +522,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
     check(m->Text().ToVector() == text, "a command changed the buffer", line);
+    }
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
     // The command line runs no empty text, so that gives no message.
