@@ -12,6 +12,7 @@
 #include "core/buffer.h"
 #include "file/loaded_text.h"
 #include "unit/file/support.h"
+#include "unit/sanitized.h"
 
 namespace vell {
 namespace {
@@ -19,17 +20,7 @@ namespace {
 constexpr std::int64_t kLines = 10'000'000;
 constexpr std::size_t kLineBytes = 44;  // and a line break
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 // Line i: its number, then filler, so each line is told apart.
 void writeLine(char* at, std::int64_t i) {

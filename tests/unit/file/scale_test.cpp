@@ -12,6 +12,7 @@
 #include "file/open.h"
 #include "file/save.h"
 #include "support.h"
+#include "unit/sanitized.h"
 
 namespace vell::file {
 namespace {
@@ -79,17 +80,7 @@ bool sameFiles(const std::string& a, const std::string& b) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using testsupport::kSanitized;
 
 TEST(TenMillionLines, LoadedInLittleMoreThanItsSizeAndWrittenBackExactly) {
   TempDir dir;
