@@ -476,6 +476,10 @@ void Writer::writeSnapshot(std::shared_ptr<const core::LineSource> text, std::ui
     // Records the text already holds that were never written stay out.
     queue_.erase(0, std::min(skipCapture_, queue_.size()));
     skipCapture_ = 0;
+    // With nothing left to append, every flush so far is in the new file
+    // (in the text or after it): count them written, or a Sync waiting
+    // for the last of them would wait for an append that never comes.
+    if (queue_.empty() && inFlight_ == 0) written_ = flushed_;
     meanwhile_.clear();
     old = std::move(fd_);
     fd_ = std::make_shared<UniqueFd>(std::move(fd));
