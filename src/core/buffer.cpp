@@ -18,6 +18,81 @@ std::int64_t NewLines::Count() const {
   return static_cast<std::int64_t>(Moved.size()) + copies * std::max<std::int64_t>(Times, 0);
 }
 
+Buffer::Buffer(const Buffer& o)
+    : LineSource(o),
+      Id(o.Id),
+      Filename(o.Filename),
+      Filetype(o.Filetype),
+      Modified(o.Modified),
+      Loaded(o.Loaded),
+      Listed(o.Listed),
+      NewFile(o.NewFile),
+      Dos(o.Dos),
+      ReadOnly(o.ReadOnly),
+      lines_(o.lines_),
+      changeCount_(o.changeCount_),
+      pending_(o.pending_) {}
+
+Buffer& Buffer::operator=(const Buffer& o) {
+  if (this != &o) {
+    ReplaceListener* keep = listener_;
+    Buffer copy(o);
+    *this = std::move(copy);
+    listener_ = keep;
+  }
+  return *this;
+}
+
+Buffer::Buffer(Buffer&& o) noexcept
+    : LineSource(o),
+      Id(o.Id),
+      Filename(std::move(o.Filename)),
+      Filetype(std::move(o.Filetype)),
+      Modified(o.Modified),
+      Loaded(o.Loaded),
+      Listed(o.Listed),
+      NewFile(o.NewFile),
+      Dos(o.Dos),
+      ReadOnly(o.ReadOnly),
+      lines_(std::move(o.lines_)),
+      changeCount_(o.changeCount_),
+      pending_(std::move(o.pending_)) {}
+
+Buffer& Buffer::operator=(Buffer&& o) noexcept {
+  if (this != &o) {
+    Id = o.Id;
+    Filename = std::move(o.Filename);
+    Filetype = std::move(o.Filetype);
+    Modified = o.Modified;
+    Loaded = o.Loaded;
+    Listed = o.Listed;
+    NewFile = o.NewFile;
+    Dos = o.Dos;
+    ReadOnly = o.ReadOnly;
+    lines_ = std::move(o.lines_);
+    changeCount_ = o.changeCount_;
+    pending_ = std::move(o.pending_);
+  }
+  return *this;
+}
+
+namespace {
+
+// A copy of a buffer's lines that nobody changes.
+class FrozenLines final : public LineSource {
+ public:
+  explicit FrozenLines(LineList lines) : lines_(std::move(lines)) {}
+  std::int64_t LineCount() const override { return lines_.size(); }
+  std::string_view Line(std::int64_t i) const override { return lines_[i]; }
+
+ private:
+  LineList lines_;
+};
+
+}  // namespace
+
+std::shared_ptr<const LineSource> Buffer::Freeze() const { return std::make_shared<FrozenLines>(lines_); }
+
 std::string_view Buffer::Line(std::int64_t i) const {
   if (i < 0 || i >= lines_.size()) return {};
   return lines_[i];
@@ -32,6 +107,10 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   if (n == 0 && inserted == 0) return kNone;
 
   std::vector<std::string> removed;
+  const auto moved = static_cast<std::int64_t>(lines.Moved.size());
+  // Kept for the listener: the copies themselves are shared, never moved.
+  SharedLines copies = listener_ != nullptr ? lines.Copies : nullptr;
+  const std::int64_t times = lines.Times;
   if (n == 1 && lines.Moved.size() == 1 && inserted == 1) {
     // A line edited in place: the common case of typing.
     removed.push_back(lines_.exchange(first, std::move(lines.Moved.front())));
@@ -44,6 +123,7 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   auto shared = std::make_shared<std::vector<std::string>>(std::move(removed));
   ++changeCount_;
   merge(first, n, inserted, shared);
+  if (listener_ != nullptr) listener_->Replaced(*this, first, shared, moved, copies, times);
   return shared;
 }
 

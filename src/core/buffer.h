@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/line_list.h"
@@ -44,6 +45,19 @@ struct Change {
   std::int64_t Inserted = 0;
 };
 
+class Buffer;
+
+// Told of every change a buffer's edit point makes, right after it is
+// made: the lines first .. first+removedCount-1 were replaced by moved
+// lines (now at first on) followed by times copies of copies. removed is
+// what Replace gives back. The journal of unsaved changes listens here.
+class ReplaceListener {
+ public:
+  virtual ~ReplaceListener() = default;
+  virtual void Replaced(const Buffer& b, std::int64_t first, const SharedLines& removed,
+                        std::int64_t moved, const SharedLines& copies, std::int64_t times) = 0;
+};
+
 // A buffer is a LineSource, so the disk layer can write it as it is.
 class Buffer final : public LineSource {
  public:
@@ -70,6 +84,13 @@ class Buffer final : public LineSource {
   // done per line. A null source is no lines.
   explicit Buffer(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1)
       : lines_(std::move(source), bytes) {}
+  // A copy or an assignment takes the text and its state, never the
+  // listener: a listener follows one buffer object.
+  Buffer(const Buffer& o);
+  Buffer& operator=(const Buffer& o);
+  Buffer(Buffer&& o) noexcept;
+  Buffer& operator=(Buffer&& o) noexcept;
+  ~Buffer() override = default;
 
   std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.
@@ -91,7 +112,17 @@ class Buffer final : public LineSource {
   // changed); the log is empty afterwards.
   std::vector<Change> TakeChanges();
 
+  // The listener told of every change from now on (null: none); gives
+  // the one it replaces.
+  ReplaceListener* SetListener(ReplaceListener* l) { return std::exchange(listener_, l); }
+
+  // The text as it is now, as a source that never changes: for writing it
+  // out in the background while editing goes on. Costs a copy of the
+  // lines edited since the file was read (the rest are shared views).
+  std::shared_ptr<const LineSource> Freeze() const;
+
  private:
+  ReplaceListener* listener_ = nullptr;
   LineList lines_;
   std::uint64_t changeCount_ = 0;
   // An entry of the log being kept; its removed lines are copied before a

@@ -134,6 +134,8 @@ std::uint64_t FrameCheck(std::string_view prefix, std::string_view payload) {
 std::string EncodeStart(const Header& header) {
   std::string payload;
   appendString(payload, header.Path);
+  payload.push_back(header.Dos ? 1 : 0);
+  payload.push_back(header.FinalNewline ? 1 : 0);
   payload.push_back(header.Base ? 1 : 0);
   if (header.Base) {
     appendI64(payload, header.Base->Size);
@@ -166,7 +168,21 @@ void AppendChange(std::string& out, std::int64_t firstLine, std::int64_t removed
   appendFrame(out, FrameKind::Change, payload);
 }
 
+void AppendRestore(std::string& out, std::int64_t firstLine, std::int64_t removed, std::int64_t count,
+                   std::int64_t back) {
+  std::string payload;
+  AppendVarint(payload, static_cast<std::uint64_t>(firstLine));
+  AppendVarint(payload, static_cast<std::uint64_t>(removed));
+  AppendVarint(payload, static_cast<std::uint64_t>(count));
+  AppendVarint(payload, static_cast<std::uint64_t>(back));
+  appendFrame(out, FrameKind::Restore, payload);
+}
+
 void AppendChange(std::string& out, const Change& change) {
+  if (change.Back > 0) {
+    AppendRestore(out, change.FirstLine, change.Removed, change.Count, change.Back);
+    return;
+  }
   std::vector<std::string_view> views(change.Inserted.begin(), change.Inserted.end());
   AppendChange(out, change.FirstLine, change.Removed, views, change.Count);
 }
@@ -221,6 +237,11 @@ std::optional<Header> DecodeHeader(std::string_view payload) {
   Cursor c(payload);
   Header h;
   h.Path = c.String();
+  std::uint8_t dos = c.Byte();
+  std::uint8_t finalNewline = c.Byte();
+  if (dos > 1 || finalNewline > 1) return std::nullopt;
+  h.Dos = dos == 1;
+  h.FinalNewline = finalNewline == 1;
   std::uint8_t hasBase = c.Byte();
   if (hasBase > 1) return std::nullopt;
   if (hasBase == 1) {
@@ -251,6 +272,17 @@ std::optional<Change> DecodeChange(std::string_view payload) {
   ch.Inserted.reserve(n);
   for (std::uint64_t i = 0; i < n && c.Good(); ++i) ch.Inserted.emplace_back(c.String());
   if (!c.AtEnd()) return std::nullopt;
+  return ch;
+}
+
+std::optional<Change> DecodeRestore(std::string_view payload) {
+  Cursor c(payload);
+  Change ch;
+  ch.FirstLine = c.Count();
+  ch.Removed = c.Count();
+  ch.Count = c.Count();
+  ch.Back = c.Count();
+  if (!c.AtEnd() || ch.Back < 1) return std::nullopt;
   return ch;
 }
 

@@ -14,6 +14,7 @@
 // there is none) with every later Change applied.
 //
 //   Header   = path (string: the edited file's absolute path),
+//              line ends (u8: 0 "\n", 1 "\r\n"), final line break (u8),
 //              has base (u8, 0 for a file not on disk yet), and if 1:
 //              size (i64), mtime seconds (i64), mtime nanoseconds (i64),
 //              inode (u64), content hash (u64);
@@ -24,6 +25,12 @@
 //              lines, repeated `count` times, at `first`. The removed lines
 //              are not stored, so deleting a million lines is a few bytes,
 //              and a million copies of one line is that line and the count.
+//   Restore  = first line (varint), lines removed (varint), repeat count
+//              (varint), back (varint, at least 1). Like a Change whose
+//              lines are those the record `back` records earlier (Change
+//              or Restore, counted after the last snapshot or the header)
+//              removed: how an undo of a large delete, or a put of the
+//              lines just deleted, costs a few bytes.
 //   Snapshot = line count L (varint), L line lengths (varints), then the
 //              bytes of the L lines back to back.
 //
@@ -54,10 +61,14 @@ inline constexpr std::uint64_t kCheckSeed = 0x76656C6C6A726E6CULL;
 // Larger than any text a buffer may hold; a frame claiming more is damage.
 inline constexpr std::uint64_t kMaxPayload = 1ULL << 46;
 
-enum class FrameKind : std::uint8_t { Header = 1, Change = 2, Snapshot = 3 };
+enum class FrameKind : std::uint8_t { Header = 1, Change = 2, Snapshot = 3, Restore = 4 };
 
 struct Header {
   std::string Path;
+  // How the file's lines end, so recovered text is written back as the
+  // file was.
+  bool Dos = false;
+  bool FinalNewline = true;
   std::optional<FileBase> Base;
   ProcessIdentity Owner;
 
@@ -65,11 +76,14 @@ struct Header {
 };
 
 // One change as the buffer's edit point reports it (see Change above).
+// With Back > 0 it is a Restore: the lines put are those the record Back
+// records earlier removed, and Inserted is empty.
 struct Change {
   std::int64_t FirstLine = 0;
   std::int64_t Removed = 0;
   std::vector<std::string> Inserted;
   std::int64_t Count = 1;
+  std::int64_t Back = 0;
 
   bool operator==(const Change&) const = default;
 };
@@ -87,6 +101,9 @@ std::string EncodeStart(const Header& header);
 void AppendChange(std::string& out, const Change& change);
 void AppendChange(std::string& out, std::int64_t firstLine, std::int64_t removed,
                   std::span<const std::string_view> inserted, std::int64_t count);
+// Appends one Restore frame (back >= 1).
+void AppendRestore(std::string& out, std::int64_t firstLine, std::int64_t removed, std::int64_t count,
+                   std::int64_t back);
 
 // Produces the Snapshot frame of `text` in pieces of about 1 MB, each
 // handed to `sink` in order; stops at the first failure of `sink` and
@@ -111,6 +128,7 @@ std::uint64_t LoadU64(const char* p);
 // Payload decoders; nullopt when the payload is not exactly one such value.
 std::optional<Header> DecodeHeader(std::string_view payload);
 std::optional<Change> DecodeChange(std::string_view payload);
+std::optional<Change> DecodeRestore(std::string_view payload);
 std::optional<SnapshotText> DecodeSnapshot(std::shared_ptr<const std::string> payload);
 
 }  // namespace vell::journal

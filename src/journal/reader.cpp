@@ -178,8 +178,10 @@ Result<Journal> ReadJournal(int fd, std::string_view what) {
     Frame& f = frame.Value();
     bool good = f.State == FrameState::Good;
     if (good) {
-      if (f.Kind == FrameKind::Change) {
-        auto change = DecodeChange(f.Payload);
+      if (f.Kind == FrameKind::Change || f.Kind == FrameKind::Restore) {
+        auto change = f.Kind == FrameKind::Change ? DecodeChange(f.Payload) : DecodeRestore(f.Payload);
+        // A restore names an earlier record after the same snapshot.
+        if (change && change->Back > static_cast<std::int64_t>(j.Changes.size())) change.reset();
         good = change.has_value();
         if (good) j.Changes.push_back(std::move(*change));
       } else if (f.Kind == FrameKind::Snapshot) {
