@@ -100,6 +100,10 @@ void Writer::Append(std::int64_t firstLine, std::int64_t removed,
   if (!removed_) AppendChange(pending_, firstLine, removed, inserted, count);
 }
 
+void Writer::AppendFrames(std::string_view frames) {
+  if (!removed_) pending_.append(frames);
+}
+
 Status Writer::Flush() {
   std::optional<std::string> failure;
   bool wakeAppender = false;

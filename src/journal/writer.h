@@ -67,6 +67,8 @@ class Writer {
   void Append(const Change& change);
   void Append(std::int64_t firstLine, std::int64_t removed, std::span<const std::string_view> inserted,
               std::int64_t count = 1);
+  // Frames already encoded (AppendChange, AppendRestore), taken as they are.
+  void AppendFrames(std::string_view frames);
   // Ends the burst: its records go to the appending thread, written in one
   // write. Never waits for the disk. When a write has failed (disk full,
   // ...), the journal was cut back to its last whole record, the records

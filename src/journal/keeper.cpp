@@ -1,0 +1,328 @@
+#include "journal/keeper.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "journal/format.h"
+#include "journal/owner.h"
+
+namespace vell::journal {
+namespace {
+
+// A change this small is held to merge with the next one next to it.
+constexpr std::int64_t kHoldLines = 256;
+constexpr std::size_t kHoldBytes = 64 * 1024;
+// A removal this large is remembered, so the same lines coming back cost
+// a restore record.
+constexpr std::size_t kBigLine = 256;
+constexpr std::size_t kPruneAt = 1024;
+// Records past the text's size (and this) call for a snapshot.
+constexpr std::int64_t kSnapshotMinBytes = 1 << 20;
+constexpr auto kSnapshotRetry = std::chrono::milliseconds(500);
+
+std::size_t bytesOf(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  for (const auto& l : lines) n += l.size();
+  return n;
+}
+
+}  // namespace
+
+BaseFuture ReadyBase(BaseInfo info) {
+  std::promise<BaseInfo> p;
+  p.set_value(std::move(info));
+  return p.get_future().share();
+}
+
+Keeper::Keeper(std::shared_ptr<const Store> store, core::Buffer& buffer, std::string path, BaseFuture base,
+               bool dos, bool finalNewline, KeeperOptions options)
+    : store_(std::move(store)),
+      buffer_(buffer),
+      path_(std::move(path)),
+      name_(JournalName(path_)),
+      base_(std::move(base)),
+      dos_(dos),
+      finalNewline_(finalNewline),
+      options_(options) {
+  buffer_.SetListener(this);
+}
+
+Keeper::~Keeper() {
+  if (core::ReplaceListener* old = buffer_.SetListener(nullptr); old != this) buffer_.SetListener(old);
+  if (writer_ != nullptr && !disabled_) {
+    flushHeld();
+    writer_->AppendFrames(burst_);
+  }
+  // The writer's own destructor writes what was handed over.
+}
+
+void Keeper::Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
+                      std::int64_t moved, const core::SharedLines& copies, std::int64_t times) {
+  if (disabled_ || store_ == nullptr) return;
+  const auto n = static_cast<std::int64_t>(removed != nullptr ? removed->size() : 0);
+  const bool hasCopies = copies != nullptr && !copies->empty() && times > 0;
+  const bool bigRemoval = n >= 2 || (n == 1 && (*removed)[0].size() >= kBigLine);
+  if (!hasCopies && !bigRemoval && moved <= kHoldLines) {
+    if (held_ && tryMerge(b, first, n, moved)) return;
+    flushHeld();
+    Held h{first, n, {}, 0};
+    h.Lines.reserve(static_cast<std::size_t>(moved));
+    for (std::int64_t i = 0; i < moved; ++i) h.Lines.emplace_back(b.Line(first + i));
+    h.Bytes = bytesOf(h.Lines);
+    if (h.Bytes <= kHoldBytes) {
+      held_ = std::move(h);
+      return;
+    }
+    emitLines(b, first, n, first, moved);
+    return;
+  }
+  flushHeld();
+  if (n > 0 || moved > 0) {
+    if (bigRemoval) remember(removed, seq_);
+    emitLines(b, first, n, first, moved);
+  }
+  if (hasCopies) {
+    const std::int64_t at = first + moved;
+    if (auto back = backTo(copies)) {
+      AppendRestore(burst_, at, 0, times, *back);
+    } else {
+      std::vector<std::string_view> views(copies->begin(), copies->end());
+      AppendChange(burst_, at, 0, views, times);
+    }
+    ++seq_;
+  }
+}
+
+// The held change H removed H.Removed lines at H.First and put H.Lines;
+// the new change, in the text after H, replaced n lines at first by the
+// moved lines now in b. When the two touch they are one change of the
+// text before H.
+bool Keeper::tryMerge(const core::Buffer& b, std::int64_t first, std::int64_t n, std::int64_t moved) {
+  Held& h = *held_;
+  const auto len = static_cast<std::int64_t>(h.Lines.size());
+  if (first > h.First + len || first + n < h.First) return false;
+  const std::int64_t a = first - h.First;
+  const std::int64_t z = first + n - h.First;
+  const std::int64_t keepFront = std::clamp<std::int64_t>(a, 0, len);
+  const std::int64_t keepBack = std::clamp<std::int64_t>(z, 0, len);
+  if (len - (keepBack - keepFront) + moved > kHoldLines) return false;
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(len - (keepBack - keepFront) + moved));
+  for (std::int64_t i = 0; i < keepFront; ++i) lines.push_back(std::move(h.Lines[static_cast<std::size_t>(i)]));
+  for (std::int64_t i = 0; i < moved; ++i) lines.emplace_back(b.Line(first + i));
+  for (std::int64_t i = keepBack; i < len; ++i) lines.push_back(std::move(h.Lines[static_cast<std::size_t>(i)]));
+  const std::size_t bytes = bytesOf(lines);
+  h.Removed += std::max<std::int64_t>(0, -a) + std::max<std::int64_t>(0, z - len);
+  h.First = std::min(h.First, first);
+  h.Lines = std::move(lines);
+  h.Bytes = bytes;
+  if (bytes > kHoldBytes) flushHeld();
+  return true;
+}
+
+void Keeper::flushHeld() {
+  if (!held_) return;
+  std::vector<std::string_view> views(held_->Lines.begin(), held_->Lines.end());
+  AppendChange(burst_, held_->First, held_->Removed, views, 1);
+  ++seq_;
+  held_.reset();
+}
+
+void Keeper::emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,
+                       std::int64_t count) {
+  std::vector<std::string_view> views;
+  views.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) views.push_back(b.Line(from + i));
+  AppendChange(burst_, first, removed, views, 1);
+  ++seq_;
+}
+
+void Keeper::remember(const core::SharedLines& removed, std::int64_t seq) {
+  if (removals_.size() >= kPruneAt) {
+    std::erase_if(removals_, [&](const auto& kv) { return kv.second.Lines.expired() || kv.second.Seq < minRefSeq_; });
+  }
+  removals_[removed.get()] = Removal{removed, removed->size(), seq};
+}
+
+std::optional<std::int64_t> Keeper::backTo(const core::SharedLines& lines) {
+  auto it = removals_.find(lines.get());
+  if (it == removals_.end()) return std::nullopt;
+  const Removal& r = it->second;
+  // The same object, still alive, still exactly the lines removed (a
+  // change log may later add lines to a vector nobody else holds).
+  if (r.Lines.lock() != lines || r.Size != lines->size() || r.Seq < minRefSeq_ || r.Seq >= seq_) {
+    return std::nullopt;
+  }
+  return seq_ - r.Seq;
+}
+
+Header Keeper::header(const std::optional<FileBase>& base) const {
+  Header h;
+  h.Path = path_;
+  h.Dos = dos_;
+  h.FinalNewline = finalNewline_;
+  h.Base = base;
+  h.Owner = CurrentProcess();
+  return h;
+}
+
+void Keeper::fail(std::string message) {
+  if (told_) return;
+  told_ = true;
+  message_ = std::move(message);
+}
+
+void Keeper::Disable(std::string why) {
+  stop(false);
+  disabled_ = true;
+  if (!why.empty()) message_ = std::move(why);
+}
+
+bool Keeper::start() {
+  if (!base_.valid()) base_ = ReadyBase(BaseInfo{false, std::nullopt});
+  const BaseInfo info = base_.get();  // ready unless a large file was read an instant ago
+  needSnapshot_ = !info.Known;
+  if (store_->Exists(name_)) {
+    if (!setAside_) {
+      Disable(fmt::format("another journal is kept for {} (another vell may be editing it): "
+                          "editing goes on without a journal",
+                          path_));
+      return false;
+    }
+    const std::string old = name_ + ".old";
+    if (Status s = store_->Replace(name_, old); !s) {
+      Disable(fmt::format("cannot set the earlier journal of {} aside ({}): editing goes on without a journal",
+                          path_, s.Message()));
+      return false;
+    }
+    message_ = fmt::format("the earlier journal of {} is kept as {}", path_, store_->PathOf(old));
+  }
+  setAside_ = false;
+  auto w = Writer::Create(*store_, name_, header(info.Known ? info.Base : std::nullopt), options_.Writer);
+  if (!w) {
+    Disable(fmt::format("{}: editing goes on without a journal", w.Message()));
+    return false;
+  }
+  writer_ = std::move(w.Value());
+  snapshotAt_ = Clock::now() + options_.FirstSnapshot;
+  return true;
+}
+
+void Keeper::stop(bool remove) {
+  if (writer_ != nullptr) {
+    if (remove) {
+      if (Status s = writer_->Remove(); !s) fail(s.Message());
+    }
+    writer_.reset();
+  }
+  held_.reset();
+  burst_.clear();
+  seq_ = 0;
+  minRefSeq_ = 0;
+  removals_.clear();
+  snapshotAt_.reset();
+  needSnapshot_ = false;
+}
+
+void Keeper::snapshot() {
+  if (writer_ == nullptr || writer_->SnapshotInProgress()) return;
+  flushHeld();
+  writer_->AppendFrames(burst_);
+  burst_.clear();
+  if (!writer_->Snapshot(buffer_.Freeze())) return;
+  // The records before it are gone from the journal that replaces this one.
+  minRefSeq_ = seq_;
+  needSnapshot_ = false;
+  snapshotAt_.reset();
+}
+
+void Keeper::EndBurst() {
+  if (disabled_ || store_ == nullptr) {
+    held_.reset();
+    burst_.clear();
+    if (store_ == nullptr && !told_ && buffer_.Modified) {
+      told_ = true;
+      message_ = "no journal can be kept for unsaved changes (no folder for it)";
+    }
+    return;
+  }
+  flushHeld();
+  if (!buffer_.Modified) {
+    // Back to the file's own text: nothing is unsaved.
+    stop(true);
+    return;
+  }
+  if (writer_ == nullptr && !start()) return;
+  if (!burst_.empty()) {
+    writer_->AppendFrames(burst_);
+    burst_.clear();
+  }
+  if (Status s = writer_->Flush(); !s) {
+    fail(fmt::format("the journal of {} cannot be written ({}); it is tried again with the next change",
+                     path_, s.Message()));
+  } else {
+    told_ = false;
+  }
+  if (auto e = writer_->TakeBackgroundError()) fail(*e);
+  if (needSnapshot_ || writer_->RecordBytes() > std::max<std::int64_t>(buffer_.Bytes(), kSnapshotMinBytes)) {
+    snapshot();
+  }
+}
+
+std::optional<Keeper::Clock::time_point> Keeper::Deadline() const {
+  if (writer_ == nullptr) return std::nullopt;
+  return snapshotAt_;
+}
+
+void Keeper::Tick(Clock::time_point now) {
+  if (writer_ == nullptr) return;
+  if (auto e = writer_->TakeBackgroundError()) fail(*e);
+  if (!snapshotAt_ || now < *snapshotAt_) return;
+  if (writer_->SnapshotInProgress()) {
+    snapshotAt_ = now + kSnapshotRetry;
+    return;
+  }
+  snapshot();
+}
+
+void Keeper::Saved(BaseFuture base, bool dos, bool finalNewline) {
+  stop(true);
+  base_ = std::move(base);
+  dos_ = dos;
+  finalNewline_ = finalNewline;
+}
+
+void Keeper::Discard() { stop(true); }
+
+Status Keeper::TakeOver(const FileBase* base) {
+  stop(false);
+  auto w = Writer::CreateWithText(*store_, name_, header(base != nullptr ? std::optional<FileBase>(*base) : std::nullopt),
+                                  buffer_.Freeze(), options_.Writer);
+  if (!w) {
+    Disable(fmt::format("{}: the journal found stays as it was, and editing goes on without a journal",
+                        w.Message()));
+    return w.AsStatus();
+  }
+  writer_ = std::move(w.Value());
+  return {};
+}
+
+bool Keeper::SyncForExit() {
+  if (disabled_ || store_ == nullptr) return false;
+  flushHeld();
+  if (!buffer_.Modified) return true;
+  if (writer_ == nullptr && !start()) return false;
+  writer_->AppendFrames(burst_);
+  burst_.clear();
+  return writer_->Sync().Ok();
+}
+
+std::string Keeper::JournalPath() const { return store_ != nullptr ? store_->PathOf(name_) : std::string(); }
+
+std::int64_t Keeper::RecordBytes() const { return writer_ != nullptr ? writer_->RecordBytes() : 0; }
+
+std::optional<std::string> Keeper::TakeMessage() { return std::exchange(message_, std::nullopt); }
+
+}  // namespace vell::journal
