@@ -13,10 +13,12 @@
 #include "command/registry.h"
 #include "core/budget.h"
 #include "editor/file_commands.h"
+#include "editor/journal_files.h"
 #include "editor/model.h"
 #include "editor/view.h"
 #include "file/disk.h"
 #include "file/open.h"
+#include "journal/store.h"
 #include "tui/program.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "  +N          start on line N of the first file (+ alone: the last line)\n"
     "  -c CMD      run the colon command CMD after loading (repeatable, in order)\n"
+    "  -r          recover each FILE's unsaved changes from its journal at once\n"
     "  --dump      print the dump on quit even when editing files\n"
     "  --          the arguments after it are files, whatever they look like\n"
     "  --help      print this and exit\n"
@@ -38,7 +41,13 @@ constexpr const char* kUsage =
     "\n"
     "A FILE that is a folder, a fifo, a device or a socket, cannot be read, or\n"
     "is over the buffer limit is refused before the terminal is touched\n"
-    "(exit status 2). See vell(1) for the keys and commands.\n";
+    "(exit status 2).\n"
+    "\n"
+    "While a file has unsaved changes they are kept in a journal in\n"
+    "$XDG_STATE_HOME/vell (default ~/.local/state/vell), so a kill, a crash or\n"
+    "a power cut loses at most the last moment of typing. Opening a file whose\n"
+    "journal was left asks whether to recover it. See vell(1) for the keys\n"
+    "and commands.\n";
 
 void writeAll(int fd, const std::string& s) {
   const char* p = s.data();
@@ -68,6 +77,7 @@ struct Arguments {
   // 0 when not given.
   std::int64_t StartLine = 0;
   bool Dump = false;
+  bool Recover = false;  // -r: journals found are recovered without asking
   bool Help = false;
   bool Version = false;
 };
@@ -95,7 +105,7 @@ Arguments parseArguments(int argc, char** argv, std::string& error) {
         a.Commands.emplace_back(argv[++i]);
       }
     } else if (arg == "-r") {
-      error = "-r: recovering from a journal is not available yet";
+      a.Recover = true;
     } else if (arg[0] == '+') {
       if (arg == "+") {
         a.StartLine = -1;
@@ -177,7 +187,25 @@ int main(int argc, char** argv) {
   const vell::command::Registry& registry = vell::command::DefaultRegistry();
   auto model = vell::editor::NewModel({""}, vell::core::Position{0, 0});
   model->EnableFiles();
+  // Unsaved changes to files are journaled; a run without files has none.
+  std::string journalProblem;
+  if (!loaded.empty()) {
+    std::shared_ptr<const vell::journal::Store> store;
+    const std::string dir = vell::journal::DefaultJournalDir();
+    if (dir.empty()) {
+      journalProblem = "no home folder for journals";
+    } else if (auto opened = vell::journal::Store::Open(dir)) {
+      store = std::make_shared<vell::journal::Store>(std::move(opened.Value()));
+    } else {
+      journalProblem = opened.Message();
+    }
+    model->EnableJournals(store, args.Recover);
+  }
   if (!loaded.empty()) vell::editor::OpenFiles(*model, std::move(loaded));
+  if (!journalProblem.empty() && !model->ShownError()) {
+    model->SetCommandError(vell::core::Error{"unsaved changes cannot be journaled (" + journalProblem +
+                                             "); editing goes on without a journal"});
+  }
   if (args.StartLine != 0) startOn(*model, args.StartLine);
   for (const std::string& cmd : args.Commands) {
     if (auto err = registry.Execute(*model, cmd)) {
@@ -197,12 +225,12 @@ int main(int argc, char** argv) {
   }
 
   // Ended by a signal or by the end of the keys, not by a quit: whatever
-  // was not written goes to a recovery copy, and standard error says where.
+  // was not written stays in its journal (made durable now), or goes to a
+  // recovery copy when it has none, and standard error says where. A quit
+  // leaves nothing unsaved that was not given up: the journals go.
   const bool quit = result.signal == 0 && !result.error;
-  if (!quit && vell::editor::HasUnsavedChanges(*model)) {
-    for (const std::string& line : vell::editor::WriteRecoveryCopies(*model)) {
-      writeAll(STDERR_FILENO, vell::editor::SafeText(line) + "\n");
-    }
+  for (const std::string& line : vell::editor::FinishJournals(*model, quit)) {
+    writeAll(STDERR_FILENO, vell::editor::SafeText(line) + "\n");
   }
 
   // With files the files are the output; the dump only when asked for.

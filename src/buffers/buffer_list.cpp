@@ -102,7 +102,8 @@ Entry* BufferList::FindFile(const std::string& path) {
   return nullptr;
 }
 
-file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force) {
+file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn) {
+  if (wroteOwn != nullptr) *wroteOwn = false;
   core::Buffer& b = *e.Buffer;
   const bool own = path.empty() || path == b.Filename || b.Filename.empty() ||
                    sameFile(path, b.Filename);
@@ -116,6 +117,7 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   if (own) options.Expected = e.Identity;
   file::SaveResult r = file::Save(target, b, format, options);
   if (!r.Ok || !own) return r;
+  if (wroteOwn != nullptr) *wroteOwn = true;
   if (b.Filename.empty()) b.Filename = target;
   e.Format = format;
   e.Identity = r.Identity;

@@ -63,8 +63,9 @@ class BufferList {
   // Writes e's buffer to path (its own file when path is empty or names
   // it). Writing its own file updates the identity and clears Modified
   // and NewFile; writing to another file changes nothing in e, except
-  // that an unnamed buffer takes the name.
-  file::SaveResult Write(Entry& e, const std::string& path, bool force);
+  // that an unnamed buffer takes the name. wroteOwn, when given, is set
+  // to whether the buffer's own file was written.
+  file::SaveResult Write(Entry& e, const std::string& path, bool force, bool* wroteOwn = nullptr);
 
   // One line per buffer, joined by " | ": the id, "%" for current, "+"
   // while modified, the name in quotes ("[No Name]" when none), the line

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/journal_files.h"
 #include "file/path.h"
 #include "file/recovery.h"
 
@@ -45,10 +46,14 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   // The unnamed buffer of a run without files: writing it is accepted and
   // does nothing, as before files existed.
   if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
-  const file::SaveResult r = m_.buffers_.Write(e, name, force);
+  bool own = false;
+  const file::SaveResult r = m_.buffers_.Write(e, name, force, &own);
   if (!r.Ok) return Error{r.Message};
   // Undoing back to this text makes the buffer unmodified again.
   if (!e.Buffer->Modified) m_.markSaved(*e.Buffer);
+  // Nothing is unsaved: the journal goes, and the next one applies to
+  // the file as written.
+  if (own) m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
   m_.commandOutput_ = r.Message;
   return std::nullopt;
 }
@@ -67,6 +72,7 @@ MaybeError FileCommands::WriteAll(bool force) {
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
     m_.markSaved(*e.Buffer);
+    m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
     m_.commandOutput_ = r.Message;
     ++written;
   }
@@ -104,6 +110,8 @@ MaybeError FileCommands::reload() {
   const core::Position at = m_.ActiveWindow().Cursor;
   const std::int64_t scroll = m_.ActiveWindow().ScrollY;
   m_.buffers_.Replace(e.Buffer.get(), buffers::EntryOfFile(name, loaded));
+  // Read again: the changes are given up, and the journal with them.
+  m_.AttachJournal(e.Buffer.get(), BaseOfLoad(loaded));
   e.Cursor = at;
   e.ScrollY = scroll;
   show(m_.buffers_.IndexOf(e.Buffer.get()));
@@ -133,8 +141,12 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
     if (loaded.Status == file::LoadStatus::Refused) return Error{loaded.Message};
     core::Buffer* b = m_.buffers_.Add(buffers::EntryOfFile(name, loaded));
     show(m_.buffers_.IndexOf(b));
+    m_.AttachJournal(b, BaseOfLoad(loaded));
   }
-  if (drop) m_.buffers_.Remove(leaving);
+  if (drop) {
+    m_.DetachJournal(leaving);
+    m_.buffers_.Remove(leaving);
+  }
   return std::nullopt;
 }
 
@@ -186,6 +198,7 @@ MaybeError FileCommands::DeleteBuffer(std::int64_t id, bool force) {
     const std::size_t i = m_.buffers_.IndexOf(gone);
     show(i + 1 < m_.buffers_.Size() ? i + 1 : i - 1);
   }
+  m_.DetachJournal(gone);
   m_.buffers_.Remove(gone);
   return std::nullopt;
 }
@@ -212,13 +225,15 @@ void OpenFiles(Model& m, std::vector<std::pair<std::string, file::LoadResult>> f
     if (loaded.Status == file::LoadStatus::Refused) continue;
     if (!first && list.FindFile(path) != nullptr) continue;
     buffers::Entry e = buffers::EntryOfFile(path, loaded);
+    core::Buffer* b = scratch;
     if (first) {
       // In place of the empty buffer, keeping its id: the first buffer.
       list.Replace(scratch, std::move(e));
       first = false;
     } else {
-      list.Add(std::move(e));
+      b = list.Add(std::move(e));
     }
+    m.AttachJournal(b, BaseOfLoad(loaded));
   }
 }
 

@@ -2,7 +2,9 @@
 // the model the terminal program drives (Init, Update, View).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,8 @@
 #include "editor/line_cells.h"
 #include "history/text_history.h"
 #include "input/handler.h"
+#include "journal/keeper.h"
+#include "journal/store.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
@@ -169,8 +173,27 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of the active window's cursor.
   Position GetCursorPosition();
 
+  // The journals of unsaved changes (editor/journal_files.cpp), kept once
+  // EnableJournals was called (the entry point does; store null: journals
+  // cannot be kept, which the first unsaved change says). With
+  // recoverAtOnce (-r), a journal found for a file is recovered without
+  // asking.
+  void EnableJournals(std::shared_ptr<const journal::Store> store, bool recoverAtOnce);
+  // Starts keeping b's journal (b has a file); finds a journal left for
+  // its file and asks what to do with it, or recovers it at once.
+  void AttachJournal(core::Buffer* b, journal::BaseFuture base);
+  // The keeper of b's journal, if b has one.
+  journal::Keeper* JournalOf(const core::Buffer* b);
+  // b leaves the list (discard: its unsaved changes are given up).
+  void DetachJournal(const core::Buffer* b);
+  // Whether the command bar is asking what to do with a journal found.
+  bool AskingAboutJournal() const { return !journalPrompts_.empty(); }
+
   // The program's side.
   Cmd Init() override { return Cmd::None; }
+  void InputDone() override;
+  std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
+  void Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
 
@@ -208,6 +231,7 @@ class Model final : public core::Model, public tui::ProgramModel {
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
   friend class FileCommands;
+  friend std::vector<std::string> FinishJournals(Model& m, bool quit);
   Model() = default;
 
   core::Mode mode_ = core::NormalMode;
@@ -264,6 +288,21 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unique_ptr<core::Files> files_;
   // Each buffer's undo history, made on first use.
   std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
+
+  // Journals, after the buffers they listen to, so they go first.
+  bool journalsOn_ = false;
+  bool recoverAtOnce_ = false;
+  std::shared_ptr<const journal::Store> journalStore_;
+  std::unordered_map<const core::Buffer*, std::unique_ptr<journal::Keeper>> journals_;
+  // Buffers whose file had a journal left, waiting for the user's choice.
+  std::deque<const core::Buffer*> journalPrompts_;
+  void askAboutJournal();
+  // The prompt's key; true when it was one of its choices.
+  void answerJournalPrompt(tui::Key key);
+  // Rebuilds b's text from the journal found for its file; the message
+  // for the command bar says what came of it.
+  void recoverJournal(core::Buffer* b);
+  void collectJournalMessages();
 
   history::TextHistory& historyOf(const core::Buffer& b);
   // The history's saved state is b's text as it is now (b was written).

@@ -6,6 +6,15 @@
 namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
+  // While a journal found waits for the user's choice, only the choices
+  // (and ctrl+c, which quits) do anything.
+  if (AskingAboutJournal() && !std::holds_alternative<tui::WindowSizeEvent>(ev)) {
+    const auto* key = std::get_if<tui::KeyEvent>(&ev);
+    if (key != nullptr && key->Key == tui::kInterruptKey) return Cmd::Quit;
+    if (key != nullptr) answerJournalPrompt(key->Key);
+    AdjustScroll();
+    return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
+  }
   history::TextHistory& history = historyOf(buf());
   history.Begin(buf(), stepStart());
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {

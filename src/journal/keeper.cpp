@@ -280,10 +280,8 @@ void Keeper::Tick(Clock::time_point now) {
   if (writer_ == nullptr) return;
   if (auto e = writer_->TakeBackgroundError()) fail(*e);
   if (!snapshotAt_ || now < *snapshotAt_) return;
-  if (writer_->SnapshotInProgress()) {
-    snapshotAt_ = now + kSnapshotRetry;
-    return;
-  }
+  // Tried again later unless the snapshot starts now.
+  snapshotAt_ = now + kSnapshotRetry;
   snapshot();
 }
 

@@ -86,6 +86,11 @@ class Keeper final : public core::ReplaceListener {
   // aside (renamed with ".old" added) rather than refused when this
   // buffer's own journal begins: the user chose to open without it.
   void SetAsideExisting() { setAside_ = true; }
+  // How the file's lines end, for the journal's header from now on.
+  void SetFormat(bool dos, bool finalNewline) {
+    dos_ = dos;
+    finalNewline_ = finalNewline;
+  }
   // Goes on with the journal file already at the path, replacing it with
   // one holding text (which must be the buffer's text now) as a snapshot,
   // so recovered text is never without a journal. Waits for the disk.

@@ -2,7 +2,9 @@
 // This header is all the editor sees of the terminal.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -47,6 +49,12 @@ class ProgramModel {
   // Bytes the terminal is to get with the next paint, before the screen,
   // taken once (a clipboard sequence). The model makes them safe to send.
   virtual std::string TakeTerminalWrites() { return {}; }
+  // After the events of one read of input (a burst: every key that was
+  // waiting) have been delivered.
+  virtual void InputDone() {}
+  // When the model next wants Tick while no input comes, if ever.
+  virtual std::optional<std::chrono::steady_clock::time_point> Deadline() const { return std::nullopt; }
+  virtual void Tick() {}
 };
 
 }  // namespace vell::tui

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -81,6 +82,11 @@ RunResult Program::Run() {
     } else if (decoder.Pending()) {
       timeout = msUntil(lastByte + kEscDelay);
     }
+    const auto deadline = model_.Deadline();
+    if (deadline && timeout != 0) {
+      const int untilDeadline = msUntil(*deadline);
+      timeout = timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
+    }
     std::array<pollfd, 2> fds{};
     fds[0] = pollfd{term.WakeFd(), POLLIN, 0};
     fds[1] = pollfd{term.InputFd(), POLLIN, 0};
@@ -132,6 +138,7 @@ RunResult Program::Run() {
       if (r > 0) {
         lastByte = Clock::now();
         deliverAll(decoder.Feed(std::string_view(buf.data(), static_cast<std::size_t>(r))));
+        if (!quit) model_.InputDone();
         if (dirty && !quit && Clock::now() - lastPaint >= kMaxPaintDelay) paint();
         continue;
       }
@@ -146,7 +153,12 @@ RunResult Program::Run() {
     if (n == 0) {
       if (decoder.Pending() && Clock::now() >= lastByte + kEscDelay) {
         deliverAll(decoder.Flush());
+        if (!quit) model_.InputDone();
         continue;
+      }
+      if (deadline && Clock::now() >= *deadline) {
+        model_.Tick();
+        dirty = true;
       }
       if (dirty) paint();
     }

@@ -58,7 +58,7 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 }
 
 TEST(CommandLine, BadArgumentIsOneLineAndLeavesTheTerminalAlone) {
-  for (const char* arg : {"--bogus", "-x", "+abc", "-r"}) {
+  for (const char* arg : {"--bogus", "-x", "+abc"}) {
     Options o = vell({arg});
     o.stderrToPipe = true;
     Session s(o);

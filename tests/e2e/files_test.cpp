@@ -186,12 +186,17 @@ TEST(Files, KeysFromAPipeEditAndSave) {
   EXPECT_EQ(s.Stderr(), "");
 }
 
-TEST(Files, UnsavedChangesGoToARecoveryCopy) {
+// Unsaved changes normally stay in their journal (see journal_test.cpp);
+// where no journal can be kept, they go to a copy beside the file.
+TEST(Files, WithoutAJournalUnsavedChangesGoToARecoveryCopy) {
   for (int sig : {SIGTERM, SIGHUP, 0}) {  // 0: the keys from a pipe end
     Folder dir;
     const std::string f = dir / "a.txt";
     writeFile(f, "abc\n");
+    // The journals' folder cannot be made inside a file.
+    writeFile(dir / "state", "");
     Options o = vell({f});
+    o.stateHome = dir / "state";
     if (sig == 0) o.stdinData = "x";
     Session s(o);
     if (sig != 0) {

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <variant>
 
@@ -116,10 +118,11 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
   std::vector<std::string> envStore;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view v(*e);
-    if (v.starts_with("TERM=") || v.starts_with("COLORTERM=")) continue;
+    if (v.starts_with("TERM=") || v.starts_with("COLORTERM=") || v.starts_with("XDG_STATE_HOME=")) continue;
     envStore.emplace_back(v);
   }
   envStore.emplace_back("TERM=xterm-256color");
+  envStore.emplace_back("XDG_STATE_HOME=" + (opts_.stateHome.empty() ? DefaultStateHome() : opts_.stateHome));
   if (opts_.trueColor) envStore.emplace_back("COLORTERM=truecolor");
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
@@ -496,6 +499,23 @@ std::string KeysToBytes(std::string_view notation) {
     }
   }
   return out;
+}
+
+std::string DefaultStateHome() {
+  // Made on first use; removed at exit (the child processes are gone by
+  // then, each test waits for its own).
+  static const std::string dir = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vell-e2e-state-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    static std::string removeAtExit;
+    removeAtExit = tmpl;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(removeAtExit, ec);
+    });
+    return tmpl;
+  }();
+  return dir;
 }
 
 }  // namespace vell::e2e

@@ -61,7 +61,14 @@ struct Options {
   // every standard stream a pipe (stdinData, or empty).
   bool noTerminal = false;
   bool trueColor = false;  // COLORTERM=truecolor in the child's environment
+  // XDG_STATE_HOME for the child, where its journals go; empty: a folder
+  // of this test program's own, removed when it ends, so no test writes
+  // into the home of whoever runs it.
+  std::string stateHome;
 };
+
+// The folder journals go to when Options::stateHome is empty.
+std::string DefaultStateHome();
 
 struct ExitStatus {
   bool exited = false;  // normal exit, code set
