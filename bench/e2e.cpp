@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -372,11 +374,163 @@ void files() {
   }
 }
 
+// ---- the journal of unsaved changes ----------------------------------------
+
+// Where the editors started here keep their journals (XDG_STATE_HOME).
+std::string g_stateHome;
+
+// The size of the one journal in the state folder (0 when there is none).
+std::int64_t journalBytes() {
+  std::error_code ec;
+  std::int64_t total = 0;
+  for (const auto& e : std::filesystem::directory_iterator(g_stateHome + "/vell", ec)) {
+    if (!e.is_regular_file(ec) || e.path().extension() != ".journal") continue;
+    total += static_cast<std::int64_t>(e.file_size(ec));
+  }
+  return total;
+}
+
+// Typing into a file buffer with the journal on; the large operations on a
+// 1,000,000-line file and the records they cost; and how long keys wait
+// while the 10,000,000-line file's snapshot is written.
+void journal() {
+  if (!wanted("journal/typing") && !wanted("journal/dd") && !wanted("journal/yy_p") && !wanted("journal/snapshot")) {
+    return;
+  }
+  std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return fail("journal: no temporary folder");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+
+  if (wanted("journal/typing")) {
+    std::fprintf(stderr, "e2e: typing into a file with the journal on\n");
+    constexpr int kChars = 100000;
+    constexpr int kWidth = 80;
+    std::string keys = "i";
+    for (int i = 0; i < kChars; ++i) {
+      keys += static_cast<char>('a' + i % 26);
+      if ((i + 1) % kWidth == 0) keys += '\r';
+    }
+    const std::string done = std::to_string(kChars / kWidth) + ":0 ";
+    PtyRun run(g_binary, kCols, kRows, false, dir + "/typed.txt");
+    if (!run.WaitFor(kFirstPaint)) return fail("journal typing: no first paint");
+    run.Mark();
+    const auto t0 = Clock::now();
+    run.Send(keys);
+    if (!run.WaitFor(done, 60)) return fail("journal typing: the last key never showed");
+    const auto t1 = Clock::now();
+    run.WaitQuiet(0.3);
+    const std::int64_t bytes = journalBytes();
+    run.Send("\x1b:q!\r");
+    if (!cleanExit(run.WaitExit(), "journal typing")) return;
+    result("journal/typing/keys_per_s", static_cast<double>(keys.size()) / Seconds(t0, t1), "keys/s");
+    result("journal/typing/journal_bytes", static_cast<double>(bytes), "B");
+    result("journal/typing/typed", static_cast<double>(keys.size()), "B");
+    if (journalBytes() != 0) fail("journal typing: :q! left the journal");
+  }
+
+  const std::string path = dir + "/lines.txt";
+  const struct {
+    const char* name;
+    const char* setup;
+    const char* keys;
+  } ops[] = {
+      {"dd", "", "1000000dd"},
+      {"yy_p", "", "yy1000000p"},
+      // After another change, so the undo does not come back to the file's
+      // text (which has no journal).
+      {"dd_undo", "x1000000dd", "u"},
+      {"yy_p_undo", "xyy1000000p", "u"},
+  };
+  bool generated = false;
+  for (const auto& op : ops) {
+    if (!wanted(std::string("journal/") + op.name)) continue;
+    if (!generated && !generateFile(path, 1000000)) return fail("journal: cannot write the file");
+    generated = true;
+    std::fprintf(stderr, "e2e: %s on a 1,000,000-line file with the journal on\n", op.name);
+    std::vector<double> times, records;
+    for (int rep = 0; rep < 3; ++rep) {
+      PtyRun run(g_binary, kCols, kRows, false, path);
+      if (!run.WaitFor(kFirstPaint, 60)) return fail(std::string("journal ") + op.name + ": no first paint");
+      run.Mark();
+      run.Send(std::string(op.setup) + ":a");
+      if (!run.WaitFor("\x1b[24;1H:a", 60)) return fail(std::string("journal ") + op.name + ": no setup");
+      run.WaitQuiet(0.3);
+      const std::int64_t before = journalBytes();
+      run.Mark();
+      const auto t0 = Clock::now();
+      run.Send(std::string("\x7f\r") + op.keys + ":b");
+      if (!run.WaitFor("\x1b[24;1H:b", 60)) return fail(std::string("journal ") + op.name + ": not done");
+      times.push_back(Seconds(t0, Clock::now()));
+      run.WaitQuiet(0.3);
+      records.push_back(static_cast<double>(journalBytes() - before));
+      run.Send("\x7fq!\r");
+      if (!cleanExit(run.WaitExit(), std::string("journal ") + op.name)) return;
+    }
+    result(std::string("journal/") + op.name + "/op", median(times), "s");
+    result(std::string("journal/") + op.name + "/record_bytes", *std::max_element(records.begin(), records.end()),
+           "B");
+  }
+  if (generated) ::unlink(path.c_str());
+
+  if (wanted("journal/snapshot")) {
+    std::fprintf(stderr, "e2e: keys while the 10,000,000-line file's snapshot is written\n");
+    if (!generateFile(path, 10000000)) return fail("journal snapshot: cannot write the file");
+    PtyRun run(g_binary, kCols, kRows, false, path);
+    if (!run.WaitFor(kFirstPaint, 60)) return fail("journal snapshot: no first paint");
+    run.WaitQuiet(0.1);
+    run.Mark();
+    run.Send("x");  // the first unsaved change: the snapshot follows in a few seconds
+    if (!run.WaitFor("[+]")) return fail("journal snapshot: no change");
+    // For eight seconds, every 20 ms: j, then : and a number of its own (so
+    // the command line's row always changes), timed from the keys to that
+    // row on screen; backspaces and enter close the command line again.
+    double worst = 0;
+    int keys = 0;
+    const auto end = Clock::now() + std::chrono::seconds(8);
+    for (int i = 0; Clock::now() < end; ++i) {
+      const std::string n = std::to_string(i);
+      run.Mark();
+      const auto k0 = Clock::now();
+      run.Send("j:" + n);
+      if (!run.WaitFor("\x1b[24;1H:" + n)) {
+        std::string seen;
+        for (char c : run.SinceMark()) seen += c == '\x1b' ? std::string("<esc>") : std::string(1, c);
+        return fail("journal snapshot: a key never showed (after " + std::to_string(keys) + " keys): " + seen);
+      }
+      worst = std::max(worst, Seconds(k0, Clock::now()));
+      keys += 2 + static_cast<int>(n.size());
+      run.Send(std::string(n.size(), '\x7f') + "\r");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.WaitQuiet(0.5);
+    const std::int64_t bytes = journalBytes();
+    run.Send(":q!\r");
+    if (!cleanExit(run.WaitExit(), "journal snapshot")) return;
+    ::unlink(path.c_str());
+    result("journal/snapshot/worst_key", worst, "s");
+    result("journal/snapshot/keys", keys, "keys");
+    result("journal/snapshot/journal_bytes", static_cast<double>(bytes), "B");
+    result("journal/snapshot/file_bytes", 10000000.0 * 44, "B");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is allocated: see StartLauncher.
+  // The editors' journals go to a folder of the benchmark's own, never
+  // into the home of whoever runs it (the launcher passes the environment
+  // on). Made before anything else is allocated: see StartLauncher.
+  char stateHome[] = "/tmp/vell-bench-state-XXXXXX";
+  if (::mkdtemp(stateHome) == nullptr) return 1;
+  ::setenv("XDG_STATE_HOME", stateHome, 1);
   vell::bench::StartLauncher();
+  g_stateHome = stateHome;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.starts_with("--only=")) {
@@ -392,9 +546,12 @@ int main(int argc, char** argv) {
     millionLineOps();
     millionLineSearch();
     files();
+    journal();
   } catch (const std::exception& e) {
     fail(e.what());
   }
   vell::bench::StopLauncher();
+  std::error_code ec;
+  std::filesystem::remove_all(g_stateHome, ec);
   return g_failures == 0 ? 0 : 1;
 }

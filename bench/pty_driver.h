@@ -68,6 +68,7 @@ class PtyRun {
   std::int64_t PipeBytes() const { return pipeBytes_; }
   // The last bytes read from the pipe.
   const std::string& PipeTail() const { return pipeTail_; }
+  std::string SinceMark() const { return out_.substr(static_cast<std::size_t>(mark_)); }
 
  private:
   // Waits up to timeoutMs for output (and, with wantWrite, for room to

@@ -197,6 +197,72 @@ void fileRows() {
   }
 }
 
+// The journal of unsaved changes, kept while files are edited.
+void journalRows() {
+  {
+    const auto rate = get(g_e2e, "journal/typing/keys_per_s");
+    const auto bytes = get(g_e2e, "journal/typing/journal_bytes");
+    const auto typed = get(g_e2e, "journal/typing/typed");
+    const std::string what = "typing 100,000 characters into a file with the journal on";
+    if (rate) {
+      row(what, count(*rate) + " keys/s", "≥ 400,000 keys/s", *rate >= 400000);
+    } else {
+      missingRow(what, "≥ 400,000 keys/s");
+    }
+    if (bytes && typed) {
+      row("the journal after that typing, against the keys typed",
+          count(*bytes) + " B for " + count(*typed) + " B (" + printf1("%.2f", *bytes / *typed) + "×)",
+          "about the size typed (≤ 2×)", *bytes <= 2 * *typed && *bytes > 0);
+    } else {
+      missingRow("the journal after typing", "about the size typed (≤ 2×)");
+    }
+  }
+  struct JournalOp {
+    const char* id;
+    const char* label;
+    double limit;  // the operation's own target, seconds; 0: none
+  };
+  const JournalOp ops[] = {
+      {"dd", "1000000dd", 0.3},
+      {"yy_p", "yy then 1000000p", 0.1},
+      {"dd_undo", "u after 1000000dd", 0.02},
+      {"yy_p_undo", "u after yy then 1000000p", 0},
+  };
+  for (const auto& op : ops) {
+    const std::string base = std::string("journal/") + op.id;
+    const std::string what = std::string(op.label) + " on a file of 1,000,000 lines with the journal on";
+    const auto t = get(g_e2e, base + "/op");
+    const auto rec = get(g_e2e, base + "/record_bytes");
+    if (!t || !rec) {
+      missingRow(what + ": the journal's records", "≤ 4 KB");
+      continue;
+    }
+    row(what + ": the journal's records", count(*rec) + " B", "≤ 4 KB", *rec <= 4096);
+    if (op.limit > 0) {
+      row(what + ": the operation, end to end", duration(*t * 1e9), "< " + printf1("%g", op.limit) + " s",
+          *t < op.limit);
+    } else {
+      row(what + ": the operation, end to end", duration(*t * 1e9), "", std::nullopt);
+    }
+  }
+  {
+    const auto worst = get(g_e2e, "journal/snapshot/worst_key");
+    const auto keys = get(g_e2e, "journal/snapshot/keys");
+    const auto bytes = get(g_e2e, "journal/snapshot/journal_bytes");
+    const auto file = get(g_e2e, "journal/snapshot/file_bytes");
+    const std::string what = "the snapshot of the 10,000,000-line file: the longest wait of a key while it is written";
+    if (worst && keys && bytes && file) {
+      // Only a run whose snapshot was written counts.
+      const bool snapshot = *bytes >= *file;
+      row(what, duration(*worst * 1e9) + " (over " + count(*keys) + " keys in 8 s; journal " +
+          printf1("%.0f MB", *bytes / 1e6) + (snapshot ? ")" : ", no snapshot written)"),
+          "≤ 10 ms", snapshot && *worst <= 0.01);
+    } else {
+      missingRow(what, "≤ 10 ms");
+    }
+  }
+}
+
 void e2eRows() {
   {
     const auto total = get(g_e2e, "startup/total");
@@ -318,6 +384,7 @@ void e2eRows() {
     }
   }
   fileRows();
+  journalRows();
 }
 
 }  // namespace

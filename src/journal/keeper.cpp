@@ -105,20 +105,33 @@ bool Keeper::tryMerge(const core::Buffer& b, std::int64_t first, std::int64_t n,
   if (first > h.First + len || first + n < h.First) return false;
   const std::int64_t a = first - h.First;
   const std::int64_t z = first + n - h.First;
-  const std::int64_t keepFront = std::clamp<std::int64_t>(a, 0, len);
-  const std::int64_t keepBack = std::clamp<std::int64_t>(z, 0, len);
-  if (len - (keepBack - keepFront) + moved > kHoldLines) return false;
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(len - (keepBack - keepFront) + moved));
-  for (std::int64_t i = 0; i < keepFront; ++i) lines.push_back(std::move(h.Lines[static_cast<std::size_t>(i)]));
-  for (std::int64_t i = 0; i < moved; ++i) lines.emplace_back(b.Line(first + i));
-  for (std::int64_t i = keepBack; i < len; ++i) lines.push_back(std::move(h.Lines[static_cast<std::size_t>(i)]));
-  const std::size_t bytes = bytesOf(lines);
+  const std::int64_t from = std::clamp<std::int64_t>(a, 0, len);
+  const std::int64_t to = std::clamp<std::int64_t>(z, 0, len);
+  if (len - (to - from) + moved > kHoldLines) return false;
+  // In place: typing replaces one held line, an enter adds one.
+  auto at = h.Lines.begin() + from;
+  for (auto it = at; it != h.Lines.begin() + to; ++it) h.Bytes -= it->size();
+  const std::int64_t common = std::min(to - from, moved);
+  for (std::int64_t i = 0; i < common; ++i) {
+    const std::string_view line = b.Line(first + i);
+    at[i].assign(line.data(), line.size());
+    h.Bytes += line.size();
+  }
+  if (to - from > common) {
+    h.Lines.erase(at + common, h.Lines.begin() + to);
+  } else if (moved > common) {
+    std::vector<std::string> more;
+    more.reserve(static_cast<std::size_t>(moved - common));
+    for (std::int64_t i = common; i < moved; ++i) {
+      more.emplace_back(b.Line(first + i));
+      h.Bytes += more.back().size();
+    }
+    h.Lines.insert(h.Lines.begin() + from + common, std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+  }
   h.Removed += std::max<std::int64_t>(0, -a) + std::max<std::int64_t>(0, z - len);
   h.First = std::min(h.First, first);
-  h.Lines = std::move(lines);
-  h.Bytes = bytes;
-  if (bytes > kHoldBytes) flushHeld();
+  if (h.Bytes > kHoldBytes) flushHeld();
   return true;
 }
 
@@ -215,7 +228,7 @@ void Keeper::stop(bool remove) {
     if (remove) {
       if (Status s = writer_->Remove(); !s) fail(s.Message());
     }
-    writer_.reset();
+    Writer::Retire(std::move(writer_));
   }
   held_.reset();
   burst_.clear();

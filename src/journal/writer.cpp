@@ -100,6 +100,11 @@ void Writer::Append(std::int64_t firstLine, std::int64_t removed,
   if (!removed_) AppendChange(pending_, firstLine, removed, inserted, count);
 }
 
+void Writer::Retire(std::unique_ptr<Writer> w) {
+  if (w == nullptr) return;
+  std::thread([w = std::move(w)]() mutable { w.reset(); }).detach();
+}
+
 void Writer::AppendFrames(std::string_view frames) {
   if (!removed_) pending_.append(frames);
 }

@@ -60,6 +60,9 @@ class Writer {
   // stops the threads; a snapshot still being written is abandoned (the
   // journal in place is complete without it). The journal file stays.
   ~Writer();
+  // Destroys w on a thread of its own: the destructor waits for the last
+  // write and sync, which a key must not.
+  static void Retire(std::unique_ptr<Writer> w);
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
