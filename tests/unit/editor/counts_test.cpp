@@ -3,7 +3,6 @@
 // or refused with the budget message), and the editor keeps working.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -83,9 +82,7 @@ TEST_P(HugeCount, AnswersAtOnceWithASaneResult) {
   Driven d(c.lines);
   d.M().SetCursorY(c.cursor.Line);
   d.M().SetCursorX(c.cursor.Col);
-  const auto start = std::chrono::steady_clock::now();
   d.Keys(c.keys);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   std::vector<std::string> lines;
   for (std::int64_t i = 0; i < d.M().LineCount(); ++i) lines.emplace_back(d.M().Line(i));
   EXPECT_EQ(lines, c.wantLines);

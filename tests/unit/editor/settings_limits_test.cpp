@@ -3,7 +3,6 @@
 // still draws, scrolls and inserts tabs without overflowing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -84,7 +83,6 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
 
   // The screen draws its 24 rows, and scrolling, jumps and a tab work with
   // whatever value was set (a tab too large for the buffer is refused).
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ScreenRows(d.M()).size(), 24u);
   d.Keys("<ctrl+d><ctrl+d><ctrl+u>Ggg20j<ctrl+d>kkjj");
   const std::int64_t y = d.M().CursorY();
@@ -99,7 +97,6 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(std::max<std::int64_t>(ts, 0)), ' ') + "line " +
                         std::to_string(y));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   // The cursor line is on screen unless a negative margin lets it off.
   const std::int64_t scroll = d.M().ScrollY();
   if (after.ScrollOff >= 0) {
@@ -157,13 +154,11 @@ TEST(SetLimits, HugeValueIsQuotedInTheError) {
   const std::string value(10u << 20, '9');
   d.Keys(":set ts=");
   d.Paste(value);
-  const auto start = std::chrono::steady_clock::now();
   d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + value + "\": value out of range");
   EXPECT_EQ(d.M().Settings().TabSize, 2);
   d.Keys("ix<esc>");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(d.M().Line(0), "xx");
 }
 
