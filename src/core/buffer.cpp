@@ -108,34 +108,46 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
 
   std::vector<std::string> removed;
   const auto moved = static_cast<std::int64_t>(lines.Moved.size());
-  // Kept for the listener: the copies themselves are shared, never moved.
+  // Kept for the listener: the copies are shared, and may be moved in.
   SharedLines copies = listener_ != nullptr ? lines.Copies : nullptr;
   const std::int64_t times = lines.Times;
+  SharedLines whole;  // the removed lines when they were one shared block
   if (n == 1 && lines.Moved.size() == 1 && inserted == 1) {
     // A line edited in place: the common case of typing.
     removed.push_back(lines_.exchange(first, std::move(lines.Moved.front())));
   } else {
-    if (n > 0) removed = lines_.take(first, n);
+    if (n > 0) whole = lines_.takeWhole(first, n);
+    if (n > 0 && whole == nullptr) removed = lines_.take(first, n);
     const std::int64_t at = first + static_cast<std::int64_t>(lines.Moved.size());
     lines_.insert(first, std::move(lines.Moved));
-    if (lines.Copies != nullptr && lines.Times > 0) lines_.insertCopies(at, *lines.Copies, lines.Times);
+    if (lines.Copies != nullptr && lines.Times == 1) {
+      lines_.insertShared(at, std::move(lines.Copies));
+    } else if (lines.Copies != nullptr && lines.Times > 0) {
+      lines_.insertCopies(at, *lines.Copies, lines.Times);
+    }
+  }
+  ++changeCount_;
+  if (whole != nullptr) {
+    merge(first, n, inserted, nullptr, whole);
+    if (listener_ != nullptr) listener_->Replaced(*this, first, whole, moved, copies, times);
+    return whole;
   }
   auto shared = std::make_shared<std::vector<std::string>>(std::move(removed));
-  ++changeCount_;
-  merge(first, n, inserted, shared);
+  merge(first, n, inserted, shared, nullptr);
   if (listener_ != nullptr) listener_->Replaced(*this, first, shared, moved, copies, times);
   return shared;
 }
 
 void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
-                   std::shared_ptr<std::vector<std::string>> removed) {
+                   std::shared_ptr<std::vector<std::string>> removed, SharedLines whole) {
   // The last entry covers the lines F .. F+I-1 of the text as it was just
   // before this change; this change covers first .. first+n-1 of it.
   if (pending_.empty() || first > pending_.back().First + pending_.back().Inserted ||
       first + n < pending_.back().First) {
-    pending_.push_back(Pending{first, {}, std::move(removed), inserted});
+    pending_.push_back(Pending{first, {}, std::move(removed), std::move(whole), inserted});
     return;
   }
+  const std::vector<std::string>& gone = whole != nullptr ? *whole : *removed;
   // The two touch or overlap: the merged entry covers both. This change's
   // removed lines that fall inside the entry are not the old text (the
   // entry holds the older text for them); those outside it are.
@@ -147,11 +159,16 @@ void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
     // A line of the old text at index y (lo <= y < hi, outside the
     // entry): the two ranges touch, so it is one this change removed.
     auto oldLine = [&](std::int64_t y) -> std::string {
-      return (*removed)[static_cast<std::size_t>(y - first)];
+      return gone[static_cast<std::size_t>(y - first)];
     };
     for (std::int64_t y = p.First - 1; y >= lo; --y) p.Front.push_back(oldLine(y));
     if (hi > entryEnd) {
-      if (p.Removed.use_count() > 1) p.Removed = std::make_shared<std::vector<std::string>>(*p.Removed);
+      if (p.Whole != nullptr) {
+        p.Removed = std::make_shared<std::vector<std::string>>(*p.Whole);
+        p.Whole = nullptr;
+      } else if (p.Removed.use_count() > 1) {
+        p.Removed = std::make_shared<std::vector<std::string>>(*p.Removed);
+      }
       for (std::int64_t y = entryEnd; y < hi; ++y) p.Removed->push_back(oldLine(y));
     }
   }
@@ -163,13 +180,14 @@ std::vector<Change> Buffer::TakeChanges() {
   std::vector<Change> out;
   out.reserve(pending_.size());
   for (Pending& p : pending_) {
+    SharedLines removed = p.Whole != nullptr ? std::move(p.Whole) : SharedLines(std::move(p.Removed));
     if (!p.Front.empty()) {
       std::vector<std::string> all(std::make_move_iterator(p.Front.rbegin()),
                                    std::make_move_iterator(p.Front.rend()));
-      all.insert(all.end(), p.Removed->begin(), p.Removed->end());
-      p.Removed = std::make_shared<std::vector<std::string>>(std::move(all));
+      all.insert(all.end(), removed->begin(), removed->end());
+      removed = std::make_shared<const std::vector<std::string>>(std::move(all));
     }
-    out.push_back(Change{p.First, std::move(p.Removed), p.Inserted});
+    out.push_back(Change{p.First, std::move(removed), p.Inserted});
   }
   pending_.clear();
   return out;

@@ -15,14 +15,11 @@
 
 namespace vell::core {
 
-// Lines that a change removed or a register holds: immutable once made,
-// so the buffer's change log, the registers and the history can share one
-// copy.
-using SharedLines = std::shared_ptr<const std::vector<std::string>>;
-
 // What a change puts in place of the lines it removes: lines moved in, or
 // Times copies of shared lines (a put of a register), or both (the moved
-// lines first).
+// lines first). Shared lines put in once (Times 1, as undo puts back what
+// a step removed) are not copied when there are many: the buffer shows
+// the shared block itself (LineList::insertShared).
 struct NewLines {
   std::vector<std::string> Moved;
   SharedLines Copies;
@@ -103,7 +100,8 @@ class Buffer final : public LineSource {
   // The one place where the text changes. Replaces the n lines from first
   // on (first clamped into 0 ..= LineCount(), n to the lines there are) by
   // the new lines, records the change, and gives the removed lines back in
-  // order: moved out, never copied, and shared with the change log.
+  // order: moved out, never copied (a shared block put in whole comes back
+  // as itself), and shared with the change log.
   SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines);
 
   // Counts every change ever made to the text.
@@ -134,6 +132,9 @@ class Buffer final : public LineSource {
     // constant time.
     std::vector<std::string> Front;
     std::shared_ptr<std::vector<std::string>> Removed;
+    // Instead of Removed: a shared block the list gave back whole, never
+    // changed in place (a merge that adds to it copies it into Removed).
+    SharedLines Whole;
     std::int64_t Inserted = 0;
   };
   std::vector<Pending> pending_;
@@ -142,7 +143,7 @@ class Buffer final : public LineSource {
   // replaced by inserted lines): folded into the last entry when it
   // touches that entry's lines, else a new entry.
   void merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
-             std::shared_ptr<std::vector<std::string>> removed);
+             std::shared_ptr<std::vector<std::string>> removed, SharedLines whole);
 };
 
 // Process-wide counters that number buffers (from 1) and windows (from 1000).

@@ -28,21 +28,39 @@ LineList::LineList(std::vector<std::string> lines) {
   size_ = n;
 }
 
-LineList::LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes)
-    : source_(std::move(source)) {
-  const std::int64_t n = source_ == nullptr ? 0 : source_->LineCount();
-  if (n <= 0) {
-    source_.reset();
-    return;
-  }
+LineList::LineList(std::shared_ptr<const LineSource> source, std::int64_t bytes) {
+  const std::int64_t n = source == nullptr ? 0 : source->LineCount();
+  if (n <= 0) return;
   if (bytes >= 0) {
     bytes_ = bytes;
   } else {
-    for (std::int64_t i = 0; i < n; ++i) bytes_ += static_cast<std::int64_t>(source_->Line(i).size());
+    for (std::int64_t i = 0; i < n; ++i) bytes_ += static_cast<std::int64_t>(source->Line(i).size());
   }
-  pieces_.push_back(Piece{n, 0, 0, 0});
+  blocks_.push_back(Block{std::move(source), nullptr, bytes_, n});
+  pieces_.push_back(Piece{n, 0, 0, 0, 0});
   gapStart_ = gapEnd_ = 1;
   size_ = n;
+}
+
+std::int64_t LineList::addBlock(Block b) {
+  for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    if (blocks_[k].Shown == 0) {
+      blocks_[k] = std::move(b);
+      return static_cast<std::int64_t>(k);
+    }
+  }
+  blocks_.push_back(std::move(b));
+  return static_cast<std::int64_t>(blocks_.size()) - 1;
+}
+
+void LineList::unshow(std::int64_t k, std::int64_t n) {
+  Block& b = blocks_[static_cast<std::size_t>(k)];
+  b.Shown -= n;
+  if (b.Shown > 0) return;
+  // No line of it is shown: the list lets go of it (a file of hundreds of
+  // megabytes, all deleted, is freed).
+  b = Block{};
+  while (!blocks_.empty() && blocks_.back().Shown == 0) blocks_.pop_back();
 }
 
 std::int64_t LineList::startOf(std::int64_t phys) const {
@@ -88,7 +106,7 @@ LineList::Place LineList::find(std::int64_t i) const {
 std::string_view LineList::lineAt(const Place& at) const {
   const Piece& p = piece(at.Piece);
   if (p.IsOwned()) return owned_.At(ownedStartOf(at.Piece) + at.Offset);
-  return source_->Line(p.From + at.Offset);
+  return blockLine(p, at.Offset);
 }
 
 void LineList::moveGap(std::int64_t k) {
@@ -141,6 +159,7 @@ void LineList::splitAt(std::int64_t i) {
   rest.From = before.IsOwned() ? -1 : before.From + at.Offset;
   rest.Lines = size_ - i;
   rest.Owned = owned_.Size() - (before.Owned + (before.IsOwned() ? at.Offset : 0));
+  rest.Block = before.Block;
   before.Count = at.Offset;
   piece(--gapEnd_) = rest;
 }
@@ -150,7 +169,8 @@ void LineList::joinAtGap() {
   Piece& before = piece(gapStart_ - 1);
   const Piece& after = piece(gapEnd_);
   const bool join = before.IsOwned() ? after.IsOwned()
-                                     : !after.IsOwned() && before.From + before.Count == after.From;
+                                     : !after.IsOwned() && before.Block == after.Block &&
+                                           before.From + before.Count == after.From;
   if (join) {
     before.Count += after.Count;
     ++gapEnd_;
@@ -178,7 +198,7 @@ std::string LineList::exchange(std::int64_t i, std::string s) {
     std::swap(slot, s);
     return s;
   }
-  // A line of the source becomes the list's own.
+  // A line of a block becomes the list's own.
   std::string old = std::move(take(i, 1).front());
   insert(i, std::move(s));
   return old;
@@ -240,7 +260,7 @@ std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
         out.insert(out.end(), std::make_move_iterator(next), std::make_move_iterator(next + k));
         next += k;
       } else {
-        for (std::int64_t j = 0; j < k; ++j) out.emplace_back(source_->Line(p.From + j));
+        for (std::int64_t j = 0; j < k; ++j) out.emplace_back(blockLine(p, j));
       }
       left -= k;
     }
@@ -250,6 +270,7 @@ std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   for (std::int64_t left = n; left > 0;) {
     Piece& p = piece(gapEnd_);
     const std::int64_t k = std::min(left, p.Count);
+    if (!p.IsOwned()) unshow(p.Block, k);
     if (k == p.Count) {
       ++gapEnd_;
     } else {
@@ -265,9 +286,41 @@ std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   }
   size_ -= n;
   bytes_ = size_ == 0 ? 0 : bytes_ - byteCount(out);
-  // Once no line of the source is shown, the list lets go of it (a file
-  // of hundreds of megabytes, all deleted, is freed).
-  if (size_ == owned_.Size()) source_.reset();
+  joinAtGap();
+  return out;
+}
+
+void LineList::insertShared(std::int64_t i, SharedLines lines) {
+  const auto n = static_cast<std::int64_t>(lines->size());
+  if (n < kShareAtLeastLines) {
+    insertCopies(i, *lines, 1);
+    return;
+  }
+  splitAt(i);
+  reserveGap(1);
+  const std::int64_t bytes = byteCount(*lines);
+  const Piece p{n, 0, linesBeforeGap(), ownedBeforeGap(), addBlock(Block{nullptr, std::move(lines), bytes, n})};
+  // The pieces after the gap count to the end, so none of them changes.
+  piece(gapStart_++) = p;
+  size_ += n;
+  bytes_ += bytes;
+}
+
+SharedLines LineList::takeWhole(std::int64_t i, std::int64_t n) {
+  if (n < kShareAtLeastLines) return nullptr;
+  const Place at = find(i);
+  const Piece& p = piece(at.Piece);
+  if (at.Offset != 0 || p.IsOwned() || p.From != 0 || p.Count != n) return nullptr;
+  const Block& b = blocks_[static_cast<std::size_t>(p.Block)];
+  if (b.Lines == nullptr || static_cast<std::int64_t>(b.Lines->size()) != n) return nullptr;
+  SharedLines out = b.Lines;
+  const std::int64_t bytes = b.Bytes;
+  // The piece starts at i, so this only moves the gap to before it.
+  splitAt(i);
+  unshow(piece(gapEnd_).Block, n);
+  ++gapEnd_;
+  size_ -= n;
+  bytes_ = size_ == 0 ? 0 : bytes_ - bytes;
   joinAtGap();
   return out;
 }

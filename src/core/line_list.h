@@ -1,5 +1,6 @@
-// The lines of a buffer: views into a shared text as read where nobody
-// changed them, their own strings where somebody did.
+// The lines of a buffer: views into a shared text as read, or into a
+// shared block of lines put back whole, where nobody changed them, their
+// own strings where somebody did.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,13 @@
 
 namespace vell::core {
 
-// The list is a sequence of pieces, each a run of consecutive lines of the
-// backing source (kept as {first line, count}, nothing per line) or a run
+// Lines that a change removed or a register holds: immutable once made,
+// so the buffer's change log, the registers, the history and the line list
+// can share one copy.
+using SharedLines = std::shared_ptr<const std::vector<std::string>>;
+
+// The list is a sequence of pieces, each a run of consecutive lines of one
+// block (kept as {block, first line, count}, nothing per line) or a run
 // of owned lines (in one gap buffer holding every owned line in the
 // list's order). A list made from a source is one piece, so a file of ten
 // million lines costs a few dozen bytes on top of the source; an edited
@@ -31,8 +37,12 @@ namespace vell::core {
 // over the pieces. The list also keeps the total byte count, which the
 // growth budget reads.
 //
-// The source is immutable and shared: every copy of the list, and every
-// buffer made from it, holds it alive while it shows a line of it.
+// A block is the backing source (a file as read) or a vector of shared
+// lines put in whole (an undo giving back the lines a delete removed,
+// shared with the history and the registers). Blocks are immutable and
+// shared: every copy of the list, and every buffer made from it, holds a
+// block alive while it shows a line of it, and lets go of it when it shows
+// none.
 class LineList {
  public:
   LineList() = default;
@@ -56,7 +66,7 @@ class LineList {
     if (gapStart_ > 0) {
       const Piece& p = piece(gapStart_ - 1);
       if (i >= p.Lines && i - p.Lines < p.Count) {
-        return p.IsOwned() ? std::string_view(owned_.At(p.Owned + i - p.Lines)) : source_->Line(p.From + i - p.Lines);
+        return p.IsOwned() ? std::string_view(owned_.At(p.Owned + i - p.Lines)) : blockLine(p, i - p.Lines);
       }
     }
     return lineAt(find(i));
@@ -65,7 +75,7 @@ class LineList {
   // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
   void set(std::int64_t i, std::string s);
   // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back
-  // what was there (a copy when it was a line of the source).
+  // what was there (a copy when it was a line of a block).
   std::string exchange(std::int64_t i, std::string s);
   void insert(std::int64_t i, std::string s);
   // Inserts the lines at i, moved in, making room once for all of them.
@@ -73,11 +83,26 @@ class LineList {
   void erase(std::int64_t i);
   // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
   // and gives them back in order: owned lines moved out, never copied,
-  // lines of the source copied.
+  // lines of a block copied.
   std::vector<std::string> take(std::int64_t i, std::int64_t n);
   // Unchecked: 0 <= i <= size(), times >= 0. Inserts times copies of lines
   // at i, making room once for all of them.
   void insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
+  // Unchecked: 0 <= i <= size(), lines not null. Inserts the lines at i
+  // without copying them: from kShareAtLeastLines lines on they become one
+  // piece viewing the shared block (constant time but for summing their
+  // lengths); fewer are copied in as the list's own, which is as cheap and
+  // keeps the list in fewer pieces.
+  void insertShared(std::int64_t i, SharedLines lines);
+  // Unchecked: 0 <= i, 0 <= n, i + n <= size(). When lines i .. i+n-1 are
+  // exactly a block insertShared put in as a piece, none of its lines
+  // changed or taken since, removes them and gives the block back: nothing
+  // is copied, so undoing and redoing a large delete costs the same at any
+  // size. Otherwise null, and the list is as it was.
+  SharedLines takeWhole(std::int64_t i, std::int64_t n);
+
+  // Blocks of fewer lines than this are copied in by insertShared.
+  static constexpr std::int64_t kShareAtLeastLines = 64;
 
   std::vector<std::string> ToVector() const;
   bool operator==(const LineList& o) const;
@@ -105,7 +130,7 @@ class LineList {
   const_iterator end() const { return {this, size()}; }
 
  private:
-  // A run of Count lines: lines From .. From+Count-1 of the source, or
+  // A run of Count lines: lines From .. From+Count-1 of block Block, or
   // (From < 0) owned lines. Before the piece gap, Lines and Owned count
   // the lines and the owned lines before the piece; after it, the lines
   // and the owned lines from the piece's start to the end of the list.
@@ -114,7 +139,17 @@ class LineList {
     std::int64_t From = -1;
     std::int64_t Lines = 0;
     std::int64_t Owned = 0;
+    std::int64_t Block = 0;
     bool IsOwned() const { return From < 0; }
+  };
+  // Lines the list views without owning them: a source, or shared lines.
+  // Shown counts the lines of it the pieces show; at none, the block is
+  // let go (both pointers null) and its slot is free for the next one.
+  struct Block {
+    std::shared_ptr<const LineSource> Source;
+    SharedLines Lines;
+    std::int64_t Bytes = 0;  // of every line of the block
+    std::int64_t Shown = 0;
   };
   // Where a line is: its piece (by physical index) and its offset there.
   struct Place {
@@ -122,7 +157,7 @@ class LineList {
     std::int64_t Offset = 0;
   };
 
-  std::shared_ptr<const LineSource> source_;
+  std::vector<Block> blocks_;
   GapLines owned_;
   std::vector<Piece> pieces_;  // pieces before the gap, the gap, pieces after
   std::int64_t gapStart_ = 0;
@@ -145,6 +180,16 @@ class LineList {
   // Unchecked: 0 <= i < size().
   Place find(std::int64_t i) const;
   std::string_view lineAt(const Place& at) const;
+  // Line offset of the (unowned) piece p.
+  std::string_view blockLine(const Piece& p, std::int64_t offset) const {
+    const Block& b = blocks_[static_cast<std::size_t>(p.Block)];
+    const std::int64_t k = p.From + offset;
+    return b.Lines != nullptr ? std::string_view((*b.Lines)[static_cast<std::size_t>(k)]) : b.Source->Line(k);
+  }
+  // A slot for b (a free one if there is one); its index.
+  std::int64_t addBlock(Block b);
+  // Counts n lines of block k as no longer shown, letting go of it at none.
+  void unshow(std::int64_t k, std::int64_t n);
   // Moves the piece gap to before the k-th piece (0 <= k <= pieceCount()).
   void moveGap(std::int64_t k);
   // Room for n more pieces in the gap.

@@ -31,6 +31,8 @@ bool unchanged(const std::vector<core::Change>& log, const core::Buffer& text) {
 
 // Puts the step's old lines back in place of the ones it made; those come
 // back from the buffer and the step holds them until it is applied again.
+// Many old lines go back as the step's own block, which the buffer shows
+// without copying a line, and applying the step again takes it out whole.
 void revert(const TextStep& step, core::Model& m) {
   for (auto it = step.Pieces.rbegin(); it != step.Pieces.rend(); ++it) {
     const TextPiece& s = *it;

@@ -1,10 +1,14 @@
 // The line list against a plain list of strings, starting empty, from
-// lines of its own and from a backing source, and what it promises about
-// the source's lines: untouched ones stay views into it, taken ones come
-// out as copies, owned ones are moved.
+// lines of its own and from a backing source, with shared blocks put in
+// and taken out whole, and what it promises about the lines it does not
+// own: untouched ones stay views into the source or the block, taken ones
+// come out as copies, owned ones are moved, a block comes out whole as
+// itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,10 +25,12 @@ using Lines = std::vector<std::string>;
 using testsupport::Stored;
 
 // A line of the reference list, and the source line it must still be a
-// view of (-1 for a line the list owns).
+// view of (-1 for a line the list owns), or the bytes of the block's line
+// it must still be a view of (null for none).
 struct RefLine {
   std::string Text;
   std::int64_t Origin = -1;
+  const char* InBlock = nullptr;
 };
 
 Lines numbered(std::int64_t n, const char* prefix) {
@@ -49,6 +55,9 @@ void expectSame(const LineList& l, const std::vector<RefLine>& ref, const core::
     ASSERT_EQ(l[at], ref[i].Text) << "line " << i;
     if (ref[i].Origin >= 0) {
       ASSERT_EQ(l[at].data(), source->Line(ref[i].Origin).data()) << "line " << i << " was copied";
+    }
+    if (ref[i].InBlock != nullptr) {
+      ASSERT_EQ(l[at].data(), ref[i].InBlock) << "line " << i << " of a shared block was copied";
     }
     bytes += static_cast<std::int64_t>(ref[i].Text.size());
   }
@@ -99,10 +108,26 @@ TEST(LineListModel, MatchesAPlainListUnderRandomEditsFromEveryStart) {
       last = at;
       return at;
     };
+    // Every block put in stays alive here, so the bytes of its lines
+    // name them for the whole run; each by the bytes of its first line.
+    std::vector<core::SharedLines> blocks;
+    std::map<const char*, core::SharedLines> blockAt;
+    // Whether the lines from at on are block b, unchanged and in one run.
+    auto standsWhole = [&](const core::SharedLines& b, std::int64_t at) {
+      if (static_cast<std::int64_t>(ref.size()) - at < static_cast<std::int64_t>(b->size())) return false;
+      for (std::size_t j = 0; j < b->size(); ++j) {
+        if (ref[static_cast<std::size_t>(at) + j].InBlock != (*b)[j].data()) return false;
+      }
+      return true;
+    };
+    auto findWhole = [&](const core::SharedLines& b) -> std::int64_t {
+      const auto first = std::find_if(ref.begin(), ref.end(), [&](const RefLine& r) { return r.InBlock == b->front().data(); });
+      return first != ref.end() && standsWhole(b, first - ref.begin()) ? first - ref.begin() : -1;
+    };
     constexpr int kSteps = 30000;
     for (int step = 0; step < kSteps; ++step) {
       const auto n = static_cast<std::int64_t>(ref.size());
-      const int op = n == 0 ? static_cast<int>(rng() % 2) : static_cast<int>(rng() % 8);
+      const int op = n == 0 ? static_cast<int>(rng() % 2) : static_cast<int>(rng() % 10);
       if (op == 0) {
         const auto at = place(n, 1);
         const std::string s = text();
@@ -154,6 +179,45 @@ TEST(LineListModel, MatchesAPlainListUnderRandomEditsFromEveryStart) {
           for (const auto& s : piece) add.push_back({s, -1});
         }
         ref.insert(ref.begin() + at, add.begin(), add.end());
+      } else if (op == 7 && rng() % 8 == 0) {
+        // A block, now and then too short to be shared (so copied in).
+        const auto at = place(n, 1);
+        const std::int64_t size = rng() % 4 == 0 ? static_cast<std::int64_t>(rng() % LineList::kShareAtLeastLines)
+                                                 : LineList::kShareAtLeastLines + static_cast<std::int64_t>(rng() % 16);
+        Lines made(static_cast<std::size_t>(size));
+        for (auto& t : made) t = text();
+        auto block = std::make_shared<const Lines>(std::move(made));
+        const bool shared = size >= LineList::kShareAtLeastLines;
+        std::vector<RefLine> add;
+        for (const auto& t : *block) add.push_back({t, -1, shared ? t.data() : nullptr});
+        l.insertShared(at, block);
+        ref.insert(ref.begin() + at, add.begin(), add.end());
+        if (shared) {
+          blockAt[block->front().data()] = block;
+          blocks.push_back(std::move(block));
+        }
+      } else if (op == 8) {
+        // At a block that may still stand whole, or anywhere: whole or
+        // nothing.
+        std::int64_t at = place(n, 0);
+        std::int64_t cnt = std::min<std::int64_t>(n - at, rng() % 300);
+        if (!blocks.empty() && rng() % 2 == 0) {
+          // Mostly one of the last few, which are likelier to stand whole.
+          const std::size_t k = rng() % 4 == 0 ? rng() % blocks.size() : blocks.size() - 1 - rng() % std::min<std::size_t>(blocks.size(), 4);
+          const core::SharedLines& b = blocks[k];
+          if (const std::int64_t w = findWhole(b); w >= 0) {
+            at = w;
+            cnt = static_cast<std::int64_t>(b->size());
+            if (rng() % 4 == 0) cnt += (rng() % 2 == 0 || at + cnt == n) ? -1 : 1;
+          }
+        }
+        core::SharedLines expect;
+        if (const auto it = blockAt.find(ref[static_cast<std::size_t>(at)].InBlock); it != blockAt.end()) {
+          if (static_cast<std::int64_t>(it->second->size()) == cnt && standsWhole(it->second, at)) expect = it->second;
+        }
+        const core::SharedLines got = l.takeWhole(at, cnt);
+        ASSERT_EQ(got, expect) << "step " << step << " at " << at << " count " << cnt;
+        if (got != nullptr) ref.erase(ref.begin() + at, ref.begin() + at + cnt);
       } else {
         const auto at = place(n, 0);
         ASSERT_EQ(l[at], ref[static_cast<std::size_t>(at)].Text) << "step " << step;
@@ -188,6 +252,92 @@ TEST(LineListSource, TakenSourceLinesAreCopiesAndOwnLinesAreMoved) {
   l.take(0, 1);
   EXPECT_TRUE(watch.expired()) << "no line of the source is shown any more";
   EXPECT_EQ(taken, (Lines{"one", own, "two"})) << "the copies outlive the source";
+}
+
+std::shared_ptr<const Lines> block(std::int64_t n, const char* prefix) {
+  // Long enough that each line's bytes live on the heap and are told apart.
+  Lines out;
+  for (std::int64_t i = 0; i < n; ++i) out.push_back(std::string(prefix) + " a line too long to be small " + std::to_string(i));
+  return std::make_shared<const Lines>(std::move(out));
+}
+
+// A shared block put in is viewed, not copied, and comes out whole as the
+// same block; any other span over it comes out the ordinary way (copies),
+// and takeWhole leaves the list as it was.
+TEST(LineListShared, ABlockIsViewedAndComesOutWholeOrNotAtAll) {
+  constexpr std::int64_t kN = LineList::kShareAtLeastLines + 36;
+  struct Case {
+    const char* Name;
+    std::function<void(LineList&)> Before;  // on "top", the block at 1 .. kN, "bottom"
+    std::int64_t At, Count;
+    bool Whole;
+  };
+  const std::vector<Case> cases = {
+      {"the block", [](LineList&) {}, 1, kN, true},
+      {"a line late", [](LineList&) {}, 2, kN - 1, false},
+      {"a line short", [](LineList&) {}, 1, kN - 1, false},
+      {"a line more", [](LineList&) {}, 1, kN + 1, false},
+      {"a line before it too", [](LineList&) {}, 0, kN + 1, false},
+      {"a line of it changed", [](LineList& l) { l.exchange(40, "changed"); }, 1, kN, false},
+      {"its last line taken", [](LineList& l) { l.take(kN, 1); }, 1, kN - 1, false},
+      {"its first line taken", [](LineList& l) { l.take(1, 1); }, 1, kN - 1, false},
+      {"a line put in and taken out again", [](LineList& l) { l.insert(30, "x"); l.erase(30); }, 1, kN, true},
+      {"own lines", [](LineList& l) { l.insert(0, Lines(kN, "own")); }, 0, kN, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto b = block(kN, "shared");
+    LineList l{"top", "bottom"};
+    l.insertShared(1, b);
+    for (std::int64_t i = 0; i < kN; ++i) ASSERT_EQ(l[1 + i].data(), (*b)[static_cast<std::size_t>(i)].data()) << i;
+    c.Before(l);
+    const Lines before = l.ToVector();
+    const std::int64_t bytes = l.bytes();
+    const core::SharedLines got = l.takeWhole(c.At, c.Count);
+    if (c.Whole) {
+      EXPECT_EQ(got, b);
+      EXPECT_EQ(l.ToVector(), (Lines{"top", "bottom"}));
+      EXPECT_EQ(l.bytes(), 9);
+    } else {
+      EXPECT_EQ(got, nullptr);
+      EXPECT_EQ(l.ToVector(), before);
+      EXPECT_EQ(l.bytes(), bytes);
+      // The ordinary take still gives the lines, as copies.
+      const Lines taken = l.take(c.At, c.Count);
+      EXPECT_EQ(taken, Lines(before.begin() + c.At, before.begin() + c.At + c.Count));
+    }
+  }
+}
+
+// Fewer lines than the threshold are copied in; the list lets go of a
+// block once it shows none of its lines, and what was taken from it are
+// copies that outlive it.
+TEST(LineListShared, SmallBlocksAreCopiedAndABlockLivesWhileShown) {
+  const auto small = block(LineList::kShareAtLeastLines - 1, "small");
+  LineList l{"x"};
+  l.insertShared(0, small);
+  EXPECT_NE(l[0].data(), small->front().data());
+  EXPECT_EQ(l.takeWhole(0, LineList::kShareAtLeastLines - 1), nullptr) << "its lines are the list's own";
+  EXPECT_EQ(l.size(), LineList::kShareAtLeastLines);
+
+  auto big = block(LineList::kShareAtLeastLines, "big");
+  std::weak_ptr<const Lines> watch = big;
+  LineList m{"top", "bottom"};
+  m.insertShared(1, std::move(big));
+  big.reset();
+  const Lines head = m.take(1, 10);
+  m.exchange(1, "edited");
+  EXPECT_FALSE(watch.expired()) << "lines 2 .. of the block are still shown";
+  LineList copy = m;
+  const Lines rest = m.take(2, LineList::kShareAtLeastLines - 11);
+  EXPECT_FALSE(watch.expired()) << "the copy of the list still shows them";
+  EXPECT_EQ(m.ToVector(), (Lines{"top", "edited", "bottom"}));
+  EXPECT_EQ(copy.size(), LineList::kShareAtLeastLines - 8);
+  EXPECT_EQ(copy[2], rest.front());
+  copy = LineList();
+  EXPECT_TRUE(watch.expired()) << "no list shows a line of the block any more";
+  EXPECT_EQ(head.back(), "big a line too long to be small 9");
+  EXPECT_EQ(rest.back(), "big a line too long to be small 63");
 }
 
 // Lines of the source edited in place, next to each other and apart:

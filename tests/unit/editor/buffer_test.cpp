@@ -152,6 +152,79 @@ TEST(ChangeLog, HoldsTheOldTextOnceAndSharesRemovedLines) {
   EXPECT_EQ(log[0].Removed.get(), removed.get());
 }
 
+// A shared block put in once is shown as it is and comes out whole as
+// the same block; the log holds it by reference, copies it only to add
+// old lines next to it, and turns every mix of edits around it back.
+TEST(ChangeLog, ASharedBlockPutInOnceComesOutWholeAndIsNeverChanged) {
+  using vell::core::SharedLines;
+  constexpr std::int64_t kN = LineList::kShareAtLeastLines + 6;
+  std::vector<std::string> blockText;
+  for (std::int64_t i = 0; i < kN; ++i) blockText.push_back("shared line number " + std::to_string(i));
+  auto putBlock = [](const SharedLines& block) {
+    NewLines l;
+    l.Copies = block;
+    l.Times = 1;
+    return l;
+  };
+  struct Case {
+    const char* name;
+    // Edits on "a", "b", the block, "c", "d"; whether the first edit
+    // gives back the block itself.
+    std::function<SharedLines(Buffer&, const SharedLines&)> edits;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"the block removed", [](Buffer& b, const SharedLines&) { return b.Replace(2, kN, {}); }, true},
+      {"removed, then the line below it", [](Buffer& b, const SharedLines&) {
+         SharedLines got = b.Replace(2, kN, {});
+         b.Replace(2, 1, {});
+         return got;
+       }, true},
+      {"removed, then the line above it", [](Buffer& b, const SharedLines&) {
+         SharedLines got = b.Replace(2, kN, {});
+         b.Replace(1, 1, {});
+         return got;
+       }, true},
+      {"replaced by a line, which is then edited", [](Buffer& b, const SharedLines&) {
+         SharedLines got = b.Replace(2, kN, moved({"new"}));
+         b.Replace(2, 1, moved({"newer"}));
+         return got;
+       }, true},
+      {"removed and put back lower down", [&putBlock](Buffer& b, const SharedLines& block) {
+         SharedLines got = b.Replace(2, kN, {});
+         b.Replace(3, 0, putBlock(block));
+         return got;
+       }, true},
+      {"a line of it edited, then it is removed", [](Buffer& b, const SharedLines&) {
+         b.Replace(10, 1, moved({"edited"}));
+         return b.Replace(2, kN, {});
+       }, false},
+      {"removed with the line after it", [](Buffer& b, const SharedLines&) { return b.Replace(2, kN + 1, {}); }, false},
+  };
+  for (bool backed : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (backed ? " (from a source)" : " (own lines)"));
+      const std::vector<std::string> ends{"a", "b", "c", "d"};
+      Buffer b = backed ? Buffer(vell::testsupport::Stored(ends)) : Buffer(ends);
+      const auto block = std::make_shared<const std::vector<std::string>>(blockText);
+      b.Replace(2, 0, putBlock(block));
+      ASSERT_EQ(b.Line(2).data(), block->front().data()) << "the block is shown, not copied";
+      (void)b.TakeChanges();
+      const std::vector<std::string> start = b.ToVector();
+      const SharedLines got = c.edits(b, block);
+      EXPECT_EQ(got == block, c.whole);
+      const auto log = b.TakeChanges();
+      EXPECT_EQ(revert(b.ToVector(), log), start);
+      EXPECT_EQ(*block, blockText) << "the shared block was changed";
+      EXPECT_EQ(b.Bytes(), [&] {
+        std::int64_t sum = 0;
+        for (const auto& l : b.ToVector()) sum += static_cast<std::int64_t>(l.size());
+        return sum;
+      }());
+    }
+  }
+}
+
 // A change that changes nothing is no change.
 TEST(ChangeLog, NothingReplacedByNothingIsNoChange) {
   Buffer b({"a"});
