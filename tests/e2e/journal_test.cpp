@@ -336,7 +336,7 @@ TEST_P(KilledWhileTyping, RecoveryGivesAPrefixOfTheBurstsWithEveryOneShownBefore
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KilledWhileTyping, ::testing::Values(SIGKILL, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(Journal, KilledWhileTyping, ::testing::Values(SIGKILL, SIGSEGV),
                          [](const auto& info) { return info.param == SIGKILL ? "Kill" : "Segv"; });
 
 // ---- the file on disk changed since ------------------------------------------------
@@ -416,7 +416,7 @@ TEST_P(FileChangedSince, RecoversFromASnapshotAndRefusesWithoutOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileChangedSince,
+INSTANTIATE_TEST_SUITE_P(Journal, FileChangedSince,
                          ::testing::Values(DiskCase{"RewrittenWithoutSnapshot", false, false},
                                            DiskCase{"DeletedWithoutSnapshot", false, true},
                                            DiskCase{"RewrittenWithSnapshot", true, false},
@@ -494,7 +494,7 @@ TEST_P(DamagedJournal, KeepsTheRecordsBeforeTheDamageAndSaysHowManyWereDropped) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedJournal,
+    Journal, DamagedJournal,
     ::testing::Values(
         DamageCase{"CutInTheLastRecord", cutLast, "the last record is cut short", 1, {"aaa", "bbb", "ccc", "dddd"}},
         // The record after the bad one is whole, but it changes a text no
@@ -512,8 +512,9 @@ TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
   Session first(vellOn(p));
   ASSERT_TRUE(first.WaitReady());
   first.TypeKeys("x");
-  ASSERT_TRUE(first.WaitFor([&] { return textAt(first, 0) == "bc" && exists(p.Journal()); }));
-  ASSERT_TRUE(first.WaitQuiet(100ms));
+  ASSERT_TRUE(first.WaitFor([&] { return textAt(first, 0) == "bc"; }));
+  waitRecords(first, p, 1);
+  if (HasFatalFailure()) return;
   const auto journal = readFile(p.Journal());
   {
     Session second(vellOn(p));
@@ -523,6 +524,11 @@ TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
     ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, message); })) << screenDump(second);
     EXPECT_TRUE(screenHas(second, "[RO]")) << screenDump(second);
     EXPECT_EQ(textAt(second, 0), "abc") << "the file as on disk, not the other's changes";
+    // Edited anyway: no longer read-only, and still without a journal.
+    second.TypeKeys(":e!<enter>");
+    ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, "[RO]"); })) << screenDump(second);
+    second.TypeKeys("dd");
+    ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, "[+]"); })) << screenDump(second);
     second.TypeKeys(":q!<enter>");
     expectExit(second, 0);
   }
@@ -593,7 +599,7 @@ TEST_P(PlantedLink, EditingGoesOnWithoutAJournalAndTheTargetIsUntouched) {
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left where it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlantedLink,
+INSTANTIATE_TEST_SUITE_P(Journal, PlantedLink,
                          ::testing::Values(LinkCase{"ToAFileBeforeOpening", true, true},
                                            LinkCase{"DanglingBeforeOpening", false, true},
                                            LinkCase{"ToAFileAfterOpening", true, false},
@@ -603,7 +609,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlantedLink,
 // ---- the prompt ----------------------------------------------------------------------
 
 // A journal left by a killed editor: "abc" made "bc".
-class Prompt : public ::testing::Test {
+class JournalPrompt : public ::testing::Test {
  protected:
   void SetUp() override {
     writeFile(p_.File, "abc\n");
@@ -632,7 +638,7 @@ class Prompt : public ::testing::Test {
   std::string journal_;
 };
 
-TEST_F(Prompt, RecoverBringsTheChangesBackUnsaved) {
+TEST_F(JournalPrompt, RecoverBringsTheChangesBackUnsaved) {
   Session s(vellOn(p_));
   open(s);
   s.TypeKeys("r");
@@ -650,7 +656,7 @@ TEST_F(Prompt, RecoverBringsTheChangesBackUnsaved) {
   expectExit(s, 0);
 }
 
-TEST_F(Prompt, OpenWithoutShowsTheFileAndSetsTheJournalAsideAtTheFirstChange) {
+TEST_F(JournalPrompt, OpenWithoutShowsTheFileAndSetsTheJournalAsideAtTheFirstChange) {
   Session s(vellOn(p_));
   open(s);
   s.TypeKeys("o");
@@ -671,7 +677,7 @@ TEST_F(Prompt, OpenWithoutShowsTheFileAndSetsTheJournalAsideAtTheFirstChange) {
   EXPECT_EQ(readFile(p_.File), "abc\n");
 }
 
-TEST_F(Prompt, DeleteRemovesTheJournal) {
+TEST_F(JournalPrompt, DeleteRemovesTheJournal) {
   Session s(vellOn(p_));
   open(s);
   s.TypeKeys("d");
@@ -687,7 +693,7 @@ TEST_F(Prompt, DeleteRemovesTheJournal) {
   EXPECT_EQ(readFile(p_.File), "abc\n");
 }
 
-TEST_F(Prompt, QuitEndsTheRunAndKeepsTheJournal) {
+TEST_F(JournalPrompt, QuitEndsTheRunAndKeepsTheJournal) {
   Session s(vellOn(p_));
   open(s);
   s.TypeKeys("q");
@@ -735,7 +741,7 @@ TEST_P(EndWithUnsavedChanges, LeavesTheJournalAndSaysHowToRecover) {
   EXPECT_FALSE(exists(p.Journal())) << what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, EndWithUnsavedChanges, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, 0),
+INSTANTIATE_TEST_SUITE_P(Journal, EndWithUnsavedChanges, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, 0),
                          [](const auto& info) {
                            switch (info.param) {
                              case SIGTERM: return std::string("Term");
@@ -777,7 +783,7 @@ TEST_P(NothingUnsaved, RemovesTheJournal) {
   EXPECT_EQ(s.Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NothingUnsaved,
+INSTANTIATE_TEST_SUITE_P(Journal, NothingUnsaved,
                          ::testing::Values(GoneCase{"Write", ":w<enter>", false, "bc\n"},
                                            GoneCase{"WriteQuit", ":wq<enter>", true, "bc\n"},
                                            GoneCase{"QuitDiscarding", ":q!<enter>", true, "abc\n"},
