@@ -648,9 +648,9 @@ TEST_F(JournalPrompt, RecoverBringsTheChangesBackUnsaved) {
   EXPECT_TRUE(screenHas(s, "[+]")) << screenDump(s);
   EXPECT_EQ(readFile(p_.File), "abc\n");
   s.TypeKeys(":q<enter>");  // refused: the recovered text is unsaved
-  ASSERT_TRUE(s.WaitQuiet(150ms));
+  ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "No write since last change"); })) << screenDump(s);
   s.TypeKeys(":w<enter>");
-  ASSERT_TRUE(s.WaitFor([&] { return !exists(p_.Journal()); })) << screenDump(s);
+  ASSERT_TRUE(s.WaitFor([&] { return !exists(p_.Journal()) && !screenHas(s, "[+]"); })) << screenDump(s);
   EXPECT_EQ(readFile(p_.File), "bc\n");
   s.TypeKeys(":q<enter>");
   expectExit(s, 0);
@@ -681,8 +681,7 @@ TEST_F(JournalPrompt, DeleteRemovesTheJournal) {
   Session s(vellOn(p_));
   open(s);
   s.TypeKeys("d");
-  ASSERT_TRUE(s.WaitFor([&] { return !exists(p_.Journal()); })) << screenDump(s);
-  EXPECT_FALSE(screenHas(s, "[r]ecover")) << screenDump(s);
+  ASSERT_TRUE(s.WaitFor([&] { return !exists(p_.Journal()) && !screenHas(s, "[r]ecover"); })) << screenDump(s);
   EXPECT_EQ(textAt(s, 0), "abc");
   s.TypeKeys("x");  // editing goes on, with a journal of its own
   ASSERT_TRUE(s.WaitFor([&] { return textAt(s, 0) == "bc" && exists(p_.Journal()); })) << screenDump(s);
