@@ -210,9 +210,9 @@ void leaveJournal(const Place& p, const std::vector<std::pair<std::string, std::
   Session s(vellOn(p));
   ASSERT_TRUE(s.WaitReady());
   std::size_t n = 0;
-  for (const auto& [keys, rows] : bursts) {
-    s.TypeKeys(keys);
-    ASSERT_TRUE(s.WaitFor([&] { return rowsAre(s, rows); })) << keys << "\n" << screenDump(s);
+  for (const auto& burst : bursts) {
+    s.TypeKeys(burst.first);
+    ASSERT_TRUE(s.WaitFor([&] { return rowsAre(s, burst.second); })) << burst.first << "\n" << screenDump(s);
     waitRecords(s, p, ++n);
     if (::testing::Test::HasFatalFailure()) return;
   }
