@@ -203,8 +203,7 @@ int main(int argc, char** argv) {
   }
   if (!loaded.empty()) vell::editor::OpenFiles(*model, std::move(loaded));
   if (!journalProblem.empty() && !model->ShownError()) {
-    model->SetCommandError(vell::core::Error{"unsaved changes cannot be journaled (" + journalProblem +
-                                             "); editing goes on without a journal"});
+    model->SetCommandError(vell::core::Error{"editing without a journal: " + journalProblem});
   }
   if (args.StartLine != 0) startOn(*model, args.StartLine);
   for (const std::string& cmd : args.Commands) {

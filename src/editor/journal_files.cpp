@@ -117,8 +117,7 @@ void Model::AttachJournal(core::Buffer* b, journal::BaseFuture base) {
   const std::string shown = file::Quoted(b->Filename);
   auto found = readJournal(*journalStore_, canonical);
   if (!found) {
-    k.Disable(fmt::format("a journal for {} cannot be used ({}); it is left as it is, and editing goes on "
-                          "without a journal",
+    k.Disable(fmt::format("editing {} without a journal: the one found cannot be used ({}) and is left as it is",
                           shown, found.Message()));
     collectJournalMessages();
     return;

@@ -197,17 +197,22 @@ bool Keeper::start() {
   if (!base_.valid()) base_ = ReadyBase(BaseInfo{false, std::nullopt});
   const BaseInfo info = base_.get();  // ready unless a large file was read an instant ago
   needSnapshot_ = !info.Known;
+  // The messages lead with what matters, as the command bar may cut them.
+  const std::string without = fmt::format("editing \"{}\" without a journal: ", path_);
   if (store_->Exists(name_)) {
+    // Something planted there (a link, another user's file) is refused
+    // for what it is; a journal is another vell's, or one to recover.
+    if (auto planted = store_->OpenForReading(name_); !planted) {
+      Disable(without + planted.Message());
+      return false;
+    }
     if (!setAside_) {
-      Disable(fmt::format("another journal is kept for {} (another vell may be editing it): "
-                          "editing goes on without a journal",
-                          path_));
+      Disable(without + "another journal is kept for it (another vell may be editing it)");
       return false;
     }
     const std::string old = name_ + ".old";
     if (Status s = store_->Replace(name_, old); !s) {
-      Disable(fmt::format("cannot set the earlier journal of {} aside ({}): editing goes on without a journal",
-                          path_, s.Message()));
+      Disable(without + "the earlier journal cannot be set aside (" + s.Message() + ")");
       return false;
     }
     message_ = fmt::format("the earlier journal of {} is kept as {}", path_, store_->PathOf(old));
@@ -215,7 +220,7 @@ bool Keeper::start() {
   setAside_ = false;
   auto w = Writer::Create(*store_, name_, header(info.Known ? info.Base : std::nullopt), options_.Writer);
   if (!w) {
-    Disable(fmt::format("{}: editing goes on without a journal", w.Message()));
+    Disable(without + w.Message());
     return false;
   }
   writer_ = std::move(w.Value());
@@ -312,7 +317,7 @@ Status Keeper::TakeOver(const FileBase* base) {
   auto w = Writer::CreateWithText(*store_, name_, header(base != nullptr ? std::optional<FileBase>(*base) : std::nullopt),
                                   buffer_.Freeze(), options_.Writer);
   if (!w) {
-    Disable(fmt::format("{}: the journal found stays as it was, and editing goes on without a journal",
+    Disable(fmt::format("editing \"{}\" without a journal: {} (the journal found stays as it was)", path_,
                         w.Message()));
     return w.AsStatus();
   }
