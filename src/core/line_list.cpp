@@ -91,6 +91,17 @@ std::string_view LineList::lineAt(const Place& at) const {
   return source_->Line(p.From + at.Offset);
 }
 
+StoredLines LineList::stored(std::int64_t first, std::int64_t most) const {
+  const Place at = find(first);
+  const Piece& p = piece(at.Piece);
+  const std::int64_t n = std::min(most, p.Count - at.Offset);
+  if (p.IsOwned()) return {{}, 0, false, n};
+  StoredLines s = source_->Stored(p.From + at.Offset, n);
+  // What the source does not keep so is no further than the piece.
+  if (s.Count == 0) s.Other = std::min(s.Other, n);
+  return s;
+}
+
 void LineList::moveGap(std::int64_t k) {
   // A piece crossing the gap turns its counts from the start into counts
   // to the end, or back: either is the total less the other.

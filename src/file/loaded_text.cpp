@@ -1,5 +1,6 @@
 #include "file/loaded_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -43,6 +44,15 @@ std::string_view LoadedText::Line(std::int64_t i) const {
   const bool broken = i + 1 < count_ || format_.FinalNewline;
   if (format_.Dos && broken) --end;
   return {block_.get() + begin, static_cast<std::size_t>(end - begin)};
+}
+
+core::StoredLines LoadedText::Stored(std::int64_t first, std::int64_t most) const {
+  const std::int64_t broken = format_.FinalNewline ? count_ : count_ - 1;
+  const std::int64_t n = std::min(most, broken - first);
+  if (n <= 0) return {{}, 0, false, most};
+  const std::uint64_t begin = first == 0 ? 0 : ends_.End(first - 1) + 1;
+  const std::uint64_t end = ends_.End(first + n - 1) + 1;
+  return {{block_.get() + begin, static_cast<std::size_t>(end - begin)}, n, format_.Dos, 0};
 }
 
 std::int64_t LoadedText::MemoryBytes() const { return static_cast<std::int64_t>(size_) + ends_.MemoryBytes(); }

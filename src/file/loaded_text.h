@@ -39,6 +39,9 @@ class LoadedText final : public core::LineSource {
   // 0 <= i < LineCount(). O(1); a view into the block, valid for as long
   // as this object lives.
   std::string_view Line(std::int64_t i) const override;
+  // Every line with its line break is kept as read: the block's bytes
+  // themselves (all but a last line without a break).
+  core::StoredLines Stored(std::int64_t first, std::int64_t most) const override;
 
   const file::Format& Format() const { return format_; }
   // The file's bytes, exactly as read.
