@@ -12,7 +12,7 @@
 #include "file/disk.h"
 #include "file/line_index.h"
 #include "file/path.h"
-#include "file/size_words.h"
+#include "format/size_words.h"
 
 namespace vell::file {
 
@@ -36,12 +36,12 @@ const char* notRegularReason(mode_t mode) {
 }
 
 std::string overBudget(std::int64_t size, std::int64_t budget) {
-  return "is " + SizeWords(size) + ", over the " + SizeWords(budget) + " buffer limit";
+  return "is " + format::SizeWords(size) + ", over the " + format::SizeWords(budget) + " buffer limit";
 }
 
 // Each line costs the buffer a little beyond its bytes.
 std::string tooManyLines(std::int64_t budget) {
-  return "has too many lines for the " + SizeWords(budget) + " buffer limit";
+  return "has too many lines for the " + format::SizeWords(budget) + " buffer limit";
 }
 
 // The reading step is this large so each part is counted while it is
