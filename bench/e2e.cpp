@@ -309,7 +309,7 @@ double fsyncSeconds(const std::string& path, std::int64_t size) {
 // an unchanged :w, and the peak memory, on 10,000,000 lines (445 MB), and
 // start to the first paint on 1,000,000 lines (44 MB).
 void files() {
-  if (!wanted("file")) return;
+  if (!wanted("file_1m") && !wanted("file_10m")) return;
   std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) return fail("files: no temporary folder");
   struct Cleanup {

@@ -49,7 +49,7 @@ core::MaybeError ReplaceChar(core::Model& m, const core::Params& p) {
     return core::QuietFailure();
   }
   const std::int64_t growth = core::SatMul(std::max<std::int64_t>(p.Count, 1), core::len(r));
-  if (!core::FitsBudget(m, growth, 1)) return core::Error{core::kBudgetMessage};
+  if (!core::FitsBudget(m, growth, 1)) return core::Error{core::BudgetMessage()};
   core::NewLines l;
   l.Moved = std::move(out.Value->Lines);
   (void)m.Replace(y, 1, std::move(l));
@@ -68,7 +68,7 @@ core::MaybeError ReplaceSelection(core::Model& m, const core::Params& p) {
   // Every byte could be a character of its own that r replaces.
   std::int64_t bytes = 0;
   for (std::int64_t y = first; y <= last; ++y) bytes = core::SatAdd(bytes, core::len(m.Line(y)));
-  if (!core::FitsBudget(m, core::SatMul(bytes, core::len(r) - 1), 0)) return core::Error{core::kBudgetMessage};
+  if (!core::FitsBudget(m, core::SatMul(bytes, core::len(r) - 1), 0)) return core::Error{core::BudgetMessage()};
 
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(last - first + 1));

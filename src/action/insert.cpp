@@ -126,7 +126,7 @@ MaybeError InsertTab(Model& m, const Params&) {
   if (size == 0) return std::nullopt;
   // Checked before the spaces are built: a huge tab size must not try to
   // allocate its text.
-  if (!FitsBudget(m, size, 0)) return Error{kBudgetMessage};
+  if (!FitsBudget(m, size, 0)) return Error{BudgetMessage()};
   insertAt(m, m.CursorY(), m.CursorX(), TabText(s));
   return std::nullopt;
 }

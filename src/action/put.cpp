@@ -147,7 +147,7 @@ MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool a
   } else {
     done = putCharLines(m, reg.Content, count, y, col);
   }
-  if (!done) return Error{kBudgetMessage};
+  if (!done) return Error{BudgetMessage()};
   return std::nullopt;
 }
 
@@ -306,7 +306,7 @@ MaybeError Put(Model& m, const Params& p) {
   if (reg.Content.empty()) return std::nullopt;
   if (reg.Type == LinewiseRegister) {
     const std::int64_t first = SatAdd(m.CursorY(), 1);
-    if (!putLines(m, reg.Content, p.Count, first)) return Error{kBudgetMessage};
+    if (!putLines(m, reg.Content, p.Count, first)) return Error{BudgetMessage()};
     // The column stays, even past the end of the new cursor line.
     if (p.Count > 0 && m.LineCount() > 1) m.SetCursorY(first);
     return std::nullopt;
@@ -320,7 +320,7 @@ MaybeError PutBefore(Model& m, const Params& p) {
   if (reg.Content.empty()) return std::nullopt;
   if (reg.Type == LinewiseRegister) {
     // The cursor's line index now designates the first put line.
-    if (!putLines(m, reg.Content, p.Count, m.CursorY())) return Error{kBudgetMessage};
+    if (!putLines(m, reg.Content, p.Count, m.CursorY())) return Error{BudgetMessage()};
     return std::nullopt;
   }
   return putAtCursor(m, reg, p.Count, false);
@@ -348,7 +348,7 @@ MaybeError PutOverSelection(Model& m, const Params& p) {
       break;
   }
   // A refused put leaves everything as it was, the selection included.
-  if (!done) return Error{kBudgetMessage};
+  if (!done) return Error{BudgetMessage()};
   m.SetMode(NormalMode);
   return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "format/size_words.h"
+
 namespace vell::core {
 
 namespace {
@@ -14,6 +16,9 @@ std::int64_t macroKeys = kMacroKeys;
 }  // namespace
 
 std::int64_t BufferBudgetBytes() { return budgetBytes; }
+std::string BudgetMessage() {
+  return "Refused: the result would exceed the " + format::SizeWords(budgetBytes) + " buffer limit.";
+}
 void SetBufferBudgetBytes(std::int64_t bytes) { budgetBytes = bytes; }
 std::int64_t ReplayWorkBytes() { return replayWorkBytes; }
 void SetReplayWorkBytes(std::int64_t bytes) { replayWorkBytes = bytes; }

@@ -5,17 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/model.h"
 
 namespace vell::core {
 
 // 1 GiB, counting each line's bytes plus a fixed cost per line, so a
-// billion empty lines count too.
+// billion empty lines count too. With files the editor raises it to a
+// quarter of the memory (file::DefaultBudgetBytes).
 constexpr std::int64_t kBufferBudgetBytes = std::int64_t{1} << 30;
 constexpr std::int64_t kLineCostBytes = 32;
 
-constexpr const char* kBudgetMessage = "Refused: the result would exceed the 1 GiB buffer limit.";
+// Why a step was refused, giving the budget in force in words: "Refused:
+// the result would exceed the 5.8 GiB buffer limit."
+std::string BudgetMessage();
 
 // The buffer's size by the budget's measure.
 std::int64_t BufferCost(Model& m);

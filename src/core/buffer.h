@@ -92,6 +92,8 @@ class Buffer final : public LineSource {
   std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.
   std::string_view Line(std::int64_t i) const override;
+  // Unchanged lines of a file as read (see LineList::stored).
+  StoredLines Stored(std::int64_t first, std::int64_t most) const override { return lines_.stored(first, most); }
   // The sum of the lines' byte lengths.
   std::int64_t Bytes() const { return lines_.bytes(); }
   // A copy of every line (for tests and small buffers).

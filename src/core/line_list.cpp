@@ -109,6 +109,19 @@ std::string_view LineList::lineAt(const Place& at) const {
   return blockLine(p, at.Offset);
 }
 
+StoredLines LineList::stored(std::int64_t first, std::int64_t most) const {
+  const Place at = find(first);
+  const Piece& p = piece(at.Piece);
+  const std::int64_t n = std::min(most, p.Count - at.Offset);
+  const Block* b = p.IsOwned() ? nullptr : &blocks_[static_cast<std::size_t>(p.Block)];
+  // Owned and shared lines are kept as strings, not as bytes with breaks.
+  if (b == nullptr || b->Source == nullptr) return {{}, 0, false, n};
+  StoredLines s = b->Source->Stored(p.From + at.Offset, n);
+  // What the source does not keep so is no further than the piece.
+  if (s.Count == 0) s.Other = std::min(s.Other, n);
+  return s;
+}
+
 void LineList::moveGap(std::int64_t k) {
   // A piece crossing the gap turns its counts from the start into counts
   // to the end, or back: either is the total less the other.

@@ -72,6 +72,12 @@ class LineList {
     return lineAt(find(i));
   }
 
+  // Unchecked: 0 <= first, 0 < most, first + most <= size(). The lines
+  // from first as the source keeps them, within the one piece that holds
+  // line first: a run of the source's lines goes on in the list only as
+  // far as the piece does.
+  StoredLines stored(std::int64_t first, std::int64_t most) const;
+
   // Unchecked: 0 <= i < size(), resp. 0 <= i <= size().
   void set(std::int64_t i, std::string s);
   // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back

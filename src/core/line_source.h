@@ -9,12 +9,32 @@
 
 namespace vell::core {
 
+// Lines that lie in memory one after another as a file holds them, each
+// followed by its line break: Bytes is exactly Line(first) + break +
+// Line(first + 1) + break ..., for Count lines, the breaks "\r\n" when
+// CrLf, else "\n". Count 0: the lines from first are not kept so, and
+// Other says for how many of them (at least 1) that holds.
+struct StoredLines {
+  std::string_view Bytes;
+  std::int64_t Count = 0;
+  bool CrLf = false;
+  std::int64_t Other = 0;
+};
+
 class LineSource {
  public:
   virtual ~LineSource() = default;
   virtual std::int64_t LineCount() const = 0;
   // 0 <= i < LineCount(); the view is valid until the text next changes.
   virtual std::string_view Line(std::int64_t i) const = 0;
+  // 0 <= first, 0 < most, first + most <= LineCount(). Lines from first,
+  // at most most of them, as they are kept (see StoredLines), so that a
+  // writer may copy a file's unchanged lines whole instead of line by
+  // line. Valid as Line's views are. By default no line is kept so.
+  virtual StoredLines Stored(std::int64_t first, std::int64_t most) const {
+    (void)first;
+    return {{}, 0, false, most};
+  }
 };
 
 // A LineSource over a list of lines it refers to (for tests and small uses).

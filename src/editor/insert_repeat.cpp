@@ -167,7 +167,7 @@ void Model::replayInsert() {
   const auto cursorLine = static_cast<std::int64_t>(Line(ActiveWindow().Cursor.Line).size());
   const std::int64_t indent = settings_.AutoIndent ? cursorLine : 0;
   if (!core::FitsBudget(*this, SatMul(SatAdd(addBytes, SatMul(addLines, indent)), reps), SatMul(addLines, reps))) {
-    commandError_ = core::Error{core::kBudgetMessage};
+    commandError_ = core::Error{core::BudgetMessage()};
     return;
   }
   if (replayText(reps, opens)) return;
@@ -183,7 +183,7 @@ void Model::replayInsert() {
       // line and all it types.
       const auto longest = SatAdd(static_cast<std::int64_t>(Line(w.Cursor.Line).size()), addBytes);
       if (!core::FitsBudget(*this, SatAdd(addBytes, SatMul(addLines, longest)), addLines)) {
-        commandError_ = core::Error{core::kBudgetMessage};
+        commandError_ = core::Error{core::BudgetMessage()};
         break;
       }
     }

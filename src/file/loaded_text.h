@@ -9,28 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "core/line_source.h"
 #include "file/format.h"
+#include "file/line_index.h"
+#include "file/memory_block.h"
 
 namespace vell::file {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-// A block from std::malloc (so it can be grown with realloc while read).
-using MallocBlock = std::unique_ptr<char, FreeDeleter>;
-
-// A block of size bytes (at least 1) from std::malloc, its pages left
-// untouched and, when large, advised to be huge pages: filling hundreds of
-// megabytes a 4 KiB page fault at a time costs more than reading them.
-// Null when memory is short.
-MallocBlock AllocateBlock(std::size_t size);
 
 class LoadedText final : public core::LineSource {
  public:
@@ -39,11 +26,12 @@ class LoadedText final : public core::LineSource {
   // '\r'; a last line without a break is kept and remembered. An empty
   // text is one empty line without a final break.
   //
-  // Takes the block (size bytes). lineBreaks is the number of '\n' bytes in
-  // it when the caller counted them while reading, or -1 to count here.
-  // Returns null only when the index cannot be allocated.
-  static std::shared_ptr<const LoadedText> Adopt(MallocBlock block, std::size_t size,
-                                                 std::int64_t lineBreaks = -1);
+  // Takes the block (size bytes) and the index of its line breaks, built
+  // while it was read (LineIndex::Finish done over all of it). Returns
+  // null only when memory for the index runs out.
+  static std::shared_ptr<const LoadedText> Adopt(MallocBlock block, std::size_t size, LineIndex index);
+  // The same, the index built here.
+  static std::shared_ptr<const LoadedText> Adopt(MallocBlock block, std::size_t size);
   // The same over a copy of bytes (for small texts and tests).
   static std::shared_ptr<const LoadedText> FromBytes(std::string_view bytes);
 
@@ -51,6 +39,9 @@ class LoadedText final : public core::LineSource {
   // 0 <= i < LineCount(). O(1); a view into the block, valid for as long
   // as this object lives.
   std::string_view Line(std::int64_t i) const override;
+  // Every line with its line break is kept as read: the block's bytes
+  // themselves (all but a last line without a break).
+  core::StoredLines Stored(std::int64_t first, std::int64_t most) const override;
 
   const file::Format& Format() const { return format_; }
   // The file's bytes, exactly as read.
@@ -58,27 +49,18 @@ class LoadedText final : public core::LineSource {
   // Bytes held: the block plus the index.
   std::int64_t MemoryBytes() const;
 
-  // Counts '\n' in data (at memory speed).
-  static std::int64_t CountLineBreaks(const char* data, std::size_t size);
-
   LoadedText(const LoadedText&) = delete;
   LoadedText& operator=(const LoadedText&) = delete;
 
  private:
   LoadedText() = default;
-  // Where line i ends: the offset of its '\n', or the block size for a
-  // last line without one.
-  std::uint64_t endOf(std::int64_t i) const;
-
   MallocBlock block_;
   std::size_t size_ = 0;
   std::int64_t count_ = 0;
   file::Format format_;
-  // The low 32 bits of each line's end...
-  std::unique_ptr<std::uint32_t[], FreeDeleter> endLow_;
-  // ...and the high bits, as (first line, high bits) from where they
-  // change: empty for a text under 4 GiB.
-  std::vector<std::pair<std::int64_t, std::uint64_t>> endHigh_;
+  // Where each line ends: the offset of its '\n', or the block size for a
+  // last line without one.
+  LineIndex ends_;
 };
 
 }  // namespace vell::file

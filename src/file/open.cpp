@@ -10,8 +10,9 @@
 #include <utility>
 
 #include "file/disk.h"
+#include "file/line_index.h"
 #include "file/path.h"
-#include "file/size_words.h"
+#include "format/size_words.h"
 
 namespace vell::file {
 
@@ -35,12 +36,12 @@ const char* notRegularReason(mode_t mode) {
 }
 
 std::string overBudget(std::int64_t size, std::int64_t budget) {
-  return "is " + SizeWords(size) + ", over the " + SizeWords(budget) + " buffer limit";
+  return "is " + format::SizeWords(size) + ", over the " + format::SizeWords(budget) + " buffer limit";
 }
 
 // Each line costs the buffer a little beyond its bytes.
 std::string tooManyLines(std::int64_t budget) {
-  return "has too many lines for the " + SizeWords(budget) + " buffer limit";
+  return "has too many lines for the " + format::SizeWords(budget) + " buffer limit";
 }
 
 // The reading step is this large so each part is counted while it is
@@ -81,12 +82,16 @@ LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t 
 
   // One block of the file's size; it grows only if the file turns out to
   // hold more than its size said (one being appended to, or a file of a
-  // kernel file system that gives its size as 0).
+  // kernel file system that gives its size as 0). Each part read is split
+  // into lines at once, while it is still in the processor's cache.
   std::size_t capacity = static_cast<std::size_t>(st.st_size);
   MallocBlock block = AllocateBlock(capacity);
   if (!block) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
+  LineIndex index;
   std::size_t size = 0;
-  std::int64_t lineBreaks = 0;
+  auto overLines = [&] {
+    return lineCostBytes > 0 && static_cast<std::int64_t>(size) + index.Count() * lineCostBytes > budgetBytes;
+  };
   for (;;) {
     if (size == capacity) {
       // Full: probe for more before growing, so an ordinary file costs
@@ -96,42 +101,35 @@ LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t 
       if (n < 0) return refused(path, "cannot be read: " + ErrnoWords(static_cast<int>(-n)));
       if (n == 0) break;
       std::size_t grown = capacity < kReadChunk ? 2 * kReadChunk : capacity + capacity / 2;
-      char* bigger = static_cast<char*>(std::realloc(block.get(), grown));
-      if (bigger == nullptr) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
-      (void)block.release();
-      block.reset(bigger);
+      if (!ResizeBlock(block, grown)) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
       capacity = grown;
       block.get()[size++] = probe;
-      lineBreaks += probe == '\n';
     }
     std::size_t want = capacity - size < kReadChunk ? capacity - size : kReadChunk;
     std::int64_t n = ReadFull(fd.Get(), block.get() + size, want);
     if (n < 0) return refused(path, "cannot be read: " + ErrnoWords(static_cast<int>(-n)));
-    lineBreaks += LoadedText::CountLineBreaks(block.get() + size, static_cast<std::size_t>(n));
     size += static_cast<std::size_t>(n);
+    if (!index.Scan(block.get(), size)) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
     if (static_cast<std::int64_t>(size) > budgetBytes) return refused(path, overBudget(static_cast<std::int64_t>(size), budgetBytes));
-    if (static_cast<std::int64_t>(size) + lineBreaks * lineCostBytes > budgetBytes) {
-      return refused(path, tooManyLines(budgetBytes));
-    }
+    if (overLines()) return refused(path, tooManyLines(budgetBytes));
     if (static_cast<std::size_t>(n) < want) break;  // the end of the file
   }
   if (size < capacity && capacity > static_cast<std::size_t>(st.st_size)) {
-    // Grown past the stated size: give back what the last growth did not use.
-    if (char* fitted = static_cast<char*>(std::realloc(block.get(), size == 0 ? 1 : size))) {
-      (void)block.release();
-      block.reset(fitted);
-    }
+    // Grown past the stated size: give back what the last growth did not
+    // use (should that fail, the block simply stays larger).
+    (void)ResizeBlock(block, size);
   }
+  if (!index.Finish(block.get(), size)) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
   if (lineCostBytes > 0) {
     // The last line, if it has no break, costs a line too.
-    std::int64_t lines = lineBreaks + (size == 0 || block.get()[size - 1] != '\n');
+    std::int64_t lines = index.Count() + (size == 0 || block.get()[size - 1] != '\n');
     if (static_cast<std::int64_t>(size) + lines * lineCostBytes > budgetBytes) {
       return refused(path, tooManyLines(budgetBytes));
     }
   }
 
   LoadResult r;
-  r.Text = LoadedText::Adopt(std::move(block), size, lineBreaks);
+  r.Text = LoadedText::Adopt(std::move(block), size, std::move(index));
   if (!r.Text) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
   r.Status = LoadStatus::Loaded;
   r.Format = r.Text->Format();

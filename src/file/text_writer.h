@@ -15,13 +15,17 @@ struct TextSize {
   std::int64_t Lines = 0;
 };
 
-// What writing lines in format puts on disk.
+// What writing lines in format puts on disk (run by run, as WriteText
+// writes them, so an unchanged file is measured without a walk over its
+// lines).
 TextSize MeasureText(const core::LineSource& lines, const Format& format);
 
 // Writes the lines, each followed by "\n" ("\r\n" for dos) except the last
 // when the format has no final line break, through a buffer of about
-// 1 MiB; a line longer than that is written straight from its view.
-// 0 or the errno of the write that failed.
+// 1 MiB. Runs of lines the source keeps as the file holds them (a file's
+// lines as read, see core::StoredLines) go whole, and what is longer than
+// the buffer is written straight from where it is, so an unchanged file
+// goes out in a few large writes. 0 or the errno of the write that failed.
 int WriteText(int fd, const core::LineSource& lines, const Format& format);
 
 }  // namespace vell::file

@@ -35,7 +35,7 @@ core::MaybeError change(core::Model& m, const Target& t, transform::CaseChange h
     before = core::SatAdd(before, core::len(m.Line(first + i)));
     after = core::SatAdd(after, core::len(lines[static_cast<std::size_t>(i)]));
   }
-  if (after > before && !core::FitsBudget(m, after - before, 0)) return core::Error{core::kBudgetMessage};
+  if (after > before && !core::FitsBudget(m, after - before, 0)) return core::Error{core::BudgetMessage()};
   core::NewLines l;
   l.Moved = std::move(lines);
   (void)m.Replace(first, n, std::move(l));

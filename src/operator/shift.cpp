@@ -24,7 +24,7 @@ core::MaybeError shift(core::Model& m, const Target& t, std::int64_t direction) 
     // any line is built.
     const std::int64_t width = s.ShiftWidth > 0 ? s.ShiftWidth : std::max<std::int64_t>(s.TabSize, 1);
     const std::int64_t grow = core::SatMul(core::SatMul(shifts, width), r.Count());
-    if (!core::FitsBudget(m, grow, 0)) return core::Error{core::kBudgetMessage};
+    if (!core::FitsBudget(m, grow, 0)) return core::Error{core::BudgetMessage()};
   }
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(r.Count()));

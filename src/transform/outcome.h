@@ -11,7 +11,7 @@ namespace vell::transform {
 // No transform builds a line longer than this; past it the transform is
 // refused, so that a huge count answers at once instead of allocating.
 constexpr std::int64_t kMaxLineBytes = std::int64_t{1} << 30;
-constexpr const char* kTooLongMessage = "Refused: the result would exceed the 1 GiB buffer limit.";
+constexpr const char* kTooLongMessage = "Refused: the line would exceed the 1 GiB line limit.";
 
 template <class T>
 struct Outcome {

@@ -173,7 +173,7 @@ TEST(InsertTab, OverBudgetRefused) {
     EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"ab"}) << size;
     EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1})) << size;
     ASSERT_TRUE(err.has_value()) << size;
-    EXPECT_EQ(err->message, core::kBudgetMessage);
+    EXPECT_EQ(err->message, core::BudgetMessage());
   }
 }
 

@@ -159,7 +159,7 @@ TEST_P(PutBudgetTest, HugeCountIsRefusedAtOnce) {
   const BudgetCase& c = GetParam();
   auto m = withRegister({"abc", "def"}, {0, 1}, c.reg);
   const core::MaybeError err = c.make(*m);
-  testsupport::ExpectError(err, core::kBudgetMessage);
+  testsupport::ExpectError(err, core::BudgetMessage());
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 1}));
 }
@@ -294,7 +294,7 @@ TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {
                         CharReg({std::string(1 << 20, 'x')}));
   m->SetMode(core::VisualBlockMode);
   testsupport::ExpectError(action::PutOverSelection(*m, testsupport::CountParams(1)),
-                           core::kBudgetMessage);
+                           core::BudgetMessage());
   EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>(2000, "ab"));
   EXPECT_EQ(m->Mode(), core::VisualBlockMode);
   EXPECT_EQ(Reg(*m, U'1'), Register{});
@@ -307,7 +307,7 @@ TEST(VisualPutBudget, PaddingToAHugeColumnIsRefused) {
   m->SetMode(core::VisualBlockMode);
   m->SetAnchorX(std::int64_t{1} << 40);
   testsupport::ExpectError(action::PutOverSelection(*m, testsupport::CountParams(1)),
-                           core::kBudgetMessage);
+                           core::BudgetMessage());
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"ab", "cd"}));
 }
 

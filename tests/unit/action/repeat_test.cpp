@@ -136,7 +136,7 @@ TEST(InsertRepeat, HugeCountsRefusedQuickly) {
     m->ExitInsertMode();
     EXPECT_EQ(m->Text().ToVector(), r.wantLines) << r.name;
     ASSERT_TRUE(m->CommandError().has_value()) << r.name;
-    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage) << r.name;
+    EXPECT_EQ(m->CommandError()->message, core::BudgetMessage()) << r.name;
     EXPECT_EQ(m->Mode(), core::NormalMode) << r.name;
 
     // Still a working editor: a plain insert afterwards.
@@ -175,7 +175,7 @@ TEST(InsertRepeat, HugeTabSize) {
     typeKey(*m, "x");
     m->ExitInsertMode();
     ASSERT_TRUE(m->CommandError().has_value()) << count;
-    EXPECT_EQ(m->CommandError()->message, core::kBudgetMessage);
+    EXPECT_EQ(m->CommandError()->message, core::BudgetMessage());
     // The typed x stays; with a count the replay is refused as a whole.
     EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{"axb"}) << count;
   }

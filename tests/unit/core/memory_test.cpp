@@ -68,7 +68,7 @@ TEST(TenMillionLineBuffer, HoldsTheFileInLittleMoreThanItsSizeAndEditsCopyNothin
         if (!block) return std::string("no memory for the text");
         for (std::int64_t i = 0; i < kLines; ++i) writeLine(block.get() + i * (kLineBytes + 1), i);
         std::shared_ptr<const file::LoadedText> text =
-            file::LoadedText::Adopt(std::move(block), static_cast<std::size_t>(fileBytes), kLines);
+            file::LoadedText::Adopt(std::move(block), static_cast<std::size_t>(fileBytes));
         if (!text) return std::string("no memory for the index");
 
         // Summing the lengths here, and told them (as the disk layer can).

@@ -36,7 +36,7 @@ std::string big(int times = 1) {
 const std::vector<std::string> kThree = {"one two", "three four", "five six"};
 
 std::vector<CountCase> cases() {
-  const std::string refused = core::kBudgetMessage;
+  const std::string refused = core::BudgetMessage();
   return {
       {"l", kThree, {0, 1}, big() + "l", kThree, {0, 7}},
       {"h", kThree, {0, 5}, big() + "h", kThree, {0, 0}},

@@ -254,6 +254,16 @@ TEST(Budget, CountsBytesAndLines) {
   EXPECT_FALSE(FitsBudget(*m, std::numeric_limits<std::int64_t>::max(), 2));
 }
 
+// The refusal gives the budget in force: 1 GiB without files, a quarter
+// of the memory with them.
+TEST(Budget, RefusalNamesTheLimitInForce) {
+  using namespace vell::core;
+  EXPECT_EQ(BudgetMessage(), "Refused: the result would exceed the 1 GiB buffer limit.");
+  SetBufferBudgetBytes((std::int64_t{13} << 30) / 2);
+  EXPECT_EQ(BudgetMessage(), "Refused: the result would exceed the 6.5 GiB buffer limit.");
+  SetBufferBudgetBytes(kBufferBudgetBytes);
+}
+
 TEST(RecordFormat, EscapeControlsWritesEscapes) {
   EXPECT_EQ("a\\x1bb\\x7f\\x09", vell::format::EscapeControls("a\x1b" "b\x7f\t"));
   EXPECT_EQ("\\u009b", vell::format::EscapeControls("\xc2\x9b"));

@@ -92,7 +92,7 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   const std::string_view line = d.M().Line(y);
   if (ts > 1000) {
     EXPECT_EQ(line.substr(0, 4), "line") << "a tab of " << ts << " spaces";
-    EXPECT_EQ(d.M().CommandError()->message, core::kBudgetMessage);
+    EXPECT_EQ(d.M().CommandError()->message, core::BudgetMessage());
   } else {
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(std::max<std::int64_t>(ts, 0)), ' ') + "line " +
                         std::to_string(y));

@@ -97,7 +97,8 @@ TEST(Everyday, HugeBlockAppendIsRefused) {
   core::SetBufferBudgetBytes(core::kBufferBudgetBytes);
   EXPECT_EQ(m->Line(1), "a");
   ASSERT_TRUE(m->CommandError().has_value());
-  EXPECT_NE(m->CommandError()->message.find("1 GiB"), std::string::npos);
+  // The limit in force when it refused, in words.
+  EXPECT_EQ(m->CommandError()->message, "Refused: the result would exceed the 1 MiB buffer limit.");
 }
 
 }  // namespace

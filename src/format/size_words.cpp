@@ -1,8 +1,8 @@
-#include "file/size_words.h"
+#include "format/size_words.h"
 
 #include <fmt/format.h>
 
-namespace vell::file {
+namespace vell::format {
 
 std::string SizeWords(std::int64_t bytes) {
   if (bytes < 1024) return fmt::format("{} {}", bytes, bytes == 1 ? "byte" : "bytes");
@@ -22,4 +22,4 @@ std::string SizeWords(std::int64_t bytes) {
   return fmt::format("{:.1f} {}", tenths, kUnits[unit]);
 }
 
-}  // namespace vell::file
+}  // namespace vell::format

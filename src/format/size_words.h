@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace vell::file {
+namespace vell::format {
 
 std::string SizeWords(std::int64_t bytes);
 
-}  // namespace vell::file
+}  // namespace vell::format
