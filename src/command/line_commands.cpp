@@ -68,6 +68,8 @@ core::SharedLines copyLines(Model& m, std::int64_t first, std::int64_t last) {
 }  // namespace
 
 MaybeError GoToLine(Model& m, std::int64_t line) {
+  // A jump: '' goes back to where it began.
+  m.SetMark(U'\'', core::Position{m.CursorY(), m.CursorX()});
   PlaceOnLine(m, line);
   return std::nullopt;
 }

@@ -52,20 +52,22 @@ core::MaybeError Change(Model& m, const Target& t) {
     case SpanKind::Lines:
       replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line), t.Register);
       break;
-    case SpanKind::Block:
-      (void)CutAndStand(m, s);
+    case SpanKind::Block: {
+      core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
+      m.StoreRegister(t.Register, core::BlockwiseRegister, std::move(removed));
       break;
+    }
     default: {
       // An empty span removes nothing, but the change still starts.
       if (core::IsEmpty(s)) {
         m.SetMode(core::InsertMode);
         break;
       }
-      const core::SharedLines removed = CutAndStand(m, s);
+      // One register line per line of text, as a yank of the span gives.
+      core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
-      m.StoreRegister(t.Register, core::CharwiseRegister,
-                              std::vector<std::string>{core::JoinedText(*removed)});
+      m.StoreRegister(t.Register, core::CharwiseRegister, std::move(removed));
       break;
     }
   }
