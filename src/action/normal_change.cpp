@@ -117,16 +117,19 @@ MaybeError SubstituteLine(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   const std::int64_t n = std::min(p.Count, SatSub(m.LineCount(), y));
   SharedLines removed;
-  if (y >= 0) {
-    removed = m.TakeLines(y, n);  // moved out in one step
+  std::int64_t i = y;
+  if (y >= 0 && n > 0) {
+    // Moved out in one step, an empty line in the first one's place (a
+    // mark there stays, as when its text is changed).
+    removed = m.Replace(y, n, NewLines{{std::string()}, nullptr, 0});
   } else {
     // A cursor above the buffer reads empty lines there and deletes none.
     removed = std::make_shared<const std::vector<std::string>>(
         static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    i = std::min(m.LineCount(), y);
+    m.InsertLine(i, "");
   }
   m.StoreRegister(p.Register, LinewiseRegister, std::move(removed));
-  const std::int64_t i = std::min(m.LineCount(), y);
-  m.InsertLine(i, "");
   m.SetCursorY(i);
   m.SetCursorX(0);
   m.SetMode(InsertMode);

@@ -19,8 +19,11 @@ namespace {
 // Replaces the lines top..bottom by one empty line at their place.
 void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom, char32_t reg) {
   core::SharedLines removed;
+  std::int64_t insertY = top;
   if (top >= 0 && top <= bottom && bottom < m.LineCount()) {
-    removed = m.TakeLines(top, bottom - top + 1);  // moved out in one step
+    // Moved out in one step, the empty line taking the first one's place:
+    // a mark on that line stays, as when its text is changed.
+    removed = m.Replace(top, bottom - top + 1, core::NewLines{{std::string()}, nullptr, 0});
   } else {
     // No lines, or ends off the buffer: line by line, as they read.
     std::vector<std::string> read;
@@ -28,9 +31,9 @@ void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom, char32
     for (std::int64_t y = top; y <= bottom; ++y) read.emplace_back(m.Line(y));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
     removed = std::make_shared<const std::vector<std::string>>(std::move(read));
+    insertY = std::min(m.LineCount(), top);
+    m.InsertLine(insertY, "");
   }
-  const std::int64_t insertY = std::min(m.LineCount(), top);
-  m.InsertLine(insertY, "");
   m.SetCursorY(insertY);
   m.SetCursorX(0);
   m.SetMode(core::InsertMode);
