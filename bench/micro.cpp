@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +162,38 @@ void countedInsert(benchmark::State& st, std::int64_t n) {
   st.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// 1000@a of a five-key macro (A!, esc, j, 0) recorded beforehand, on a
+// fresh buffer of n lines; only the play is timed. Played keys are not
+// painted one by one: the View after each typed key is all there is.
+// With typed set, the macro's 5,000 keys go through Update one by one
+// instead, with no View between them: the cost of the keys themselves.
+void macroPlay(benchmark::State& st, std::int64_t n, bool typed) {
+  const auto record = keys("qaA!<esc>j0q");
+  std::string body;
+  for (int i = 0; i < 1000; ++i) body += "A!<esc>j0";
+  const auto timed = keys(typed ? body : "1000@a");
+  std::int64_t line = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto m = newModel(n, {0, 0});
+    press(*m, record);
+    coldMemory();
+    st.ResumeTiming();
+    if (typed) {
+      for (const auto& ev : timed) m->Update(ev);
+    } else {
+      press(*m, timed);
+    }
+    st.PauseTiming();
+    line = m->CursorY();
+    m.reset();
+    st.ResumeTiming();
+  }
+  // Recorded on line 0, played from line 1: 1,000 lines further down.
+  if (line != std::min<std::int64_t>(1001, n - 1)) st.SkipWithError("the macro did not run through");
+  st.counters["cursor_line"] = static_cast<double>(line);
+}
+
 // Writes "name<TAB>ns per iteration" for every benchmark, for the report:
 // the median of its repetitions (the runs are repeated to keep one
 // disturbed run from deciding the result).
@@ -213,6 +246,21 @@ void registerAll() {
           ->Repetitions(5)
           ->ReportAggregatesOnly(true);
     }
+  }
+  const struct {
+    const char* name;
+    std::int64_t lines;
+    bool typed;
+  } macroRuns[] = {{"macro/played/100000", 100000, false},
+                   {"macro/played/1000000", 1000000, false},
+                   {"macro/typed/1000000", 1000000, true}};
+  for (const auto& run : macroRuns) {
+    benchmark::RegisterBenchmark(run.name, [run](benchmark::State& st) { macroPlay(st, run.lines, run.typed); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
   }
   for (std::int64_t n : {std::int64_t{10000}, std::int64_t{100000}}) {
     benchmark::RegisterBenchmark(("insert_repeat/" + num(n)).c_str(),

@@ -158,6 +158,10 @@ void microRows() {
   }
   ratioRow("counted insert of \"hello \": 100,000 vs 10,000 repetitions", "insert_repeat/100000",
            "insert_repeat/10000", 12);
+  ratioRow("1000@a of a five-key macro (A! esc j 0): 1,000,000 vs 100,000 lines",
+           "macro/played/1000000", "macro/played/100000", 2);
+  ratioRow("1000@a vs its 5,000 keys through `Update` with no `View`: 1,000,000 lines",
+           "macro/played/1000000", "macro/typed/1000000", 2);
 }
 
 // Files of 44-byte lines, generated and in the page cache.

@@ -39,6 +39,11 @@ MaybeError DeleteCharBefore(Model& m, const Params& p) {
   // A character at a time, so a count costs at most the line's length.
   std::int64_t from = x;
   for (std::int64_t i = 0; i < p.Count && from > 0; ++i) from = PrevCharStart(line, from);
+  if (p.Register != 0) {
+    m.StoreRegister(p.Register, CharwiseRegister,
+                    std::vector<std::string>{line.substr(static_cast<std::size_t>(from),
+                                                         static_cast<std::size_t>(x - from))});
+  }
   line.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(x - from));
   m.SetLine(y, std::move(line));
   m.SetCursorX(from);
@@ -48,7 +53,12 @@ MaybeError DeleteCharBefore(Model& m, const Params& p) {
 MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   std::string line(m.Line(m.CursorY()));
-  line.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line))));
+  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
+  // What D deletes, as d$ would: the line's tail and the lines after it,
+  // kept only when a register is named (as for x).
+  std::vector<std::string> removed;
+  if (p.Register != 0) removed.push_back(line.substr(cut));
+  line.resize(cut);
   m.SetLine(m.CursorY(), std::move(line));
   m.SetCursorX(SatSub(x, 1));
   const std::int64_t top = m.CursorY();
@@ -61,6 +71,7 @@ MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
     for (std::int64_t i = 0; i < n; ++i) {
       std::int64_t y2 = m.CursorY();
       if (y2 == top) break;
+      if (p.Register != 0) removed.emplace_back(m.Line(y2));
       m.DeleteLine(y2);
       if (m.LineCount() == 0) m.InsertLine(0, "");
       if (y2 >= m.LineCount()) y2 = m.LineCount() - 1;
@@ -70,6 +81,7 @@ MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
   }
   m.SetCursorY(top);
   m.ClampCursorX();
+  if (p.Register != 0) m.StoreRegister(p.Register, CharwiseRegister, std::move(removed));
   return std::nullopt;
 }
 
@@ -105,16 +117,19 @@ MaybeError SubstituteLine(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   const std::int64_t n = std::min(p.Count, SatSub(m.LineCount(), y));
   SharedLines removed;
-  if (y >= 0) {
-    removed = m.TakeLines(y, n);  // moved out in one step
+  std::int64_t i = y;
+  if (y >= 0 && n > 0) {
+    // Moved out in one step, an empty line in the first one's place (a
+    // mark there stays, as when its text is changed).
+    removed = m.Replace(y, n, NewLines{{std::string()}, nullptr, 0});
   } else {
     // A cursor above the buffer reads empty lines there and deletes none.
     removed = std::make_shared<const std::vector<std::string>>(
         static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    i = std::min(m.LineCount(), y);
+    m.InsertLine(i, "");
   }
   m.StoreRegister(p.Register, LinewiseRegister, std::move(removed));
-  const std::int64_t i = std::min(m.LineCount(), y);
-  m.InsertLine(i, "");
   m.SetCursorY(i);
   m.SetCursorX(0);
   m.SetMode(InsertMode);

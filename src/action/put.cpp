@@ -156,7 +156,7 @@ MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool a
 bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
                      Position start, Position end) {
   const Span span{SpanKind::CharInclusive, start, end};
-  std::string removed = JoinedText(SpanText(m, span));
+  std::vector<std::string> removed = SpanText(m, span);
   const std::int64_t removedLines = clampLine(m, end.Line) - clampLine(m, start.Line);
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
@@ -167,7 +167,7 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
     putBytes = totalBytes(lines);
     putLinesCount = len(lines) - 1;
   }
-  if (!withinBudget(m, SatSub(putBytes, SatSub(len(removed), removedLines)),
+  if (!withinBudget(m, SatSub(putBytes, totalBytes(removed)),
                     putLinesCount - removedLines)) {
     return false;
   }
@@ -210,7 +210,7 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
     // A block over a characterwise selection puts nothing.
   }
   m.ClampCursorX();
-  m.UpdateDefaultRegister(CharwiseRegister, {std::move(removed)});
+  m.UpdateDefaultRegister(CharwiseRegister, std::move(removed));
   return true;
 }
 
@@ -289,12 +289,7 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
   m.SetCursorX(left);
   m.ClampCursorX();
 
-  std::string joined;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) joined += '\n';
-    joined += pieces[i];
-  }
-  m.UpdateDefaultRegister(CharwiseRegister, {std::move(joined)});
+  m.UpdateDefaultRegister(BlockwiseRegister, std::move(pieces));
   return true;
 }
 

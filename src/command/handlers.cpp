@@ -236,8 +236,8 @@ std::vector<char32_t> codePoints(std::string_view text) {
   return out;
 }
 
-// text cut to whole characters that fill at most width cells; a byte that
-// is no character counts one cell. Before the first size is known (a
+// text cut to whole characters that fill at most width cells as the screen
+// draws them; a byte that is no character or a control counts one cell. Before the first size is known (a
 // width of 0) nothing is cut.
 std::string cutToWidth(std::string_view text, std::int64_t width) {
   if (width <= 0) return std::string(text);  // no screen size known yet
@@ -248,10 +248,13 @@ std::string cutToWidth(std::string_view text, std::int64_t width) {
   while (i < size) {
     utf8proc_int32_t cp = 0;
     utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
+    // A control is drawn as its picture (C1 as U+FFFD): one cell, where
+    // the character itself would have none.
+    const bool control = n > 0 && (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F));
     std::int64_t w = 1;
     if (n <= 0) {
       n = 1;
-    } else {
+    } else if (!control) {
       w = std::max(0, utf8proc_charwidth(cp));
     }
     if (used + w > width) break;

@@ -8,6 +8,7 @@
 #include "command/line_edit.h"
 #include "command/range_context.h"
 #include "core/model_lines.h"
+#include "core/register.h"
 #include "transform/join.h"
 
 namespace vell::command {
@@ -34,6 +35,17 @@ void PlaceOnLine(Model& m, std::int64_t line) {
     ++x;
   if (x == static_cast<std::int64_t>(text.size()) && x > 0) --x;
   m.SetCursorX(x);
+}
+
+char32_t TakeRegisterName(std::string_view& args) {
+  args = TrimBlanks(args);
+  if (args.empty()) return 0;
+  const auto c = static_cast<char32_t>(static_cast<unsigned char>(args.front()));
+  // A digit starts the count; the numbered registers are only read.
+  if (c >= U'0' && c <= U'9') return 0;
+  if (!core::IsNameable(c)) return 0;
+  args.remove_prefix(1);
+  return c;
 }
 
 MaybeError ApplyCount(std::string_view args, search::LineRange& r) {
@@ -68,26 +80,30 @@ core::SharedLines copyLines(Model& m, std::int64_t first, std::int64_t last) {
 }  // namespace
 
 MaybeError GoToLine(Model& m, std::int64_t line) {
+  // A jump: '' goes back to where it began.
+  m.SetMark(U'\'', core::Position{m.CursorY(), m.CursorX()});
   PlaceOnLine(m, line);
   return std::nullopt;
 }
 
 MaybeError cmdDelete(Model& m, const Range& range, std::string_view args) {
   Range r = range;
+  const char32_t reg = TakeRegisterName(args);
   if (auto err = ApplyCount(args, r)) return err;
   const std::int64_t last = lastOf(m, r);
   core::SharedLines removed = m.TakeLines(r.First, last - r.First + 1);
   // A buffer without lines reads as one empty line, and keeps one.
   if (m.LineCount() == 0) m.InsertLine(0, "");
   PlaceOnLine(m, r.First);
-  m.UpdateDefaultRegister(core::LinewiseRegister, std::move(removed));
+  m.StoreRegister(reg, core::LinewiseRegister, std::move(removed));
   return std::nullopt;
 }
 
 MaybeError cmdYank(Model& m, const Range& range, std::string_view args) {
   Range r = range;
+  const char32_t reg = TakeRegisterName(args);
   if (auto err = ApplyCount(args, r)) return err;
-  m.UpdateDefaultRegister(core::LinewiseRegister, copyLines(m, r.First, lastOf(m, r)));
+  m.StoreRegister(reg, core::LinewiseRegister, copyLines(m, r.First, lastOf(m, r)));
   return std::nullopt;
 }
 

@@ -10,8 +10,10 @@ namespace vell::core {
 
 Span Inclusive(Span s) {
   if (s.Kind == SpanKind::CharExclusive) {
+    // The end is left out on every kind of span: over lines an end at
+    // column 0 takes the line break before it and nothing of its line.
     s.Kind = SpanKind::CharInclusive;
-    if (s.From.Line == s.To.Line) s.To.Col = SatSub(s.To.Col, 1);
+    s.To.Col = SatSub(s.To.Col, 1);
   }
   return s;
 }
@@ -81,15 +83,6 @@ std::vector<std::string> SpanText(Model& m, const Span& span) {
       for (std::int64_t y = r.Top + 1; y < r.Bottom; ++y) out.emplace_back(m.Line(y));
       out.push_back(slice(m.Line(r.Bottom), 0, SatAdd(s.To.Col, 1)));
       break;
-  }
-  return out;
-}
-
-std::string JoinedText(const std::vector<std::string>& lines) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += '\n';
-    out += lines[i];
   }
   return out;
 }

@@ -11,10 +11,10 @@
 
 namespace vell::core {
 
-// The span with an exclusive end made inclusive: on one line the end
-// column moves back by one (a span that then ends before it starts is
-// empty); a characterwise span over several lines always takes its end
-// character. Other kinds are given back as they are.
+// The span with an exclusive end made inclusive: the end column moves back
+// by one (on one line a span that then ends before it starts is empty;
+// over lines an end at column 0 keeps its whole line, and the line break
+// before it goes). Other kinds are given back as they are.
 Span Inclusive(Span s);
 
 // The visual selection: the anchor and the cursor, the earlier first (the
@@ -31,9 +31,6 @@ bool IsEmpty(const Span& s);
 // block the columns From.Col ..= To.Col of each line (empty where a line
 // is shorter). Line indexes are kept inside the buffer.
 std::vector<std::string> SpanText(Model& m, const Span& s);
-
-// The same text joined into one, each line break a newline byte.
-std::string JoinedText(const std::vector<std::string>& lines);
 
 // Removes the text of a span (characterwise: the first line's head and
 // the last line's tail join; lines: the lines go, possibly all of them; a

@@ -346,7 +346,7 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
       return;
     case RowKind::Prompt:
       Reset();
-      search_ = PendingSearch{nullptr, p.Count, Position{m.CursorY(), m.CursorX()}};
+      search_ = PendingSearch{nullptr, p.Count, Position{m.CursorY(), m.CursorX()}, p.Register};
       report(m, row.Run(m, p));
       return;
     case RowKind::Operator:
@@ -402,13 +402,15 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     // line before it (dw on a line's last word keeps the line break).
     if (row.Run == motion::MoveForwardWord || row.Run == motion::MoveForwardWORD) {
       operator_::EndBeforeLineStart(m, t);
+    } else {
+      operator_::MotionEndAtLineStart(m, t);
     }
     report(m, op->Operate(m, t));
     return;
   }
   if (row.Kind == RowKind::Prompt) {
     // The operator runs once the search is entered.
-    search_ = PendingSearch{op, n, cursor};
+    search_ = PendingSearch{op, n, cursor, p.Register};
     report(m, row.Run(m, p));
     return;
   }
@@ -471,12 +473,17 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
       report(m, std::move(err));
       return;
     }
-    if (pending.Operator != nullptr) {
-      const Position end{m.CursorY(), m.CursorX()};
-      report(m, pending.Operator->Operate(
-                    m, operator_::Target::FromMotion(m.Mode(), pending.Start, end,
-                                                     core::CharwiseExclusive)));
+    if (pending.Operator == nullptr) {
+      // A search is a jump: '' goes back to where it began.
+      m.SetMark(U'\'', pending.Start);
+      return;
     }
+    const Position end{m.CursorY(), m.CursorX()};
+    operator_::Target t =
+        operator_::Target::FromMotion(m.Mode(), pending.Start, end, core::CharwiseExclusive);
+    t.Register = pending.Register;
+    operator_::MotionEndAtLineStart(m, t);
+    report(m, pending.Operator->Operate(m, t));
     return;
   }
   const bool recall = key.Is(tui::NamedKey::Up) || key.Is(tui::NamedKey::Down);

@@ -60,11 +60,13 @@ class Handler {
   KeySeq awaitingKeys_;            // the keys that chose it
   const Keymap* currentKeymap_ = nullptr;
   // While a search prompt is open: the count typed before / or ?, and the
-  // operator waiting for the search to give its span, with where it began.
+  // operator waiting for the search to give its span, with where it began
+  // and the register named for it.
   struct PendingSearch {
     const Row* Operator = nullptr;
     std::int64_t Count = 1;
     core::Position Start;
+    char32_t Register = 0;
   };
   PendingSearch search_;
 

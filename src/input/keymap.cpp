@@ -131,7 +131,10 @@ constexpr Row kMotions[] = {
     motion("l", motion::MoveRight, CharwiseExclusive, true),
     jump(motion("G", motion::MoveToBottom, Linewise, false)),
     jump(motion("gg", motion::MoveToTop, Linewise, false)),
-    // ' to a mark's line, ` to its place; '' and `` back where a jump began.
+    // ' to a mark's line, ` to its place; '' and `` back where the last
+    // jump began. The jumps: going to a line or a mark, the searches, the
+    // bracket match, paragraphs and the screen's top, middle and bottom;
+    // scrolling a page or half of one is no jump.
     jump(takesChar(motion("'", motion::GoToMarkLine, Linewise, false))),
     jump(takesChar(motion("`", motion::GoToMark, CharwiseExclusive, false))),
     motion("0", motion::MoveToLineStart, CharwiseExclusive, false),
@@ -144,10 +147,10 @@ constexpr Row kMotions[] = {
     motion("e", motion::MoveForwardWordEnd, CharwiseInclusive, true),
     motion("E", motion::MoveForwardWORDEnd, CharwiseInclusive, true),
     motion("b", motion::MoveBackwardWord, CharwiseExclusive, true),
-    motion("n", motion::SearchNext, CharwiseExclusive, true),
-    motion("N", motion::SearchPrevious, CharwiseExclusive, true),
-    motion("*", motion::SearchWordForward, CharwiseExclusive, true),
-    motion("#", motion::SearchWordBackward, CharwiseExclusive, true),
+    jump(motion("n", motion::SearchNext, CharwiseExclusive, true)),
+    jump(motion("N", motion::SearchPrevious, CharwiseExclusive, true)),
+    jump(motion("*", motion::SearchWordForward, CharwiseExclusive, true)),
+    jump(motion("#", motion::SearchWordBackward, CharwiseExclusive, true)),
     prompt("/", OpenSearchForward),
     prompt("?", OpenSearchBackward),
     motion("B", motion::MoveBackwardWORD, CharwiseExclusive, true),
@@ -163,12 +166,12 @@ constexpr Row kMotions[] = {
     withChar(motion("T", motion::TillBackward, CharwiseExclusive, true)),
     withRule(motion(";", motion::RepeatFind, CharwiseExclusive, true), TypeRule::InclusiveForward),
     withRule(motion(",", motion::RepeatFindReversed, CharwiseExclusive, true), TypeRule::InclusiveForward),
-    withRule(motion("%", motion::MoveToMatch, CharwiseInclusive, true), TypeRule::LinewiseCounted),
-    motion("}", motion::MoveParagraphForward, CharwiseExclusive, true),
-    motion("{", motion::MoveParagraphBackward, CharwiseExclusive, true),
-    motion("H", motion::MoveToScreenTop, Linewise, true),
-    motion("M", motion::MoveToScreenMiddle, Linewise, false),
-    motion("L", motion::MoveToScreenBottom, Linewise, true),
+    jump(withRule(motion("%", motion::MoveToMatch, CharwiseInclusive, true), TypeRule::LinewiseCounted)),
+    jump(motion("}", motion::MoveParagraphForward, CharwiseExclusive, true)),
+    jump(motion("{", motion::MoveParagraphBackward, CharwiseExclusive, true)),
+    jump(motion("H", motion::MoveToScreenTop, Linewise, true)),
+    jump(motion("M", motion::MoveToScreenMiddle, Linewise, false)),
+    jump(motion("L", motion::MoveToScreenBottom, Linewise, true)),
     motion("<ctrl+f>", motion::PageDown, Linewise, true),
     motion("<ctrl+b>", motion::PageUp, Linewise, true),
 };

@@ -73,8 +73,8 @@ struct Row {
   // act on whole lines besides the operator's keys again (the ~ of g~~);
   // empty when only the operator's keys do (dd).
   std::string_view Doubled = {};
-  // A motion that jumps (G, gg, a mark): where it started becomes the
-  // place '' goes back to.
+  // A motion that jumps (G, gg, a mark, a search): where it started
+  // becomes the place '' goes back to.
   bool Jump = false;
   // A row that may change the text but is no change the repeat (.) takes
   // again (a mark, an undo).

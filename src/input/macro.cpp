@@ -2,7 +2,9 @@
 // key notation, into the register; @ and a register plays its text as
 // keys. Playing goes through the handler key by key at model speed (the
 // screen is painted once, after the event), and stops at the first key
-// that fails, or at a depth or a number of keys with a message.
+// that fails, or with a message at a depth, a number of keys or an amount
+// of work.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,6 +124,12 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
   frames_.push_back(Frame{std::move(keys), 0, count});
   const std::int64_t limit = core::MacroKeys();
   std::int64_t budget = limit;
+  // The keys' work: a key that changes the text costs at least a copy of
+  // the line it leaves the cursor on (a key that changes nothing costs
+  // only its place in the number of keys), so a macro that calls itself while
+  // its line keeps growing stops long before the number of keys would.
+  std::int64_t work = 0;
+  std::int64_t played = 0;
   while (!frames_.empty() && !m.QuitRequested()) {
     Frame& f = frames_.back();
     if (f.Next >= f.Keys->size()) {
@@ -137,11 +145,23 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
                             " keys: it may be calling itself without end."});
       break;
     }
+    if (work > core::ReplayWorkBytes()) {
+      report(m, core::Error{"Macro stopped after " + std::to_string(played) +
+                            " keys: editing its long lines would take too long; it may be "
+                            "calling itself without end."});
+      break;
+    }
     // Copied: the key may push another macro onto the stack.
     const tui::Stroke s = (*f.Keys)[f.Next++];
     failed_ = false;
+    const std::uint64_t changes = m.TextChanges();
     play(m, s);
     if (failed_) break;
+    ++played;
+    if (m.TextChanges() != changes) {
+      work = core::SatAdd(work, std::max(core::kReplayKeyCost,
+                                         static_cast<std::int64_t>(m.Line(m.CursorY()).size())));
+    }
   }
   frames_.clear();
   playing_ = false;

@@ -8,6 +8,7 @@
 #include "action/insert.h"
 #include "core/register.h"
 #include "input/handler.h"
+#include "input/prompt.h"
 
 namespace vell::input {
 
@@ -100,6 +101,8 @@ bool Handler::insertRegisterKey(Model& m, tui::Key key, bool commandLine) {
         text += reg.Content[i];
       }
       report(m, action::InsertCommandText(m, text));
+      // On the search prompt the cursor follows the text as when typed.
+      if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);
       return true;
     }
     // Typed as a paste is, and recorded as one for a counted insert.

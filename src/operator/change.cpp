@@ -19,8 +19,11 @@ namespace {
 // Replaces the lines top..bottom by one empty line at their place.
 void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom, char32_t reg) {
   core::SharedLines removed;
+  std::int64_t insertY = top;
   if (top >= 0 && top <= bottom && bottom < m.LineCount()) {
-    removed = m.TakeLines(top, bottom - top + 1);  // moved out in one step
+    // Moved out in one step, the empty line taking the first one's place:
+    // a mark on that line stays, as when its text is changed.
+    removed = m.Replace(top, bottom - top + 1, core::NewLines{{std::string()}, nullptr, 0});
   } else {
     // No lines, or ends off the buffer: line by line, as they read.
     std::vector<std::string> read;
@@ -28,9 +31,9 @@ void replaceLinesByEmpty(Model& m, std::int64_t top, std::int64_t bottom, char32
     for (std::int64_t y = top; y <= bottom; ++y) read.emplace_back(m.Line(y));
     for (std::int64_t y = bottom; y >= top; --y) m.DeleteLine(y);
     removed = std::make_shared<const std::vector<std::string>>(std::move(read));
+    insertY = std::min(m.LineCount(), top);
+    m.InsertLine(insertY, "");
   }
-  const std::int64_t insertY = std::min(m.LineCount(), top);
-  m.InsertLine(insertY, "");
   m.SetCursorY(insertY);
   m.SetCursorX(0);
   m.SetMode(core::InsertMode);
@@ -52,20 +55,22 @@ core::MaybeError Change(Model& m, const Target& t) {
     case SpanKind::Lines:
       replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line), t.Register);
       break;
-    case SpanKind::Block:
-      (void)CutAndStand(m, s);
+    case SpanKind::Block: {
+      core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
+      m.StoreRegister(t.Register, core::BlockwiseRegister, std::move(removed));
       break;
+    }
     default: {
       // An empty span removes nothing, but the change still starts.
       if (core::IsEmpty(s)) {
         m.SetMode(core::InsertMode);
         break;
       }
-      const core::SharedLines removed = CutAndStand(m, s);
+      // One register line per line of text, as a yank of the span gives.
+      core::SharedLines removed = CutAndStand(m, s);
       m.SetMode(core::InsertMode);
-      m.StoreRegister(t.Register, core::CharwiseRegister,
-                              std::vector<std::string>{core::JoinedText(*removed)});
+      m.StoreRegister(t.Register, core::CharwiseRegister, std::move(removed));
       break;
     }
   }

@@ -1,6 +1,7 @@
 #include "operator/target.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/span_text.h"
 
@@ -31,6 +32,19 @@ void EndBeforeLineStart(core::Model& m, Target& t) {
   s.To.Col = static_cast<std::int64_t>(m.Line(s.To.Line).size()) - 1;
   // Back on the first line: at least its character at the start.
   if (s.To.Line == s.From.Line) s.To.Col = std::max(s.To.Col, s.From.Col);
+}
+
+void MotionEndAtLineStart(core::Model& m, Target& t) {
+  core::Span& s = t.Span;
+  if (s.Kind != core::SpanKind::CharExclusive || s.To.Line <= s.From.Line || s.To.Col != 0) return;
+  const std::string_view first = m.Line(s.From.Line);
+  const std::size_t text = first.find_first_not_of(" \t");
+  const auto firstText = static_cast<std::int64_t>(text == std::string_view::npos ? first.size() : text);
+  if (s.From.Col <= firstText) {
+    s = core::Span{core::SpanKind::Lines, s.From, {s.To.Line - 1, 0}};
+    return;
+  }
+  EndBeforeLineStart(m, t);
 }
 
 core::SharedLines CutAndStand(core::Model& m, const core::Span& s) {

@@ -30,6 +30,13 @@ struct Target {
 // the last word of a line takes no character of the next line).
 void EndBeforeLineStart(core::Model& m, Target& t);
 
+// The same span from any other exclusive motion (a search, a mark, a
+// paragraph): when it starts at or before the first non-blank of its line
+// it takes the lines before the end's line whole (d} from a line's start
+// deletes the paragraph's lines), otherwise it ends as EndBeforeLineStart
+// says. Spans that do not end at the start of a later line stay.
+void MotionEndAtLineStart(core::Model& m, Target& t);
+
 using OperatorFn = core::MaybeError (*)(core::Model& m, const Target& t);
 
 // Cuts a characterwise or block span (inclusive) and puts the cursor where

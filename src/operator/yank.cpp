@@ -51,7 +51,9 @@ core::MaybeError Yank(Model& m, const Target& t) {
 }
 
 core::MaybeError YankLines(Model& m, const core::Params& p) {
-  return Yank(m, Target::DoubledAt({m.CursorY(), m.CursorX()}, p.Count));
+  Target t = Target::DoubledAt({m.CursorY(), m.CursorX()}, p.Count);
+  t.Register = p.Register;
+  return Yank(m, t);
 }
 
 }  // namespace vell::operator_

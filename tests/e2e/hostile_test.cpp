@@ -323,9 +323,9 @@ TEST(ControlText, PastedTextIsKeptWhole) {
   expectTerminalUntouched(s);
 }
 
-// A register holding a line break (a change across lines) shown by :reg:
-// the command output's second line has no row of its own, so the first
-// one takes the last row and nothing of the screen moves.
+// A register of two lines (a change across lines) shown by :reg: the
+// line break is written \n on the last row and nothing of the screen
+// moves.
 TEST(ControlText, RegisterWithALineBreakShownInTheCommandBar) {
   Session s(vell());
   ASSERT_TRUE(s.WaitReady());
@@ -335,7 +335,7 @@ TEST(ControlText, RegisterWithALineBreakShownInTheCommandBar) {
   s.WaitQuiet(100ms);
   s.TypeKeys(":reg 0<enter>");
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("Type: 0"); })) << s.RowText(23);
-  EXPECT_EQ(s.RowText(23), "Type: 0 Name: \"0 Content: b");
+  EXPECT_EQ(s.RowText(23), "Type: 0 Name: \"0 Content: b\\ncd");
   EXPECT_EQ(s.RowText(0), "   1 aX");
   EXPECT_EQ(s.RowText(1), "~");
   expectScreenIntact(s, "NORMAL");

@@ -242,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
         VisualCase{"v_cursor_before_anchor", {"abcd"}, V, {0, 2}, {0, 0}, CharReg({"XY"}),
                    {"XYd"}, {0, 1}, CharReg({"abc"})},
         VisualCase{"v_across_lines", {"abc", "def"}, V, {0, 1}, {1, 0}, CharReg({"X"}), {"aXef"},
-                   {0, 1}, CharReg({"bc\nd"})},
+                   {0, 1}, CharReg({"bc", "d"})},
         // Started after the end of the line (after $).
         VisualCase{"v_from_end_of_line", {"abc", "def"}, V, {0, 3}, {1, 0}, CharReg({"X"}),
-                   {"abcXef"}, {0, 3}, CharReg({"\nd"})},
+                   {"abcXef"}, {0, 3}, CharReg({"", "d"})},
         VisualCase{"v_three_lines", {"ab", "cd", "ef", "gh"}, V, {0, 1}, {2, 0}, CharReg({"X"}),
-                   {"aXf", "gh"}, {0, 1}, CharReg({"b\ncd\ne"})},
+                   {"aXf", "gh"}, {0, 1}, CharReg({"b", "cd", "e"})},
         VisualCase{"v_empty_register_only_removes", {"abc"}, V, {0, 0}, {0, 1}, Register{},
                    {"c"}, {0, 0}, CharReg({"ab"})},
         VisualCase{"v_charwise_several_lines", {"abc"}, V, {0, 1}, {0, 1},
@@ -273,19 +273,19 @@ INSTANTIATE_TEST_SUITE_P(
         VisualCase{"V_multi_line_charwise_puts_first_only", {"a", "b"}, VL, {1, 0}, {1, 0},
                    CharReg({"x", "y"}), {"a", "x"}, {1, 0}, LineReg({"b"})},
         VisualCase{"block", {"abcd", "ef", "ghij"}, VB, {0, 1}, {2, 2}, CharReg({"Z"}),
-                   {"aZd", "eZ", "gZj"}, {0, 1}, CharReg({"bc\nf\nhi"})},
+                   {"aZd", "eZ", "gZj"}, {0, 1}, BlockReg({"bc", "f", "hi"})},
         VisualCase{"block_pads_short_line", {"abcdef", "ab", "abcdef"}, VB, {0, 4}, {2, 4},
-                   CharReg({"Z"}), {"abcdZf", "ab  Z", "abcdZf"}, {0, 4}, CharReg({"e\n\ne"})},
+                   CharReg({"Z"}), {"abcdZf", "ab  Z", "abcdZf"}, {0, 4}, BlockReg({"e", "", "e"})},
         VisualCase{"block_anchor_right_of_cursor", {"abcd", "efgh"}, VB, {0, 2}, {1, 1},
-                   CharReg({"ZZ"}), {"aZZd", "eZZh"}, {0, 1}, CharReg({"bc\nfg"})},
+                   CharReg({"ZZ"}), {"aZZd", "eZZh"}, {0, 1}, BlockReg({"bc", "fg"})},
         VisualCase{"block_multi_line_register_puts_first_line", {"abc", "def"}, VB, {0, 1},
-                   {1, 1}, LineReg({"L", "M"}), {"aLc", "dLf"}, {0, 1}, CharReg({"b\ne"})},
+                   {1, 1}, LineReg({"L", "M"}), {"aLc", "dLf"}, {0, 1}, BlockReg({"b", "e"})},
         VisualCase{"block_empty_register_only_removes", {"abc", "def"}, VB, {0, 0}, {1, 1},
-                   Register{}, {"c", "f"}, {0, 0}, CharReg({"ab\nde"})},
+                   Register{}, {"c", "f"}, {0, 0}, BlockReg({"ab", "de"})},
         // Started past the end of a short first line (after a linewise
         // put): that line keeps its text and the cursor is clamped to it.
         VisualCase{"block_empty_register_from_past_line_end", {"ab", "abcdef"}, VB, {0, 4},
-                   {1, 5}, Register{}, {"ab", "abcd"}, {0, 2}, CharReg({"\nef"})}),
+                   {1, 5}, Register{}, {"ab", "abcd"}, {0, 2}, BlockReg({"", "ef"})}),
     [](const testing::TestParamInfo<VisualCase>& i) { return i.param.name; });
 
 TEST(VisualPutBudget, BlockPutThatWouldExceedIsRefused) {

@@ -49,7 +49,7 @@ const Row kRows[] = {
      "1 change; before #1", {0, 6}, "1 change; after #1", {0, 6}},
     {"de_inclusive", at(0, 6), "de", "alpha  gamma\ndelta epsilon\nzeta eta",
      "1 change; before #1", {0, 6}, "1 change; after #1", {0, 6}},
-    {"d2w_across_lines", at(0, 11), "d2w", "alpha beta psilon\nzeta eta",
+    {"d2w_across_lines", at(0, 11), "d2w", "alpha beta epsilon\nzeta eta",
      "1 more line; before #1", {0, 11}, "1 line less; after #1", {0, 11}},
     {"dd", at(1, 2), "dd", "alpha beta gamma\nzeta eta",
      "1 more line; before #1", {1, 2}, "1 line less; after #1", {1, 2}},

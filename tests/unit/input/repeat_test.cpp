@@ -132,6 +132,30 @@ TEST(MacroTest, SelfCallStopsAtTheBudget) {
   core::SetMacroKeys(core::kMacroKeys);
 }
 
+TEST(MacroTest, SelfCallGrowingItsLineStopsAtTheWorkBudget) {
+  // Each round appends to one line: the keys stay few, the copies of the
+  // line grow with the square of the rounds (about 64 bytes an edit for
+  // the first rounds, then the line's length): 1000 rounds are far past
+  // 100 KB.
+  core::SetReplayWorkBytes(100'000);
+  auto m = Start({"x"});
+  Type(*m, "qaA+<esc>q");
+  Type(*m, "qA@aq");
+  Type(*m, "@a");
+  const std::string err = ErrorText(*m);
+  EXPECT_TRUE(err.starts_with("Macro stopped after ")) << err;
+  EXPECT_NE(err.find("editing its long lines would take too long"), std::string::npos) << err;
+  EXPECT_LT(m->Line(0).size(), 1000u);
+  EXPECT_GT(m->Line(0).size(), 10u);
+  EXPECT_TRUE(m->HandlerIdle());
+  // Keys that change nothing are not held back by the work budget.
+  m->SetCommandError(std::nullopt);
+  Type(*m, "qc0q");
+  Type(*m, "5000@c");
+  EXPECT_EQ(ErrorText(*m), "");
+  core::SetReplayWorkBytes(core::kReplayWorkBytes);
+}
+
 TEST(MacroTest, NestingStopsAtTheDepth) {
   auto m = Start({"abc"});
   Type(*m, "qa@alq");  // a = "@al" once appended below: not a tail call

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                span({0, 4}, {0, 0}, CharwiseExclusive), {"def"}, {0, 0}, N, std::nullopt, ""},
         // Across lines the byte at the far end goes too, even exclusive.
         OpCase{"db_across_lines", {"zero", "abcdefg", "hij"}, {1, 4}, N, {},
-               span({2, 0}, {1, 4}, CharwiseExclusive), {"zero", "abcdij"}, {1, 4}, N,
+               span({2, 0}, {1, 4}, CharwiseExclusive), {"zero", "abcdhij"}, {1, 4}, N,
                std::nullopt, ""},
         OpCase{"dj_last_lines", {"aaaa", "bb", "cccc"}, {2, 1}, N, {},
                span({1, 1}, {2, 1}, Linewise), {"aaaa"}, {0, 1}, N, LineReg({"bb", "cccc"}), ""},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"start_past_line_end_same_line", {"abc"}, {0, 11}, N, {},
                span({0, 10}, {0, 11}, CharwiseExclusive), {"abc"}, {0, 3}, N, std::nullopt, ""},
         OpCase{"start_past_line_end_across", {"abc", "def"}, {1, 1}, N, {},
-               span({0, 10}, {1, 1}, CharwiseExclusive), {"abcf"}, {0, 4}, N, std::nullopt, ""},
+               span({0, 10}, {1, 1}, CharwiseExclusive), {"abcef"}, {0, 5}, N, std::nullopt, ""},
         OpCase{"dd_only_line", {"only"}, {0, 2}, N, {}, doubled(1), {""}, {0, 0}, N,
                LineReg({"only"}), ""},
         OpCase{"dd_count_past_end", {"a", "b", "c", "d"}, {2, 0}, N, {}, doubled(5), {"a", "b"},
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A span over lines yanks its text with the line break (the key
         // handler ends a word motion at a line start before it).
         OpCase{"yw_across_line_end", {"abc", "def"}, {1, 0}, N, {},
-               span({0, 1}, {1, 0}, CharwiseExclusive), {"abc", "def"}, {0, 1}, N, CharReg({"bc", "d"}),
+               span({0, 1}, {1, 0}, CharwiseExclusive), {"abc", "def"}, {0, 1}, N, CharReg({"bc", ""}),
                ""},
         OpCase{"yj", {"abcd", "efgh", "ij"}, {1, 2}, N, {}, span({0, 2}, {1, 2}, Linewise),
                {"abcd", "efgh", "ij"}, {0, 2}, N, LineReg({"abcd", "efgh"}), ""},
@@ -238,16 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
                {0, 1}, I, CharReg({"b"}), ""},
         OpCase{"c_dollar", {"abcdef"}, {0, 5}, N, {}, span({0, 2}, {0, 5}, CharwiseInclusive),
                {"ab"}, {0, 2}, I, CharReg({"cdef"}), ""},
-        // Across lines: one register element with the break inside.
+        // Across lines: one register line per line of text; the end is
+        // left out, at column 0 too (the line break before it goes).
         OpCase{"across_two_lines", {"abcdef", "ghij"}, {1, 1}, N, {},
-               span({0, 2}, {1, 1}, CharwiseExclusive), {"abij"}, {0, 2}, I,
-               CharReg({"cdef\ngh"}), ""},
+               span({0, 2}, {1, 1}, CharwiseExclusive), {"abhij"}, {0, 2}, I,
+               CharReg({"cdef", "g"}), ""},
         OpCase{"across_three_lines_backward", {"ab", "cd", "ef"}, {0, 1}, N, {},
-               span({2, 0}, {0, 1}, CharwiseExclusive), {"af"}, {0, 1}, I,
-               CharReg({"b\ncd\ne"}), ""},
+               span({2, 0}, {0, 1}, CharwiseExclusive), {"aef"}, {0, 1}, I,
+               CharReg({"b", "cd", ""}), ""},
         OpCase{"start_past_line_end", {"abc", "def"}, {1, 0}, N, {},
-               span({0, 9}, {1, 0}, CharwiseExclusive), {"abcef"}, {0, 5}, I,
-               CharReg({"\nd"}), ""},
+               span({0, 9}, {1, 0}, CharwiseExclusive), {"abcdef"}, {0, 6}, I,
+               CharReg({"", ""}), ""},
         OpCase{"cj", {"a", "b", "c"}, {1, 0}, N, {}, span({0, 0}, {1, 0}, Linewise), {"", "c"},
                {0, 0}, I, LineReg({"a", "b"}), ""},
         OpCase{"cj_on_last_lines", {"a", "bb", "cc"}, {2, 1}, N, {}, span({1, 1}, {2, 1}, Linewise),
@@ -261,13 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"visual_c", {"abcdef"}, {0, 3}, V, {0, 1}, selection(), {"aef"}, {0, 1}, I,
                CharReg({"bcd"}), ""},
         OpCase{"visual_c_across_lines", {"abcdef", "ghij"}, {0, 2}, V, {1, 1}, selection(),
-               {"abij"}, {0, 2}, I, CharReg({"cdef\ngh"}), ""},
+               {"abij"}, {0, 2}, I, CharReg({"cdef", "gh"}), ""},
         OpCase{"visual_line_c", {"l0", "l1", "l2", "l3", "l4", "l5"}, {4, 0}, VL, {2, 1},
                selection(), {"l0", "l1", "", "l5"}, {2, 0}, I, LineReg({"l2", "l3", "l4"}), ""},
         OpCase{"visual_line_c_everything", {"a", "b"}, {0, 0}, VL, {1, 0}, selection(), {""},
                {0, 0}, I, LineReg({"a", "b"}), ""},
-        OpCase{"block_c_no_register", {"abcdef", "ab", "abcdef"}, {2, 3}, VB, {0, 2},
-               selection(), {"abef", "ab", "abef"}, {0, 2}, I, std::nullopt, ""}),
+        OpCase{"block_c", {"abcdef", "ab", "abcdef"}, {2, 3}, VB, {0, 2},
+               selection(), {"abef", "ab", "abef"}, {0, 2}, I, BlockReg({"cd", "", "cd"}), ""}),
     caseName);
 
 // ---- outside normal and the visual modes ---------------------------------------
