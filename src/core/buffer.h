@@ -74,6 +74,9 @@ class Buffer final : public LineSource {
   std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.
   std::string_view Line(std::int64_t i) const override;
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) const override {
+    return lines_.views(first, out);
+  }
   // The sum of the lines' byte lengths.
   std::int64_t Bytes() const { return lines_.bytes(); }
   // A copy of every line (for tests and small buffers).

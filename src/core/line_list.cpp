@@ -272,6 +272,29 @@ std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   return out;
 }
 
+std::int64_t LineList::views(std::int64_t first, std::span<std::string_view> out) const {
+  if (first < 0 || first >= size_) return 0;
+  const std::int64_t n = std::min(static_cast<std::int64_t>(out.size()), size_ - first);
+  const Place at = find(first);
+  std::int64_t phys = at.Piece;
+  std::int64_t offset = at.Offset;
+  for (std::int64_t done = 0; done < n;) {
+    const Piece& p = piece(phys);
+    const std::int64_t k = std::min(p.Count - offset, n - done);
+    const std::span<std::string_view> to = out.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(k));
+    if (p.IsOwned()) {
+      const std::int64_t o = ownedStartOf(phys) + offset;
+      for (std::int64_t j = 0; j < k; ++j) to[static_cast<std::size_t>(j)] = owned_.At(o + j);
+    } else {
+      source_->LineViews(p.From + offset, to);
+    }
+    done += k;
+    offset = 0;
+    if (++phys == gapStart_) phys = gapEnd_;
+  }
+  return n;
+}
+
 std::vector<std::string> LineList::ToVector() const {
   std::vector<std::string> out;
   out.reserve(static_cast<std::size_t>(size_));

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ class LineList {
   // Unchecked: 0 <= i <= size(), times >= 0. Inserts times copies of lines
   // at i, making room once for all of them.
   void insertCopies(std::int64_t i, const std::vector<std::string>& lines, std::int64_t times);
+
+  // The views of lines first, first+1, ... into out (as LineSource::LineViews):
+  // one search for the first piece, then piece after piece.
+  std::int64_t views(std::int64_t first, std::span<std::string_view> out) const;
 
   std::vector<std::string> ToVector() const;
   bool operator==(const LineList& o) const;

@@ -2,7 +2,9 @@
 // (searches, text objects, motions) and so can be tested on plain lists.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,17 @@ class LineSource {
   virtual std::int64_t LineCount() const = 0;
   // 0 <= i < LineCount(); the view is valid until the text next changes.
   virtual std::string_view Line(std::int64_t i) const = 0;
+  // The views of lines first, first+1, ... into out, as many as fit and
+  // there are; gives how many (none when first is out of range). For
+  // readers of long runs of lines (a search through the whole text), which
+  // a source may serve cheaper than line by line.
+  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) const {
+    const std::int64_t count = LineCount();
+    if (first < 0 || first >= count) return 0;
+    const std::int64_t n = std::min(static_cast<std::int64_t>(out.size()), count - first);
+    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
+    return n;
+  }
 };
 
 // A LineSource over a list of lines it refers to (for tests and small uses).
