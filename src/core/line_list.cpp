@@ -214,6 +214,22 @@ void LineList::insertCopies(std::int64_t i, const std::vector<std::string>& line
 
 void LineList::erase(std::int64_t i) { take(i, 1); }
 
+bool LineList::swapOwned(std::int64_t i, std::vector<std::string>& lines) {
+  const auto n = static_cast<std::int64_t>(lines.size());
+  if (n == 0 || i < 0 || n > size_ - i) return false;
+  const Place at = find(i);
+  const Piece& p = piece(at.Piece);
+  if (!p.IsOwned() || at.Offset + n > p.Count) return false;
+  const std::int64_t first = ownedStartOf(at.Piece) + at.Offset;
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::string& slot = owned_.At(first + k);
+    std::string& mine = lines[static_cast<std::size_t>(k)];
+    bytes_ += static_cast<std::int64_t>(mine.size()) - static_cast<std::int64_t>(slot.size());
+    std::swap(slot, mine);
+  }
+  return true;
+}
+
 std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   if (n <= 0) return {};
   splitAt(i);

@@ -72,6 +72,11 @@ class LineList {
   // Inserts the lines at i, moved in, making room once for all of them.
   void insert(std::int64_t i, std::vector<std::string> lines);
   void erase(std::int64_t i);
+  // When lines i .. i+lines.size()-1 are all owned and in one piece: puts
+  // each of lines in their places and the lines that were there in its
+  // place, and gives true (no memory taken, no piece changed). Otherwise
+  // changes nothing and gives false.
+  bool swapOwned(std::int64_t i, std::vector<std::string>& lines);
   // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
   // and gives them back in order: owned lines moved out, never copied,
   // lines of the source copied.

@@ -107,7 +107,6 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
 
 std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
                             bool global, std::vector<std::string>& out, std::string& scratch) {
-  if (!pattern.MightMatch(line)) return 0;
   const auto size = static_cast<std::int64_t>(line.size());
   int lastGroup = 0;
   for (const ReplacementPart& part : with.Parts) {
