@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +159,16 @@ void microRows() {
   }
   ratioRow("counted insert of \"hello \": 100,000 vs 10,000 repetitions", "insert_repeat/100000",
            "insert_repeat/10000", 12);
+  // The search operations of the end-to-end table, in the model alone
+  // (no terminal), for finding where their time goes.
+  const std::pair<const char*, const char*> searches[] = {
+      {"search/miss/1000000", "/zzz enter (no match) in the model, 1,000,000 lines of 44 bytes"},
+      {"search/subst/1000000", ":%s/fox/cat/g in the model, 1,000,000 lines of 44 bytes"},
+      {"search/global_d/1000000", ":g/x/d in the model, 1,000,000 lines of 44 bytes"},
+  };
+  for (const auto& [name, label] : searches) {
+    if (const auto t = get(g_micro, name)) row(label, duration(*t), "", std::nullopt);
+  }
 }
 
 // Files of 44-byte lines, generated and in the page cache.
