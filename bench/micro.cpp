@@ -194,6 +194,49 @@ void macroPlay(benchmark::State& st, std::int64_t n, bool typed) {
   st.counters["cursor_line"] = static_cast<double>(line);
 }
 
+// The search operations of the end-to-end run on n lines of 44 bytes, every
+// other one holding "fox": a fresh buffer each time, only the keys timed
+// (with the incremental search and the View after each key).
+struct SearchOp {
+  std::string name;
+  std::string keys;
+  std::int64_t (*expectLines)(std::int64_t n);
+};
+
+const std::vector<SearchOp>& searchOps() {
+  static const std::vector<SearchOp> ops = {
+      {"miss", "/zzz<enter>", [](std::int64_t n) { return n; }},
+      {"subst", ":%s/fox/cat/g<enter>", [](std::int64_t n) { return n; }},
+      {"global_d", ":g/x/d<enter>", [](std::int64_t n) { return n / 2; }},
+  };
+  return ops;
+}
+
+void searchOp(benchmark::State& st, const SearchOp& op, std::int64_t n) {
+  const auto timedKeys = keys(op.keys);
+  std::vector<std::string> text(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    text[static_cast<std::size_t>(i)] = i % 2 == 0 ? "the quick brown fox jumps over the lazy dog."
+                                                   : "the quick brown cat jumps over the lazy dog.";
+  }
+  std::int64_t lines = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto m = vell::editor::NewModel(text, {0, 0});
+    m->Update(vell::tui::WindowSizeEvent{80, 24});
+    coldMemory();
+    st.ResumeTiming();
+    press(*m, timedKeys);
+    st.PauseTiming();
+    lines = m->LineCount();
+    m.reset();
+    st.ResumeTiming();
+  }
+  if (lines != op.expectLines(n)) {
+    st.SkipWithError(("left " + num(lines) + " lines, expected " + num(op.expectLines(n))).c_str());
+  }
+}
+
 // Writes "name<TAB>ns per iteration" for every benchmark, for the report:
 // the median of its repetitions (the runs are repeated to keep one
 // disturbed run from deciding the result).
@@ -260,6 +303,16 @@ void registerAll() {
         ->UseRealTime()
         ->Iterations(5)
         ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+  }
+  for (const auto& op : searchOps()) {
+    constexpr std::int64_t n = 1000000;
+    benchmark::RegisterBenchmark(("search/" + op.name + "/" + num(n)).c_str(),
+                                 [&op](benchmark::State& st) { searchOp(st, op, n); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
   }
   for (std::int64_t n : {std::int64_t{10000}, std::int64_t{100000}}) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +163,16 @@ void microRows() {
            "macro/played/1000000", "macro/played/100000", 2);
   ratioRow("1000@a vs its 5,000 keys through `Update` with no `View`: 1,000,000 lines",
            "macro/played/1000000", "macro/typed/1000000", 2);
+  // The search operations of the end-to-end table, in the model alone
+  // (no terminal), for finding where their time goes.
+  const std::pair<const char*, const char*> searches[] = {
+      {"search/miss/1000000", "/zzz enter (no match) in the model, 1,000,000 lines of 44 bytes"},
+      {"search/subst/1000000", ":%s/fox/cat/g in the model, 1,000,000 lines of 44 bytes"},
+      {"search/global_d/1000000", ":g/x/d in the model, 1,000,000 lines of 44 bytes"},
+  };
+  for (const auto& [name, label] : searches) {
+    if (const auto t = get(g_micro, name)) row(label, duration(*t), "", std::nullopt);
+  }
 }
 
 // Files of 44-byte lines, generated and in the page cache.

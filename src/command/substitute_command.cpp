@@ -6,7 +6,9 @@
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/registry.h"
+#include "core/model_lines.h"
 #include "motion/search.h"
+#include "search/candidate_lines.h"
 #include "search/find.h"
 #include "search/substitute.h"
 
@@ -52,28 +54,46 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
   // The new text of the lines from the first changed one to the last, put
   // in with one Replace: the lines between changed ones are copied, but
   // none is recorded twice, however many lines change.
+  // Lines without the pattern's required text are passed over in bulk.
   std::int64_t count = 0, lines = 0, lastLine = -1;
   std::int64_t firstChanged = -1, lastChanged = -1;
   std::vector<std::string> replaced;
+  std::vector<std::string> counted;  // what :s///n would make, let go
+  std::string scratch;
   std::int64_t newLines = 0;  // lines the replacement adds
   const std::int64_t last = std::min(r.Last, m.LineCount() - 1);
-  if (!sub.CountOnly) replaced.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last - r.First + 1, 0)));
-  for (std::int64_t i = r.First; i <= last; ++i) {
-    const std::string_view line = m.Line(i);
-    if (!pattern->MightMatch(line)) continue;
-    search::LineSubstitution done = search::SubstituteLine(*pattern, line, sub.With, sub.Global);
-    if (done.Count == 0) continue;
-    count += done.Count;
+  const core::ModelLines text(m);
+  search::CandidateLines candidates(*pattern, text, r.First, last, search::Direction::Forward);
+  for (;;) {
+    const search::CandidateLines::Status status = candidates.Next();
+    if (status == search::CandidateLines::Status::Done) break;
+    if (status != search::CandidateLines::Status::Found) continue;
+    const std::int64_t i = candidates.Line();
+    std::vector<std::string>& into = sub.CountOnly ? counted : replaced;
+    // Room for every line from here to the range's end: memory only
+    // touched as lines go in.
+    if (!sub.CountOnly && firstChanged < 0) replaced.reserve(static_cast<std::size_t>(last - i + 1));
+    const std::size_t mine = into.size();
+    const std::int64_t done = search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, into, scratch);
+    if (done == 0) continue;
+    count += done;
     ++lines;
     if (sub.CountOnly) {
+      counted.clear();
       lastLine = i;
       continue;
     }
+    const std::size_t made = into.size() - mine;
+    if (firstChanged >= 0 && lastChanged + 1 < i) {
+      // The lines since the last changed one go in as they are, before
+      // this one's.
+      for (std::int64_t k = lastChanged + 1; k < i; ++k) into.emplace_back(m.Line(k));
+      std::rotate(into.begin() + static_cast<std::ptrdiff_t>(mine),
+                  into.begin() + static_cast<std::ptrdiff_t>(mine + made), into.end());
+    }
     if (firstChanged < 0) firstChanged = i;
-    for (std::int64_t k = lastChanged < 0 ? i : lastChanged + 1; k < i; ++k) replaced.emplace_back(m.Line(k));
     lastChanged = i;
-    newLines += static_cast<std::int64_t>(done.Lines.size()) - 1;
-    for (auto& piece : done.Lines) replaced.push_back(std::move(piece));
+    newLines += static_cast<std::int64_t>(made) - 1;
     lastLine = i + newLines;
   }
   if (firstChanged >= 0) {

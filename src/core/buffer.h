@@ -94,6 +94,9 @@ class Buffer final : public LineSource {
   std::string_view Line(std::int64_t i) const override;
   // Unchanged lines of a file as read (see LineList::stored).
   StoredLines Stored(std::int64_t first, std::int64_t most) const override { return lines_.stored(first, most); }
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) const override {
+    return lines_.views(first, out);
+  }
   // The sum of the lines' byte lengths.
   std::int64_t Bytes() const { return lines_.bytes(); }
   // A copy of every line (for tests and small buffers).

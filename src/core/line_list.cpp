@@ -247,6 +247,22 @@ void LineList::insertCopies(std::int64_t i, const std::vector<std::string>& line
 
 void LineList::erase(std::int64_t i) { take(i, 1); }
 
+bool LineList::swapOwned(std::int64_t i, std::vector<std::string>& lines) {
+  const auto n = static_cast<std::int64_t>(lines.size());
+  if (n == 0 || i < 0 || n > size_ - i) return false;
+  const Place at = find(i);
+  const Piece& p = piece(at.Piece);
+  if (!p.IsOwned() || at.Offset + n > p.Count) return false;
+  const std::int64_t first = ownedStartOf(at.Piece) + at.Offset;
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::string& slot = owned_.At(first + k);
+    std::string& mine = lines[static_cast<std::size_t>(k)];
+    bytes_ += static_cast<std::int64_t>(mine.size()) - static_cast<std::int64_t>(slot.size());
+    std::swap(slot, mine);
+  }
+  return true;
+}
+
 std::vector<std::string> LineList::take(std::int64_t i, std::int64_t n) {
   if (n <= 0) return {};
   splitAt(i);
@@ -336,6 +352,31 @@ SharedLines LineList::takeWhole(std::int64_t i, std::int64_t n) {
   bytes_ = size_ == 0 ? 0 : bytes_ - bytes;
   joinAtGap();
   return out;
+}
+
+std::int64_t LineList::views(std::int64_t first, std::span<std::string_view> out) const {
+  if (first < 0 || first >= size_) return 0;
+  const std::int64_t n = std::min(static_cast<std::int64_t>(out.size()), size_ - first);
+  const Place at = find(first);
+  std::int64_t phys = at.Piece;
+  std::int64_t offset = at.Offset;
+  for (std::int64_t done = 0; done < n;) {
+    const Piece& p = piece(phys);
+    const std::int64_t k = std::min(p.Count - offset, n - done);
+    const std::span<std::string_view> to = out.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(k));
+    if (p.IsOwned()) {
+      const std::int64_t o = ownedStartOf(phys) + offset;
+      for (std::int64_t j = 0; j < k; ++j) to[static_cast<std::size_t>(j)] = owned_.At(o + j);
+    } else if (const Block& b = blocks_[static_cast<std::size_t>(p.Block)]; b.Source != nullptr) {
+      b.Source->LineViews(p.From + offset, to);
+    } else {
+      for (std::int64_t j = 0; j < k; ++j) to[static_cast<std::size_t>(j)] = (*b.Lines)[static_cast<std::size_t>(p.From + offset + j)];
+    }
+    done += k;
+    offset = 0;
+    if (++phys == gapStart_) phys = gapEnd_;
+  }
+  return n;
 }
 
 std::vector<std::string> LineList::ToVector() const {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,11 @@ class LineList {
   // Inserts the lines at i, moved in, making room once for all of them.
   void insert(std::int64_t i, std::vector<std::string> lines);
   void erase(std::int64_t i);
+  // When lines i .. i+lines.size()-1 are all owned and in one piece: puts
+  // each of lines in their places and the lines that were there in its
+  // place, and gives true (no memory taken, no piece changed). Otherwise
+  // changes nothing and gives false.
+  bool swapOwned(std::int64_t i, std::vector<std::string>& lines);
   // Unchecked: 0 <= i, 0 <= n, i + n <= size(). Removes lines i .. i+n-1
   // and gives them back in order: owned lines moved out, never copied,
   // lines of a block copied.
@@ -109,6 +115,10 @@ class LineList {
 
   // Blocks of fewer lines than this are copied in by insertShared.
   static constexpr std::int64_t kShareAtLeastLines = 64;
+
+  // The views of lines first, first+1, ... into out (as LineSource::LineViews):
+  // one search for the first piece, then piece after piece.
+  std::int64_t views(std::int64_t first, std::span<std::string_view> out) const;
 
   std::vector<std::string> ToVector() const;
   bool operator==(const LineList& o) const;

@@ -2,7 +2,9 @@
 // (searches, text objects, motions) and so can be tested on plain lists.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,17 @@ class LineSource {
   virtual StoredLines Stored(std::int64_t first, std::int64_t most) const {
     (void)first;
     return {{}, 0, false, most};
+  }
+  // The views of lines first, first+1, ... into out, as many as fit and
+  // there are; gives how many (none when first is out of range). For
+  // readers of long runs of lines (a search through the whole text), which
+  // a source may serve cheaper than line by line.
+  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) const {
+    const std::int64_t count = LineCount();
+    if (first < 0 || first >= count) return 0;
+    const std::int64_t n = std::min(static_cast<std::int64_t>(out.size()), count - first);
+    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
+    return n;
   }
 };
 

@@ -2,9 +2,11 @@
 // editor: motions, actions, operators and colon commands see only Model.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +104,14 @@ class Model {
   // until the text next changes: copy it to keep it longer.
   virtual std::string_view Line(std::int64_t i) = 0;
   virtual std::int64_t LineCount() = 0;
+  // The views of lines first, first+1, ... into out, as many as fit and
+  // there are (LineSource::LineViews); for long runs of reads.
+  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
+    if (first < 0) return 0;
+    const std::int64_t n = std::clamp<std::int64_t>(LineCount() - first, 0, static_cast<std::int64_t>(out.size()));
+    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
+    return n;
+  }
   // The sum of the lines' byte lengths.
   virtual std::int64_t Bytes() = 0;
   // Every change of text goes through here: the buffer's one edit point

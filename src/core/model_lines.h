@@ -12,6 +12,9 @@ class ModelLines final : public LineSource {
   explicit ModelLines(Model& m) : m_(m) {}
   std::int64_t LineCount() const override { return m_.LineCount(); }
   std::string_view Line(std::int64_t i) const override { return m_.Line(i); }
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) const override {
+    return m_.LineViews(first, out);
+  }
 
  private:
   Model& m_;

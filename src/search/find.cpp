@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/candidate_lines.h"
 #include "search/utf8.h"
 
 namespace vell::search {
@@ -96,34 +97,39 @@ Step step(const Pattern& pattern, const core::LineSource& text, core::Position f
   const std::int64_t n = text.LineCount();
   if (n <= 0) return {};
   const std::int64_t at = std::clamp<std::int64_t>(from.Line, 0, n - 1);
-  const auto first = [&](std::int64_t i, std::int64_t col) -> std::optional<Match> {
-    const std::string_view line = text.Line(i);
+  const auto first = [&](std::int64_t i, std::string_view line, std::int64_t col) -> std::optional<Match> {
     if (col > lengthOf(line)) return std::nullopt;
     const auto m = firstIn(pattern, line, col, meter);
     return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
   };
-  const auto last = [&](std::int64_t i, std::int64_t limit) -> std::optional<Match> {
-    const auto m = lastIn(pattern, text.Line(i), limit, meter);
+  const auto last = [&](std::int64_t i, std::string_view line, std::int64_t limit) -> std::optional<Match> {
+    const auto m = lastIn(pattern, line, limit, meter);
     return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
+  };
+  // The first match, in the direction, on the lines lo .. hi: lines that
+  // cannot hold one are passed over in bulk (their bytes still count
+  // against the budget).
+  const auto scan = [&](std::int64_t lo, std::int64_t hi) -> std::optional<Match> {
+    CandidateLines lines(pattern, text, lo, hi, direction);
+    for (;;) {
+      const CandidateLines::Status s = lines.Next();
+      if (!meter.Spend(lines.Skipped()) || s == CandidateLines::Status::Done) return std::nullopt;
+      if (s != CandidateLines::Status::Found) continue;
+      auto m = direction == Direction::Forward ? first(lines.Line(), lines.Text(), 0)
+                                               : last(lines.Line(), lines.Text(), INT64_MAX);
+      if (m || meter.Out()) return m;
+    }
   };
   if (direction == Direction::Forward) {
     const std::int64_t after = from.Col >= INT64_MAX - 1 ? INT64_MAX : std::max<std::int64_t>(from.Col + 1, 0);
-    if (auto m = first(at, after)) return {m, false};
-    for (std::int64_t i = at + 1; i < n && !meter.Out(); ++i) {
-      if (auto m = first(i, 0)) return {m, false};
-    }
-    for (std::int64_t i = 0; i <= at && !meter.Out(); ++i) {
-      if (auto m = first(i, 0)) return {m, true};
-    }
+    if (auto m = first(at, text.Line(at), after)) return {m, false};
+    if (auto m = scan(at + 1, n - 1)) return {m, false};
+    if (auto m = scan(0, at)) return {m, true};
     return {};
   }
-  if (auto m = last(at, from.Col)) return {m, false};
-  for (std::int64_t i = at - 1; i >= 0 && !meter.Out(); --i) {
-    if (auto m = last(i, INT64_MAX)) return {m, false};
-  }
-  for (std::int64_t i = n - 1; i >= at && !meter.Out(); --i) {
-    if (auto m = last(i, INT64_MAX)) return {m, true};
-  }
+  if (auto m = last(at, text.Line(at), from.Col)) return {m, false};
+  if (auto m = scan(0, at - 1)) return {m, false};
+  if (auto m = scan(at, n - 1)) return {m, true};
   return {};
 }
 
@@ -212,8 +218,19 @@ std::vector<std::int64_t> LinesMatching(const Pattern& pattern, const core::Line
                                         bool inverted) {
   std::vector<std::int64_t> out;
   const std::int64_t stop = std::min(lastLine, text.LineCount() - 1);
-  for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i <= stop; ++i) {
-    if (pattern.MatchesLine(text.Line(i)) != inverted) out.push_back(i);
+  // Lines that cannot match are decided without asking the pattern.
+  std::int64_t undecided = std::max<std::int64_t>(firstLine, 0);
+  CandidateLines lines(pattern, text, undecided, stop, Direction::Forward);
+  for (;;) {
+    const CandidateLines::Status s = lines.Next();
+    if (s == CandidateLines::Status::Scanning) continue;
+    const std::int64_t upTo = s == CandidateLines::Status::Done ? stop + 1 : lines.Line();
+    if (inverted) {
+      for (std::int64_t i = undecided; i < upTo; ++i) out.push_back(i);
+    }
+    if (s == CandidateLines::Status::Done) break;
+    if (pattern.MatchesLine(lines.Text()) != inverted) out.push_back(upTo);
+    undecided = upTo + 1;
   }
   return out;
 }

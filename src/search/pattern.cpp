@@ -141,6 +141,14 @@ bool Pattern::MightMatch(std::string_view text) const {
   return findLiteral(text, 0, lit, impl_->anchor, impl_->fold) != std::string_view::npos;
 }
 
+std::size_t Pattern::RequiredSize() const { return impl_->literal.size(); }
+
+std::size_t Pattern::FindRequired(std::string_view text, std::size_t from) const {
+  const std::string& lit = impl_->literal;
+  if (lit.empty()) return from <= text.size() ? from : std::string_view::npos;
+  return findLiteral(text, from, lit, impl_->anchor, impl_->fold);
+}
+
 std::optional<LineMatch> Pattern::Next(std::string_view line, std::int64_t from,
                                        std::int64_t end) const {
   return next(line, from, end, nullptr, 0);

@@ -76,6 +76,13 @@ class Pattern {
   // match contains); true means RE2 must be asked.
   bool MightMatch(std::string_view text) const;
 
+  // The bytes every match contains, as MightMatch looks for them (ignoring
+  // ASCII case when the pattern ignores case): their length, 0 when the
+  // pattern has none; and where they first occur in text at or after
+  // `from`, npos when they do not. Text here may be many lines at once.
+  std::size_t RequiredSize() const;
+  std::size_t FindRequired(std::string_view text, std::size_t from) const;
+
  private:
   struct Impl;
   explicit Pattern(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}

@@ -100,14 +100,23 @@ PatternOptions CaseOptions(PatternOptions options, const Substitution& substitut
 LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
                                 const Replacement& with, bool global) {
   LineSubstitution result;
-  if (!pattern.MightMatch(line)) return result;
+  std::string scratch;
+  result.Count = SubstituteInto(pattern, line, with, global, result.Lines, scratch);
+  return result;
+}
+
+std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
+                            bool global, std::vector<std::string>& out, std::string& scratch) {
   const auto size = static_cast<std::int64_t>(line.size());
   int lastGroup = 0;
   for (const ReplacementPart& part : with.Parts) {
     if (part.Type == ReplacementPart::Kind::Group) lastGroup = std::max(lastGroup, part.Group);
   }
   std::vector<std::optional<LineMatch>> groups;
-  std::string current;
+  const std::size_t firstOut = out.size();
+  std::string& current = scratch;
+  current.clear();
+  std::int64_t count = 0;
   std::int64_t copied = 0;
   std::int64_t lastEnd = -1;
   const auto piece = [&](std::int64_t from, std::int64_t to) {
@@ -125,7 +134,6 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
       from = after;
       continue;
     }
-    if (current.empty()) current.reserve(line.size() + 16);
     current += piece(copied, m->Begin);
     for (const ReplacementPart& part : with.Parts) {
       switch (part.Type) {
@@ -138,24 +146,24 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
           }
           break;
         case ReplacementPart::Kind::LineBreak:
-          result.Lines.push_back(std::move(current));
+          out.emplace_back(current);
           current.clear();
           break;
       }
     }
     copied = m->End;
     lastEnd = m->End;
-    ++result.Count;
+    ++count;
     if (!global) break;
     from = after;
   }
-  if (result.Count == 0) {
-    result.Lines.clear();
-    return result;
+  if (count == 0) {
+    out.resize(firstOut);
+    return 0;
   }
   current += piece(copied, size);
-  result.Lines.push_back(std::move(current));
-  return result;
+  out.emplace_back(current);
+  return count;
 }
 
 std::string SubstitutionSummary(std::int64_t count, std::int64_t lines, bool countOnly) {

@@ -80,6 +80,13 @@ struct LineSubstitution {
 LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
                                 const Replacement& with, bool global);
 
+// The same for many lines in a row: appends the new text of `line` to
+// `out` (each line made exactly as long as it is) and gives the count of
+// matches replaced; with none, appends nothing. `scratch` is room the
+// caller keeps from line to line, so a line is built without growing.
+std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
+                            bool global, std::vector<std::string>& out, std::string& scratch);
+
 // "N substitutions on M lines" ("N matches on M lines" with `n`), singular
 // where the number is 1.
 std::string SubstitutionSummary(std::int64_t count, std::int64_t lines, bool countOnly);

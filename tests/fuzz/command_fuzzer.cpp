@@ -14,6 +14,7 @@
 // gives the type, and the rest, split at tabs, is the content; it is written
 // to that register and saved as a yank (the unnamed register and 0). Every
 // later line is one command line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -439,6 +440,347 @@ Expected expect(const std::string& line, const core::Settings& s,
   return e;
 }
 
+// ---- Ranges, the line commands and :s ----------------------------------------
+//
+// A line in the strict form below is worked out from the text, the cursor
+// line and the marks before it, by a model of its own: the resulting text,
+// the cursor, the error or the message. Other lines with ranges or these
+// commands are only run for the invariants and the typed check.
+//
+//   line    := [range] [command]
+//   range   := '%' | address [',' address]
+//   address := (digits | '.' | '$' | "'" letter) [('+' | '-') digits]
+//   command := delete [' ' count] | move [' '] address | copy [' '] address
+//            | substitute '/' literal '/' replacement ['/' flags] [' ' count]
+//   literal := one or more of [A-Za-z0-9 ] (matching itself), replacement: any number
+//   flags   := any of g n i I
+// Numbers have at most six digits.
+
+struct State {
+  std::vector<std::string> Text;
+  std::int64_t Cursor = 0;  // line, 0-based
+  std::optional<std::int64_t> MarkA, MarkB;
+  core::Settings Settings;
+};
+
+struct LineExpected {
+  std::optional<std::string> Error;
+  std::string Output;
+  std::vector<std::string> Text;
+  std::int64_t CursorY = 0;
+  std::int64_t CursorX = 0;
+  bool CursorMoves = false;  // else the cursor stays where it was
+  // :d: what the unnamed register must hold.
+  std::optional<std::vector<std::string>> Deleted;
+};
+
+class Strict {
+ public:
+  explicit Strict(std::string_view s) : s_(s) {}
+  bool AtEnd() const { return i_ == s_.size(); }
+  char Peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
+  bool Eat(char c) {
+    if (Peek() != c) return false;
+    ++i_;
+    return true;
+  }
+  // At most six digits; false when there are more.
+  bool Digits(std::int64_t& n, bool& any) {
+    n = 0;
+    any = false;
+    std::size_t k = 0;
+    while (Peek() >= '0' && Peek() <= '9') {
+      n = n * 10 + (s_[i_++] - '0');
+      any = true;
+      if (++k > 6) return false;
+    }
+    return true;
+  }
+  std::string_view Word() {
+    const std::size_t from = i_;
+    while ((Peek() >= 'a' && Peek() <= 'z') || (Peek() >= 'A' && Peek() <= 'Z')) ++i_;
+    return s_.substr(from, i_ - from);
+  }
+  std::string_view Literal(bool allowEmpty) {
+    const std::size_t from = i_;
+    while ((Peek() >= 'a' && Peek() <= 'z') || (Peek() >= 'A' && Peek() <= 'Z') || (Peek() >= '0' && Peek() <= '9') ||
+           Peek() == ' ')
+      ++i_;
+    if (!allowEmpty && i_ == from) return {};
+    return s_.substr(from, i_ - from);
+  }
+  std::size_t Pos() const { return i_; }
+
+ private:
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+// One address: nullopt when the form is not the strict one. `error` is set
+// for a mark that is not set.
+struct Address {
+  std::int64_t Line = 0;  // 1-based, 0 above the first
+  std::string Error;
+};
+std::optional<Address> strictAddress(Strict& p, const State& st) {
+  Address a;
+  bool any = false;
+  std::int64_t n = 0;
+  if (p.Eat('.')) {
+    a.Line = st.Cursor + 1;
+  } else if (p.Eat('$')) {
+    a.Line = static_cast<std::int64_t>(st.Text.size());
+  } else if (p.Eat('\'')) {
+    const char c = p.Peek();
+    if (c < 'a' || c > 'z') return std::nullopt;
+    p.Eat(c);
+    const std::optional<std::int64_t>& mark = c == 'a' ? st.MarkA : c == 'b' ? st.MarkB : std::nullopt;
+    if (!mark) {
+      a.Error = "Mark not set";
+    } else {
+      a.Line = *mark + 1;
+    }
+  } else {
+    if (!p.Digits(n, any) || !any) return std::nullopt;
+    a.Line = n;
+  }
+  if (p.Peek() == '+' || p.Peek() == '-') {
+    const bool plus = p.Peek() == '+';
+    p.Eat(p.Peek());
+    if (!p.Digits(n, any) || !any) return std::nullopt;
+    a.Line += plus ? n : -n;
+  }
+  return a;
+}
+
+enum class LineCmd { None, Delete, Move, Copy, Substitute };
+
+LineCmd lineCommandNamed(std::string_view w) {
+  const auto abbreviates = [&](std::string_view full, std::size_t shortLen) {
+    return w.size() >= shortLen && full.starts_with(w);
+  };
+  if (abbreviates("delete", 1)) return LineCmd::Delete;
+  if (abbreviates("move", 1)) return LineCmd::Move;
+  if (w == "t" || abbreviates("copy", 2)) return LineCmd::Copy;
+  if (abbreviates("substitute", 1)) return LineCmd::Substitute;
+  return LineCmd::None;
+}
+
+// The first non-blank of the line, as the line commands leave the cursor.
+std::int64_t firstNonBlank(std::string_view line) {
+  std::int64_t x = 0;
+  while (x < static_cast<std::int64_t>(line.size()) && (line[static_cast<std::size_t>(x)] == ' ' || line[static_cast<std::size_t>(x)] == '\t')) ++x;
+  if (x == static_cast<std::int64_t>(line.size()) && x > 0) --x;
+  return x;
+}
+
+void placeOn(LineExpected& e, std::int64_t line) {
+  line = std::clamp<std::int64_t>(line, 0, static_cast<std::int64_t>(e.Text.size()) - 1);
+  e.CursorMoves = true;
+  e.CursorY = line;
+  e.CursorX = firstNonBlank(e.Text[static_cast<std::size_t>(line)]);
+}
+
+std::string plural(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The places of `pat` in `line`, left to right without overlaps (the first
+// only unless `all`).
+std::vector<std::size_t> literalMatches(std::string_view line, std::string_view pat, bool fold, bool all) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i + pat.size() <= line.size();) {
+    bool same = true;
+    for (std::size_t k = 0; k < pat.size() && same; ++k) {
+      same = fold ? foldAscii(line[i + k]) == foldAscii(pat[k]) : line[i + k] == pat[k];
+    }
+    if (!same) {
+      ++i;
+      continue;
+    }
+    at.push_back(i);
+    if (!all) break;
+    i += pat.size();
+  }
+  return at;
+}
+
+// The outcome of a strict line, nullopt for any other line.
+std::optional<LineExpected> expectLine(const std::string& line, const State& st) {
+  Strict p(line);
+  LineExpected e;
+  e.Text = st.Text;
+  const auto count = static_cast<std::int64_t>(st.Text.size());
+  std::vector<Address> addresses;
+  if (p.Eat('%')) {
+    addresses = {Address{1, ""}, Address{count, ""}};
+  } else if (p.Peek() != '\0' && std::string_view(".$'0123456789").find(p.Peek()) != std::string_view::npos) {
+    auto a = strictAddress(p, st);
+    if (!a) return std::nullopt;
+    addresses.push_back(*a);
+    if (p.Eat(',')) {
+      auto b = strictAddress(p, st);
+      if (!b) return std::nullopt;
+      addresses.push_back(*b);
+    }
+  }
+  const std::string_view name = p.Word();
+  const LineCmd cmd = name.empty() ? LineCmd::None : lineCommandNamed(name);
+  if (!name.empty() && cmd == LineCmd::None) return std::nullopt;
+  if (name.empty() && (addresses.empty() || !p.AtEnd())) return std::nullopt;
+
+  // The range: an error at the first address that has one, then whether
+  // both are in the text (0 counts as the first line).
+  for (const Address& a : addresses) {
+    if (!a.Error.empty()) {
+      e.Error = a.Error;
+      return e;
+    }
+  }
+  std::int64_t first = st.Cursor, last = st.Cursor;
+  if (!addresses.empty()) {
+    std::int64_t lo = addresses.front().Line, hi = addresses.back().Line;
+    if (lo < 0 || lo > count || hi < 0 || hi > count) {
+      e.Error = "Invalid range";
+      return e;
+    }
+    lo = std::max<std::int64_t>(lo, 1);
+    hi = std::max<std::int64_t>(hi, 1);
+    if (lo > hi) std::swap(lo, hi);
+    first = lo - 1;
+    last = hi - 1;
+  }
+  std::int64_t n = 0;
+  bool any = false;
+  switch (cmd) {
+    case LineCmd::None:
+      placeOn(e, last);
+      return e;
+    case LineCmd::Delete: {
+      if (p.Eat(' ')) {
+        if (!p.Digits(n, any) || !any || !p.AtEnd()) return std::nullopt;
+        if (n == 0) {
+          e.Error = "Positive count required";
+          return e;
+        }
+        first = last;
+        last = std::min(last + n - 1, count - 1);
+      }
+      if (!p.AtEnd()) return std::nullopt;
+      e.Deleted = std::vector<std::string>(e.Text.begin() + first, e.Text.begin() + last + 1);
+      e.Text.erase(e.Text.begin() + first, e.Text.begin() + last + 1);
+      if (e.Text.empty()) e.Text.emplace_back();
+      placeOn(e, first);
+      return e;
+    }
+    case LineCmd::Move:
+    case LineCmd::Copy: {
+      p.Eat(' ');
+      if (p.AtEnd()) {
+        e.Error = "Invalid address";
+        return e;
+      }
+      auto to = strictAddress(p, st);
+      if (!to || !p.AtEnd()) return std::nullopt;
+      if (!to->Error.empty()) {
+        e.Error = to->Error;
+        return e;
+      }
+      if (to->Line < 0 || to->Line > count) {
+        e.Error = "Invalid range";
+        return e;
+      }
+      const std::int64_t after = to->Line - 1;
+      const std::int64_t k = last - first + 1;
+      std::vector<std::string> lines(e.Text.begin() + first, e.Text.begin() + last + 1);
+      if (cmd == LineCmd::Copy) {
+        e.Text.insert(e.Text.begin() + after + 1, lines.begin(), lines.end());
+        placeOn(e, after + k);
+        return e;
+      }
+      if (after >= first && after < last) {
+        e.Error = "Move lines into themselves";
+        return e;
+      }
+      if (after == last || after == first - 1) {
+        placeOn(e, last);
+        return e;
+      }
+      e.Text.erase(e.Text.begin() + first, e.Text.begin() + last + 1);
+      const std::int64_t at = after > last ? after - k + 1 : after + 1;
+      e.Text.insert(e.Text.begin() + at, lines.begin(), lines.end());
+      placeOn(e, at + k - 1);
+      return e;
+    }
+    case LineCmd::Substitute: {
+      if (!p.Eat('/')) return std::nullopt;
+      const std::string pat(p.Literal(false));
+      if (pat.empty() || !p.Eat('/')) return std::nullopt;
+      const std::string rep(p.Literal(true));
+      bool global = false, countOnly = false;
+      std::optional<bool> ignore;
+      if (p.Eat('/')) {
+        for (;;) {
+          if (p.Eat('g')) {
+            global = true;
+          } else if (p.Eat('n')) {
+            countOnly = true;
+          } else if (p.Eat('i')) {
+            ignore = true;
+          } else if (p.Eat('I')) {
+            ignore = false;
+          } else {
+            break;
+          }
+        }
+      }
+      if (p.Eat(' ')) {
+        if (!p.Digits(n, any) || !any) return std::nullopt;
+        if (n == 0) {
+          if (!p.AtEnd()) return std::nullopt;
+          e.Error = "Positive count required";
+          return e;
+        }
+        first = last;
+        last = std::min(last + n - 1, count - 1);
+      }
+      if (!p.AtEnd()) return std::nullopt;
+      const bool hasUpper = std::any_of(pat.begin(), pat.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      const bool fold = ignore ? *ignore : st.Settings.IgnoreCase && !(st.Settings.SmartCase && hasUpper);
+      std::int64_t matches = 0, lines = 0, lastLine = -1;
+      for (std::int64_t i = first; i <= last; ++i) {
+        std::string& l = e.Text[static_cast<std::size_t>(i)];
+        const std::vector<std::size_t> at = literalMatches(l, pat, fold, global);
+        if (at.empty()) continue;
+        matches += static_cast<std::int64_t>(at.size());
+        ++lines;
+        lastLine = i;
+        if (countOnly) continue;
+        std::string out;
+        std::size_t copied = 0;
+        for (std::size_t a : at) {
+          out += l.substr(copied, a - copied);
+          out += rep;
+          copied = a + pat.size();
+        }
+        out += l.substr(copied);
+        l = std::move(out);
+      }
+      if (matches == 0) {
+        e.Error = "Pattern not found: " + pat;
+        return e;
+      }
+      e.Output = plural(matches, countOnly ? "match" : "substitution", countOnly ? "matches" : "substitutions") +
+                 " on " + plural(lines, "line", "lines");
+      if (!countOnly) placeOn(e, lastLine);
+      return e;
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> split(std::string_view s, char sep) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -472,6 +814,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& setup = lines.front();
   for (auto* model : {m.get(), typed.get()}) {
     model->Update(vell::tui::Event{vell::tui::WindowSizeEvent{80, 24}});
+    // Marks a and b, when the setup line's length is odd, for ranges to
+    // name.
+    if (setup.size() % 2 == 1) {
+      model->SetMark(U'a', {2, 0});
+      model->SetMark(U'b', {30, 0});
+    }
     if (setup.size() >= 2) {
       auto type = static_cast<core::RegisterType>(static_cast<unsigned char>(setup[1]) % 3);
       const auto content = split(std::string_view(setup).substr(2), '\t');
@@ -490,6 +838,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::RegisterTable regs = m->Registers();
     const std::vector<std::string> text = m->Text().ToVector();
     const Expected want = expect(line, before, regs);
+    State state{text, m->CursorY(), std::nullopt, std::nullopt, before};
+    if (auto a = m->Mark(U'a')) state.MarkA = a->Line;
+    if (auto b = m->Mark(U'b')) state.MarkB = b->Line;
+    const std::optional<LineExpected> wantLine = expectLine(line, state);
+    const std::int64_t cursorY = m->CursorY(), cursorX = m->CursorX();
 
     const core::MaybeError err = registry.Execute(*m, line);
     const core::Cmd cmd = m->TakeQuitRequest() ? core::Cmd::Quit : core::Cmd::None;
@@ -502,7 +855,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // model (search, substitute, the line commands, undo, marks), is run
     // for the invariants and the typed check below; its messages and
     // effects are those commands' own tests' business.
-    const bool modelled = isModelled(line);
+    const std::vector<std::string> words = fields(line);
+    const bool listsMarks = setup.size() % 2 == 1 && !words.empty() && findCommand(words.front()) == Cmd::Marks;
+    const bool modelled = isModelled(line) && !listsMarks;
     if (modelled && err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
     if (modelled && cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
     if (modelled && !out.empty()) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
@@ -522,6 +877,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
     check(m->Text().ToVector() == text, "a command changed the buffer", line);
+    }
+    if (wantLine) {
+      const LineExpected& w = *wantLine;
+      check(err.has_value() == w.Error.has_value() && (!err || err->message == *w.Error),
+            "the wrong error from a line command", line, (err ? err->message : "none") + " | want " + w.Error.value_or("none"));
+      check(!cmdErr, "a line command set a command error", line, cmdErr ? cmdErr->message : "");
+      check(out == w.Output, "the wrong line command output", line, out + " | want " + w.Output);
+      const std::vector<std::string> now = m->Text().ToVector();
+      std::string shown;
+      for (const auto& l : now) shown += "[" + l + "]";
+      check(now == (w.Error ? text : w.Text), "a line command made the wrong text", line, shown);
+      const bool moves = !w.Error && w.CursorMoves;
+      check(m->CursorY() == (moves ? w.CursorY : cursorY) && m->CursorX() == (moves ? w.CursorX : cursorX),
+            "a line command left the cursor in the wrong place", line,
+            std::to_string(m->CursorY()) + ":" + std::to_string(m->CursorX()) + " | want " +
+                std::to_string(moves ? w.CursorY : cursorY) + ":" + std::to_string(moves ? w.CursorX : cursorX));
+      if (w.Deleted && !w.Error) {
+        const core::RegisterTable now = m->Registers();
+        const core::Register& unnamed = now.at(U'"');
+        check(unnamed.Type == core::LinewiseRegister && unnamed.Content == *w.Deleted,
+              ":d left the wrong lines in the unnamed register", line);
+      } else {
+        check(m->Registers() == regs, "a line command changed a register", line);
+      }
+      check(m->Settings() == before && cmd == core::Cmd::None, "a line command changed the settings or quit", line);
     }
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,54 @@ TEST(LineListSource, ExchangeOfASourceLineGivesItsTextAndLeavesTheOthers) {
   EXPECT_EQ(l.ToVector(), (Lines{"e0", "s1", "s2", "s3", "e4", "e5", "e6", "s7", "s8", "e9"}));
   for (std::int64_t i : {1, 2, 3, 7, 8}) EXPECT_EQ(l[i].data(), source->Line(i).data()) << i;
   EXPECT_EQ(l.bytes(), 20);
+}
+
+// Views of a run of lines, from any start and of any length, are the
+// lines operator[] gives, across pieces of the source and of its own and
+// the gap between them.
+TEST(LineListViews, RunsOfViewsAreTheLinesAcrossPiecesAndTheGap) {
+  auto source = Stored(numbered(40, "s"));
+  LineList l(source);
+  for (std::int64_t i : {3, 4, 20, 39, 0}) l.set(i, "own " + std::to_string(i));
+  l.insert(10, numbered(5, "new "));
+  l.take(30, 2);
+  const Lines all = l.ToVector();
+  const auto n = static_cast<std::int64_t>(all.size());
+  std::vector<std::string_view> out(static_cast<std::size_t>(n) + 3);
+  for (std::int64_t first = -1; first <= n; ++first) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{7}, out.size()}) {
+      const std::int64_t got = l.views(first, std::span<std::string_view>(out.data(), size));
+      const std::int64_t want = first < 0 || first >= n ? 0 : std::min<std::int64_t>(static_cast<std::int64_t>(size), n - first);
+      ASSERT_EQ(got, want) << first << " " << size;
+      for (std::int64_t k = 0; k < got; ++k) {
+        ASSERT_EQ(out[static_cast<std::size_t>(k)], all[static_cast<std::size_t>(first + k)]) << first << "+" << k;
+        ASSERT_EQ(out[static_cast<std::size_t>(k)].data(), l[first + k].data()) << "a view is the line itself";
+      }
+    }
+  }
+}
+
+// Trading lines in place works only over lines the list owns, in one
+// piece; anywhere else it changes nothing.
+TEST(LineListViews, SwapOwnedTradesOnlyOverOwnedLines) {
+  LineList l(Stored(numbered(10, "s")));
+  l.insert(10, numbered(4, "own "));  // lines 10 .. 13 are owned
+  Lines in = {"a", "b"};
+  ASSERT_TRUE(l.swapOwned(11, in));
+  EXPECT_EQ(in, (Lines{"own 1", "own 2"}));
+  EXPECT_EQ(l[11], "a");
+  EXPECT_EQ(l[12], "b");
+  EXPECT_EQ(l.bytes(), 10 * 2 + 5 + 1 + 1 + 5);
+
+  const Lines before = l.ToVector();
+  for (std::int64_t at : {8, 9, 13, 14, -1}) {
+    Lines more = {"x", "y"};
+    EXPECT_FALSE(l.swapOwned(at, more)) << at;
+    EXPECT_EQ(more, (Lines{"x", "y"})) << at;
+  }
+  Lines none;
+  EXPECT_FALSE(l.swapOwned(11, none));
+  EXPECT_EQ(l.ToVector(), before);
 }
 
 }  // namespace

@@ -246,6 +246,32 @@ TEST(Substitute, FlagsAndEscapes) {
   }
 }
 
+// Over a range, lines between changed ones stay as they were, also lines
+// that hold the pattern's required text but do not match, and lines a
+// replacement breaks keep the lines after them in order.
+TEST(Substitute, UnchangedLinesBetweenChangedOnesKeepTheirPlaces) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> want;
+    const char* output;
+  };
+  const std::vector<std::string> start = {"fox1", "fox", "a", "fox2 fox", "b", "fox3"};
+  const Case cases[] = {
+      {"%s/fox\\d/X/", {"X", "fox", "a", "X fox", "b", "X"}, "3 substitutions on 3 lines"},
+      {"%s/fox\\d/X\\rY/", {"X", "Y", "fox", "a", "X", "Y fox", "b", "X", "Y"}, "3 substitutions on 3 lines"},
+      {"2,5s/fox/Z/g", {"fox1", "Z", "a", "Z2 Z", "b", "fox3"}, "3 substitutions on 2 lines"},
+      {"%s/fox\\d/X/n", start, "3 matches on 3 lines"},
+  };
+  for (const auto& c : cases) {
+    auto m = model(start);
+    type(*m, std::string(":") + c.command + "<enter>");
+    EXPECT_EQ(m->Text().ToVector(), c.want) << c.command;
+    EXPECT_EQ(m->CommandOutput(), c.output) << c.command;
+    type(*m, "u");
+    EXPECT_EQ(m->Text().ToVector(), start) << c.command << ", undone";
+  }
+}
+
 TEST(Substitute, SmartcaseAndIgnorecaseOptions) {
   auto m = model({"Foo foo"});
   type(*m, ":set ic scs<enter>:s/foo/x/g<enter>");
