@@ -48,7 +48,7 @@ core::MaybeError ReplaceChar(core::Model& m, const core::Params& p) {
     if (out.Error == transform::kTooLongMessage) return core::Error{out.Error};
     return core::QuietFailure();
   }
-  const std::int64_t growth = core::SatMul(std::max<std::int64_t>(p.Count, 1), core::len(r));
+  const std::int64_t growth = core::SatMul(std::max<std::int64_t>(p.Count, 1), core::Len(r));
   if (!core::FitsBudget(m, growth, 1)) return core::Error{core::BudgetMessage()};
   core::NewLines l;
   l.Moved = std::move(out.Value->Lines);
@@ -63,18 +63,18 @@ core::MaybeError ReplaceSelection(core::Model& m, const core::Params& p) {
   const core::Span s = core::Inclusive(core::VisualSpan(m));
   m.SetMode(core::NormalMode);
   if (r.empty() || breaksLine(r)) return core::QuietFailure();
-  const std::int64_t first = core::clampLine(m, s.From.Line);
-  const std::int64_t last = core::clampLine(m, s.To.Line);
+  const std::int64_t first = core::ClampLine(m, s.From.Line);
+  const std::int64_t last = core::ClampLine(m, s.To.Line);
   // Every byte could be a character of its own that r replaces.
   std::int64_t bytes = 0;
-  for (std::int64_t y = first; y <= last; ++y) bytes = core::SatAdd(bytes, core::len(m.Line(y)));
-  if (!core::FitsBudget(m, core::SatMul(bytes, core::len(r) - 1), 0)) return core::Error{core::BudgetMessage()};
+  for (std::int64_t y = first; y <= last; ++y) bytes = core::SatAdd(bytes, core::Len(m.Line(y)));
+  if (!core::FitsBudget(m, core::SatMul(bytes, core::Len(r) - 1), 0)) return core::Error{core::BudgetMessage()};
 
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(last - first + 1));
   for (std::int64_t y = first; y <= last; ++y) {
     const std::string_view line = m.Line(y);
-    const std::int64_t n = core::len(line);
+    const std::int64_t n = core::Len(line);
     std::int64_t from = 0;
     std::int64_t to = n;
     switch (s.Kind) {

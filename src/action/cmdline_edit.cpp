@@ -64,7 +64,7 @@ MaybeError CommandDeletePreviousWord(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
   if (c == 0) return std::nullopt;
-  const std::size_t n = previousWordStart(cmd, c);
+  const std::size_t n = PreviousWordStart(cmd, c);
   cmd.erase(n, c - n);
   m.SetCommand(std::move(cmd));
   m.SetCommandCursor(static_cast<std::int64_t>(n));

@@ -12,11 +12,11 @@ namespace vell::action {
 
 using namespace core;
 
-bool isWordChar(unsigned char c) {
+bool IsWordChar(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool isPunctuation(unsigned char c) { return c != ' ' && c != '\t' && !isWordChar(c); }
+bool IsPunctuation(unsigned char c) { return c != ' ' && c != '\t' && !IsWordChar(c); }
 
 namespace {
 
@@ -24,16 +24,16 @@ namespace {
 // advances from where it was (a column past the end stays past it).
 void insertAt(Model& m, std::int64_t y, std::int64_t x, std::string_view text) {
   std::string line(m.Line(y));
-  line.insert(at(line, x), text);
+  line.insert(ClampedOffset(line, x), text);
   m.SetLine(y, std::move(line));
-  m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), len(text)));
+  m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), Len(text)));
 }
 
 // Joins line y onto the line above, the cursor at the seam.
 void joinWithPrevious(Model& m, std::int64_t y) {
   std::string line(m.Line(y));
   std::string prev(m.Line(y - 1));
-  const std::int64_t seam = len(prev);
+  const std::int64_t seam = Len(prev);
   prev += line;
   m.SetLine(y - 1, std::move(prev));
   m.DeleteLine(y);
@@ -43,14 +43,14 @@ void joinWithPrevious(Model& m, std::int64_t y) {
 
 }  // namespace
 
-std::size_t previousWordStart(std::string_view s, std::size_t x) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+std::size_t PreviousWordStart(std::string_view s, std::size_t x) {
+  auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   std::size_t n = x;
-  if (isPunctuation(at(x - 1))) {
-    while (n > 0 && isPunctuation(at(n - 1))) --n;
+  if (IsPunctuation(byteAt(x - 1))) {
+    while (n > 0 && IsPunctuation(byteAt(n - 1))) --n;
   } else {
-    while (n > 0 && (at(n - 1) == ' ' || at(n - 1) == '\t')) --n;
-    while (n > 0 && isWordChar(at(n - 1))) --n;
+    while (n > 0 && (byteAt(n - 1) == ' ' || byteAt(n - 1) == '\t')) --n;
+    while (n > 0 && IsWordChar(byteAt(n - 1))) --n;
   }
   return n;
 }
@@ -63,9 +63,9 @@ MaybeError InsertText(Model& m, std::string_view text) {
 MaybeError InsertNewline(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::size_t x = at(line, m.CursorX());
+  const std::size_t x = ClampedOffset(line, m.CursorX());
   std::string next(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(x)));
-  const std::int64_t col = len(next);
+  const std::int64_t col = Len(next);
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), std::move(next));
   } else {
@@ -82,7 +82,7 @@ MaybeError InsertNewline(Model& m, const Params&) {
 MaybeError InsertBackspace(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::size_t x = at(line, m.CursorX());
+  const std::size_t x = ClampedOffset(line, m.CursorX());
   if (x > 0) {
     line.erase(x - 1, 1);
     m.SetLine(y, std::move(line));
@@ -97,11 +97,11 @@ MaybeError InsertDelete(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   const std::int64_t x = std::max<std::int64_t>(m.CursorX(), 0);
   std::string line(m.Line(y));
-  if (x == len(line) && y < m.LineCount() - 1) {
+  if (x == Len(line) && y < m.LineCount() - 1) {
     line += m.Line(y + 1);
     m.SetLine(y, std::move(line));
     m.DeleteLine(y + 1);
-  } else if (x < len(line)) {
+  } else if (x < Len(line)) {
     line.erase(static_cast<std::size_t>(x), 1);
     m.SetLine(y, std::move(line));
   }
@@ -140,7 +140,7 @@ template <class From>
 MaybeError deleteBack(Model& m, From from) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::size_t x = at(line, m.CursorX());
+  const std::size_t x = ClampedOffset(line, m.CursorX());
   if (x == 0) {
     if (y > 0) joinWithPrevious(m, y);
     return std::nullopt;
@@ -155,7 +155,7 @@ MaybeError deleteBack(Model& m, From from) {
 }  // namespace
 
 MaybeError InsertDeletePreviousWord(Model& m, const Params&) {
-  return deleteBack(m, [](std::string_view line, std::size_t x) { return previousWordStart(line, x); });
+  return deleteBack(m, [](std::string_view line, std::size_t x) { return PreviousWordStart(line, x); });
 }
 
 MaybeError InsertDeleteToLineStart(Model& m, const Params&) {
@@ -174,7 +174,7 @@ MaybeError InsertHome(Model& m, const Params&) {
 }
 
 MaybeError InsertEnd(Model& m, const Params&) {
-  m.SetCursorX(len(m.Line(m.CursorY())));
+  m.SetCursorX(Len(m.Line(m.CursorY())));
   return std::nullopt;
 }
 

@@ -12,8 +12,8 @@ namespace vell::action {
 
 using namespace core;
 
-bool isWordChar(unsigned char c);
-bool isPunctuation(unsigned char c);
+bool IsWordChar(unsigned char c);
+bool IsPunctuation(unsigned char c);
 
 // Text typed at the cursor (a key's character, or a run of pasted text).
 MaybeError InsertText(Model& m, std::string_view text);

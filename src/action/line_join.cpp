@@ -28,8 +28,8 @@ core::MaybeError join(core::Model& m, std::int64_t first, std::int64_t count, tr
 core::MaybeError joinSelection(core::Model& m, transform::JoinStyle style) {
   const core::Span s = core::VisualSpan(m);
   m.SetMode(core::NormalMode);
-  const std::int64_t first = core::clampLine(m, s.From.Line);
-  const std::int64_t last = core::clampLine(m, s.To.Line);
+  const std::int64_t first = core::ClampLine(m, s.From.Line);
+  const std::int64_t last = core::ClampLine(m, s.To.Line);
   return join(m, first, std::max<std::int64_t>(last - first + 1, 2), style);
 }
 

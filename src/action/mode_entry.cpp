@@ -65,7 +65,7 @@ std::string indentFor(Model& m) {
 MaybeError OpenLineBelow(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   std::string indent = indentFor(m);
-  const std::int64_t col = len(indent);
+  const std::int64_t col = Len(indent);
   if (y < m.LineCount()) {
     m.InsertLine(SatAdd(y, 1), std::move(indent));
   } else {
@@ -80,7 +80,7 @@ MaybeError OpenLineBelow(Model& m, const Params& p) {
 MaybeError OpenLineAbove(Model& m, const Params& p) {
   // The cursor keeps its line index, which now names the new empty line.
   std::string indent = indentFor(m);
-  const std::int64_t col = len(indent);
+  const std::int64_t col = Len(indent);
   m.InsertLine(m.CursorY(), std::move(indent));
   m.SetCursorX(col);
   recordAndInsert(m, InsertEntry::OpenAbove, p.Count);

@@ -19,7 +19,7 @@ MaybeError DeleteChar(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   // One byte per count, as long as there are bytes from the cursor on.
-  const std::int64_t n = std::min(p.Count, SatSub(len(line), x));
+  const std::int64_t n = std::min(p.Count, SatSub(Len(line), x));
   if (x < 0 || n <= 0) return std::nullopt;
   // What x deletes goes to a register only when one is named.
   if (p.Register != 0) {
@@ -34,7 +34,7 @@ MaybeError DeleteChar(Model& m, const Params& p) {
 MaybeError DeleteCharBefore(Model& m, const Params& p) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::int64_t x = std::min(m.CursorX(), len(line));
+  const std::int64_t x = std::min(m.CursorX(), Len(line));
   if (x <= 0) return std::nullopt;
   // A character at a time, so a count costs at most the line's length.
   std::int64_t from = x;
@@ -53,7 +53,7 @@ MaybeError DeleteCharBefore(Model& m, const Params& p) {
 MaybeError DeleteToEndOfLine(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   std::string line(m.Line(m.CursorY()));
-  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
+  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, Len(line)));
   // What D deletes, as d$ would: the line's tail and the lines after it,
   // kept only when a register is named (as for x).
   std::vector<std::string> removed;
@@ -89,8 +89,8 @@ MaybeError ChangeToEndOfLine(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, len(line)));
-  if (x < len(line)) m.StoreRegister(p.Register, CharwiseRegister, std::vector<std::string>{line.substr(cut)});
+  const auto cut = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, Len(line)));
+  if (x < Len(line)) m.StoreRegister(p.Register, CharwiseRegister, std::vector<std::string>{line.substr(cut)});
   line.resize(cut);
   m.SetLine(y, std::move(line));
   m.SetMode(InsertMode);
@@ -101,7 +101,7 @@ MaybeError SubstituteChar(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::int64_t n = std::min(p.Count, SatSub(len(line), x));
+  const std::int64_t n = std::min(p.Count, SatSub(Len(line), x));
   if (x >= 0 && n > 0) {
     const auto from = static_cast<std::size_t>(x);
     const auto count = static_cast<std::size_t>(n);

@@ -19,7 +19,7 @@ constexpr const char* kBrokenRegister = "\"\" register is broken. Uh oh.";
 
 std::int64_t totalBytes(const std::vector<std::string>& lines) {
   std::int64_t n = 0;
-  for (const auto& l : lines) n = SatAdd(n, len(l));
+  for (const auto& l : lines) n = SatAdd(n, Len(l));
   return n;
 }
 
@@ -35,7 +35,7 @@ bool withinBudget(Model& m, std::int64_t addBytes, std::int64_t addLines) {
 bool putLines(Model& m, const std::vector<std::string>& lines, std::int64_t count,
               std::int64_t first) {
   if (count <= 0 || lines.empty()) return true;
-  if (!withinBudget(m, SatMul(count, totalBytes(lines)), SatMul(count, len(lines)))) return false;
+  if (!withinBudget(m, SatMul(count, totalBytes(lines)), SatMul(count, Len(lines)))) return false;
   if (first >= 0 && first <= m.LineCount()) {
     m.InsertLines(first, lines, count);  // room made once for all copies
     return true;
@@ -52,7 +52,7 @@ bool putLines(Model& m, const std::vector<std::string>& lines, std::int64_t coun
 // put) when the result would exceed the budget.
 bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after) {
   const std::int64_t reps = std::max<std::int64_t>(count, 1);
-  if (!withinBudget(m, SatMul(reps, len(piece)), 0)) return false;
+  if (!withinBudget(m, SatMul(reps, Len(piece)), 0)) return false;
   std::string text;
   if (!piece.empty()) {
     text.reserve(static_cast<std::size_t>(reps) * piece.size());
@@ -61,9 +61,9 @@ bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  line.insert(at(line, after ? SatAdd(x, 1) : x), text);
+  line.insert(ClampedOffset(line, after ? SatAdd(x, 1) : x), text);
   m.SetLine(y, std::move(line));
-  m.SetCursorX(SatAdd(x, len(text)));
+  m.SetCursorX(SatAdd(x, Len(text)));
   m.ClampCursorX();
   return true;
 }
@@ -75,10 +75,10 @@ bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after
 bool putCharLines(Model& m, const std::vector<std::string>& lines, std::int64_t count,
                   std::int64_t y, std::int64_t col) {
   const std::int64_t reps = std::max<std::int64_t>(count, 1);
-  const std::int64_t breaks = len(lines) - 1;
+  const std::int64_t breaks = Len(lines) - 1;
   if (!withinBudget(m, SatMul(reps, totalBytes(lines)), SatMul(reps, breaks))) return false;
   const std::string_view cur = m.Line(y);
-  const std::size_t a = at(cur, col);
+  const std::size_t a = ClampedOffset(cur, col);
   NewLines out;
   out.Moved.reserve(static_cast<std::size_t>(SatAdd(SatMul(reps, breaks), 1)));
   out.Moved.emplace_back(cur.substr(0, a));
@@ -103,8 +103,8 @@ bool putBlock(Model& m, const std::vector<std::string>& pieces, std::int64_t cou
               std::int64_t y, std::int64_t col) {
   const std::int64_t reps = std::max<std::int64_t>(count, 1);
   std::int64_t width = 0;
-  for (const auto& piece : pieces) width = std::max(width, len(piece));
-  const std::int64_t n = len(pieces);
+  for (const auto& piece : pieces) width = std::max(width, Len(piece));
+  const std::int64_t n = Len(pieces);
   const std::int64_t existing = std::clamp<std::int64_t>(m.LineCount() - y, 0, n);
   // Every line may grow by the padding to col and the block's full width.
   const std::int64_t perLine = SatAdd(col, SatMul(reps, width));
@@ -113,14 +113,14 @@ bool putBlock(Model& m, const std::vector<std::string>& pieces, std::int64_t cou
   out.Moved.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
     std::string line(i < existing ? m.Line(y + i) : std::string_view());
-    if (len(line) < col) line.resize(static_cast<std::size_t>(col), ' ');
-    const std::size_t a = at(line, col);
+    if (Len(line) < col) line.resize(static_cast<std::size_t>(col), ' ');
+    const std::size_t a = ClampedOffset(line, col);
     const bool follows = a < line.size();
     const std::string& piece = pieces[static_cast<std::size_t>(i)];
     std::string text;
     for (std::int64_t r = 0; r < reps; ++r) {
       text += piece;
-      if (r + 1 < reps || follows) text.append(static_cast<std::size_t>(width - len(piece)), ' ');
+      if (r + 1 < reps || follows) text.append(static_cast<std::size_t>(width - Len(piece)), ' ');
     }
     line.insert(a, text);
     out.Moved.push_back(std::move(line));
@@ -136,9 +136,9 @@ bool putBlock(Model& m, const std::vector<std::string>& pieces, std::int64_t cou
 MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool after) {
   const std::int64_t y = m.CursorY();
   const std::string_view line = m.Line(y);
-  const std::int64_t x = std::clamp<std::int64_t>(m.CursorX(), 0, len(line));
+  const std::int64_t x = std::clamp<std::int64_t>(m.CursorX(), 0, Len(line));
   // After the cursor's character; on an empty line there is none.
-  const std::int64_t col = after && !line.empty() ? std::min(SatAdd(x, 1), len(line)) : x;
+  const std::int64_t col = after && !line.empty() ? std::min(SatAdd(x, 1), Len(line)) : x;
   bool done = true;
   if (reg.Type == BlockwiseRegister) {
     done = putBlock(m, reg.Content, count, y, col);
@@ -157,15 +157,15 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
                      Position start, Position end) {
   const Span span{SpanKind::CharInclusive, start, end};
   std::vector<std::string> removed = SpanText(m, span);
-  const std::int64_t removedLines = clampLine(m, end.Line) - clampLine(m, start.Line);
+  const std::int64_t removedLines = ClampLine(m, end.Line) - ClampLine(m, start.Line);
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
   if (type == CharwiseRegister && !lines.empty()) {
     putBytes = totalBytes(lines);
-    putLinesCount = len(lines) - 1;
+    putLinesCount = Len(lines) - 1;
   } else if (type == LinewiseRegister && !lines.empty()) {
     putBytes = totalBytes(lines);
-    putLinesCount = len(lines) - 1;
+    putLinesCount = Len(lines) - 1;
   }
   if (!withinBudget(m, SatSub(putBytes, totalBytes(removed)),
                     putLinesCount - removedLines)) {
@@ -178,16 +178,16 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
   if (!lines.empty()) {
     if (type == CharwiseRegister && lines.size() == 1) {
       std::string cur(m.Line(start.Line));
-      const std::size_t a = at(cur, start.Col);
+      const std::size_t a = ClampedOffset(cur, start.Col);
       cur.insert(a, lines[0]);
       m.SetLine(start.Line, std::move(cur));
-      m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + len(lines[0]) - 1));
+      m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + Len(lines[0]) - 1));
       m.SetCursorY(start.Line);
     } else if (type == CharwiseRegister) {
       (void)putCharLines(m, lines, 1, start.Line, start.Col);  // within the budget checked above
     } else if (type == LinewiseRegister) {
       std::string cur(m.Line(start.Line));
-      const std::size_t a = at(cur, start.Col);
+      const std::size_t a = ClampedOffset(cur, start.Col);
       std::string rest(cur.substr(a));
       cur.resize(a);
       cur += lines[0];
@@ -218,17 +218,17 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
 // would exceed the budget; then nothing has changed.
 bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>& lines,
                      Position start, Position end) {
-  const std::int64_t top = clampLine(m, start.Line);
-  const std::int64_t bottom = clampLine(m, end.Line);
+  const std::int64_t top = ClampLine(m, start.Line);
+  const std::int64_t bottom = ClampLine(m, end.Line);
   const std::int64_t removedCount = bottom - top + 1;
   std::int64_t removedBytes = 0;
-  for (std::int64_t y = top; y <= bottom; ++y) removedBytes = SatAdd(removedBytes, len(m.Line(y)));
+  for (std::int64_t y = top; y <= bottom; ++y) removedBytes = SatAdd(removedBytes, Len(m.Line(y)));
 
   std::int64_t putBytes = 0;
   std::int64_t putLinesCount = 0;
   if (!lines.empty()) {
-    putBytes = type == LinewiseRegister ? totalBytes(lines) : len(lines[0]);
-    putLinesCount = type == LinewiseRegister ? len(lines) : 1;
+    putBytes = type == LinewiseRegister ? totalBytes(lines) : Len(lines[0]);
+    putLinesCount = type == LinewiseRegister ? Len(lines) : 1;
   }
   if (!withinBudget(m, SatSub(putBytes, removedBytes), putLinesCount - removedCount)) {
     return false;
@@ -260,27 +260,27 @@ bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::st
                       Position start, Position end) {
   const std::int64_t left = std::max<std::int64_t>(0, std::min(start.Col, end.Col));
   const std::int64_t right = SatAdd(std::max(start.Col, end.Col), 1);
-  const std::int64_t top = clampLine(m, start.Line);
-  const std::int64_t bottom = clampLine(m, end.Line);
+  const std::int64_t top = ClampLine(m, start.Line);
+  const std::int64_t bottom = ClampLine(m, end.Line);
 
   std::vector<std::string> pieces;
   pieces.reserve(static_cast<std::size_t>(bottom - top + 1));
   std::int64_t growth = 0;
   for (std::int64_t y = top; y <= bottom; ++y) {
     const std::string_view cur = m.Line(y);
-    pieces.push_back(left < len(cur) ? slice(cur, left, right) : std::string());
-    growth = SatSub(growth, len(pieces.back()));
+    pieces.push_back(left < Len(cur) ? Slice(cur, left, right) : std::string());
+    growth = SatSub(growth, Len(pieces.back()));
     if (!lines.empty()) {
-      growth = SatAdd(growth, SatAdd(len(lines[0]), std::max<std::int64_t>(0, SatSub(left, len(cur)))));
+      growth = SatAdd(growth, SatAdd(Len(lines[0]), std::max<std::int64_t>(0, SatSub(left, Len(cur)))));
     }
   }
   if (!withinBudget(m, growth, 0)) return false;
 
   for (std::int64_t y = top; y <= bottom; ++y) {
     std::string cur(m.Line(y));
-    if (left < len(cur)) cur.erase(static_cast<std::size_t>(left), at(cur, right) - static_cast<std::size_t>(left));
+    if (left < Len(cur)) cur.erase(static_cast<std::size_t>(left), ClampedOffset(cur, right) - static_cast<std::size_t>(left));
     if (!lines.empty()) {
-      if (len(cur) < left) cur.resize(static_cast<std::size_t>(left), ' ');
+      if (Len(cur) < left) cur.resize(static_cast<std::size_t>(left), ' ');
       cur.insert(static_cast<std::size_t>(left), lines[0]);
     }
     m.SetLine(y, std::move(cur));

@@ -11,8 +11,8 @@ namespace vell::action {
 namespace {
 
 core::Position inside(core::Model& m, core::Position p) {
-  const std::int64_t y = core::clampLine(m, p.Line);
-  return {y, std::clamp<std::int64_t>(p.Col, 0, core::len(m.Line(y)))};
+  const std::int64_t y = core::ClampLine(m, p.Line);
+  return {y, std::clamp<std::int64_t>(p.Col, 0, core::Len(m.Line(y)))};
 }
 
 core::VisualArea current(core::Model& m) {
@@ -22,8 +22,8 @@ core::VisualArea current(core::Model& m) {
 core::MaybeError blockInsert(core::Model& m, bool after) {
   if (m.Mode() != core::VisualBlockMode) return core::QuietFailure();
   const core::Span s = core::VisualSpan(m);
-  const std::int64_t top = core::clampLine(m, s.From.Line);
-  const std::int64_t bottom = core::clampLine(m, s.To.Line);
+  const std::int64_t top = core::ClampLine(m, s.From.Line);
+  const std::int64_t bottom = core::ClampLine(m, s.To.Line);
   const std::int64_t left = std::min(s.From.Col, s.To.Col);
   std::int64_t col = left;
   if (after) {
@@ -32,7 +32,7 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     // Just past the character at the right edge. A right edge at the
     // line's end (where $ leaves the cursor) appends there; one further
     // out stands for a blank cell, which A keeps.
-    const std::int64_t n = core::len(line);
+    const std::int64_t n = core::Len(line);
     col = right < n ? core::NextCharStart(line, core::CharStartAt(line, right)) : (right == n ? n : right + 1);
   }
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after});

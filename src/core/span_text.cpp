@@ -38,7 +38,7 @@ struct Rows {
 };
 
 Rows rows(Model& m, const Span& s) {
-  return {clampLine(m, std::min(s.From.Line, s.To.Line)), clampLine(m, std::max(s.From.Line, s.To.Line))};
+  return {ClampLine(m, std::min(s.From.Line, s.To.Line)), ClampLine(m, std::max(s.From.Line, s.To.Line))};
 }
 
 struct Columns {
@@ -66,22 +66,22 @@ std::vector<std::string> SpanText(Model& m, const Span& span) {
       out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
       for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
         const std::string_view text = m.Line(y);
-        out.push_back(c.Left >= len(text) ? std::string() : slice(text, c.Left, c.End));
+        out.push_back(c.Left >= Len(text) ? std::string() : Slice(text, c.Left, c.End));
       }
       break;
     }
     default:
       if (s.From.Line == s.To.Line) {
-        out.push_back(slice(m.Line(s.From.Line), s.From.Col, SatAdd(s.To.Col, 1)));
+        out.push_back(Slice(m.Line(s.From.Line), s.From.Col, SatAdd(s.To.Col, 1)));
         break;
       }
       out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
       {
         const std::string_view first = m.Line(r.Top);
-        out.emplace_back(first.substr(at(first, s.From.Col)));
+        out.emplace_back(first.substr(ClampedOffset(first, s.From.Col)));
       }
       for (std::int64_t y = r.Top + 1; y < r.Bottom; ++y) out.emplace_back(m.Line(y));
-      out.push_back(slice(m.Line(r.Bottom), 0, SatAdd(s.To.Col, 1)));
+      out.push_back(Slice(m.Line(r.Bottom), 0, SatAdd(s.To.Col, 1)));
       break;
   }
   return out;
@@ -99,10 +99,10 @@ SharedLines CutSpan(Model& m, const Span& span) {
       const Columns c = columns(s);
       for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
         const std::string_view text = m.Line(y);
-        if (c.Left >= len(text)) continue;
+        if (c.Left >= Len(text)) continue;
         std::string next(text);
-        const std::size_t from = at(next, c.Left);
-        next.erase(from, at(next, c.End) - from);
+        const std::size_t from = ClampedOffset(next, c.Left);
+        next.erase(from, ClampedOffset(next, c.End) - from);
         m.SetLine(y, std::move(next));
       }
       return std::make_shared<const std::vector<std::string>>(std::move(out));
@@ -111,8 +111,8 @@ SharedLines CutSpan(Model& m, const Span& span) {
       std::vector<std::string> out = SpanText(m, s);
       if (s.From.Line == s.To.Line) {
         std::string text(m.Line(s.From.Line));
-        const std::size_t from = at(text, s.From.Col);
-        const std::size_t cut = at(text, SatAdd(s.To.Col, 1));
+        const std::size_t from = ClampedOffset(text, s.From.Col);
+        const std::size_t cut = ClampedOffset(text, SatAdd(s.To.Col, 1));
         if (from < cut) text.erase(from, cut - from);
         m.SetLine(s.From.Line, std::move(text));
         return std::make_shared<const std::vector<std::string>>(std::move(out));
@@ -120,8 +120,8 @@ SharedLines CutSpan(Model& m, const Span& span) {
       const std::string_view first = m.Line(r.Top);
       const std::string_view last = m.Line(r.Bottom);
       NewLines joined;
-      joined.Moved.emplace_back(first.substr(0, at(first, s.From.Col)));
-      joined.Moved.front() += last.substr(at(last, SatAdd(s.To.Col, 1)));
+      joined.Moved.emplace_back(first.substr(0, ClampedOffset(first, s.From.Col)));
+      joined.Moved.front() += last.substr(ClampedOffset(last, SatAdd(s.To.Col, 1)));
       m.Replace(r.Top, r.Bottom - r.Top + 1, std::move(joined));
       return std::make_shared<const std::vector<std::string>>(std::move(out));
     }

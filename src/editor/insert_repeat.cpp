@@ -286,7 +286,7 @@ bool Model::replayInLine(std::int64_t reps) {
           if (!head.empty()) {
             std::size_t n = 0;  // ctrl+u: back to the line's start
             if (k.Value() == kBackspace || k.Value() == kCtrlH) n = head.size() - 1;
-            if (k.Value() == kCtrlW) n = action::previousWordStart(head, head.size());
+            if (k.Value() == kCtrlW) n = action::PreviousWordStart(head, head.size());
             cut(n);
             x = static_cast<std::int64_t>(n);
           } else if (y > 0) {

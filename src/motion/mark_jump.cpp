@@ -22,7 +22,7 @@ core::MaybeError find(Model& m, char32_t name, core::Position& at) {
   const std::optional<core::Position> mark = m.Mark(name);
   if (!mark) return core::Error{"Mark not set"};
   at = *mark;
-  at.Line = core::clampLine(m, at.Line);
+  at.Line = core::ClampLine(m, at.Line);
   return std::nullopt;
 }
 
@@ -33,9 +33,9 @@ core::MaybeError GoToMarkLine(Model& m, const core::Params& p) {
   if (auto err = find(m, p.Char, at)) return err;
   const std::string_view line = m.Line(at.Line);
   std::int64_t x = 0;
-  while (x < core::len(line) && (line[static_cast<std::size_t>(x)] == ' ' || line[static_cast<std::size_t>(x)] == '\t')) ++x;
+  while (x < core::Len(line) && (line[static_cast<std::size_t>(x)] == ' ' || line[static_cast<std::size_t>(x)] == '\t')) ++x;
   m.SetCursorY(at.Line);
-  m.SetCursorX(std::min(x, std::max<std::int64_t>(0, core::len(line) - 1)));
+  m.SetCursorX(std::min(x, std::max<std::int64_t>(0, core::Len(line) - 1)));
   return std::nullopt;
 }
 

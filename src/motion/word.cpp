@@ -12,15 +12,15 @@ using core::Cmd;
 using core::Model;
 using Pos = std::pair<std::int64_t, std::int64_t>;
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
-bool isWordChar(unsigned char c) {
+bool IsWordChar(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Everything else that is not blank, so each byte of a multi-byte
 // character is punctuation too.
-bool isWordPunctuation(unsigned char c) { return !isBlank(c) && !isWordChar(c); }
+bool IsWordPunctuation(unsigned char c) { return !IsBlank(c) && !IsWordChar(c); }
 
 namespace {
 
@@ -68,9 +68,9 @@ struct Cursor {
 
 using ClassFn = bool (*)(unsigned char);
 
-bool notBlank(unsigned char c) { return !isBlank(c); }
+bool notBlank(unsigned char c) { return !IsBlank(c); }
 
-// nextWordStart and nextWORDStart differ only in how the run under the
+// NextWordStart and NextWORDStart differ only in how the run under the
 // cursor is skipped; small selects the word/punctuation split.
 Pos nextStart(Model& m, std::int64_t x, std::int64_t y, bool small) {
   Cursor c(m, std::max<std::int64_t>(x, 0), y);
@@ -79,17 +79,17 @@ Pos nextStart(Model& m, std::int64_t x, std::int64_t y, bool small) {
     ClassFn run = nullptr;
     if (!small) {
       run = notBlank;
-    } else if (isWordChar(b)) {
-      run = isWordChar;
-    } else if (isWordPunctuation(b)) {
-      run = isWordPunctuation;
+    } else if (IsWordChar(b)) {
+      run = IsWordChar;
+    } else if (IsWordPunctuation(b)) {
+      run = IsWordPunctuation;
     }
     if (run != nullptr) {
       while (c.inLine(c.x) && run(c.at(c.x))) ++c.x;
     }
   }
   for (;;) {
-    while (c.inLine(c.x) && isBlank(c.at(c.x))) ++c.x;
+    while (c.inLine(c.x) && IsBlank(c.at(c.x))) ++c.x;
     if (c.x < c.len) return {c.x, c.y};
     if (c.onLast()) return {c.x, c.y};
     c.nextLine();
@@ -103,26 +103,26 @@ Pos nextEnd(Model& m, std::int64_t x, std::int64_t y, bool small) {
     c.nextLine();
   }
   for (;;) {
-    while (c.inLine(c.x) && isBlank(c.at(c.x))) ++c.x;
+    while (c.inLine(c.x) && IsBlank(c.at(c.x))) ++c.x;
     if (c.x < c.len) break;
     if (c.onLast()) return {c.x, c.y};
     c.nextLine();
   }
-  ClassFn run = !small ? notBlank : isWordChar(c.at(c.x)) ? isWordChar : isWordPunctuation;
+  ClassFn run = !small ? notBlank : IsWordChar(c.at(c.x)) ? IsWordChar : IsWordPunctuation;
   while (c.x + 1 < c.len && run(c.at(c.x + 1))) ++c.x;
   return {c.x, c.y};
 }
 
 }  // namespace
 
-Pos nextWordStart(Model& m, std::int64_t x, std::int64_t y) { return nextStart(m, x, y, true); }
-Pos nextWORDStart(Model& m, std::int64_t x, std::int64_t y) { return nextStart(m, x, y, false); }
-Pos nextWordEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, true); }
-Pos nextWORDEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, false); }
+Pos NextWordStart(Model& m, std::int64_t x, std::int64_t y) { return nextStart(m, x, y, true); }
+Pos NextWORDStart(Model& m, std::int64_t x, std::int64_t y) { return nextStart(m, x, y, false); }
+Pos NextWordEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, true); }
+Pos NextWORDEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, false); }
 
 // Going back, an empty line is a stop of its own, while a line of blanks is
 // passed over.
-Pos prevWordStart(Model& m, std::int64_t x, std::int64_t y) {
+Pos PrevWordStart(Model& m, std::int64_t x, std::int64_t y) {
   Cursor c(m, 0, y);
   c.x = core::SatSub(std::min(x, c.len), 1);
   for (;;) {
@@ -132,10 +132,10 @@ Pos prevWordStart(Model& m, std::int64_t x, std::int64_t y) {
       if (c.len == 0) return {0, c.y};
       c.x = c.len - 1;
     }
-    while (c.inLine(c.x) && isBlank(c.at(c.x))) --c.x;
+    while (c.inLine(c.x) && IsBlank(c.at(c.x))) --c.x;
     if (c.x >= 0) break;
   }
-  ClassFn run = isWordChar(c.at(c.x)) ? isWordChar : isWordPunctuation;
+  ClassFn run = IsWordChar(c.at(c.x)) ? IsWordChar : IsWordPunctuation;
   while (c.x - 1 >= 0 && run(c.at(c.x - 1))) --c.x;
   return {c.x, c.y};
 }
@@ -160,23 +160,23 @@ void walk(Model& m, std::int64_t count, Pos (*step)(Model&, std::int64_t, std::i
 }  // namespace
 
 core::MaybeError MoveForwardWord(Model& m, const core::Params& p) {
-  walk(m, p.Count, nextWordStart);
+  walk(m, p.Count, NextWordStart);
   return std::nullopt;
 }
 core::MaybeError MoveForwardWORD(Model& m, const core::Params& p) {
-  walk(m, p.Count, nextWORDStart);
+  walk(m, p.Count, NextWORDStart);
   return std::nullopt;
 }
 core::MaybeError MoveForwardWordEnd(Model& m, const core::Params& p) {
-  walk(m, p.Count, nextWordEnd);
+  walk(m, p.Count, NextWordEnd);
   return std::nullopt;
 }
 core::MaybeError MoveForwardWORDEnd(Model& m, const core::Params& p) {
-  walk(m, p.Count, nextWORDEnd);
+  walk(m, p.Count, NextWORDEnd);
   return std::nullopt;
 }
 core::MaybeError MoveBackwardWord(Model& m, const core::Params& p) {
-  walk(m, p.Count, prevWordStart);
+  walk(m, p.Count, PrevWordStart);
   return std::nullopt;
 }
 

@@ -9,16 +9,16 @@
 namespace vell::motion {
 
 // Byte classes of the word motions.
-bool isBlank(unsigned char c);
-bool isWordChar(unsigned char c);
-bool isWordPunctuation(unsigned char c);
+bool IsBlank(unsigned char c);
+bool IsWordChar(unsigned char c);
+bool IsWordPunctuation(unsigned char c);
 
 // Step functions: (x, y) in, the next (x, y) out; they only read the buffer.
-std::pair<std::int64_t, std::int64_t> nextWordStart(core::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWORDStart(core::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWordEnd(core::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> nextWORDEnd(core::Model& m, std::int64_t x, std::int64_t y);
-std::pair<std::int64_t, std::int64_t> prevWordStart(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> NextWordStart(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> NextWORDStart(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> NextWordEnd(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> NextWORDEnd(core::Model& m, std::int64_t x, std::int64_t y);
+std::pair<std::int64_t, std::int64_t> PrevWordStart(core::Model& m, std::int64_t x, std::int64_t y);
 
 core::MaybeError MoveForwardWord(core::Model& m, const core::Params& p);
 core::MaybeError MoveForwardWORD(core::Model& m, const core::Params& p);

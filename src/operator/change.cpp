@@ -53,7 +53,7 @@ core::MaybeError Change(Model& m, const Target& t) {
   const core::Span s = core::Inclusive(t.Span);
   switch (s.Kind) {
     case SpanKind::Lines:
-      replaceLinesByEmpty(m, core::clampLine(m, s.From.Line), core::clampLine(m, s.To.Line), t.Register);
+      replaceLinesByEmpty(m, core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), t.Register);
       break;
     case SpanKind::Block: {
       core::SharedLines removed = CutAndStand(m, s);

@@ -19,11 +19,11 @@ namespace {
 // The column as ClampCursorX leaves it on line.
 std::int64_t clampedTo(std::int64_t col, std::string_view line) {
   if (line.empty()) return 0;
-  return std::min(col, core::len(line));
+  return std::min(col, core::Len(line));
 }
 
 void deleteLines(Model& m, const core::Span& s, char32_t reg) {
-  const std::int64_t top = core::clampLine(m, s.From.Line);
+  const std::int64_t top = core::ClampLine(m, s.From.Line);
   core::SharedLines removed = core::CutSpan(m, s);
   // A buffer without lines reads as one empty line, and keeps one.
   if (removed->empty()) removed = std::make_shared<const std::vector<std::string>>(1);

@@ -25,15 +25,15 @@ core::MaybeError change(core::Model& m, const Target& t, transform::CaseChange h
   const core::ModelLines text(m);
   std::vector<std::string> lines = transform::ChangeCaseInSpan(text, span, how);
   if (lines.empty()) return std::nullopt;
-  const std::int64_t first = core::clampLine(m, span.From.Line);
+  const std::int64_t first = core::ClampLine(m, span.From.Line);
   const auto n = static_cast<std::int64_t>(lines.size());
   // Case mappings can lengthen a character by a byte, so the new text is
   // checked against the budget before it goes in.
   std::int64_t before = 0;
   std::int64_t after = 0;
   for (std::int64_t i = 0; i < n; ++i) {
-    before = core::SatAdd(before, core::len(m.Line(first + i)));
-    after = core::SatAdd(after, core::len(lines[static_cast<std::size_t>(i)]));
+    before = core::SatAdd(before, core::Len(m.Line(first + i)));
+    after = core::SatAdd(after, core::Len(lines[static_cast<std::size_t>(i)]));
   }
   if (after > before && !core::FitsBudget(m, after - before, 0)) return core::Error{core::BudgetMessage()};
   core::NewLines l;

@@ -155,8 +155,8 @@ TEST(ByteClasses, WordAndPunctuation) {
       {'`', false, true}, {'@', false, true}, {'[', false, true}, {'{', false, true},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(action::isWordChar(r.c), r.word) << int(r.c);
-    EXPECT_EQ(action::isPunctuation(r.c), r.punct) << int(r.c);
+    EXPECT_EQ(action::IsWordChar(r.c), r.word) << int(r.c);
+    EXPECT_EQ(action::IsPunctuation(r.c), r.punct) << int(r.c);
   }
 }
 

@@ -174,10 +174,10 @@ TEST(WordMotionCount, HugeCountAcrossLargeBuffer) {
 // reach outside a line, wherever the column stands.
 TEST(WordStep, ColumnsOutsideTheLineStayInBounds) {
   auto m = editor::NewModel({"ab cd", "ef"}, {0, 0});
-  EXPECT_EQ(prevWordStart(*m, 99, 0), (std::pair<std::int64_t, std::int64_t>{3, 0}));
-  EXPECT_EQ(nextWordStart(*m, -7, 0), (std::pair<std::int64_t, std::int64_t>{3, 0}));
-  EXPECT_EQ(nextWordEnd(*m, kMax, 0), (std::pair<std::int64_t, std::int64_t>{1, 1}));
-  EXPECT_EQ(prevWordStart(*m, std::numeric_limits<std::int64_t>::min(), 1),
+  EXPECT_EQ(PrevWordStart(*m, 99, 0), (std::pair<std::int64_t, std::int64_t>{3, 0}));
+  EXPECT_EQ(NextWordStart(*m, -7, 0), (std::pair<std::int64_t, std::int64_t>{3, 0}));
+  EXPECT_EQ(NextWordEnd(*m, kMax, 0), (std::pair<std::int64_t, std::int64_t>{1, 1}));
+  EXPECT_EQ(PrevWordStart(*m, std::numeric_limits<std::int64_t>::min(), 1),
             (std::pair<std::int64_t, std::int64_t>{3, 0}));
 }
 
