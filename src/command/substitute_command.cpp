@@ -1,5 +1,6 @@
 // :s and & : substitution over a range of lines.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,20 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
   st.LastPattern = sub.Pattern;
   st.Highlight = true;
 
-  // The new text of the lines from the first changed one to the last, put
-  // in with one Replace: the lines between changed ones are copied, but
-  // none is recorded twice, however many lines change.
+  // Without a line break in the replacement every changed line stays one
+  // line: the changes are edits of those lines alone (one Rewrite, nothing
+  // copied for the lines between them, however many). With one, the new
+  // text of the lines from the first changed one to the last goes in with
+  // one Replace, the lines between changed ones copied.
   // Lines without the pattern's required text are passed over in bulk.
+  const bool inPlace = std::none_of(sub.With.Parts.begin(), sub.With.Parts.end(), [](const auto& p) {
+    return p.Type == search::ReplacementPart::Kind::LineBreak;
+  });
   std::int64_t count = 0, lines = 0, lastLine = -1;
   std::int64_t firstChanged = -1, lastChanged = -1;
+  core::LineEdits edits;
   std::vector<std::string> replaced;
-  std::vector<std::string> counted;  // what :s///n would make, let go
+  std::vector<std::string> made;  // one line's new text
   std::string scratch;
   std::int64_t newLines = 0;  // lines the replacement adds
   const std::int64_t last = std::min(r.Last, m.LineCount() - 1);
@@ -69,34 +76,41 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     if (status == search::CandidateLines::Status::Done) break;
     if (status != search::CandidateLines::Status::Found) continue;
     const std::int64_t i = candidates.Line();
-    std::vector<std::string>& into = sub.CountOnly ? counted : replaced;
-    // Room for every line from here to the range's end: memory only
-    // touched as lines go in.
-    if (!sub.CountOnly && firstChanged < 0) replaced.reserve(static_cast<std::size_t>(last - i + 1));
-    const std::size_t mine = into.size();
-    const std::int64_t done = search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, into, scratch);
+    made.clear();
+    const std::int64_t done = search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, made, scratch);
     if (done == 0) continue;
     count += done;
     ++lines;
     if (sub.CountOnly) {
-      counted.clear();
       lastLine = i;
       continue;
     }
-    const std::size_t made = into.size() - mine;
-    if (firstChanged >= 0 && lastChanged + 1 < i) {
+    // Room for a line from here to the range's end: memory only touched
+    // as lines go in.
+    if (inPlace) {
+      if (firstChanged < 0) edits.reserve(static_cast<std::size_t>(last - i + 1));
+      edits.push_back(core::LineEdit{i, std::move(made.front())});
+    } else {
+      if (firstChanged < 0) replaced.reserve(static_cast<std::size_t>(last - i + 1));
       // The lines since the last changed one go in as they are, before
       // this one's.
-      for (std::int64_t k = lastChanged + 1; k < i; ++k) into.emplace_back(m.Line(k));
-      std::rotate(into.begin() + static_cast<std::ptrdiff_t>(mine),
-                  into.begin() + static_cast<std::ptrdiff_t>(mine + made), into.end());
+      if (firstChanged >= 0) {
+        for (std::int64_t k = lastChanged + 1; k < i; ++k) replaced.emplace_back(m.Line(k));
+      }
+      replaced.insert(replaced.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     }
     if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
-    newLines += static_cast<std::int64_t>(made) - 1;
+    newLines += static_cast<std::int64_t>(made.size()) - 1;
     lastLine = i + newLines;
   }
-  if (firstChanged >= 0) {
+  if (edits.size() == 1) {
+    // One line (as :g gives :s, line by line): a plain edit, which merges
+    // with its neighbours' into one entry of the change log.
+    m.SetLine(edits.front().Line, std::move(edits.front().Text));
+  } else if (!edits.empty()) {
+    m.Rewrite(std::make_shared<core::LineEdits>(std::move(edits)));
+  } else if (firstChanged >= 0) {
     m.Replace(firstChanged, lastChanged - firstChanged + 1, core::NewLines{std::move(replaced), nullptr, 0});
   }
   if (CurrentGlobal != nullptr) {

@@ -78,6 +78,11 @@ Buffer& Buffer::operator=(Buffer&& o) noexcept {
 
 namespace {
 
+const SharedLines& noLines() {
+  static const SharedLines kNone = std::make_shared<const std::vector<std::string>>();
+  return kNone;
+}
+
 // A copy of a buffer's lines that nobody changes.
 class FrozenLines final : public LineSource {
  public:
@@ -103,8 +108,7 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   first = std::clamp<std::int64_t>(first, 0, count);
   n = std::clamp<std::int64_t>(n, 0, count - first);
   const std::int64_t inserted = lines.Count();
-  static const SharedLines kNone = std::make_shared<const std::vector<std::string>>();
-  if (n == 0 && inserted == 0) return kNone;
+  if (n == 0 && inserted == 0) return noLines();
 
   std::vector<std::string> removed;
   const auto moved = static_cast<std::int64_t>(lines.Moved.size());
@@ -143,13 +147,33 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   return shared;
 }
 
+void Buffer::Rewrite(const std::shared_ptr<LineEdits>& edits) {
+  if (edits == nullptr) return;
+  const std::int64_t count = lines_.size();
+  std::int64_t last = -1;
+  std::erase_if(*edits, [&](const LineEdit& e) {
+    if (e.Line <= last || e.Line >= count) return true;
+    last = e.Line;
+    return false;
+  });
+  if (edits->empty()) return;
+  lines_.exchangeEach(*edits);
+  ++changeCount_;
+  Pending p;
+  p.First = edits->front().Line;
+  p.Whole = noLines();
+  p.Rewritten = edits;
+  pending_.push_back(std::move(p));
+  if (listener_ != nullptr) listener_->Rewritten(*this, edits);
+}
+
 void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
                    std::shared_ptr<std::vector<std::string>> removed, SharedLines whole) {
   // The last entry covers the lines F .. F+I-1 of the text as it was just
   // before this change; this change covers first .. first+n-1 of it.
-  if (pending_.empty() || first > pending_.back().First + pending_.back().Inserted ||
-      first + n < pending_.back().First) {
-    pending_.push_back(Pending{first, {}, std::move(removed), std::move(whole), inserted});
+  if (pending_.empty() || pending_.back().Rewritten != nullptr ||
+      first > pending_.back().First + pending_.back().Inserted || first + n < pending_.back().First) {
+    pending_.push_back(Pending{first, {}, std::move(removed), std::move(whole), inserted, nullptr});
     return;
   }
   const std::vector<std::string>& gone = whole != nullptr ? *whole : *removed;
@@ -192,7 +216,7 @@ std::vector<Change> Buffer::TakeChanges() {
       all.insert(all.end(), removed->begin(), removed->end());
       removed = std::make_shared<const std::vector<std::string>>(std::move(all));
     }
-    out.push_back(Change{p.First, std::move(removed), p.Inserted});
+    out.push_back(Change{p.First, std::move(removed), p.Inserted, std::move(p.Rewritten)});
   }
   pending_.clear();
   return out;

@@ -36,10 +36,17 @@ struct NewLines {
 // old line, not a thousand. A change elsewhere starts a new entry, so
 // edits far apart never copy the lines between them. Undoing the entries
 // last first restores the text.
+//
+// An entry made by Rewrite is of another form: Rewritten holds the old
+// text of each line it edited (by its index, the same before and after),
+// First is the first of them, Removed is empty and Inserted 0. Such an
+// entry never merges with another, so the lines between its edits are
+// never copied.
 struct Change {
   std::int64_t First = 0;
   SharedLines Removed;  // never null once made
   std::int64_t Inserted = 0;
+  std::shared_ptr<LineEdits> Rewritten;
 };
 
 class Buffer;
@@ -53,6 +60,9 @@ class ReplaceListener {
   virtual ~ReplaceListener() = default;
   virtual void Replaced(const Buffer& b, std::int64_t first, const SharedLines& removed,
                         std::int64_t moved, const SharedLines& copies, std::int64_t times) = 0;
+  // After a Rewrite: old holds the edited lines' texts before it. The
+  // same object given to Rewrite again undoes it (see Buffer::Rewrite).
+  virtual void Rewritten(const Buffer& b, const std::shared_ptr<LineEdits>& old) = 0;
 };
 
 // A buffer is a LineSource, so the disk layer can write it as it is.
@@ -108,6 +118,17 @@ class Buffer final : public LineSource {
   // order: moved out, never copied (a shared block put in whole comes back
   // as itself), and shared with the change log.
   SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines);
+  // The other edit point, for many lines edited in place (a substitution
+  // over a range): exchanges each edit's text with its line's, so the
+  // edits hold the old texts afterwards, and records one change that
+  // holds only those, however far apart the lines are. Edits out of the
+  // text or not after the one before are dropped first; none left, and
+  // nothing changes. The change log shares the edits, so the undo history
+  // undoes the change with a Rewrite of the same object, and redoes it
+  // with another: a listener can know the object again. A Rewrite of
+  // edits given before is only ever that: the text is as the last Rewrite
+  // of them left it.
+  void Rewrite(const std::shared_ptr<LineEdits>& edits);
 
   // Counts every change ever made to the text.
   std::uint64_t ChangeCount() const { return changeCount_; }
@@ -141,6 +162,8 @@ class Buffer final : public LineSource {
     // changed in place (a merge that adds to it copies it into Removed).
     SharedLines Whole;
     std::int64_t Inserted = 0;
+    // A Rewrite's entry, which stands alone.
+    std::shared_ptr<LineEdits> Rewritten;
   };
   std::vector<Pending> pending_;
 

@@ -85,7 +85,13 @@ std::int64_t LineList::ownedBeforeGap() const {
 
 LineList::Place LineList::find(std::int64_t i) const {
   std::int64_t phys;
-  if (i < linesBeforeGap()) {
+  const std::int64_t before = linesBeforeGap();
+  if (i >= before && gapEnd_ < static_cast<std::int64_t>(pieces_.size()) && i - before < piece(gapEnd_).Count) {
+    // Just after the last edit: where a run of edits down the text goes
+    // next.
+    return {gapEnd_, i - before};
+  }
+  if (i < before) {
     // Before the gap the pieces' starts rise: the last one starting at or
     // before i.
     const auto first = pieces_.begin();
@@ -211,8 +217,22 @@ std::string LineList::exchange(std::int64_t i, std::string s) {
     std::swap(slot, s);
     return s;
   }
-  // A line of a block becomes the list's own.
-  std::string old = std::move(take(i, 1).front());
+  // A line of a block becomes the list's own: copied out, its place
+  // taken from the front of the block's piece after the gap, the new line
+  // put before it.
+  std::string old(lineAt(at));
+  splitAt(i);
+  Piece& p = piece(gapEnd_);
+  unshow(p.Block, 1);
+  if (p.Count == 1) {
+    ++gapEnd_;
+  } else {
+    --p.Count;
+    --p.Lines;
+    ++p.From;
+  }
+  --size_;
+  bytes_ -= static_cast<std::int64_t>(old.size());
   insert(i, std::move(s));
   return old;
 }

@@ -22,6 +22,15 @@ namespace vell::core {
 // can share one copy.
 using SharedLines = std::shared_ptr<const std::vector<std::string>>;
 
+// A line given another text, the count of lines staying the same (as a
+// substitution edits lines in place).
+struct LineEdit {
+  std::int64_t Line = 0;
+  std::string Text;
+};
+// Edits of distinct lines in rising order of line.
+using LineEdits = std::vector<LineEdit>;
+
 // The list is a sequence of pieces, each a run of consecutive lines of one
 // block (kept as {block, first line, count}, nothing per line) or a run
 // of owned lines (in one gap buffer holding every owned line in the
@@ -84,6 +93,13 @@ class LineList {
   // Unchecked: 0 <= i < size(). Puts s in line i's place and gives back
   // what was there (a copy when it was a line of a block).
   std::string exchange(std::int64_t i, std::string s);
+  // Unchecked: each index in 0 .. size()-1, rising. Exchanges the text of
+  // every edit with its line's, as exchange does one by one: an owned line
+  // trades strings, a line of a block is copied out and its place split
+  // around the new owned line, so no line between the edits is touched.
+  void exchangeEach(LineEdits& edits) {
+    for (LineEdit& e : edits) e.Text = exchange(e.Line, std::move(e.Text));
+  }
   void insert(std::int64_t i, std::string s);
   // Inserts the lines at i, moved in, making room once for all of them.
   void insert(std::int64_t i, std::vector<std::string> lines);

@@ -36,6 +36,23 @@ void Model::InsertLines(std::int64_t i, const std::vector<std::string>& lines, s
   Replace(i, 0, std::move(l));
 }
 
+void Model::Rewrite(const std::shared_ptr<LineEdits>& edits) {
+  if (edits == nullptr) return;
+  const std::int64_t count = LineCount();
+  std::int64_t last = -1;
+  std::erase_if(*edits, [&](const LineEdit& e) {
+    if (e.Line <= last || e.Line >= count) return true;
+    last = e.Line;
+    return false;
+  });
+  for (LineEdit& e : *edits) {
+    NewLines l;
+    l.Moved.push_back(std::move(e.Text));
+    const SharedLines gone = Replace(e.Line, 1, std::move(l));
+    e.Text = gone->empty() ? std::string() : gone->front();
+  }
+}
+
 void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {
   StoreRegister(name, t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
 }

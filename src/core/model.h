@@ -117,6 +117,12 @@ class Model {
   // Every change of text goes through here: the buffer's one edit point
   // (Buffer::Replace), which records the change.
   virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
+  // Many lines edited in place as one change (Buffer::Rewrite): each
+  // edit's text is exchanged with its line's (edits out of the text or not
+  // after the one before are dropped first), so a Rewrite of the same
+  // edits puts the text back. Here, one Replace an edit, for models
+  // without a buffer of their own.
+  virtual void Rewrite(const std::shared_ptr<LineEdits>& edits);
 
   // The usual edits, each one Replace. Out-of-range writes and deletes do
   // nothing; inserts clamp their index into 0 ..= LineCount().

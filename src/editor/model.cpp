@@ -84,6 +84,20 @@ core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLi
   return b.Replace(first, n, std::move(lines));
 }
 
+void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
+  core::Buffer& b = buf();
+  b.Rewrite(edits);
+  if (edits == nullptr || edits->empty()) return;
+  ++edits_;
+  // The marks and the observer see the lines from the first edit to the
+  // last replaced by as many: the same as one Replace of them all.
+  const std::int64_t first = edits->front().Line;
+  const std::int64_t n = edits->back().Line - first + 1;
+  if (editObserver_ != nullptr) editObserver_->Replaced(first, n, n);
+  followMarks(first, n, n);
+  if (!b.Filename.empty()) b.Modified = true;
+}
+
 // ---- cursor, anchor, scroll ----------------------------------------------
 
 std::int64_t Model::CursorX() { return ActiveWindow().Cursor.Col; }

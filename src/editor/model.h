@@ -60,6 +60,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) override;
   std::int64_t Bytes() override;
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
+  void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
   const core::Buffer& Text();
 

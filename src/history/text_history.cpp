@@ -21,6 +21,10 @@ std::int64_t lineBytes(std::string_view l) { return SatAdd(static_cast<std::int6
 bool unchanged(const std::vector<core::Change>& log, const core::Buffer& text) {
   if (log.size() != 1) return log.empty();
   const core::Change& c = log.front();
+  if (c.Rewritten != nullptr) {
+    return std::all_of(c.Rewritten->begin(), c.Rewritten->end(),
+                       [&](const core::LineEdit& e) { return text.Line(e.Line) == e.Text; });
+  }
   const auto& before = *c.Removed;
   if (static_cast<std::int64_t>(before.size()) != c.Inserted) return false;
   for (std::size_t i = 0; i < before.size(); ++i) {
@@ -36,6 +40,11 @@ bool unchanged(const std::vector<core::Change>& log, const core::Buffer& text) {
 void revert(const TextStep& step, core::Model& m) {
   for (auto it = step.Pieces.rbegin(); it != step.Pieces.rend(); ++it) {
     const TextPiece& s = *it;
+    if (s.Edits != nullptr) {
+      // Lines edited in place trade texts with the buffer again.
+      m.Rewrite(s.Edits);
+      continue;
+    }
     core::NewLines old;
     old.Copies = s.Before;
     old.Times = 1;
@@ -48,6 +57,11 @@ void revert(const TextStep& step, core::Model& m) {
 // keeps (it may be shared with a register), so they are let go.
 void apply(const TextStep& step, core::Model& m) {
   for (const TextPiece& s : step.Pieces) {
+    if (s.Edits != nullptr) {
+      // Lines edited in place trade texts with the buffer again.
+      m.Rewrite(s.Edits);
+      continue;
+    }
     core::NewLines made;
     made.Copies = std::move(s.After);
     made.Times = 1;
@@ -100,6 +114,15 @@ void TextHistory::Begin(const core::Buffer& text, core::Position cursor) {
 }
 
 std::int64_t TextHistory::costOf(const core::Change& c, const core::Buffer& text) const {
+  if (c.Rewritten != nullptr) {
+    // The old texts, which only the step holds, and the new ones, which
+    // it holds after an undo: the same lines, as many bytes as the old
+    // plus what the text grew by.
+    std::int64_t oldBytes = 0;
+    for (const core::LineEdit& e : *c.Rewritten) oldBytes = SatAdd(oldBytes, lineBytes(e.Text));
+    const std::int64_t newBytes = SatAdd(oldBytes, text.Bytes() - startBytes_);
+    return SatAdd(oldBytes, std::max<std::int64_t>(newBytes, 0));
+  }
   const auto& before = *c.Removed;
   const auto nBefore = static_cast<std::int64_t>(before.size());
   // The text's size changed by exactly the difference of the two sides,
@@ -135,6 +158,12 @@ bool TextHistory::Close(core::Buffer& text) {
     // later entries were made, so they are not read back).
     std::int64_t made = 0;
     for (const core::Change& c : log) {
+      if (c.Rewritten != nullptr) {
+        // The old texts, and as much again for the new ones: later
+        // entries may have moved or changed those lines since.
+        for (const core::LineEdit& e : *c.Rewritten) cost = SatAdd(cost, SatMul(lineBytes(e.Text), 2));
+        continue;
+      }
       if (c.Removed.use_count() == 1) {
         for (const auto& l : *c.Removed) cost = SatAdd(cost, lineBytes(l));
       }
@@ -142,7 +171,9 @@ bool TextHistory::Close(core::Buffer& text) {
     }
     cost = SatAdd(cost, SatAdd(made, std::max<std::int64_t>(text.Bytes() - startBytes_, 0)));
   }
-  for (core::Change& c : log) made.Pieces.push_back(TextPiece{c.First, std::move(c.Removed), c.Inserted, nullptr});
+  for (core::Change& c : log) {
+    made.Pieces.push_back(TextPiece{c.First, std::move(c.Removed), c.Inserted, nullptr, std::move(c.Rewritten)});
+  }
   auto step = std::make_shared<const TextStep>(std::move(made));
   (void)tree_.Record(std::move(step), now(), startCursor_, cost);
   return true;

@@ -23,6 +23,11 @@ struct TextPiece {
   // redone; the tree only keeps the step, it never reads it, so this one
   // field stays writable behind the tree's const view.
   mutable core::SharedLines After;
+  // Instead of the above (Before empty, AfterCount 0), for lines edited
+  // in place (Buffer::Rewrite): the texts of those lines on the side that
+  // is not in the buffer. Undoing and redoing both exchange them with the
+  // buffer's, so the step and the buffer never hold one text twice.
+  std::shared_ptr<core::LineEdits> Edits;
 };
 
 // A step: the entries of the buffer's change log, in the order made (a

@@ -17,6 +17,8 @@ constexpr std::size_t kHoldBytes = 64 * 1024;
 // A removal this large is remembered, so the same lines coming back cost
 // a restore record.
 constexpr std::size_t kBigLine = 256;
+// Edits of a Rewrite at most this many lines apart share one record.
+constexpr std::int64_t kRewriteJoinLines = 8;
 constexpr std::size_t kPruneAt = 1024;
 // Records past the text's size (and this) call for a snapshot.
 constexpr std::int64_t kSnapshotMinBytes = 1 << 20;
@@ -95,6 +97,50 @@ void Keeper::Replaced(const core::Buffer& b, std::int64_t first, const core::Sha
   }
 }
 
+void Keeper::Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) {
+  if (disabled_ || store_ == nullptr || old == nullptr || old->empty()) return;
+  flushHeld();
+  // Edits close together go out as one record of the lines from the first
+  // to the last (the unchanged ones between cost less written again than a
+  // record each); far apart, each run is a record of its own, so three
+  // edits in a million lines never write the million.
+  std::vector<RewriteRun> runs;
+  const core::LineEdits& edits = *old;
+  std::size_t from = 0;
+  for (std::size_t k = 1; k <= edits.size(); ++k) {
+    if (k < edits.size() && edits[k].Line - edits[k - 1].Line <= kRewriteJoinLines) continue;
+    runs.push_back(RewriteRun{edits[from].Line, edits[k - 1].Line - edits[from].Line + 1, 0});
+    from = k;
+  }
+  if (rewrites_.size() >= kPruneAt) {
+    std::erase_if(rewrites_, [&](const auto& kv) { return kv.second.Edits.expired() || !canRestore(kv.second.Runs); });
+  }
+  auto known = rewrites_.find(old.get());
+  const bool again = known != rewrites_.end() && known->second.Edits.lock() == old &&
+                     known->second.Runs.size() == runs.size() && canRestore(known->second.Runs) &&
+                     std::equal(runs.begin(), runs.end(), known->second.Runs.begin(), [](const auto& x, const auto& y) {
+                       return x.First == y.First && x.Count == y.Count;
+                     });
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    RewriteRun& run = runs[k];
+    if (again) {
+      // An undo or a redo: the run's lines become again what the run's
+      // last record removed.
+      AppendRestore(burst_, run.First, run.Count, 1, seq_ - known->second.Runs[k].Seq);
+      run.Seq = seq_++;
+    } else {
+      run.Seq = seq_;
+      emitLines(b, run.First, run.Count, run.First, run.Count);
+    }
+  }
+  rewrites_[old.get()] = Rewrite{old, std::move(runs)};
+}
+
+bool Keeper::canRestore(const std::vector<RewriteRun>& runs) const {
+  return std::all_of(runs.begin(), runs.end(),
+                     [&](const RewriteRun& r) { return r.Seq >= minRefSeq_ && r.Seq < seq_; });
+}
+
 // The held change H removed H.Removed lines at H.First and put H.Lines;
 // the new change, in the text after H, replaced n lines at first by the
 // moved lines now in b. When the two touch they are one change of the
@@ -145,9 +191,8 @@ void Keeper::flushHeld() {
 
 void Keeper::emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,
                        std::int64_t count) {
-  std::vector<std::string_view> views;
-  views.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) views.push_back(b.Line(from + i));
+  std::vector<std::string_view> views(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+  views.resize(static_cast<std::size_t>(b.LineViews(from, views)));
   AppendChange(burst_, first, removed, views, 1);
   ++seq_;
 }
@@ -240,6 +285,7 @@ void Keeper::stop(bool remove) {
   seq_ = 0;
   minRefSeq_ = 0;
   removals_.clear();
+  rewrites_.clear();
   snapshotAt_.reset();
   needSnapshot_ = false;
 }

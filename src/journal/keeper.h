@@ -66,6 +66,7 @@ class Keeper final : public core::ReplaceListener {
 
   void Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
                 std::int64_t moved, const core::SharedLines& copies, std::int64_t times) override;
+  void Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) override;
 
   // The end of an input burst: the burst's records go to the journal
   // (created now if the buffer has just become modified), or the journal
@@ -142,6 +143,20 @@ class Keeper final : public core::ReplaceListener {
   std::int64_t seq_ = 0;       // records in the journal and the burst
   std::int64_t minRefSeq_ = 0;  // a restore may name records from here on
   std::unordered_map<const void*, Removal> removals_;
+  // The edits of each Rewrite written, by identity: the lines of each run
+  // of them (the first and the count) and the record that wrote it. The
+  // undo history undoes and redoes a Rewrite with the same edits, which
+  // then only name those records.
+  struct RewriteRun {
+    std::int64_t First = 0;
+    std::int64_t Count = 0;
+    std::int64_t Seq = 0;
+  };
+  struct Rewrite {
+    std::weak_ptr<core::LineEdits> Edits;
+    std::vector<RewriteRun> Runs;
+  };
+  std::unordered_map<const void*, Rewrite> rewrites_;
   std::optional<Clock::time_point> snapshotAt_;
   std::optional<std::string> message_;
   bool told_ = false;  // a failure was shown; later ones of the same kind are not
@@ -151,6 +166,8 @@ class Keeper final : public core::ReplaceListener {
   void emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,
                  std::int64_t count);
   void remember(const core::SharedLines& removed, std::int64_t seq);
+  // Whether every run can be named by a restore now.
+  bool canRestore(const std::vector<RewriteRun>& runs) const;
   std::optional<std::int64_t> backTo(const core::SharedLines& lines);
   bool start();
   void stop(bool remove);

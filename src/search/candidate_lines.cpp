@@ -37,12 +37,17 @@ CandidateLines::Pass CandidateLines::firstCandidate(std::int64_t from, std::int6
   }
   const auto at = [this](std::int64_t i) { return batch_[static_cast<std::size_t>(i)]; };
   const auto isLong = [&](std::int64_t i) { return static_cast<std::int64_t>(at(i).size()) > kLongLine; };
-  for (std::int64_t i = from; i < to && (i == from || pass.Skipped < limit);) {
+  // Runs start short and double each time one holds no hit, so a call
+  // looks at no more than about twice the lines it passes over: a text
+  // where every other line matches costs a few lines a call, not a batch.
+  std::int64_t runLines = 8;
+  for (std::int64_t i = from; i < to && (i == from || pass.Skipped < limit); runLines *= 2) {
     if (isLong(i)) return Pass{i, true, pass.Skipped};
     // The run of neighbouring lines from i on, searched as one block.
     std::int64_t end = i + 1;
     std::int64_t bytes = cost(at(i));
-    while (end < to && pass.Skipped + bytes < limit && !isLong(end) && follows(at(end - 1), at(end))) {
+    while (end < to && end - i < runLines && pass.Skipped + bytes < limit && !isLong(end) &&
+           follows(at(end - 1), at(end))) {
       bytes += cost(at(end));
       ++end;
     }

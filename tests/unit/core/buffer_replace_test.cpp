@@ -44,5 +44,60 @@ TEST(BufferReplace, SameCountInAndOutWhateverTheLinesAre) {
   }
 }
 
+// Lines edited in place: only they change and only their old texts are
+// recorded, in one entry nothing merges into; the same edits again put
+// the text back.
+TEST(BufferRewrite, ExchangesTheEditedLinesAndRecordsOnlyThem) {
+  const Lines start = {"l0", "l1", "l2", "l3", "l4"};
+  struct Listener final : core::ReplaceListener {
+    std::vector<const core::LineEdits*> Seen;
+    void Replaced(const core::Buffer&, std::int64_t, const core::SharedLines&, std::int64_t, const core::SharedLines&,
+                  std::int64_t) override {}
+    void Rewritten(const core::Buffer&, const std::shared_ptr<core::LineEdits>& old) override { Seen.push_back(old.get()); }
+  };
+  struct Start {
+    const char* name;
+    core::Buffer (*make)(const Lines&);
+  };
+  const Start starts[] = {
+      {"own lines", [](const Lines& l) { return core::Buffer(l); }},
+      {"a file's lines", [](const Lines& l) { return core::Buffer(testsupport::Stored(l)); }},
+  };
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.name);
+    core::Buffer b = s.make(start);
+    Listener listener;
+    b.SetListener(&listener);
+    // Out of the text, or not after the edit before: dropped.
+    auto edits = std::make_shared<core::LineEdits>(
+        core::LineEdits{{-1, "x"}, {1, "n1"}, {3, "longer n3"}, {3, "again"}, {2, "back"}, {5, "past"}});
+    b.Rewrite(edits);
+    EXPECT_EQ(b.ToVector(), (Lines{"l0", "n1", "l2", "longer n3", "l4"}));
+    ASSERT_EQ(edits->size(), 2u);
+    EXPECT_EQ((*edits)[0].Line, 1);
+    EXPECT_EQ((*edits)[0].Text, "l1");
+    EXPECT_EQ((*edits)[1].Text, "l3");
+    EXPECT_EQ(b.Bytes(), 2 + 2 + 2 + 9 + 2);
+    // A change next to it starts an entry of its own.
+    b.Replace(4, 1, core::NewLines{{"m4"}, nullptr, 0});
+    const std::vector<core::Change> log = b.TakeChanges();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].First, 1);
+    EXPECT_EQ(log[0].Rewritten, edits);
+    EXPECT_TRUE(log[0].Removed->empty());
+    EXPECT_EQ(log[0].Inserted, 0);
+    EXPECT_EQ(log[1].Rewritten, nullptr);
+    b.Rewrite(edits);
+    EXPECT_EQ(b.ToVector(), (Lines{"l0", "l1", "l2", "l3", "m4"}));
+    EXPECT_EQ((*edits)[1].Text, "longer n3");
+    EXPECT_EQ(listener.Seen, (std::vector<const core::LineEdits*>{edits.get(), edits.get()}));
+    // Nothing left to edit: no change at all.
+    const std::uint64_t changes = b.ChangeCount();
+    b.Rewrite(std::make_shared<core::LineEdits>(core::LineEdits{{9, "x"}}));
+    EXPECT_EQ(b.ChangeCount(), changes);
+    b.SetListener(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace vell

@@ -220,6 +220,19 @@ TEST(LineListModel, MatchesAPlainListUnderRandomEditsFromEveryStart) {
         const core::SharedLines got = l.takeWhole(at, cnt);
         ASSERT_EQ(got, expect) << "step " << step << " at " << at << " count " << cnt;
         if (got != nullptr) ref.erase(ref.begin() + at, ref.begin() + at + cnt);
+      } else if (op == 9 && rng() % 4 == 0) {
+        // Lines edited in place down the list, as a substitution does.
+        core::LineEdits edits;
+        for (std::int64_t i = place(n, 0); i < n && edits.size() < 40; i += 1 + static_cast<std::int64_t>(rng() % 6)) {
+          edits.push_back({i, text()});
+        }
+        const core::LineEdits made = edits;
+        l.exchangeEach(edits);
+        for (std::size_t k = 0; k < edits.size(); ++k) {
+          auto& r = ref[static_cast<std::size_t>(made[k].Line)];
+          ASSERT_EQ(edits[k].Text, r.Text) << "step " << step;
+          r = {made[k].Text, -1};
+        }
       } else {
         const auto at = place(n, 0);
         ASSERT_EQ(l[at], ref[static_cast<std::size_t>(at)].Text) << "step " << step;

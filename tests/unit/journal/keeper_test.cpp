@@ -67,6 +67,13 @@ core::NewLines Copies(core::SharedLines lines, std::int64_t times) {
   return l;
 }
 
+// Lines edited in place the way :s makes them.
+std::shared_ptr<core::LineEdits> Rewrite(core::Buffer& b, std::shared_ptr<core::LineEdits> edits) {
+  b.Modified = true;
+  b.Rewrite(edits);
+  return edits;
+}
+
 std::vector<std::string> Numbered(int n) {
   std::vector<std::string> v;
   for (int i = 0; i < n; ++i) v.push_back("line " + std::to_string(i));
@@ -80,6 +87,9 @@ TEST_F(KeeperTest, RandomEditsInBurstsReplayToTheText) {
     core::Buffer b(base);
     auto keeper = Keep(b);
     std::vector<core::SharedLines> removed;  // what an undo or a put might bring back
+    // The last rewrite while nothing else changed since: the undo history
+    // may undo or redo it with the same edits.
+    std::shared_ptr<core::LineEdits> undoable;
     const int bursts = 1 + static_cast<int>(rng() % 8);
     for (int burst = 0; burst < bursts; ++burst) {
       const int edits = 1 + static_cast<int>(rng() % 12);
@@ -87,7 +97,9 @@ TEST_F(KeeperTest, RandomEditsInBurstsReplayToTheText) {
         const auto count = b.LineCount();
         const std::int64_t at = static_cast<std::int64_t>(rng() % static_cast<unsigned>(count + 1));
         const std::int64_t room = count - std::min(at, count);
-        switch (rng() % 6) {
+        const unsigned what = rng() % 8;
+        if (what < 6) undoable = nullptr;
+        switch (what) {
           case 0:  // a character typed
             if (at < count) Edit(b, at, 1, Moved({std::string(b.Line(at)) + "x"}));
             break;
@@ -115,6 +127,17 @@ TEST_F(KeeperTest, RandomEditsInBurstsReplayToTheText) {
                    l.Times = 2;
                    return l;
                  }());
+            break;
+          case 6: {  // a substitution: lines edited in place, near each other or far apart
+            auto edits = std::make_shared<core::LineEdits>();
+            for (std::int64_t i = 0; i < count; i += 1 + static_cast<std::int64_t>(rng() % 12)) {
+              edits->push_back({i, std::string(b.Line(i)) + "s"});
+            }
+            undoable = Rewrite(b, edits);
+            break;
+          }
+          case 7:  // its undo, or its redo
+            if (undoable) Rewrite(b, undoable);
             break;
         }
       }
@@ -151,6 +174,41 @@ TEST_F(KeeperTest, LargeOperationsCostAFewBytes) {
     ASSERT_TRUE(keeper->SyncForExit());
     const auto after = static_cast<std::int64_t>(journal_test::ReadWhole(JournalFile()).size());
     EXPECT_LT(after - before, 200) << s.Name;
+  }
+  EXPECT_EQ(b.ToVector(), Recovered(base));
+}
+
+TEST_F(KeeperTest, ASubstitutionCostsItsLinesAndItsUndoAFewBytes) {
+  const std::vector<std::string> base = Numbered(100000);
+  core::Buffer b(base);
+  auto keeper = Keep(b);
+  auto grown = [&](const std::function<void()>& f) {
+    const auto before = static_cast<std::int64_t>(journal_test::ReadWhole(JournalFile()).size());
+    f();
+    keeper->EndBurst();
+    EXPECT_TRUE(keeper->SyncForExit());
+    return static_cast<std::int64_t>(journal_test::ReadWhole(JournalFile()).size()) - before;
+  };
+  auto everyOther = std::make_shared<core::LineEdits>();
+  // Fewer lines than would make the records outgrow the text (a snapshot
+  // then stands in for them, and nothing before it can be named).
+  for (std::int64_t i = 0; i < 40000; i += 2) everyOther->push_back({i, "changed " + std::to_string(i)});
+  auto farApart = std::make_shared<core::LineEdits>(core::LineEdits{{3, "a"}, {50000, "b"}, {99999, "c"}});
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+    std::int64_t AtLeast, AtMost;
+  };
+  const std::vector<Step> steps = {
+      {"every other line of 40000", [&] { Rewrite(b, everyOther); }, 40000 * 6, 40000 * 30},
+      {"its undo", [&] { Rewrite(b, everyOther); }, 1, 200},
+      {"its redo", [&] { Rewrite(b, everyOther); }, 1, 200},
+      {"three lines far apart", [&] { Rewrite(b, farApart); }, 1, 400},
+  };
+  for (const Step& s : steps) {
+    const std::int64_t bytes = grown(s.Do);
+    EXPECT_GE(bytes, s.AtLeast) << s.Name;
+    EXPECT_LE(bytes, s.AtMost) << s.Name;
   }
   EXPECT_EQ(b.ToVector(), Recovered(base));
 }

@@ -269,7 +269,28 @@ TEST(Substitute, UnchangedLinesBetweenChangedOnesKeepTheirPlaces) {
     EXPECT_EQ(m->CommandOutput(), c.output) << c.command;
     type(*m, "u");
     EXPECT_EQ(m->Text().ToVector(), start) << c.command << ", undone";
+    type(*m, "<ctrl+r>");
+    EXPECT_EQ(m->Text().ToVector(), c.want) << c.command << ", redone";
+    type(*m, "u");
+    EXPECT_EQ(m->Text().ToVector(), start) << c.command << ", undone again";
   }
+}
+
+// Marks on lines a substitution edits in place stay on them; a
+// substitution that leaves every line as it was is no undo step.
+TEST(Substitute, EditsInPlaceKeepMarksAndNoChangeIsNoStep) {
+  auto m = model({"a1", "b", "a2", "b", "a3"});
+  type(*m, "jjmxGmy");
+  type(*m, ":%s/a/c/<enter>");
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"c1", "b", "c2", "b", "c3"}));
+  type(*m, "gg'x");
+  EXPECT_EQ(m->CursorY(), 2);
+  type(*m, "'y");
+  EXPECT_EQ(m->CursorY(), 4);
+  type(*m, "u:%s/a/a/g<enter>");
+  EXPECT_EQ(m->CommandOutput(), "3 substitutions on 3 lines");
+  type(*m, "u");
+  EXPECT_EQ(m->CommandError(), core::MaybeError(core::Error{"Already at oldest change"}));
 }
 
 TEST(Substitute, SmartcaseAndIgnorecaseOptions) {
