@@ -394,7 +394,8 @@ std::int64_t journalBytes() {
 // 1,000,000-line file and the records they cost; and how long keys wait
 // while the 10,000,000-line file's snapshot is written.
 void journal() {
-  if (!wanted("journal/typing") && !wanted("journal/dd") && !wanted("journal/yy_p") && !wanted("journal/snapshot")) {
+  if (!wanted("journal/typing") && !wanted("journal/dd") && !wanted("journal/yy_p") && !wanted("journal/subst") &&
+      !wanted("journal/snapshot")) {
     return;
   }
   std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
@@ -446,6 +447,9 @@ void journal() {
       // text (which has no journal).
       {"dd_undo", "x1000000dd", "u"},
       {"yy_p_undo", "xyy1000000p", "u"},
+      // Every line of the file edited in place: the journal's record is
+      // the text itself.
+      {"subst", "", ":%s/fox/cat/g\r"},
   };
   bool generated = false;
   for (const auto& op : ops) {

@@ -236,12 +236,14 @@ void journalRows() {
     const char* id;
     const char* label;
     double limit;  // the operation's own target, seconds; 0: none
+    bool fewBytes = true;  // whether its records have a target: a few bytes
   };
   const JournalOp ops[] = {
       {"dd", "1000000dd", 0.3},
       {"yy_p", "yy then 1000000p", 0.1},
       {"dd_undo", "u after 1000000dd", 0.02},
       {"yy_p_undo", "u after yy then 1000000p", 0},
+      {"subst", ":%s/fox/cat/g changing every line", 0, false},
   };
   for (const auto& op : ops) {
     const std::string base = std::string("journal/") + op.id;
@@ -249,10 +251,14 @@ void journalRows() {
     const auto t = get(g_e2e, base + "/op");
     const auto rec = get(g_e2e, base + "/record_bytes");
     if (!t || !rec) {
-      missingRow(what + ": the journal's records", "≤ 4 KB");
+      missingRow(what + ": the journal's records", op.fewBytes ? "≤ 4 KB" : "");
       continue;
     }
-    row(what + ": the journal's records", count(*rec) + " B", "≤ 4 KB", *rec <= 4096);
+    if (op.fewBytes) {
+      row(what + ": the journal's records", count(*rec) + " B", "≤ 4 KB", *rec <= 4096);
+    } else {
+      row(what + ": the journal's records", count(*rec) + " B", "", std::nullopt);
+    }
     if (op.limit > 0) {
       row(what + ": the operation, end to end", duration(*t * 1e9), "< " + printf1("%g", op.limit) + " s",
           *t < op.limit);

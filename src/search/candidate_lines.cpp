@@ -41,7 +41,8 @@ CandidateLines::Pass CandidateLines::firstCandidate(std::int64_t from, std::int6
   // looks at no more than about twice the lines it passes over: a text
   // where every other line matches costs a few lines a call, not a batch.
   std::int64_t runLines = 8;
-  for (std::int64_t i = from; i < to && (i == from || pass.Skipped < limit); runLines *= 2) {
+  for (std::int64_t i = from; i < to && (i == from || pass.Skipped < limit);
+       runLines = std::min(runLines * 2, to - from)) {
     if (isLong(i)) return Pass{i, true, pass.Skipped};
     // The run of neighbouring lines from i on, searched as one block.
     std::int64_t end = i + 1;
