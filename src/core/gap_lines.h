@@ -30,6 +30,8 @@ class GapLines {
   // Unchecked: 0 <= at, 0 <= n, at + n <= Size(). Removes lines at ..
   // at+n-1 and gives them back in order, moved out, not copied.
   std::vector<std::string> Take(std::int64_t at, std::int64_t n);
+  // Room for n more lines, made now in one step (the gap stays where it is).
+  void Reserve(std::int64_t n) { (void)openGap(gapStart_, n); }
 
  private:
   std::vector<std::string> store_;  // lines before the gap, the gap, lines after

@@ -237,6 +237,25 @@ std::string LineList::exchange(std::int64_t i, std::string s) {
   return old;
 }
 
+void LineList::exchangeEach(LineEdits& edits) {
+  // Every edit of a block's line makes it an owned line and splits its
+  // piece in two: the room for all of them is made first, in one step,
+  // rather than by doubling as they come.
+  std::int64_t onBlocks = 0;
+  std::int64_t k = 0;
+  std::int64_t start = 0;  // the first line of the k-th piece
+  const std::int64_t pieces = pieceCount();
+  for (const LineEdit& e : edits) {
+    while (k < pieces && start + piece(physPiece(k)).Count <= e.Line) start += piece(physPiece(k++)).Count;
+    if (k < pieces && !piece(physPiece(k)).IsOwned()) ++onBlocks;
+  }
+  if (onBlocks > 0) {
+    reserveGap(2 * onBlocks);
+    owned_.Reserve(onBlocks);
+  }
+  for (LineEdit& e : edits) e.Text = exchange(e.Line, std::move(e.Text));
+}
+
 void LineList::insert(std::int64_t i, std::string s) {
   splitAt(i);
   bytes_ += static_cast<std::int64_t>(s.size());

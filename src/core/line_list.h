@@ -97,9 +97,7 @@ class LineList {
   // every edit with its line's, as exchange does one by one: an owned line
   // trades strings, a line of a block is copied out and its place split
   // around the new owned line, so no line between the edits is touched.
-  void exchangeEach(LineEdits& edits) {
-    for (LineEdit& e : edits) e.Text = exchange(e.Line, std::move(e.Text));
-  }
+  void exchangeEach(LineEdits& edits);
   void insert(std::int64_t i, std::string s);
   // Inserts the lines at i, moved in, making room once for all of them.
   void insert(std::int64_t i, std::vector<std::string> lines);

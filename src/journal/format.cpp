@@ -156,16 +156,22 @@ std::string EncodeStart(const Header& header) {
 
 void AppendChange(std::string& out, std::int64_t firstLine, std::int64_t removed,
                   std::span<const std::string_view> inserted, std::int64_t count) {
-  std::string payload;
-  std::size_t bytes = 4 * 10;
-  for (auto line : inserted) bytes += 10 + line.size();
-  payload.reserve(bytes);
-  AppendVarint(payload, static_cast<std::uint64_t>(firstLine));
-  AppendVarint(payload, static_cast<std::uint64_t>(removed));
-  AppendVarint(payload, static_cast<std::uint64_t>(count));
-  AppendVarint(payload, inserted.size());
-  for (auto line : inserted) appendString(payload, line);
-  appendFrame(out, FrameKind::Change, payload);
+  // Written in place, sized exactly first: a record of a million lines is
+  // copied once, not through a payload of its own.
+  std::uint64_t payloadBytes = VarintBytes(static_cast<std::uint64_t>(firstLine)) +
+                               VarintBytes(static_cast<std::uint64_t>(removed)) +
+                               VarintBytes(static_cast<std::uint64_t>(count)) + VarintBytes(inserted.size());
+  for (auto line : inserted) payloadBytes += VarintBytes(line.size()) + line.size();
+  const std::string prefix = FramePrefix(FrameKind::Change, payloadBytes);
+  out.reserve(out.size() + prefix.size() + payloadBytes + 8);
+  out.append(prefix);
+  const std::size_t payloadAt = out.size();
+  AppendVarint(out, static_cast<std::uint64_t>(firstLine));
+  AppendVarint(out, static_cast<std::uint64_t>(removed));
+  AppendVarint(out, static_cast<std::uint64_t>(count));
+  AppendVarint(out, inserted.size());
+  for (auto line : inserted) appendString(out, line);
+  AppendU64(out, FrameCheck(prefix, std::string_view(out).substr(payloadAt)));
 }
 
 void AppendRestore(std::string& out, std::int64_t firstLine, std::int64_t removed, std::int64_t count,

@@ -55,7 +55,7 @@ Keeper::~Keeper() {
   if (core::ReplaceListener* old = buffer_.SetListener(nullptr); old != this) buffer_.SetListener(old);
   if (writer_ != nullptr && !disabled_) {
     flushHeld();
-    writer_->AppendFrames(burst_);
+    writer_->AppendFrames(std::move(burst_));
   }
   // The writer's own destructor writes what was handed over.
 }
@@ -293,7 +293,7 @@ void Keeper::stop(bool remove) {
 void Keeper::snapshot() {
   if (writer_ == nullptr || writer_->SnapshotInProgress()) return;
   flushHeld();
-  writer_->AppendFrames(burst_);
+  writer_->AppendFrames(std::move(burst_));
   burst_.clear();
   if (!writer_->Snapshot(buffer_.Freeze())) return;
   // The records before it are gone from the journal that replaces this one.
@@ -320,7 +320,7 @@ void Keeper::EndBurst() {
   }
   if (writer_ == nullptr && !start()) return;
   if (!burst_.empty()) {
-    writer_->AppendFrames(burst_);
+    writer_->AppendFrames(std::move(burst_));
     burst_.clear();
   }
   if (Status s = writer_->Flush(); !s) {
@@ -376,7 +376,7 @@ bool Keeper::SyncForExit() {
   flushHeld();
   if (!buffer_.Modified) return true;
   if (writer_ == nullptr && !start()) return false;
-  writer_->AppendFrames(burst_);
+  writer_->AppendFrames(std::move(burst_));
   burst_.clear();
   return writer_->Sync().Ok();
 }

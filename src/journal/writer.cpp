@@ -109,6 +109,16 @@ void Writer::AppendFrames(std::string_view frames) {
   if (!removed_) pending_.append(frames);
 }
 
+void Writer::AppendFrames(std::string&& frames) {
+  if (removed_) return;
+  if (pending_.empty()) {
+    pending_.swap(frames);
+  } else {
+    pending_.append(frames);
+  }
+  frames.clear();
+}
+
 Status Writer::Flush() {
   std::optional<std::string> failure;
   bool wakeAppender = false;

@@ -72,6 +72,8 @@ class Writer {
               std::int64_t count = 1);
   // Frames already encoded (AppendChange, AppendRestore), taken as they are.
   void AppendFrames(std::string_view frames);
+  // The same, taking the text itself when nothing waits before it.
+  void AppendFrames(std::string&& frames);
   // Ends the burst: its records go to the appending thread, written in one
   // write. Never waits for the disk. When a write has failed (disk full,
   // ...), the journal was cut back to its last whole record, the records
