@@ -65,7 +65,7 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
   std::int64_t firstChanged = -1, lastChanged = -1;
   core::LineEdits edits;
   std::vector<std::string> replaced;
-  std::vector<std::string> made;  // one line's new text
+  std::vector<std::string> made;  // one line's new text, when not an edit
   std::string scratch;
   std::int64_t newLines = 0;  // lines the replacement adds
   const std::int64_t last = std::min(r.Last, m.LineCount() - 1);
@@ -76,8 +76,19 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     if (status == search::CandidateLines::Status::Done) break;
     if (status != search::CandidateLines::Status::Found) continue;
     const std::int64_t i = candidates.Line();
+    const bool edit = inPlace && !sub.CountOnly;
+    if (edit && edits.empty()) {
+      // Room for the lines from here to the range's end, as long as the
+      // text's lines are on average: memory only touched as edits go in.
+      const auto rest = static_cast<std::size_t>(last - i + 1);
+      const auto average = static_cast<std::size_t>(m.Bytes() / std::max<std::int64_t>(m.LineCount(), 1));
+      edits.reserve(rest, rest * average + candidates.Text().size());
+    }
     made.clear();
-    const std::int64_t done = search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, made, scratch);
+    // An edit's new text is built straight into the edits' block.
+    const std::int64_t done =
+        edit ? search::SubstituteOnto(*pattern, candidates.Text(), sub.With, sub.Global, edits.Texts())
+             : search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, made, scratch);
     if (done == 0) continue;
     count += done;
     ++lines;
@@ -85,12 +96,11 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
       lastLine = i;
       continue;
     }
-    // Room for a line from here to the range's end: memory only touched
-    // as lines go in.
-    if (inPlace) {
-      if (firstChanged < 0) edits.reserve(static_cast<std::size_t>(last - i + 1));
-      edits.push_back(core::LineEdit{i, std::move(made.front())});
+    if (edit) {
+      edits.Commit(i);
     } else {
+      // Room for a line from here to the range's end: memory only touched
+      // as lines go in.
       if (firstChanged < 0) replaced.reserve(static_cast<std::size_t>(last - i + 1));
       // The lines since the last changed one go in as they are, before
       // this one's.
@@ -101,13 +111,13 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     }
     if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
-    newLines += static_cast<std::int64_t>(made.size()) - 1;
+    if (!edit) newLines += static_cast<std::int64_t>(made.size()) - 1;
     lastLine = i + newLines;
   }
   if (edits.size() == 1) {
     // One line (as :g gives :s, line by line): a plain edit, which merges
     // with its neighbours' into one entry of the change log.
-    m.SetLine(edits.front().Line, std::move(edits.front().Text));
+    m.SetLine(edits.front().Line, std::string(edits.front().Text));
   } else if (!edits.empty()) {
     m.Rewrite(std::make_shared<core::LineEdits>(std::move(edits)));
   } else if (firstChanged >= 0) {

@@ -151,10 +151,10 @@ void Buffer::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   if (edits == nullptr) return;
   const std::int64_t count = lines_.size();
   std::int64_t last = -1;
-  std::erase_if(*edits, [&](const LineEdit& e) {
-    if (e.Line <= last || e.Line >= count) return true;
-    last = e.Line;
-    return false;
+  edits->KeepIf([&](std::int64_t line) {
+    if (line <= last || line >= count) return false;
+    last = line;
+    return true;
   });
   if (edits->empty()) return;
   lines_.exchangeEach(*edits);

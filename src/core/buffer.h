@@ -51,10 +51,11 @@ struct Change {
 
 class Buffer;
 
-// Told of every change a buffer's edit point makes, right after it is
-// made: the lines first .. first+removedCount-1 were replaced by moved
-// lines (now at first on) followed by times copies of copies. removed is
-// what Replace gives back. The journal of unsaved changes listens here.
+// Told of every change a buffer's edit points make, right after it is
+// made. Replaced: the lines first .. first+removedCount-1 were replaced by
+// moved lines (now at first on) followed by times copies of copies;
+// removed is what Replace gives back. The journal of unsaved changes
+// listens here.
 class ReplaceListener {
  public:
   virtual ~ReplaceListener() = default;
@@ -112,7 +113,8 @@ class Buffer final : public LineSource {
   // A copy of every line (for tests and small buffers).
   std::vector<std::string> ToVector() const { return lines_.ToVector(); }
 
-  // The one place where the text changes. Replaces the n lines from first
+  // The place where the text changes (with Rewrite below, its form for
+  // lines edited in place). Replaces the n lines from first
   // on (first clamped into 0 ..= LineCount(), n to the lines there are) by
   // the new lines, records the change, and gives the removed lines back in
   // order: moved out, never copied (a shared block put in whole comes back

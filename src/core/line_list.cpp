@@ -217,12 +217,18 @@ std::string LineList::exchange(std::int64_t i, std::string s) {
     std::swap(slot, s);
     return s;
   }
-  // A line of a block becomes the list's own: copied out, its place
-  // taken from the front of the block's piece after the gap, the new line
-  // put before it.
+  // A line of a block: its text is copied out.
   std::string old(lineAt(at));
+  ownBlockLine(i, std::move(s));
+  return old;
+}
+
+void LineList::ownBlockLine(std::int64_t i, std::string s) {
+  // The line's place is taken from the front of the block's piece after
+  // the gap, the new line put before it.
   splitAt(i);
   Piece& p = piece(gapEnd_);
+  const std::size_t blockLineBytes = blockLine(p, 0).size();
   unshow(p.Block, 1);
   if (p.Count == 1) {
     ++gapEnd_;
@@ -232,9 +238,8 @@ std::string LineList::exchange(std::int64_t i, std::string s) {
     ++p.From;
   }
   --size_;
-  bytes_ -= static_cast<std::int64_t>(old.size());
+  bytes_ -= static_cast<std::int64_t>(blockLineBytes);
   insert(i, std::move(s));
-  return old;
 }
 
 void LineList::exchangeEach(LineEdits& edits) {
@@ -245,15 +250,27 @@ void LineList::exchangeEach(LineEdits& edits) {
   std::int64_t k = 0;
   std::int64_t start = 0;  // the first line of the k-th piece
   const std::int64_t pieces = pieceCount();
-  for (const LineEdit& e : edits) {
-    while (k < pieces && start + piece(physPiece(k)).Count <= e.Line) start += piece(physPiece(k++)).Count;
+  for (std::size_t j = 0; j < edits.size(); ++j) {
+    const std::int64_t line = edits[j].Line;
+    while (k < pieces && start + piece(physPiece(k)).Count <= line) start += piece(physPiece(k++)).Count;
     if (k < pieces && !piece(physPiece(k)).IsOwned()) ++onBlocks;
   }
   if (onBlocks > 0) {
     reserveGap(2 * onBlocks);
     owned_.Reserve(onBlocks);
   }
-  for (LineEdit& e : edits) e.Text = exchange(e.Line, std::move(e.Text));
+  edits.ExchangeTexts([this](std::int64_t line, std::string_view text, std::string& old) {
+    const Place at = find(line);
+    if (piece(at.Piece).IsOwned()) {
+      std::string& slot = owned_.At(ownedStartOf(at.Piece) + at.Offset);
+      old.assign(slot);
+      bytes_ += static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(slot.size());
+      slot.assign(text);
+    } else {
+      old.assign(lineAt(at));
+      ownBlockLine(line, std::string(text));
+    }
+  });
 }
 
 void LineList::insert(std::int64_t i, std::string s) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/gap_lines.h"
+#include "core/line_edits.h"
 #include "core/line_source.h"
 
 namespace vell::core {
@@ -21,15 +22,6 @@ namespace vell::core {
 // so the buffer's change log, the registers, the history and the line list
 // can share one copy.
 using SharedLines = std::shared_ptr<const std::vector<std::string>>;
-
-// A line given another text, the count of lines staying the same (as a
-// substitution edits lines in place).
-struct LineEdit {
-  std::int64_t Line = 0;
-  std::string Text;
-};
-// Edits of distinct lines in rising order of line.
-using LineEdits = std::vector<LineEdit>;
 
 // The list is a sequence of pieces, each a run of consecutive lines of one
 // block (kept as {block, first line, count}, nothing per line) or a run
@@ -94,9 +86,10 @@ class LineList {
   // what was there (a copy when it was a line of a block).
   std::string exchange(std::int64_t i, std::string s);
   // Unchecked: each index in 0 .. size()-1, rising. Exchanges the text of
-  // every edit with its line's, as exchange does one by one: an owned line
-  // trades strings, a line of a block is copied out and its place split
-  // around the new owned line, so no line between the edits is touched.
+  // every edit with its line's: an owned line takes the new text into its
+  // own string (no allocation when it fits), a line of a block becomes an
+  // owned line, its piece split around it; the old texts go into the
+  // edits' block. No line between the edits is touched.
   void exchangeEach(LineEdits& edits);
   void insert(std::int64_t i, std::string s);
   // Inserts the lines at i, moved in, making room once for all of them.
@@ -230,6 +223,8 @@ class LineList {
   void joinAtGap();
   // Counts n owned lines just inserted at the gap into the pieces.
   void addOwnedAtGap(std::int64_t n);
+  // Puts s, as an owned line, in place of line i, a line of a block.
+  void ownBlockLine(std::int64_t i, std::string s);
 };
 
 }  // namespace vell::core

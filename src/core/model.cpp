@@ -40,17 +40,20 @@ void Model::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   if (edits == nullptr) return;
   const std::int64_t count = LineCount();
   std::int64_t last = -1;
-  std::erase_if(*edits, [&](const LineEdit& e) {
-    if (e.Line <= last || e.Line >= count) return true;
-    last = e.Line;
-    return false;
+  edits->KeepIf([&](std::int64_t line) {
+    if (line <= last || line >= count) return false;
+    last = line;
+    return true;
   });
-  for (LineEdit& e : *edits) {
+  LineEdits old;
+  for (std::size_t k = 0; k < edits->size(); ++k) {
+    const LineEdit e = (*edits)[k];
     NewLines l;
-    l.Moved.push_back(std::move(e.Text));
+    l.Moved.emplace_back(e.Text);
     const SharedLines gone = Replace(e.Line, 1, std::move(l));
-    e.Text = gone->empty() ? std::string() : gone->front();
+    old.push_back({e.Line, gone->empty() ? std::string_view() : std::string_view(gone->front())});
   }
+  *edits = std::move(old);
 }
 
 void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {

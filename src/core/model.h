@@ -114,8 +114,8 @@ class Model {
   }
   // The sum of the lines' byte lengths.
   virtual std::int64_t Bytes() = 0;
-  // Every change of text goes through here: the buffer's one edit point
-  // (Buffer::Replace), which records the change.
+  // Every change of text goes through here or Rewrite below: the buffer's
+  // edit points (Buffer::Replace), which record the change.
   virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
   // Many lines edited in place as one change (Buffer::Rewrite): each
   // edit's text is exchanged with its line's (edits out of the text or not

@@ -22,8 +22,11 @@ bool unchanged(const std::vector<core::Change>& log, const core::Buffer& text) {
   if (log.size() != 1) return log.empty();
   const core::Change& c = log.front();
   if (c.Rewritten != nullptr) {
-    return std::all_of(c.Rewritten->begin(), c.Rewritten->end(),
-                       [&](const core::LineEdit& e) { return text.Line(e.Line) == e.Text; });
+    const core::LineEdits& edits = *c.Rewritten;
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+      if (text.Line(edits[k].Line) != edits[k].Text) return false;
+    }
+    return true;
   }
   const auto& before = *c.Removed;
   if (static_cast<std::int64_t>(before.size()) != c.Inserted) return false;
@@ -118,8 +121,8 @@ std::int64_t TextHistory::costOf(const core::Change& c, const core::Buffer& text
     // The old texts, which only the step holds, and the new ones, which
     // it holds after an undo: the same lines, as many bytes as the old
     // plus what the text grew by.
-    std::int64_t oldBytes = 0;
-    for (const core::LineEdit& e : *c.Rewritten) oldBytes = SatAdd(oldBytes, lineBytes(e.Text));
+    const std::int64_t oldBytes = SatAdd(static_cast<std::int64_t>(c.Rewritten->Bytes()),
+                                         SatMul(static_cast<std::int64_t>(c.Rewritten->size()), core::kLineCostBytes));
     const std::int64_t newBytes = SatAdd(oldBytes, text.Bytes() - startBytes_);
     return SatAdd(oldBytes, std::max<std::int64_t>(newBytes, 0));
   }
@@ -161,7 +164,9 @@ bool TextHistory::Close(core::Buffer& text) {
       if (c.Rewritten != nullptr) {
         // The old texts, and as much again for the new ones: later
         // entries may have moved or changed those lines since.
-        for (const core::LineEdit& e : *c.Rewritten) cost = SatAdd(cost, SatMul(lineBytes(e.Text), 2));
+        const std::int64_t oldBytes = SatAdd(static_cast<std::int64_t>(c.Rewritten->Bytes()),
+                                             SatMul(static_cast<std::int64_t>(c.Rewritten->size()), core::kLineCostBytes));
+        cost = SatAdd(cost, SatMul(oldBytes, 2));
         continue;
       }
       if (c.Removed.use_count() == 1) {

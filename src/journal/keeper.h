@@ -1,5 +1,5 @@
 // Keeping the journal of one file buffer while it has unsaved changes.
-// The keeper listens to the buffer's edit point and encodes each change
+// The keeper listens to the buffer's edit points and encodes each change
 // into the records of the current input burst; small edits next to each
 // other within a burst (typing, opening a line) become one record, so a
 // journal grows by about the text typed. At the end of a burst the

@@ -105,17 +105,20 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
   return result;
 }
 
-std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
-                            bool global, std::vector<std::string>& out, std::string& scratch) {
+namespace {
+
+// Appends the new text of `line` to `current`; at each line break of the
+// replacement, breakLine(current) takes what is there. The count of
+// matches replaced; with none, nothing was appended.
+template <class BreakLine>
+std::int64_t substituteLine(const Pattern& pattern, std::string_view line, const Replacement& with, bool global,
+                            std::string& current, BreakLine breakLine) {
   const auto size = static_cast<std::int64_t>(line.size());
   int lastGroup = 0;
   for (const ReplacementPart& part : with.Parts) {
     if (part.Type == ReplacementPart::Kind::Group) lastGroup = std::max(lastGroup, part.Group);
   }
   std::vector<std::optional<LineMatch>> groups;
-  const std::size_t firstOut = out.size();
-  std::string& current = scratch;
-  current.clear();
   std::int64_t count = 0;
   std::int64_t copied = 0;
   std::int64_t lastEnd = -1;
@@ -146,8 +149,7 @@ std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const
           }
           break;
         case ReplacementPart::Kind::LineBreak:
-          out.emplace_back(current);
-          current.clear();
+          breakLine(current);
           break;
       }
     }
@@ -157,12 +159,33 @@ std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const
     if (!global) break;
     from = after;
   }
+  if (count > 0) current += piece(copied, size);
+  return count;
+}
+
+}  // namespace
+
+std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
+                            bool global, std::vector<std::string>& out, std::string& scratch) {
+  const std::size_t firstOut = out.size();
+  scratch.clear();
+  const std::int64_t count = substituteLine(pattern, line, with, global, scratch, [&](std::string& current) {
+    out.emplace_back(current);
+    current.clear();
+  });
   if (count == 0) {
     out.resize(firstOut);
     return 0;
   }
-  current += piece(copied, size);
-  out.emplace_back(current);
+  out.emplace_back(scratch);
+  return count;
+}
+
+std::int64_t SubstituteOnto(const Pattern& pattern, std::string_view line, const Replacement& with, bool global,
+                            std::string& out) {
+  const std::size_t start = out.size();
+  const std::int64_t count = substituteLine(pattern, line, with, global, out, [](std::string&) {});
+  if (count == 0) out.resize(start);
   return count;
 }
 

@@ -87,6 +87,12 @@ LineSubstitution SubstituteLine(const Pattern& pattern, std::string_view line,
 std::int64_t SubstituteInto(const Pattern& pattern, std::string_view line, const Replacement& with,
                             bool global, std::vector<std::string>& out, std::string& scratch);
 
+// For a replacement without a line break: appends the new text of `line`
+// to `out` itself and gives the count of matches replaced; with none,
+// appends nothing. No allocation when `out` has the room.
+std::int64_t SubstituteOnto(const Pattern& pattern, std::string_view line, const Replacement& with, bool global,
+                            std::string& out);
+
 // "N substitutions on M lines" ("N matches on M lines" with `n`), singular
 // where the number is 1.
 std::string SubstitutionSummary(std::int64_t count, std::int64_t lines, bool countOnly);

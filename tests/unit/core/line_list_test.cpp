@@ -231,7 +231,7 @@ TEST(LineListModel, MatchesAPlainListUnderRandomEditsFromEveryStart) {
         for (std::size_t k = 0; k < edits.size(); ++k) {
           auto& r = ref[static_cast<std::size_t>(made[k].Line)];
           ASSERT_EQ(edits[k].Text, r.Text) << "step " << step;
-          r = {made[k].Text, -1};
+          r = {std::string(made[k].Text), -1};
         }
       } else {
         const auto at = place(n, 0);
