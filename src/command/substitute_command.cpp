@@ -8,6 +8,7 @@
 #include "command/line_edit.h"
 #include "command/registry.h"
 #include "core/model_lines.h"
+#include "core/offsets.h"
 #include "motion/search.h"
 #include "search/candidate_lines.h"
 #include "search/find.h"
@@ -79,10 +80,13 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     const bool edit = inPlace && !sub.CountOnly;
     if (edit && edits.empty()) {
       // Room for the lines from here to the range's end, as long as the
-      // text's lines are on average: memory only touched as edits go in.
-      const auto rest = static_cast<std::size_t>(last - i + 1);
-      const auto average = static_cast<std::size_t>(m.Bytes() / std::max<std::int64_t>(m.LineCount(), 1));
-      edits.reserve(rest, rest * average + candidates.Text().size());
+      // text's lines are on average (memory only touched as edits go in),
+      // up to a bound past which the edits grow as they come.
+      constexpr std::int64_t kMostEdits = std::int64_t{1} << 22, kMostBytes = std::int64_t{1} << 27;
+      const std::int64_t rest = std::min(last - i + 1, kMostEdits);
+      const std::int64_t average = m.Bytes() / std::max<std::int64_t>(m.LineCount(), 1);
+      edits.reserve(static_cast<std::size_t>(rest),
+                    static_cast<std::size_t>(std::min(rest * average, kMostBytes) + core::Len(candidates.Text())));
     }
     made.clear();
     // An edit's new text is built straight into the edits' block.
