@@ -207,7 +207,6 @@ const std::vector<SearchOp>& searchOps() {
   static const std::vector<SearchOp> ops = {
       {"miss", "/zzz<enter>", [](std::int64_t n) { return n; }},
       {"subst", ":%s/fox/cat/g<enter>", [](std::int64_t n) { return n; }},
-      {"substn", ":%s/fox/cat/gn<enter>", [](std::int64_t n) { return n; }},
       {"global_d", ":g/x/d<enter>", [](std::int64_t n) { return n / 2; }},
   };
   return ops;
