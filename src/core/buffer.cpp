@@ -31,7 +31,13 @@ Buffer::Buffer(const Buffer& o)
       ReadOnly(o.ReadOnly),
       lines_(o.lines_),
       changeCount_(o.changeCount_),
-      pending_(o.pending_) {}
+      pending_(o.pending_) {
+  // A Rewrite's edits change as they are undone and redone: each copy
+  // gets its own.
+  for (Pending& p : pending_) {
+    if (p.Rewritten != nullptr) p.Rewritten = std::make_shared<LineEdits>(*p.Rewritten);
+  }
+}
 
 Buffer& Buffer::operator=(const Buffer& o) {
   if (this != &o) {

@@ -99,5 +99,23 @@ TEST(BufferRewrite, ExchangesTheEditedLinesAndRecordsOnlyThem) {
   }
 }
 
+// A copy of a buffer takes its change log with edits of its own: undoing
+// the copy's rewrite leaves the original's record as it was.
+TEST(BufferRewrite, ACopyHasEditsOfItsOwn) {
+  core::Buffer b(Lines{"a", "b", "c"});
+  b.Rewrite(std::make_shared<core::LineEdits>(core::LineEdits{{0, "A"}, {2, "C"}}));
+  core::Buffer copy(b);
+  const std::vector<core::Change> mine = b.TakeChanges();
+  const std::vector<core::Change> theirs = copy.TakeChanges();
+  ASSERT_EQ(mine.size(), 1u);
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_NE(mine[0].Rewritten, theirs[0].Rewritten);
+  copy.Rewrite(theirs[0].Rewritten);
+  EXPECT_EQ(copy.ToVector(), (Lines{"a", "b", "c"}));
+  EXPECT_EQ((*mine[0].Rewritten)[0].Text, "a");
+  b.Rewrite(mine[0].Rewritten);
+  EXPECT_EQ(b.ToVector(), (Lines{"a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace vell
