@@ -844,7 +844,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<LineExpected> wantLine = expectLine(line, state);
     const std::int64_t cursorY = m->CursorY(), cursorX = m->CursorX();
 
+    // Each command one undo step, as the editor makes it around each
+    // event, so that an undo here undoes what it undoes when typed.
+    m->History().Begin(m->Text(), {cursorY, cursorX});
     const core::MaybeError err = registry.Execute(*m, line);
+    (void)m->History().Close(*m->ActiveWindow().Buffer);
     const core::Cmd cmd = m->TakeQuitRequest() ? core::Cmd::Quit : core::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();
