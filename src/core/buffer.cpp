@@ -126,9 +126,10 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
     // A line edited in place: the common case of typing.
     removed.push_back(lines_.exchange(first, std::move(lines.Moved.front())));
   } else if (n == inserted && lines.Copies == nullptr && lines_.swapOwned(first, lines.Moved)) {
-    // As many lines in as out, over lines of the buffer's own (a :s over
-    // a range): the new lines and the old ones trade places, and the
-    // vector that brought the new ones takes the old ones away.
+    // As many lines in as out, over lines of the buffer's own (a shift
+    // or a case change over a range): the new lines and the old ones
+    // trade places, and the vector that brought the new ones takes the
+    // old ones away.
     removed = std::move(lines.Moved);
   } else {
     if (n > 0) whole = lines_.takeWhole(first, n);
