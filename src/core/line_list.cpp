@@ -243,20 +243,25 @@ void LineList::ownBlockLine(std::int64_t i, std::string s) {
 }
 
 void LineList::exchangeEach(LineEdits& edits) {
-  // Every edit of a block's line makes it an owned line and splits its
-  // piece in two: the room for all of them is made first, in one step,
+  // Every edit of a block's line makes it an owned line, and a run of
+  // them next to each other splits the block's piece in two, around one
+  // owned piece: the room for all of them is made first, in one step,
   // rather than by doubling as they come.
-  std::int64_t onBlocks = 0;
+  std::int64_t onBlocks = 0, runs = 0;
   std::int64_t k = 0;
   std::int64_t start = 0;  // the first line of the k-th piece
+  std::int64_t previous = -2;  // the last edit on a block's line
   const std::int64_t pieces = pieceCount();
   for (std::size_t j = 0; j < edits.size(); ++j) {
     const std::int64_t line = edits[j].Line;
     while (k < pieces && start + piece(physPiece(k)).Count <= line) start += piece(physPiece(k++)).Count;
-    if (k < pieces && !piece(physPiece(k)).IsOwned()) ++onBlocks;
+    if (k == pieces || piece(physPiece(k)).IsOwned()) continue;
+    ++onBlocks;
+    if (line != previous + 1 || line == start) ++runs;
+    previous = line;
   }
   if (onBlocks > 0) {
-    reserveGap(2 * onBlocks);
+    reserveGap(2 * runs);
     owned_.Reserve(onBlocks);
   }
   edits.ExchangeTexts([this](std::int64_t line, std::string_view text, std::string& old) {
