@@ -132,6 +132,9 @@ void Handler::HandlePaste(Model& m, std::string_view text) {
 void Handler::pastePieces(Model& m, std::string_view text) {
   while (!text.empty() && !m.QuitRequested()) {
     if (m.Mode() == core::InsertMode) {
+      // A paste gives up a ctrl+r waiting for a register's name: it goes
+      // in as the text it is, and the next key is a key again.
+      awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
       auto keys = std::move(m.InsertKeys());
       keys.emplace_back(tui::PasteEvent{std::string(text)});
