@@ -19,7 +19,8 @@
 // "<resize>" switches between the two terminal sizes. A "<" that does not
 // start a known name of up to 32 bytes closed by ">" is the key "<".
 //
-// After the keys (or the quit), esc ends what is under way, and then
+// After the keys (or the quit), esc (as often as it takes to get back to
+// normal mode) ends what is under way, and then
 // undoing everything must give the start text (when no step was dropped
 // for memory) and redoing everything the text the keys left.
 #include <algorithm>
@@ -99,7 +100,11 @@ class Run {
   void checkUndo() {
     using Kind = vell::core::HistoryMove::Kind;
     constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
-    m_->Update(vell::tui::KeyEvent{vell::tui::Key(vell::tui::NamedKey::Esc)});
+    // An esc may end only the innermost thing under way (a ctrl+r waiting
+    // in insert mode): esc until the editor is back in normal mode.
+    for (int i = 0; i < 4 && (i == 0 || m_->Mode() != vell::core::NormalMode); ++i) {
+      m_->Update(vell::tui::KeyEvent{vell::tui::Key(vell::tui::NamedKey::Esc)});
+    }
     const std::vector<std::string> last = m_->Text().ToVector();
     const std::int64_t lastState = m_->History().States().Current();
     const bool fromStart = m_->History().States().Root() == 0;
