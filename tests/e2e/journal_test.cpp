@@ -339,6 +339,36 @@ TEST_P(KilledWhileTyping, RecoveryGivesAPrefixOfTheBurstsWithEveryOneShownBefore
 INSTANTIATE_TEST_SUITE_P(Journal, KilledWhileTyping, ::testing::Values(SIGKILL, SIGSEGV),
                          [](const auto& info) { return info.param == SIGKILL ? "Kill" : "Segv"; });
 
+// ---- a substitution undone and redone -------------------------------------------
+
+// A substitution over the file, its undo, its redo and the undo again,
+// then a kill: each of those is recovered, and the undos and the redo
+// are records that only name the substitution's (unless a snapshot came
+// between).
+TEST(Journal, ASubstitutionUndoneAndRedoneIsRecovered) {
+  Place p;
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + (i % 2 == 0 ? " fox\n" : " dog\n");
+  writeFile(p.File, text);
+  const std::vector<std::string> foxes = {"ine 0 fox", "line 1 dog", "line 2 fox"};
+  const std::vector<std::string> cats = {"ine 0 cat", "line 1 dog", "line 2 cat"};
+  leaveJournal(p, {{"x", foxes}, {":%s/fox/cat/g<enter>", cats}, {"u", foxes}, {"<ctrl+r>", cats}, {"u", foxes}});
+  if (HasFatalFailure()) return;
+  const auto bytes = readFile(p.Journal());
+  ASSERT_TRUE(bytes);
+  if (!hasSnapshot(p.Journal())) {
+    std::size_t restores = 0;
+    for (const FrameAt& f : framesOf(*bytes)) restores += f.Kind == journal::FrameKind::Restore ? 1 : 0;
+    EXPECT_EQ(restores, 3u);
+  }
+  Session r(vellOn(p, {"-r", p.File}));
+  ASSERT_TRUE(r.WaitFor([&] { return screenHas(r, p.Shown() + " recovered from its journal (20 lines)"); }))
+      << screenDump(r);
+  r.TypeKeys(":wq<enter>");
+  expectExit(r, 0);
+  EXPECT_EQ(readFile(p.File), text.substr(1));
+}
+
 // ---- the file on disk changed since ------------------------------------------------
 
 struct DiskCase {
