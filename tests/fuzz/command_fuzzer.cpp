@@ -433,7 +433,7 @@ Expected expect(const std::string& line, const core::Settings& s,
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
     case Cmd::NoFiles: e.returned = "no files can be opened here"; break;
-    case Cmd::Marks: e.error = "No marks set."; break;  // no key sets one here
+    case Cmd::Marks: e.error = "No marks set."; break;  // when none is set (see below)
   }
   // A handler's error comes back from the registry like a lookup error.
   if (e.error) e.returned = std::exchange(e.error, std::nullopt);
@@ -860,7 +860,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // for the invariants and the typed check below; its messages and
     // effects are those commands' own tests' business.
     const std::vector<std::string> words = fields(line);
-    const bool listsMarks = setup.size() % 2 == 1 && !words.empty() && findCommand(words.front()) == Cmd::Marks;
+    // Marks are set by the setup (a and b) or by a jump (:N sets '), and
+    // then :marks lists them: that listing is the marks tests' business.
+    const bool anyMark = setup.size() % 2 == 1 || m->Mark(U'\'').has_value();
+    const bool listsMarks = anyMark && !words.empty() && findCommand(words.front()) == Cmd::Marks;
     const bool modelled = isModelled(line) && !listsMarks;
     if (modelled && err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
     if (modelled && cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
