@@ -37,6 +37,7 @@
 #include "core/mode.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "editor/text_validity.h"
 #include "format/record.h"
 #include "tui/event.h"
 #include "tui/notation.h"
@@ -241,6 +242,8 @@ void runCase(const fs::path& path) {
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
   bool quit = false;
   std::size_t typed = 0;
+  vell::editor::TextValidity validity;
+  (void)validity.Check(*m);
   for (const Step& st : c.steps) {
     SCOPED_TRACE(st.dir + " " + st.arg);
     if (st.dir == "keys") {
@@ -250,6 +253,8 @@ void runCase(const fs::path& path) {
         ++typed;
         const auto broken = vell::editor::CheckInvariants(*m);
         ASSERT_FALSE(broken.has_value()) << "after key " << typed << ": " << *broken;
+        const auto split = validity.Check(*m);
+        ASSERT_FALSE(split.has_value()) << "after key " << typed << ": " << *split;
       }
       continue;
     }
