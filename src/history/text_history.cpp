@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/budget.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::history {
 
