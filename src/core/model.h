@@ -176,9 +176,14 @@ class Model {
   virtual const std::string& CommandOutput() = 0;
   virtual void SetCommandOutput(std::string out) = 0;
 
-  // Settings.
+  // Settings: those in force for the active window and its buffer.
   virtual core::Settings Settings() = 0;
   virtual void SetSettings(core::Settings s) = 0;
+  // The values a buffer or a window takes when it has none of its own yet
+  // (what :setglobal changes). A model with one buffer and one window
+  // keeps no second record: these are the settings in force.
+  virtual core::Settings GlobalSettings() { return Settings(); }
+  virtual void SetGlobalSettings(core::Settings s) { (void)s; }
 
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;

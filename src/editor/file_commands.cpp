@@ -90,6 +90,7 @@ void FileCommands::show(std::size_t i) {
     leaving->ScrollY = w.ScrollY;
   }
   buffers::Entry& e = m_.buffers_.At(i);
+  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
   w.Buffer = e.Buffer.get();
   w.Cursor = e.Cursor;
   w.Anchor = e.Cursor;

@@ -106,7 +106,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
   core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = s; }
+  void SetSettings(core::Settings s) override { settings_ = std::move(s); }
+  core::Settings GlobalSettings() override { return globalSettings_; }
+  void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
+  // Keeps the buffer-scoped options in force as leaving's own, and puts
+  // those of entering (or the global ones, for a buffer never shown) in
+  // force: called when the window changes buffer.
+  void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -250,6 +256,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   MaybeError commandError_;
   std::string commandOutput_;
   core::Settings settings_;
+  core::Settings globalSettings_;
+  // The buffer-scoped options of each buffer not in the window, by id.
+  std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;

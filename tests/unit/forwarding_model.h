@@ -55,6 +55,8 @@ class ForwardingModel : public core::Model {
   void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
+  core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
