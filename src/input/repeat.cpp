@@ -51,7 +51,7 @@ void Handler::afterCommand(Model& m, const Row& row, const Before& before) {
   const Position now{m.CursorY(), m.CursorX()};
   // A counted motion that stays where it was could not move (j on the
   // last line, f with no such character): a macro stops there.
-  if (ok && initial && row.Kind == RowKind::Motion && row.Counted && now == before.Cursor) {
+  if (ok && initial && row.Kind == RowKind::Motion && row.Counted && !row.CountIsPlace && now == before.Cursor) {
     failed_ = true;
   }
   // Where a jump started, for '' and two backticks.
