@@ -418,11 +418,22 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::TextObject) {
-    // No such object there: the operator does nothing. Like a selection,
-    // an object begins where its span does (a yank puts the cursor there).
-    if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    // No such object there: the operator fails (a macro or a repeat stops
+    // there). Like a selection, an object begins where its span does (a
+    // yank puts the cursor there); an empty one, as inside "()", is a
+    // place, where the cursor goes (ci( inserts there).
+    const auto span = row.Select(m, p);
+    if (!span) {
+      report(m, core::QuietFailure());
+      return;
     }
+    const bool empty = span->Kind == core::SpanKind::CharExclusive && span->From == span->To;
+    if (empty) {
+      m.SetCursorY(span->From.Line);
+      m.SetCursorX(span->From.Col);
+    }
+    report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    if (empty && m.Mode() != core::InsertMode) m.ClampCursorX();
     return;
   }
   // An action or another operator: nothing runs.

@@ -110,13 +110,17 @@ void Handler::repeatLastChange(Model& m, std::int64_t count) {
         return s;
       }());
   }
-  for (std::size_t i = 0; i < c.Keys.size() && !m.QuitRequested(); ++i) {
+  // A key that fails (an object or a motion that finds nothing now) ends
+  // the repeat there: the keys after it were typed for what it did.
+  const std::uint64_t errors = errors_;
+  for (std::size_t i = 0; i < c.Keys.size() && !m.QuitRequested() && errors_ == errors; ++i) {
     if (const auto* k = std::get_if<tui::Key>(&c.Keys[i])) {
       Handle(m, *k);
     } else {
       HandlePaste(m, std::get<tui::PasteEvent>(c.Keys[i]).Text);
     }
   }
+  if (errors_ != errors) Reset();
   // A change recorded before its insert ended leaves no insert open.
   if (m.Mode() == core::InsertMode) m.ExitInsertMode();
   --replaying_;
