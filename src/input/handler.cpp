@@ -482,6 +482,8 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
   }
   if (key.Is(tui::NamedKey::Enter)) {
     const PendingSearch pending = std::exchange(search_, {});
+    const std::string pattern = m.Command();
+    const std::uint64_t changes = m.TextChanges();
     core::MaybeError err = FinishSearchPrompt(m, pending.Count);
     if (err) {
       report(m, std::move(err));
@@ -498,6 +500,7 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
     t.Register = pending.Register;
     operator_::MotionEndAtLineStart(m, t);
     report(m, pending.Operator->Operate(m, t));
+    noteSearchOperator(m, pattern, pending.Count, changes);
     return;
   }
   const bool recall = key.Is(tui::NamedKey::Up) || key.Is(tui::NamedKey::Down);
