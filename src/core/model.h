@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/character.h"
 #include "core/buffer.h"
 #include "core/history_move.h"
 #include "core/mode.h"
@@ -74,11 +75,16 @@ struct VisualArea {
 // at Col, and when it ends the text typed there goes in at Col on every
 // other line down to Bottom. Pad: lines too short to reach Col get
 // blanks up to it (A); otherwise they are left as they are (I).
+// Cell, when known, is the screen cell the text goes in at on each other
+// line (so a block over wide characters gets it where the screen shows
+// the block): before the character that covers it (I), or after every
+// character that has a cell before it (A).
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
   std::int64_t Col = 0;
   bool Pad = false;
+  std::optional<std::int64_t> Cell;
 };
 
 class CommandRegistry {
