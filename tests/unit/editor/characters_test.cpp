@@ -44,6 +44,28 @@ const std::string kRepl = "\xef\xbf\xbd";             // how an invalid byte is 
 // A search match as the screen marks it.
 std::string Match(std::string_view t) { return "{bg#2a5f8f|" + std::string(t) + "}"; }
 
+// The status bar's column is the screen column of the cursor's character.
+TEST(Characters, StatusBarCountsCells) {
+  struct Case {
+    std::string line;
+    std::int64_t col;
+    std::string right;
+  };
+  const std::vector<Case> table = {
+      {"abc", 2, "0:2 "},
+      {kNi + kHon + kGo, 6, "0:4 "},
+      {"e" + kAcute + "x", 3, "0:1 "},
+      {kThumb + "z", 8, "0:2 "},
+      {"\tx", 1, "0:2 "},
+      {kNi, 3, "0:2 "},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.line);
+    auto m = Sized({c.line}, {0, c.col}, 40, 4);
+    EXPECT_EQ(editor::rightBar(*m), c.right);
+  }
+}
+
 TEST(Characters, TextsTimesKeys) {
   const std::vector<TextKeysCase> table = {
       // Latin with accents, precomposed and decomposed.
