@@ -237,6 +237,74 @@ void searchOp(benchmark::State& st, const SearchOp& op, std::int64_t n) {
   }
 }
 
+// The same operations on a file of plain ASCII lines and on one of mixed
+// scripts (Latin with accents, CJK, emoji with a skin tone, a flag): the
+// second must cost no more than twice the first. Every line holds "fox",
+// and the mixed line is as many characters as the ASCII one.
+constexpr const char* kMixedLine =
+    "the qu\xc3\xaf" "ck br\xc3\xb6wn fox \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e "
+    "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd caf\xc3\xa9 \xf0\x9f\x87\xab\xf0\x9f\x87\xb7 na\xc3\xafve dog";
+
+struct ScriptOp {
+  std::string name;
+  std::string setup;  // keys before the timed part
+  std::string timed;
+};
+
+const std::vector<ScriptOp>& scriptOps() {
+  static const std::vector<ScriptOp> ops = {
+      {"w_count", "", "99999999w"},
+      {"b_count", "G$", "99999999b"},
+      {"x_repeat", "", [] {
+         std::string k;
+         for (int i = 0; i < 2000; ++i) k += "xj";
+         return k;
+       }()},
+      {"subst", "", ":%s/fox/cat/g<enter>"},
+  };
+  return ops;
+}
+
+std::vector<std::string> scriptLines(bool mixed, std::int64_t n) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), mixed ? kMixedLine : kLine);
+}
+
+// Opening: the buffer made from the lines and the first screen drawn.
+void scriptOpen(benchmark::State& st, bool mixed, std::int64_t n) {
+  const std::vector<std::string> text = scriptLines(mixed, n);
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::vector<std::string> copy = text;
+    coldMemory();
+    st.ResumeTiming();
+    auto m = vell::editor::NewModel(std::move(copy), {0, 0});
+    m->Update(vell::tui::WindowSizeEvent{80, 24});
+    auto screen = m->View();
+    benchmark::DoNotOptimize(screen);
+    st.PauseTiming();
+    m.reset();
+    st.ResumeTiming();
+  }
+}
+
+void scriptOp(benchmark::State& st, const ScriptOp& op, bool mixed, std::int64_t n) {
+  const std::vector<std::string> text = scriptLines(mixed, n);
+  const auto setupKeys = keys(op.setup);
+  const auto timedKeys = keys(op.timed);
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto m = vell::editor::NewModel(text, {0, 0});
+    m->Update(vell::tui::WindowSizeEvent{80, 24});
+    press(*m, setupKeys);
+    coldMemory();
+    st.ResumeTiming();
+    press(*m, timedKeys);
+    st.PauseTiming();
+    m.reset();
+    st.ResumeTiming();
+  }
+}
+
 // Writes "name<TAB>ns per iteration" for every benchmark, for the report:
 // the median of its repetitions (the runs are repeated to keep one
 // disturbed run from deciding the result).
@@ -314,6 +382,26 @@ void registerAll() {
         ->Iterations(5)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+  }
+  for (const bool mixed : {false, true}) {
+    constexpr std::int64_t n = 1000000;
+    const std::string kind = mixed ? "mixed" : "ascii";
+    benchmark::RegisterBenchmark(("script/open/" + kind).c_str(),
+                                 [mixed](benchmark::State& st) { scriptOpen(st, mixed, n); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    for (const auto& op : scriptOps()) {
+      benchmark::RegisterBenchmark(("script/" + op.name + "/" + kind).c_str(),
+                                   [&op, mixed](benchmark::State& st) { scriptOp(st, op, mixed, n); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(3)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
+    }
   }
   for (std::int64_t n : {std::int64_t{10000}, std::int64_t{100000}}) {
     benchmark::RegisterBenchmark(("insert_repeat/" + num(n)).c_str(),

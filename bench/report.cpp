@@ -173,6 +173,18 @@ void microRows() {
   for (const auto& [name, label] : searches) {
     if (const auto t = get(g_micro, name)) row(label, duration(*t), "", std::nullopt);
   }
+  // Characters of many scripts against plain ASCII, 1,000,000 lines each.
+  const std::pair<const char*, const char*> scripts[] = {
+      {"open", "building the buffer and the first screen"},
+      {"w_count", "99999999w over the whole buffer"},
+      {"b_count", "99999999b over the whole buffer"},
+      {"x_repeat", "x then j, 2,000 times, a screen after each key"},
+      {"subst", ":%s/fox/cat/g"},
+  };
+  for (const auto& [id, label] : scripts) {
+    ratioRow(std::string(label) + ": 1,000,000 lines of mixed scripts vs of ASCII",
+             std::string("script/") + id + "/mixed", std::string("script/") + id + "/ascii", 2);
+  }
 }
 
 // Files of 44-byte lines, generated and in the page cache.

@@ -85,12 +85,14 @@ inline std::int64_t PrevCodePointStart(std::string_view text, std::int64_t col) 
   const auto len = static_cast<std::int64_t>(text.size());
   col = std::min(col, len);
   if (col <= 0) return 0;
+  auto continuation = [&](std::int64_t i) {
+    return (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) & 0xC0) == 0x80;
+  };
   if (static_cast<unsigned char>(text[static_cast<std::size_t>(col - 1)]) < 0x80) return col - 1;
-  for (std::int64_t back = 4; back >= 2; --back) {
-    const std::int64_t start = col - back;
-    if (start >= 0 && CodePointLength(text, start) == back) return start;
-  }
-  return col - 1;
+  // The lead byte is the first one back that is no continuation byte.
+  std::int64_t s = col - 1;
+  for (int k = 0; k < 3 && s > 0 && continuation(s); ++k) --s;
+  return CodePointLength(text, s) == col - s ? s : col - 1;
 }
 
 // The start of the code point that holds byte col.
@@ -98,10 +100,13 @@ inline std::int64_t CodePointStartAt(std::string_view text, std::int64_t col) {
   const auto len = static_cast<std::int64_t>(text.size());
   if (col <= 0) return 0;
   if (col >= len) return len;
-  for (std::int64_t back = 1; back <= 3 && col - back >= 0; ++back) {
-    if (CodePointLength(text, col - back) > back) return col - back;
-  }
-  return col;
+  auto continuation = [&](std::int64_t i) {
+    return (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) & 0xC0) == 0x80;
+  };
+  if (!continuation(col)) return col;
+  std::int64_t s = col;
+  for (int k = 0; k < 3 && s > 0 && continuation(s); ++k) --s;
+  return s < col && CodePointLength(text, s) > col - s ? s : col;
 }
 
 // True when every byte of text belongs to a valid UTF-8 sequence.
@@ -133,6 +138,16 @@ inline bool isCrLf(std::string_view t, std::int64_t i) {
 
 inline int boundClass(std::int32_t cp) { return utf8proc_get_property(cp)->boundclass; }
 
+// Code points of the common blocks of letters that always stand alone as
+// far as segmenting goes (Unicode's boundary class Other): Latin-1 and
+// Latin Extended but the soft hyphen, Greek and Cyrillic letters, kana but
+// the voicing marks, the CJK ideographs. Asked first, so text of those
+// scripts is stepped without a table lookup.
+inline bool isPlainOther(std::int32_t cp) {
+  return (cp >= 0xA0 && cp < 0x300 && cp != 0xAD) || (cp >= 0x370 && cp < 0x483) ||
+         (cp >= 0x3041 && cp <= 0x3096) || (cp >= 0x30A1 && cp <= 0x30FA) || (cp >= 0x4E00 && cp <= 0x9FFF);
+}
+
 // Whether a character boundary lies between code points a and b whatever
 // came before a. False means "maybe not": the rules that join across more
 // than two code points (regional-indicator pairs, emoji joined by ZWJ,
@@ -141,6 +156,7 @@ inline int boundClass(std::int32_t cp) { return utf8proc_get_property(cp)->bound
 inline bool certainBreak(std::int32_t a, std::int32_t b) {
   if (a < 0 || b < 0) return true;  // an invalid byte stands alone
   if (a < 0x80 && b < 0x80) return !(a == '\r' && b == '\n');
+  if (isPlainOther(b) && (isPlainOther(a) || (a < 0x80 && a != '\r'))) return true;
   switch (boundClass(b)) {
     case UTF8PROC_BOUNDCLASS_EXTEND:
     case UTF8PROC_BOUNDCLASS_ZWJ:
@@ -180,8 +196,14 @@ inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
   if (cp < 0) return p;
   utf8proc_int32_t state = 0;
   while (p < len) {
+    // Nothing joins an ASCII byte to what comes before it but a prepended
+    // mark (CR LF aside, which is ASCII on both sides): one lookup.
+    if (isAscii(t, p) && cp >= 0x80) {
+      if (boundClass(cp) != UTF8PROC_BOUNDCLASS_PREPEND) break;
+    }
     const std::int32_t next = CodePointAt(t, p, n);
-    if (next < 0 || utf8proc_grapheme_break_stateful(cp, next, &state)) break;
+    if (next < 0 || (isPlainOther(next) && (isPlainOther(cp) || (cp < 0x80 && cp != '\r')))) break;
+    if (utf8proc_grapheme_break_stateful(cp, next, &state)) break;
     cp = next;
     p += n;
   }
@@ -250,7 +272,24 @@ inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
   if (col <= 0) return 0;
   const std::int64_t b = col - 1;
   if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
+  // One code point that surely starts a character, ending at col.
+  const std::int64_t q = CodePointStartAt(line, b);
+  if (CodePointLength(line, q) == col - q) {
+    if (q == 0) return 0;
+    std::int64_t n = 0;
+    if (certainBreak(CodePointAt(line, PrevCodePointStart(line, q), n), CodePointAt(line, q, n))) return q;
+  }
   return clusterStartAt(line, b);
+}
+
+// The end of the character that starts at byte col, which must be a
+// character's start (as every step above gives): NextCharStart without
+// the look back to find the start. The line's length at or past its end.
+inline std::int64_t CharEndFrom(std::string_view line, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  if (col < 0) return 0;
+  if (col >= len) return len;
+  return character_detail::clusterEnd(line, col);
 }
 
 // The length in bytes of the character starting at byte col (a character
@@ -265,7 +304,11 @@ inline std::int64_t CharLength(std::string_view line, std::int64_t col) {
 // line's end; a count costs at most the line's length.
 inline std::int64_t CharsForward(std::string_view line, std::int64_t col, std::int64_t n) {
   const auto len = static_cast<std::int64_t>(line.size());
-  for (; n > 0 && col < len; --n) col = NextCharStart(line, col);
+  if (n > 0 && col < len) {
+    col = NextCharStart(line, col);
+    --n;
+  }
+  for (; n > 0 && col < len; --n) col = CharEndFrom(line, col);
   return std::min(col, len);
 }
 
@@ -316,6 +359,12 @@ inline bool NeedsBase(std::string_view ch) {
 inline std::int64_t CharCells(std::string_view ch) {
   if (ch.empty()) return 0;
   if (static_cast<unsigned char>(ch[0]) < 0x80 && ch.size() == 1) return 1;
+  if (ch.size() <= 3) {
+    // One code point of the common letter blocks: no table needed.
+    std::int64_t n = 0;
+    const std::int32_t cp = CodePointAt(ch, 0, n);
+    if (n == static_cast<std::int64_t>(ch.size()) && character_detail::isPlainOther(cp)) return cp >= 0x3041 ? 2 : 1;
+  }
   if (IsPictured(ch)) return 1;
   const auto len = static_cast<std::int64_t>(ch.size());
   int widest = 0;
@@ -348,7 +397,7 @@ inline std::int64_t CellsAt(std::string_view line, std::int64_t col, std::int64_
     tabStop = std::max<std::int64_t>(tabStop, 1);
     return tabStop - at % tabStop;
   }
-  next = NextCharStart(line, col);
+  next = CharEndFrom(line, col);
   if (b < 0x80 && next == col + 1) return 1;
   return CharCells(line.substr(static_cast<std::size_t>(col), static_cast<std::size_t>(next - col)));
 }

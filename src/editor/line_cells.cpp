@@ -17,7 +17,7 @@ Glyph GlyphAt(std::string_view text, std::int64_t pos) {
   std::int64_t n = 0;
   g.Cp = core::CodePointAt(text, pos, n);
   // The whole character: a base and what joins it, or one invalid byte.
-  const std::int64_t end = core::NextCharStart(text, pos);
+  const std::int64_t end = core::CharEndFrom(text, pos);
   g.Last = end - 1;
   g.Raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos));
   return g;

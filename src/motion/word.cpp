@@ -60,7 +60,7 @@ struct Cursor {
     if (b < 0x80 && (i + 1 >= len || at(i + 1) < 0x80)) return core::ClassOf(b, !small);
     return core::ClassAt(line, i, !small);
   }
-  std::int64_t next(std::int64_t i) const { return core::NextCharStart(line, i); }
+  std::int64_t next(std::int64_t i) const { return core::CharEndFrom(line, i); }
   // The character before i, or -1 at the line's start.
   std::int64_t back(std::int64_t i) const { return i <= 0 ? -1 : core::PrevCharStart(line, i); }
   // A buffer without lines has its only place on line 0, which is then
