@@ -11,6 +11,7 @@
 #include "core/mode.h"
 #include "editor/line_cells.h"
 #include "editor/search_highlight.h"
+#include "search/search_state.h"
 #include "tui/style.h"
 
 namespace vell::editor {
