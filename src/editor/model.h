@@ -85,6 +85,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
