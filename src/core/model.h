@@ -132,10 +132,6 @@ class Model {
   // itself a step. The error: nothing that way ("Already at oldest
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
-  // The text state last written to the file (the start until told
-  // otherwise), for the modified flag: whether the text is that state.
-  virtual void MarkSaved() = 0;
-  virtual bool AtSavedState() = 0;
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;
@@ -150,7 +146,6 @@ class Model {
   virtual std::int64_t ScrollY() = 0;
   virtual void SetScrollY(std::int64_t y) = 0;
   virtual std::int64_t ViewPortH() = 0;
-  virtual std::int64_t WinH() = 0;
   virtual std::int64_t WinW() = 0;
 
   // The files and the buffer list, for the colon commands that need them;
