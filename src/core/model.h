@@ -18,18 +18,18 @@
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
-#include "core/search_state.h"
 #include "core/settings.h"
 #include "core/window.h"
-#include "tui/event.h"
+
+namespace vell::search {
+struct SearchState;
+}
 
 namespace vell::core {
 
-// The framework command an editing step gives back: none, or quit.
-using Cmd = tui::Cmd;
+// What the editor remembers about searching (search/search_state.h).
+using SearchState = search::SearchState;
 
-// One input of an insert, recorded for its repeat: a key, or pasted text.
-using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // A user-visible failure: a message shown in the command bar.
 struct Error {
@@ -210,11 +210,8 @@ class Model {
   // command that changed it from one that did not.
   virtual std::uint64_t TextChanges() = 0;
 
-  // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key or a paste by moving the list out, appending, and storing
-  // it back with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<InsertInput>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
+  // An insert begins: its count and the command that began it (the key
+  // handler records its inputs, which a count repeats at esc).
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 

@@ -24,12 +24,13 @@
 #include "input/handler.h"
 #include "journal/keeper.h"
 #include "journal/store.h"
+#include "search/search_state.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using core::Cmd;
+using tui::Cmd;
 using core::MaybeError;
 using core::Position;
 
@@ -85,6 +86,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
@@ -146,8 +150,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
+  // The inputs of the insert under way, as the key handler records them.
+  std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
@@ -256,7 +260,6 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::vector<std::unique_ptr<core::Window>> windows_;
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
-  std::vector<core::InsertInput> insertKeys_;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
   std::string command_;
   std::int64_t commandCursor_ = 0;

@@ -14,6 +14,8 @@
 #include "editor/line_cells.h"
 #include "editor/row_drawer.h"
 #include "editor/row_faces.h"
+#include "editor/search_highlight.h"
+#include "search/search_state.h"
 #include "tui/style.h"
 #include "tui/styled_row.h"
 

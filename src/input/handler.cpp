@@ -12,6 +12,7 @@
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/target.h"
+#include "search/search_state.h"
 #include "tui/utf8.h"
 
 namespace vell::input {
@@ -136,9 +137,7 @@ void Handler::pastePieces(Model& m, std::string_view text) {
       // in as the text it is, and the next key is a key again.
       awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
-      auto keys = std::move(m.InsertKeys());
-      keys.emplace_back(tui::PasteEvent{std::string(text)});
-      m.SetInsertKeys(std::move(keys));
+      insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
       report(m, action::InsertPastedText(m, text));
       return;
     }
@@ -443,10 +442,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  // Moved out and back so that recording costs the same for every key.
-  auto keys = std::move(m.InsertKeys());
-  keys.emplace_back(key);
-  m.SetInsertKeys(std::move(keys));
+  insertKeys_.emplace_back(key);
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));

@@ -5,6 +5,7 @@
 #include "core/model_lines.h"
 #include "core/word_class.h"
 #include "search/find.h"
+#include "search/search_state.h"
 
 namespace vell::motion {
 

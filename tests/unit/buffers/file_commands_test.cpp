@@ -267,11 +267,11 @@ TEST(FileQuit, CtrlCRefusesOnlyOverUnsavedChanges) {
   WriteBytes(a, "a\n");
   auto m = editorOn({a});
   type(*m, "x");
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::None);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::None);
   EXPECT_EQ(message(m->CommandError()), core::kNoWriteMessage);
   EXPECT_EQ(m->Text().Line(0), "");  // nothing else changed
   EXPECT_FALSE(run(*m, "w"));
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
@@ -281,15 +281,15 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
   {
     auto m = editorOn({a});
     type(*m, "x");
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
     auto m = editorOn({a});
     type(*m, "x");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
@@ -298,7 +298,7 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
     type(*m, "x");
     WriteBytes(a, "changed elsewhere\n");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
     EXPECT_EQ(ReadBytes(a), "changed elsewhere\n");
   }
 }
@@ -408,7 +408,7 @@ TEST(NoFiles, CommandsBehaveAsBefore) {
   EXPECT_EQ(message(run(*m, "set!")), "unknown command: set!");
   EXPECT_FALSE(run(*m, "q"));
   EXPECT_TRUE(m->QuitRequested());
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 }  // namespace
