@@ -14,6 +14,7 @@
 #include "action/insert.h"
 #include "action/word_delete.h"
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -287,7 +288,9 @@ bool Model::replayInLine(std::int64_t reps) {
         case kCtrlW:
           if (!head.empty()) {
             std::size_t n = 0;  // ctrl+u: back to the line's start
-            if (k.Value() == kBackspace || k.Value() == kCtrlH) n = head.size() - 1;
+            if (k.Value() == kBackspace || k.Value() == kCtrlH) {
+              n = static_cast<std::size_t>(core::PrevCharStart(head, static_cast<std::int64_t>(head.size())));
+            }
             if (k.Value() == kCtrlW) n = action::PreviousWordStart(head, head.size());
             cut(n);
             x = static_cast<std::int64_t>(n);
