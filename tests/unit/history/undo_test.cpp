@@ -62,7 +62,7 @@ const Row kRows[] = {
      "1 change; before #1", {1, 2}, "1 change; after #1", {1, 2}},
     {"block_delete", at(0, 2), "<ctrl+v>jld", "ala beta gamma\ndea epsilon\nzeta eta",
      "1 change; before #1", {0, 2}, "1 change; after #1", {0, 2}},
-    {"block_change", at(0, 2), "<ctrl+v>jlcZ<esc>", "alZa beta gamma\ndea epsilon\nzeta eta",
+    {"block_change", at(0, 2), "<ctrl+v>jlcZ<esc>", "alZa beta gamma\ndeZa epsilon\nzeta eta",
      "1 change; before #1", {0, 2}, "1 change; after #1", {0, 2}},
     // Visual operations: the change begins at the selection's start.
     {"visual_delete", at(0, 2), "vjd", "alta epsilon\nzeta eta",
