@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "textobject/bracket_object.h"
 #include "textobject/paragraph_object.h"
 #include "textobject/quote_object.h"
