@@ -554,6 +554,15 @@ TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
     ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, message); })) << screenDump(second);
     EXPECT_TRUE(screenHas(second, "[RO]")) << screenDump(second);
     EXPECT_EQ(textAt(second, 0), "abc") << "the file as on disk, not the other's changes";
+    // Read-only: :w is refused, as for a file without write permission.
+    const std::string refused = p.Shown() + ": read-only (add ! to override)";
+    for (const char* write : {"x:w<enter>", ":wq<enter>", ":x<enter>", ":wa<enter>"}) {
+      second.TypeKeys(":<esc>");  // clears the command bar
+      ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, refused); })) << screenDump(second);
+      second.TypeKeys(write);
+      ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, refused); })) << write << "\n" << screenDump(second);
+      EXPECT_EQ(readFile(p.File), "abc\n") << write;
+    }
     // Edited anyway: no longer read-only, and still without a journal.
     second.TypeKeys(":e!<enter>");
     ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, "[RO]"); })) << screenDump(second);
