@@ -534,6 +534,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aaa", "bbb", "ccc", "dddd"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// -r for a file without a journal: said on standard error, exit status 1,
+// the terminal and the file untouched.
+TEST(Journal, RecoverWithoutAJournalIsAnError) {
+  for (const bool fileExists : {true, false}) {
+    Place p;
+    if (fileExists) writeFile(p.File, "abc\n");
+    Session r(vellOn(p, {"-r", p.File}));
+    expectExit(r, 1, fileExists ? "a file" : "no file");
+    EXPECT_EQ(r.Stderr(), "vell: no journal of unsaved changes to recover for " + p.Shown() + "\n");
+    if (fileExists) {
+      EXPECT_EQ(readFile(p.File), "abc\n");
+    } else {
+      EXPECT_FALSE(exists(p.File));
+    }
+    EXPECT_FALSE(exists(p.Journal()));
+  }
+}
+
 // ---- a second editor, the modes, a planted link --------------------------------------
 
 TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
