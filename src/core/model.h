@@ -70,15 +70,19 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
-// I and A in block visual mode: the insert starts on the block's top line
-// at Col, and when it ends the text typed there goes in at Col on every
-// other line down to Bottom. Pad: lines too short to reach Col get
-// blanks up to it (A); otherwise they are left as they are (I).
+// I and A in block visual mode (and c, once the block is cut): the insert
+// starts on the block's top line at Col, and when it ends the text typed
+// there goes in at Col on every other line down to Bottom. Pad: lines too
+// short to reach Col get blanks up to it (A); otherwise they are left as
+// they are (I, c). AtLineEnds: at the end of every line instead ($A).
+// Left: the block's left column, where the cursor ends.
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
   std::int64_t Col = 0;
   bool Pad = false;
+  bool AtLineEnds = false;
+  std::int64_t Left = 0;
 };
 
 class CommandRegistry {
@@ -225,6 +229,10 @@ class Model {
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  virtual bool BlockToLineEnds() = 0;
+  virtual void SetBlockToLineEnds(bool on) = 0;
 
   // Set by ctrl+o in insert mode: the key handler goes back to insert mode
   // once the next normal-mode command is done.

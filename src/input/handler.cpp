@@ -9,6 +9,7 @@
 #include "core/budget.h"
 #include "core/span_text.h"
 #include "input/prompt.h"
+#include "motion/basic.h"
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/target.h"
@@ -336,11 +337,21 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
   };
   switch (row.Kind) {
     case RowKind::Motion:
-    case RowKind::Action:
+    case RowKind::Action: {
+      const bool block = m.Mode() == core::VisualBlockMode;
       Reset();
       report(m, row.Run(m, p));
       keepArea();
+      // A block reaches every line's end after $, and still after motions
+      // up and down; any other motion, or a new block, gives it an edge.
+      if (m.Mode() == core::VisualBlockMode) {
+        const bool ends = row.Run == motion::MoveToLineEnd ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Motion && row.Type == core::Linewise) ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Action);
+        m.SetBlockToLineEnds(ends);
+      }
       return;
+    }
     case RowKind::TextObject:
       // Only the visual modes bind text objects outside an operator.
       Reset();

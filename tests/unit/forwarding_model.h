@@ -80,6 +80,8 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
+  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
   void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
   const core::LastFindChar& LastFind() override { return m_.LastFind(); }
