@@ -106,7 +106,8 @@ Entry* BufferList::FindFile(const std::string& path) {
   return nullptr;
 }
 
-file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn) {
+file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn,
+                                   std::function<std::string()> beforeInPlace) {
   if (wroteOwn != nullptr) *wroteOwn = false;
   core::Buffer& b = *e.Buffer;
   const bool own = path.empty() || path == b.Filename || b.Filename.empty() ||
@@ -129,7 +130,10 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   }
   file::SaveOptions options;
   options.Force = force;
-  if (own) options.Expected = e.Identity;
+  if (own) {
+    options.Expected = e.Identity;
+    options.BeforeInPlace = std::move(beforeInPlace);
+  }
   file::SaveResult r = file::Save(target, b, format, options);
   if (!r.Ok || !own) return r;
   if (wroteOwn != nullptr) *wroteOwn = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ class FileCommands final : public core::Files {
   Model& m_;
 
   buffers::Entry& current();
+  std::function<std::string()> beforeInPlace(buffers::Entry& e);
   // Shows the list's i-th buffer in the window, keeping where the window
   // was in the buffer it leaves.
   void show(std::size_t i);
