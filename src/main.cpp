@@ -262,5 +262,5 @@ int main(int argc, char** argv) {
   // Kept reachable, so a leak checker does not take it for a leak.
   keptModel = model.release();
   if (result.signal != 0) return 128 + result.signal;
-  return 0;
+  return keptModel->ExitStatus();
 }

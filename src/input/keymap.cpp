@@ -17,7 +17,9 @@
 #include "action/undo.h"
 #include "action/visual_area.h"
 #include "action/set_mark.h"
+#include "command/file_handlers.h"
 #include "command/registry.h"
+#include "core/files.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
 #include "motion/bracket.h"
@@ -121,6 +123,24 @@ core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
 }
 core::MaybeError quitDiscarding(core::Model& m, const core::Params&) {
   return command::DefaultRegistry().Execute(m, "q!");
+}
+
+// ctrl+^: the buffer shown before this one, as :e #.
+core::MaybeError alternateBuffer(core::Model& m, const core::Params&) {
+  return command::cmdAlternate(m, false);
+}
+
+// ctrl+g: the file's name, whether it is modified, its lines and where
+// the cursor is in them.
+core::MaybeError fileInfo(core::Model& m, const core::Params&) {
+  if (core::Files* f = m.FileCommands()) {
+    m.SetCommandOutput(f->FileInfo());
+    return std::nullopt;
+  }
+  const std::int64_t lines = m.LineCount();
+  m.SetCommandOutput("\"[No Name]\" " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " --" +
+                     std::to_string((m.CursorY() + 1) * 100 / std::max<std::int64_t>(lines, 1)) + "%--");
+  return std::nullopt;
 }
 
 // The motions of normal and visual mode.
@@ -230,6 +250,8 @@ constexpr Row kNormal[] = {
     notAChange(action("g+", action::LaterState, true)),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
+    notAChange(action("<ctrl+^>", alternateBuffer, false)),
+    notAChange(action("<ctrl+g>", fileInfo, false)),
     notAChange(takesChar(action("m", action::SetMark, false))),
 };
 
