@@ -124,11 +124,14 @@ MaybeError InsertText(Model& m, std::string_view text) {
   return std::nullopt;
 }
 
-MaybeError InsertNewline(Model& m, const Params&) {
+namespace {
+
+// Splits the line at the cursor; the new line starts with lead.
+void splitLine(Model& m, std::string_view lead) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = ClampedOffset(line, m.CursorX());
-  std::string next(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(x)));
+  std::string next(lead);
   const std::int64_t col = Len(next);
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), std::move(next));
@@ -140,6 +143,20 @@ MaybeError InsertNewline(Model& m, const Params&) {
   }
   m.SetCursorY(SatAdd(y, 1));
   m.SetCursorX(col);
+}
+
+}  // namespace
+
+MaybeError InsertNewline(Model& m, const Params&) {
+  const std::string_view line = m.Line(m.CursorY());
+  // Copied: the split replaces the line the view reads.
+  const std::string lead(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(ClampedOffset(line, m.CursorX()))));
+  splitLine(m, lead);
+  return std::nullopt;
+}
+
+MaybeError InsertLineBreak(Model& m) {
+  splitLine(m, {});
   return std::nullopt;
 }
 
@@ -269,19 +286,16 @@ std::string_view NextPastePiece(std::string_view text) {
 }
 
 MaybeError InsertPastedText(Model& m, std::string_view text) {
-  MaybeError err;
   while (!text.empty()) {
     const std::string_view piece = NextPastePiece(text);
     text.remove_prefix(piece.size());
     if (piece == "\n") {
-      (void)InsertNewline(m, {});
-    } else if (piece == "\t") {
-      if (auto e = InsertTab(m, {})) err = e;
+      (void)InsertLineBreak(m);
     } else {
       (void)InsertText(m, piece);
     }
   }
-  return err;
+  return std::nullopt;
 }
 
 }  // namespace vell::action

@@ -90,9 +90,7 @@ class ForwardingModel : public core::Model {
   void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
 
   core::SearchState& Search() override { return m_.Search(); }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return m_.SetEditObserver(o);
-  }
+  const core::Buffer& Text() override { return m_.Text(); }
 
  protected:
   core::Model& m_;
