@@ -253,7 +253,7 @@ MaybeError FileCommands::SaveAs(const std::string& name, bool force) {
     e.Identity = identity;
     return Error{r.Message};
   }
-  m_.markSaved(*e.Buffer);
+  m_.markSaved(e);
   m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
   m_.commandOutput_ = r.Message;
   return std::nullopt;
