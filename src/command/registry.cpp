@@ -9,6 +9,8 @@
 #include "command/line_commands.h"
 #include "command/range_context.h"
 #include "command/set_command.h"
+#include "command/source.h"
+#include "command/command_docs.h"
 
 namespace vell::command {
 
@@ -112,6 +114,16 @@ void Registry::registerDefaults() {
   Register({"redo", "red", cmdRedo});
   Register({"earlier", "ea", cmdEarlier});
   Register({"later", "lat", cmdLater});
+  Register({"source", "so", nullptr, nullptr, cmdSource});
+  describeDefaults(*this);
+}
+
+void Registry::Describe(std::string_view name, ArgKind args, std::string doc) {
+  for (Command& c : commands) {
+    if (c.Name != name) continue;
+    c.Args = args;
+    c.Doc = std::move(doc);
+  }
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {

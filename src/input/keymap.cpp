@@ -17,6 +17,7 @@
 #include "action/undo.h"
 #include "action/visual_area.h"
 #include "action/set_mark.h"
+#include "command/completion.h"
 #include "command/file_handlers.h"
 #include "command/registry.h"
 #include "core/files.h"
@@ -314,6 +315,13 @@ constexpr Row kCommand[] = {
     action("<ctrl+w>", action::CommandDeletePreviousWord, false),
     action("<up>", RecallOlder, false),
     action("<down>", RecallNewer, false),
+    action("<tab>", command::CompleteNext, false),
+    action("<shift+tab>", command::CompletePrevious, false),
+    action("<ctrl+u>", action::CommandDeleteToStart, false),
+    motion("<home>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<ctrl+b>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<end>", motion::MoveCommandEnd, CharwiseExclusive, false),
+    motion("<ctrl+e>", motion::MoveCommandEnd, CharwiseExclusive, false),
 };
 
 KeySeq parse(std::string_view notation) {

@@ -65,6 +65,9 @@ struct Options {
   // of this test program's own, removed when it ends, so no test writes
   // into the home of whoever runs it.
   std::string stateHome;
+  // XDG_CONFIG_HOME for the child; empty: a folder that holds no config
+  // file, so no test runs the config of whoever runs it.
+  std::string configHome;
 };
 
 // The folder journals go to when Options::stateHome is empty.
