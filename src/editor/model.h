@@ -19,6 +19,7 @@
 #include "core/mark_table.h"
 #include "core/model.h"
 #include "editor/line_cells.h"
+#include "editor/row_faces.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "journal/keeper.h"
@@ -209,7 +210,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
 
-  // The five styles of the screen, made afresh from the mode and settings.
+  // The highlighter whose runs the rows on screen are drawn over (null:
+  // none); the model does not own it.
+  const RunProvider* SyntaxProvider() const { return syntax_; }
+  void SetSyntaxProvider(const RunProvider* p) { syntax_ = p; }
+
+  // The styles of the screen's main faces (faces.h), for the mode.
   tui::Style CursorStyle() const;
   tui::Style GutterStyle(bool currentLine) const;
   tui::Style VisualAnchorStyle() const;
@@ -245,6 +251,7 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
+  const RunProvider* syntax_ = nullptr;
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
