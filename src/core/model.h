@@ -165,6 +165,9 @@ class Model {
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The status the run ends with (0 unless a command asks for another).
+  virtual void SetExitStatus(int status) { (void)status; }
+  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;

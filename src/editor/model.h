@@ -97,6 +97,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -269,6 +271,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::string commandOutput_;
   core::Settings settings_;
   core::Settings globalSettings_;
+  int exitStatus_ = 0;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;

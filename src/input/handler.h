@@ -86,6 +86,8 @@ class Handler {
   char32_t awaitingMacro_ = 0;
   // ctrl+r in insert mode or on the command line, waiting for a name.
   bool awaitingInsertRegister_ = false;
+  // ctrl+v on the command line: the next key goes in as the character it is.
+  bool awaitingLiteral_ = false;
   // Errors reported so far, and whether the key just played failed (an
   // error, also a quiet one, or a counted motion that could not move).
   std::uint64_t errors_ = 0;

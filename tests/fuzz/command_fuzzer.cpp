@@ -203,9 +203,12 @@ std::vector<std::string> fields(std::string_view line) {
   std::vector<std::string> out;
   std::string cur;
   bool in = false;
+  std::size_t slashes = 0;  // backslashes just before: an odd run escapes a blank
   for (std::size_t i = 0; i < line.size();) {
     const auto st = vell::fuzz::NextUtf8(line, i);
-    if (st.cp >= 0 && vell::fuzz::IsWhiteSpace(st.cp)) {
+    const bool escaped = slashes % 2 == 1;
+    slashes = line[i] == '\\' ? slashes + 1 : 0;
+    if (st.cp >= 0 && vell::fuzz::IsWhiteSpace(st.cp) && !escaped) {
       if (in) out.push_back(cur);
       cur.clear();
       in = false;

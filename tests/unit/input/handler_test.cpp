@@ -470,7 +470,7 @@ TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
   Handler h;
   feed(h, *m, ":");
   ASSERT_EQ(m->Mode(), C);
-  for (const char* k : {"w", "5", "home", "g", "f12", "ctrl+x", "q", "end", "pgup"})
+  for (const char* k : {"w", "5", "f5", "g", "f12", "ctrl+x", "q", "f6", "pgup"})
     h.Handle(*m, named(k));
   EXPECT_EQ(m->Command(), "w5gq");
   EXPECT_EQ(m->CommandCursor(), 4);
