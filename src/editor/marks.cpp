@@ -7,7 +7,10 @@
 
 namespace vell::editor {
 
-void Model::SetMark(char32_t name, Position at) { marks_[buf().Id].Set(name, at); }
+void Model::SetMark(char32_t name, Position at) {
+  marks_[buf().Id].Set(name, at);
+  if (name == U'\'') noteJump(at);
+}
 
 std::optional<Position> Model::Mark(char32_t name) {
   auto it = marks_.find(buf().Id);

@@ -434,10 +434,12 @@ TEST(HugePasteOnTheCommandLine, ErrorShownAndEditorResponsive) {
   ASSERT_TRUE(s.WaitReady());
   const std::string big(10u << 20, 'q');
   s.Type(":" + Paste(big) + "\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("unknown command: qqq"); }, 30s))
-      << s.RowText(23);
+  // The error is longer than the screen: it pages, from its start.
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).starts_with("qqqq"); }, 30s)) << s.RowText(1);
+  EXPECT_EQ(s.RowText(0), "unknown command:");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23) == "-- More --"; })) << s.RowText(23);
   const auto start = Clock::now();
-  s.TypeKeys("ihi<esc>");
+  s.TypeKeys("qihi<esc>");
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(0) == "   1 hi"; }));
   EXPECT_LT(Clock::now() - start, 2s);
   quit(s);

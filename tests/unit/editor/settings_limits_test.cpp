@@ -158,7 +158,8 @@ TEST(SetLimits, HugeValueIsQuotedInTheError) {
   ASSERT_TRUE(d.M().CommandError().has_value());
   EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + value + "\": value out of range");
   EXPECT_EQ(d.M().Settings().TabSize, 2);
-  d.Keys("ix<esc>");
+  // Longer than the screen, it pages; q leaves it.
+  d.Keys("qix<esc>");
   EXPECT_EQ(d.M().Line(0), "xx");
 }
 
