@@ -63,7 +63,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
-  const core::Buffer& Text();
+  const core::Buffer& Text() override;
 
   // Cursor, anchor, scroll.
   std::int64_t CursorX() override;
@@ -107,7 +107,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
   core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = s; }
+  void SetSettings(core::Settings s) override { settings_ = std::move(s); }
+  core::Settings GlobalSettings() override { return globalSettings_; }
+  void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
+  // Keeps the buffer-scoped options in force as leaving's own, and puts
+  // those of entering (or the global ones, for a buffer never shown) in
+  // force: called when the window changes buffer.
+  void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -124,11 +130,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Every buffer's marks with the buffer's line count, for the invariants.
   template <class F>
   void ForEachBufferMarks(F f) const {
-    for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-      const core::Buffer& b = *buffers_.At(i).Buffer;
-      auto it = marks_.find(b.Id);
-      if (it != marks_.end()) f(b, it->second);
-    }
+    for (std::size_t i = 0; i < buffers_.Size(); ++i) f(*buffers_.At(i).Buffer, buffers_.At(i).Marks);
   }
 
   std::uint64_t TextChanges() override { return edits_; }
@@ -159,9 +161,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
 
   core::SearchState& Search() override { return search_; }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return std::exchange(editObserver_, o);
-  }
+
+  // Edit scopes (see editor/edit_scope.h): the outermost one closing
+  // makes what each buffer changed inside it one undo step (unless an
+  // insert is under way, which is a scope until esc).
+  void OpenScope();
+  void CloseScope();
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
@@ -292,8 +297,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   MaybeError commandError_;
   std::string commandOutput_;
   core::Settings settings_;
+  core::Settings globalSettings_;
+  // The buffer-scoped options of each buffer not in the window, by id.
+  std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
-  core::EditObserver* editObserver_ = nullptr;
+  std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
   core::LastFindChar lastFind_;
   std::optional<core::VisualArea> lastVisual_;
@@ -314,11 +322,7 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers_;
-  // The marks of each buffer, by its id.
-  std::map<std::int64_t, core::MarkTable> marks_;
   std::string terminalWrites_;
-  // Moves the active buffer's marks for a Replace of n lines from first.
-  void followMarks(std::int64_t first, std::int64_t n, std::int64_t inserted);
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 
@@ -329,14 +333,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
-  // Each buffer's undo history, made on first use.
-  std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;
   bool recoverAtOnce_ = false;
   std::shared_ptr<const journal::Store> journalStore_;
-  std::unordered_map<const core::Buffer*, std::unique_ptr<journal::Keeper>> journals_;
   // Buffers whose file had a journal left, waiting for the user's choice.
   std::deque<const core::Buffer*> journalPrompts_;
   void askAboutJournal();
@@ -347,9 +348,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   void recoverJournal(core::Buffer* b);
   void collectJournalMessages();
 
-  history::TextHistory& historyOf(const core::Buffer& b);
-  // The history's saved state is b's text as it is now (b was written).
-  void markSaved(core::Buffer& b);
+  // The active buffer's own state.
+  buffers::Entry& active();
+  // The history's saved state is e's text as it is now (it was written).
+  void markSaved(buffers::Entry& e);
+  // A buffer switch: the step open on the buffer left closes, and one
+  // begins on the buffer entered, so no step holds two buffers' changes.
+  void leavingBuffer();
+  void enteredBuffer();
   // Where a change this event makes would begin, for the cursor after its
   // undo: the cursor, or in a visual mode the selection's start (the top
   // left corner of a block).

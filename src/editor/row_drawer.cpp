@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/budget.h"
+#include "core/character.h"
 
 namespace vell::editor {
 
@@ -43,19 +44,25 @@ const MergedRun* faceOf(const std::vector<MergedRun>& runs, std::size_t k, std::
 
 }  // namespace
 
+// The text written for one character: controls become their pictures (C0
+// U+2400+c, DEL U+2421), C1 controls, invalid bytes and the zero-width
+// format characters (the bidirectional controls among them) U+FFFD, so
+// that no text can drive the terminal or reorder the row and every
+// character is a visible cell; a combining mark with no base before it is
+// drawn over a dotted circle.
 void AppendShown(std::string& out, const Glyph& g, bool keepNewlines) {
-  if (g.Cp < 0) {
-    appendCodePoint(out, 0xFFFD);
-  } else if (g.Cp == '\n' && keepNewlines) {
+  if (keepNewlines && (g.Raw == "\n" || g.Raw == "\r\n")) {
+    if (g.Raw.size() == 2) appendCodePoint(out, 0x240D);
     out += '\n';
-  } else if (g.Cp < 0x20) {
+  } else if (!core::IsPictured(g.Raw)) {
+    if (core::NeedsBase(g.Raw)) appendCodePoint(out, 0x25CC);
+    out += g.Raw;
+  } else if (g.Cp >= 0 && g.Cp < 0x20) {
     appendCodePoint(out, 0x2400 + g.Cp);
   } else if (g.Cp == 0x7F) {
     appendCodePoint(out, 0x2421);
-  } else if (g.Cp >= 0x80 && g.Cp <= 0x9F) {
-    appendCodePoint(out, 0xFFFD);
   } else {
-    out += g.Raw;
+    appendCodePoint(out, 0xFFFD);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "core/mode.h"
 #include "editor/faces.h"
 #include "editor/line_cells.h"
