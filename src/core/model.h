@@ -70,15 +70,19 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
-// I and A in block visual mode: the insert starts on the block's top line
-// at Col, and when it ends the text typed there goes in at Col on every
-// other line down to Bottom. Pad: lines too short to reach Col get
-// blanks up to it (A); otherwise they are left as they are (I).
+// I and A in block visual mode (and c, once the block is cut): the insert
+// starts on the block's top line at Col, and when it ends the text typed
+// there goes in at Col on every other line down to Bottom. Pad: lines too
+// short to reach Col get blanks up to it (A); otherwise they are left as
+// they are (I, c). AtLineEnds: at the end of every line instead ($A).
+// Left: the block's left column, where the cursor ends.
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
   std::int64_t Col = 0;
   bool Pad = false;
+  bool AtLineEnds = false;
+  std::int64_t Left = 0;
 };
 
 class CommandRegistry {
@@ -153,9 +157,18 @@ class Model {
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
 
+  // The rows of :messages (the last messages and errors shown, oldest
+  // first) and of :jumps (where the last jumps began, oldest first, with
+  // the line's text); empty where the editor keeps none.
+  virtual std::vector<std::string> MessageListing() { return {}; }
+  virtual std::vector<std::string> JumpListing() { return {}; }
+
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The status the run ends with (0 unless a command asks for another).
+  virtual void SetExitStatus(int status) { (void)status; }
+  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;
@@ -171,9 +184,14 @@ class Model {
   virtual const std::string& CommandOutput() = 0;
   virtual void SetCommandOutput(std::string out) = 0;
 
-  // Settings.
+  // Settings: those in force for the active window and its buffer.
   virtual core::Settings Settings() = 0;
   virtual void SetSettings(core::Settings s) = 0;
+  // The values a buffer or a window takes when it has none of its own yet
+  // (what :setglobal changes). A model with one buffer and one window
+  // keeps no second record: these are the settings in force.
+  virtual core::Settings GlobalSettings() { return Settings(); }
+  virtual void SetGlobalSettings(core::Settings s) { (void)s; }
 
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
@@ -215,6 +233,10 @@ class Model {
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  virtual bool BlockToLineEnds() = 0;
+  virtual void SetBlockToLineEnds(bool on) = 0;
 
   // Set by ctrl+o in insert mode: the key handler goes back to insert mode
   // once the next normal-mode command is done.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "buffers/buffer_list.h"
+#include "core/character.h"
 #include "core/register.h"
 #include "editor/view.h"
 
@@ -82,6 +83,11 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   if (lines < 1) return "the active buffer has no lines";
   if (w->Cursor.Line < 0 || w->Cursor.Line >= lines)
     return fmt::format("cursor line {} outside the buffer's {} lines", w->Cursor.Line, lines);
+  if (const std::string_view line = w->Buffer->Line(w->Cursor.Line);
+      w->Cursor.Col > 0 && w->Cursor.Col < static_cast<std::int64_t>(line.size()) &&
+      core::CharStartAt(line, w->Cursor.Col) != w->Cursor.Col)
+    return fmt::format("cursor column {} inside the character at {}", w->Cursor.Col,
+                       core::CharStartAt(line, w->Cursor.Col));
 
   const std::int64_t cmdLen = static_cast<std::int64_t>(m.CommandText().size());
   if (m.CommandCursorAt() < 0 || m.CommandCursorAt() > cmdLen)

@@ -27,6 +27,7 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   std::unique_ptr<Model> m(new Model());
   m->input_ = input::NewHandler();
   m->settings_ = core::NewDefaultSettings();
+  m->globalSettings_ = m->settings_;
   for (auto& [name, reg] : core::DefaultRegisters()) {
     m->registers_[name] = Model::StoredRegister{
         reg.Type, std::make_shared<const std::vector<std::string>>(std::move(reg.Content))};

@@ -19,6 +19,7 @@
 #include "core/mark_table.h"
 #include "core/model.h"
 #include "editor/line_cells.h"
+#include "editor/row_faces.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "journal/keeper.h"
@@ -96,6 +97,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -110,7 +113,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
   core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = s; }
+  void SetSettings(core::Settings s) override { settings_ = std::move(s); }
+  core::Settings GlobalSettings() override { return globalSettings_; }
+  void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
+  // Keeps the buffer-scoped options in force as leaving's own, and puts
+  // those of entering (or the global ones, for a buffer never shown) in
+  // force: called when the window changes buffer.
+  void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -149,6 +158,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
+  bool BlockToLineEnds() override { return blockToLineEnds_; }
+  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
   bool InsertAfterCommand() override { return insertAfterCommand_; }
   void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
@@ -207,7 +218,24 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
 
-  // The five styles of the screen, made afresh from the mode and settings.
+  // The message area (message_area.h): whether the message shown takes
+  // more than the command bar's one row, so that it is shown over the
+  // text and waits for a key; its rows, and the first one shown.
+  bool MessageAreaOpen() const;
+  const std::vector<std::string>& MessageRows() const;
+  std::int64_t MessageTop() const { return messageTop_; }
+  // The last messages and errors shown, oldest first (for :messages).
+  const std::deque<std::string>& MessageLog() const { return messageLog_; }
+
+  std::vector<std::string> MessageListing() override;
+  std::vector<std::string> JumpListing() override;
+
+  // The highlighter whose runs the rows on screen are drawn over (null:
+  // none); the model does not own it.
+  const RunProvider* SyntaxProvider() const { return syntax_; }
+  void SetSyntaxProvider(const RunProvider* p) { syntax_ = p; }
+
+  // The styles of the screen's main faces (faces.h), for the mode.
   tui::Style CursorStyle() const;
   tui::Style GutterStyle(bool currentLine) const;
   tui::Style VisualAnchorStyle() const;
@@ -243,6 +271,29 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
+  const RunProvider* syntax_ = nullptr;
+  // The message area: the first row shown, the message last noticed and
+  // the log of them.
+  std::int64_t messageTop_ = 0;
+  bool lastMessageError_ = false;
+  std::string lastMessage_;
+  std::deque<std::string> messageLog_;
+  struct WrapMemo {
+    std::int64_t Width = -1;
+    std::string Text;
+    std::vector<std::string> Rows;
+  };
+  mutable WrapMemo wrapMemo_;
+  // Where the last jumps began: buffer id and place, oldest first.
+  std::deque<std::pair<std::int64_t, Position>> jumps_;
+  void noteJump(Position at);
+  // The message shown now ("" for none) and whether it is an error.
+  std::string_view shownMessage(bool& error) const;
+  // Takes note of a message that has changed since the last call: the
+  // area starts at its first row, and the log keeps it.
+  void noteMessage();
+  // A key while the area is open: true when the area used it up.
+  bool messageAreaKey(const tui::Key& key);
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
@@ -255,6 +306,10 @@ class Model final : public core::Model, public tui::ProgramModel {
   MaybeError commandError_;
   std::string commandOutput_;
   core::Settings settings_;
+  core::Settings globalSettings_;
+  int exitStatus_ = 0;
+  // The buffer-scoped options of each buffer not in the window, by id.
+  std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
@@ -266,8 +321,10 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::BlockInsert Block;
     std::string TopBefore;
     std::int64_t LinesBefore = 0;
+    std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
+  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,

@@ -227,7 +227,10 @@ std::int64_t Tree::enforceBudget() {
   while (cost_ > budget_) {
     // The oldest kept step: its parent is kept and older, so it is the root.
     const std::int64_t oldest = node(root_).NextLive;
-    if (oldest == kNoSeq) break;
+    // The step into the current state (the newest, when one was just
+    // made) stays whatever it costs: a change alone over the budget can
+    // still be undone, and goes when the next step is made.
+    if (oldest == kNoSeq || oldest == current_) break;
     dropped += node(oldest).OnPath ? rerootAt(oldest) : dropBranch(oldest);
   }
   return dropped;

@@ -86,6 +86,8 @@ class Handler {
   char32_t awaitingMacro_ = 0;
   // ctrl+r in insert mode or on the command line, waiting for a name.
   bool awaitingInsertRegister_ = false;
+  // ctrl+v on the command line: the next key goes in as the character it is.
+  bool awaitingLiteral_ = false;
   // Errors reported so far, and whether the key just played failed (an
   // error, also a quiet one, or a counted motion that could not move).
   std::uint64_t errors_ = 0;
@@ -163,6 +165,11 @@ class Handler {
   void noteInsertInput(core::Model& m, const InsertInput& in);
   Before beforeCommand(core::Model& m) const;
   void afterCommand(core::Model& m, const Row& row, const Before& before);
+  // An operator over a search runs at the prompt's enter, outside
+  // dispatch: the change it made is the operator's keys, the pattern as
+  // entered and enter.
+  void noteSearchOperator(core::Model& m, const std::string& pattern, std::int64_t count,
+                          std::uint64_t changesBefore);
   void repeatLastChange(core::Model& m, std::int64_t count);
 
   // Macros (macro.cpp).

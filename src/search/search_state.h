@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command_menu.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "search/find.h"
@@ -45,6 +46,9 @@ struct SearchState {
   std::optional<search::Match> Incremental;
   // Said on the prompt's row when the incremental search ran out of time.
   std::string IncrementalNote;
+
+  // The command line's completion menu.
+  core::CommandMenu Menu;
 
   // The lines of the last visual selection: the marks '< and '> (-1: none).
   std::int64_t VisualFirst = -1;

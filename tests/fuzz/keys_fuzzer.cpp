@@ -25,6 +25,9 @@
 // and :e stay in that folder. After every key the buffers' files are
 // checked too (editor::CheckBufferFiles).
 //
+// A buffer that is valid UTF-8 stays so after every key, unless the input
+// itself pasted bytes that are not.
+//
 // After the keys (or the quit), esc (as often as it takes to get back to
 // normal mode) ends what is under way, and then, in each buffer in turn,
 // undoing everything must give the text its history starts from and
@@ -53,7 +56,9 @@
 #include "core/files.h"
 #include "editor/file_commands.h"
 #include "editor/invariants.h"
+#include "core/character.h"
 #include "editor/model.h"
+#include "editor/text_validity.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
@@ -170,6 +175,7 @@ class Run {
       m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
     }
     resize(0);
+    (void)validity_.Check(*m_);
   }
 
   // Esc, then in each buffer the whole history back and forth: redo to
@@ -217,6 +223,9 @@ class Run {
     const auto ev = vell::tui::EventOf(st);
     if (!ev) return true;
     if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(shown(st)).c_str());
+    if (const auto* paste = std::get_if<vell::tui::PasteEvent>(&*ev)) {
+      if (!vell::core::IsValidUtf8(paste->Text)) pastedInvalid_ = true;
+    }
     const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
     check(st);
     if (quit) done_ = true;
@@ -268,9 +277,16 @@ class Run {
       }
       std::abort();
     }
+    if (pastedInvalid_) return;
+    if (const auto split = validity_.Check(*m_)) {
+      std::fprintf(stderr, "after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(), split->c_str());
+      std::abort();
+    }
   }
 
   std::unique_ptr<vell::editor::Model> m_;
+  vell::editor::TextValidity validity_;
+  bool pastedInvalid_ = false;
   Size sizes_[2];
   std::size_t resizeAt_;
   int current_ = 0;

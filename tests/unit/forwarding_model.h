@@ -52,6 +52,8 @@ class ForwardingModel : public core::Model {
   void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
+  core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
@@ -75,6 +77,8 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
+  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
   void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
   const core::LastFindChar& LastFind() override { return m_.LastFind(); }

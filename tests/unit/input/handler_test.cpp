@@ -152,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                 .wantCursor = {1, 0},
                 .wantMode = V},
         KeyCase{.name = "uncounted_motion_drops_count",
-                .keys = "2gg",
+                .keys = "2$",
                 .cursor = {5, 0},
-                .wantCursor = {0, 0}},
+                .wantCursor = {5, 22}},
         KeyCase{.name = "count_saturates", .keys = nines(20) + "j", .wantCursor = {29, 0}},
         KeyCase{.name = "typed_count_saturates",
                 .keys = nines(20),
@@ -470,7 +470,7 @@ TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
   Handler h;
   feed(h, *m, ":");
   ASSERT_EQ(m->Mode(), C);
-  for (const char* k : {"w", "5", "home", "g", "f12", "ctrl+x", "q", "end", "pgup"})
+  for (const char* k : {"w", "5", "f5", "g", "f12", "ctrl+x", "q", "f6", "pgup"})
     h.Handle(*m, named(k));
   EXPECT_EQ(m->Command(), "w5gq");
   EXPECT_EQ(m->CommandCursor(), 4);
