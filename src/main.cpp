@@ -22,6 +22,7 @@
 #include "editor/view.h"
 #include "file/disk.h"
 #include "file/open.h"
+#include "file/path.h"
 #include "journal/store.h"
 #include "tui/program.h"
 
@@ -263,6 +264,19 @@ int main(int argc, char** argv) {
       store = std::make_shared<vell::journal::Store>(std::move(opened.Value()));
     } else {
       journalProblem = opened.Message();
+    }
+    // -r asks for a journal: a file without one is an error, before the
+    // terminal is touched.
+    if (args.Recover) {
+      bool missing = false;
+      for (const auto& entry : loaded) {
+        const std::string& path = entry.first;
+        if (store != nullptr && store->Exists(vell::journal::JournalName(vell::journal::CanonicalPath(path)))) continue;
+        complain("no journal of unsaved changes to recover for " + vell::file::Quoted(path) +
+                 (store == nullptr ? " (" + journalProblem + ")" : ""));
+        missing = true;
+      }
+      if (missing) return 1;
     }
     model->EnableJournals(store, args.Recover);
   }

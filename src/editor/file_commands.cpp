@@ -34,6 +34,17 @@ void Model::EnableFiles() {
 
 // ---- writing ------------------------------------------------------------------
 
+// Before the buffer's file is written over in place, its journal takes a
+// snapshot of the whole text, so a write cut short is recovered whole.
+std::function<std::string()> FileCommands::beforeInPlace(buffers::Entry& e) {
+  return [this, b = e.Buffer.get()]() -> std::string {
+    journal::Keeper* k = m_.JournalOf(b);
+    if (k == nullptr) return "no journal is kept for it";
+    journal::Status s = k->SnapshotBeforeWrite();
+    return s ? std::string() : s.Message();
+  };
+}
+
 buffers::Entry& FileCommands::current() {
   buffers::Entry* e = m_.buffers_.Find(m_.ActiveWindow().Buffer);
   // The window always shows a buffer of the list.
@@ -47,7 +58,7 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   // does nothing, as before files existed.
   if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
   bool own = false;
-  const file::SaveResult r = m_.buffers_.Write(e, name, force, &own);
+  const file::SaveResult r = m_.buffers_.Write(e, name, force, &own, beforeInPlace(e));
   if (!r.Ok) return Error{r.Message};
   // Undoing back to this text makes the buffer unmodified again.
   if (!e.Buffer->Modified) m_.markSaved(e);
@@ -68,7 +79,7 @@ MaybeError FileCommands::WriteAll(bool force) {
   for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
     buffers::Entry& e = m_.buffers_.At(i);
     if (!unsaved(*e.Buffer)) continue;
-    const file::SaveResult r = m_.buffers_.Write(e, "", force);
+    const file::SaveResult r = m_.buffers_.Write(e, "", force, nullptr, beforeInPlace(e));
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
     m_.markSaved(e);
@@ -160,7 +171,9 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
 
 std::string FileCommands::Listing() {
   const core::Window& w = m_.ActiveWindow();
-  return m_.buffers_.Listing(w.Buffer, w.Cursor);
+  std::vector<const core::Buffer*> shown;
+  for (const auto& win : m_.windows_) shown.push_back(win->Buffer);
+  return m_.buffers_.Listing(w.Buffer, w.Cursor, shown);
 }
 
 MaybeError FileCommands::NextBuffer(std::int64_t count) {

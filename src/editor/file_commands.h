@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ class FileCommands final : public core::Files {
   std::int64_t alternate_ = 0;  // the buffer shown before, by id
 
   buffers::Entry& current();
+  std::function<std::string()> beforeInPlace(buffers::Entry& e);
   // Shows the list's i-th buffer in the window, keeping where the window
   // was in the buffer it leaves.
   void show(std::size_t i);

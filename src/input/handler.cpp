@@ -10,9 +10,11 @@
 #include "command/completion.h"
 #include "core/span_text.h"
 #include "input/prompt.h"
+#include "motion/basic.h"
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/target.h"
+#include "search/search_state.h"
 #include "tui/utf8.h"
 
 namespace vell::input {
@@ -266,9 +268,7 @@ void Handler::pastePieces(Model& m, std::string_view text) {
       // in as the text it is, and the next key is a key again.
       awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
-      auto keys = std::move(m.InsertKeys());
-      keys.emplace_back(tui::PasteEvent{std::string(text)});
-      m.SetInsertKeys(std::move(keys));
+      insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
       report(m, action::InsertPastedText(m, text));
       return;
     }
@@ -467,11 +467,21 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
   };
   switch (row.Kind) {
     case RowKind::Motion:
-    case RowKind::Action:
+    case RowKind::Action: {
+      const bool block = m.Mode() == core::VisualBlockMode;
       Reset();
       report(m, row.Run(m, p));
       keepArea();
+      // A block reaches every line's end after $, and still after motions
+      // up and down; any other motion, or a new block, gives it an edge.
+      if (m.Mode() == core::VisualBlockMode) {
+        const bool ends = row.Run == motion::MoveToLineEnd ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Motion && row.Type == core::Linewise) ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Action);
+        m.SetBlockToLineEnds(ends);
+      }
       return;
+    }
     case RowKind::TextObject:
       // Only the visual modes bind text objects outside an operator.
       Reset();
@@ -573,10 +583,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  // Moved out and back so that recording costs the same for every key.
-  auto keys = std::move(m.InsertKeys());
-  keys.emplace_back(key);
-  m.SetInsertKeys(std::move(keys));
+  insertKeys_.emplace_back(key);
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));

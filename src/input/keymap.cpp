@@ -40,6 +40,7 @@
 #include "operator/letter_case.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
+#include "search/search_state.h"
 #include "tui/notation.h"
 
 namespace vell::input {

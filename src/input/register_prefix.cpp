@@ -11,6 +11,7 @@
 #include "core/word_class.h"
 #include "input/handler.h"
 #include "input/prompt.h"
+#include "search/search_state.h"
 
 namespace vell::input {
 
@@ -137,9 +138,7 @@ bool Handler::insertRegisterKey(Model& m, tui::Key key, bool commandLine) {
     }
     // Typed as a paste is, and recorded as one for a counted insert.
     std::string text = core::RegisterText(reg);
-    auto inputs = std::move(m.InsertKeys());
-    inputs.emplace_back(tui::PasteEvent{text});
-    m.SetInsertKeys(std::move(inputs));
+    insertKeys_.emplace_back(tui::PasteEvent{text});
     report(m, action::InsertPastedText(m, text));
     return true;
   }

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -168,6 +169,9 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
     ::signal(SIGPIPE, SIG_DFL);
     const rlimit noCore{0, 0};  // tests that kill it by a crash signal leave no core file
     ::setrlimit(RLIMIT_CORE, &noCore);
+    if (opts_.user && (::setgroups(0, nullptr) != 0 || ::setgid(opts_.user->second) != 0 ||
+                       ::setuid(opts_.user->first) != 0))
+      ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

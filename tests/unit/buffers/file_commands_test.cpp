@@ -2,6 +2,7 @@
 // temporary folder: what each command does to the buffer list, the
 // window, the modified flag and the files on disk, and each refusal with
 // its message and nothing changed.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -268,11 +269,11 @@ TEST(FileQuit, CtrlCRefusesOnlyOverUnsavedChanges) {
   WriteBytes(a, "a\n");
   auto m = editorOn({a});
   type(*m, "x");
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::None);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::None);
   EXPECT_EQ(message(m->CommandError()), core::kNoWriteMessage);
   EXPECT_EQ(m->Text().Line(0), "");  // nothing else changed
   EXPECT_FALSE(run(*m, "w"));
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
@@ -282,15 +283,15 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
   {
     auto m = editorOn({a});
     type(*m, "x");
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
     auto m = editorOn({a});
     type(*m, "x");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
@@ -299,7 +300,7 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
     type(*m, "x");
     WriteBytes(a, "changed elsewhere\n");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
     EXPECT_EQ(ReadBytes(a), "changed elsewhere\n");
   }
 }
@@ -366,9 +367,10 @@ TEST(FileBuffers, WalkListAndClose) {
 
   type(*m, "x");
   EXPECT_FALSE(run(*m, "ls"));
-  EXPECT_EQ(m->CommandOutput(), std::to_string(id(0)) + " \"" + a + "\" line 1 | " +
-                                    std::to_string(id(1)) + " %+ \"" + b + "\" line 3 | " +
-                                    std::to_string(id(2)) + " \"" + c + "\" line 1");
+  // One buffer a row: the id, % current, a shown in a window, h hidden, +
+  // modified.
+  EXPECT_EQ(m->CommandOutput(), fmt::format("{:>3}  h  \"{}\" line 1\n{:>3} %a+ \"{}\" line 3\n{:>3}  h  \"{}\" line 1",
+                                            id(0), a, id(1), b, id(2), c));
 
   EXPECT_EQ(message(run(*m, "bd")), core::kNoWriteMessage);
   EXPECT_EQ(message(run(*m, "bd " + std::to_string(id(1)))), core::kNoWriteMessage);
@@ -477,7 +479,9 @@ TEST(FileNames, PercentAndHash) {
     std::string out;
     const core::MaybeError err = command::ExpandFileName(*m, c.Arg, out);
     EXPECT_EQ(message(err), c.Error.empty() ? "(none)" : c.Error) << c.Arg;
-    if (!err) EXPECT_EQ(out, c.Want) << c.Arg;
+    if (!err) {
+      EXPECT_EQ(out, c.Want) << c.Arg;
+    }
   }
   ASSERT_FALSE(run(*m, "bn"));
   std::string out;
@@ -599,7 +603,7 @@ TEST(NoFiles, CommandsBehaveAsBefore) {
   EXPECT_EQ(message(run(*m, "set!")), "unknown command: set!");
   EXPECT_FALSE(run(*m, "q"));
   EXPECT_TRUE(m->QuitRequested());
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 }  // namespace
