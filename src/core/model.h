@@ -15,6 +15,7 @@
 
 #include "core/buffer.h"
 #include "core/history_move.h"
+#include "core/key_mappings.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
@@ -166,6 +167,9 @@ class Model {
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The key mappings (:map); null for a model that keeps none.
+  virtual KeyMappings* Mappings() { return nullptr; }
+
   // The status the run ends with (0 unless a command asks for another).
   virtual void SetExitStatus(int status) { (void)status; }
   virtual int ExitStatus() { return 0; }
