@@ -535,6 +535,8 @@ int main(int argc, char** argv) {
   char stateHome[] = "/tmp/vell-bench-state-XXXXXX";
   if (::mkdtemp(stateHome) == nullptr) return 1;
   ::setenv("XDG_STATE_HOME", stateHome, 1);
+  // Nor do they run that user's config file: this folder holds none.
+  ::setenv("XDG_CONFIG_HOME", (std::string(stateHome) + "/no-config").c_str(), 1);
   vell::bench::StartLauncher();
   g_stateHome = stateHome;
   for (int i = 1; i < argc; ++i) {

@@ -18,18 +18,18 @@
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
-#include "core/search_state.h"
 #include "core/settings.h"
 #include "core/window.h"
-#include "tui/event.h"
+
+namespace vell::search {
+struct SearchState;
+}
 
 namespace vell::core {
 
-// The framework command an editing step gives back: none, or quit.
-using Cmd = tui::Cmd;
+// What the editor remembers about searching (search/search_state.h).
+using SearchState = search::SearchState;
 
-// One input of an insert, recorded for its repeat: a key, or pasted text.
-using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // A user-visible failure: a message shown in the command bar.
 struct Error {
@@ -162,9 +162,18 @@ class Model {
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
 
+  // The rows of :messages (the last messages and errors shown, oldest
+  // first) and of :jumps (where the last jumps began, oldest first, with
+  // the line's text); empty where the editor keeps none.
+  virtual std::vector<std::string> MessageListing() { return {}; }
+  virtual std::vector<std::string> JumpListing() { return {}; }
+
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The status the run ends with (0 unless a command asks for another).
+  virtual void SetExitStatus(int status) { (void)status; }
+  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;
@@ -214,11 +223,8 @@ class Model {
   // command that changed it from one that did not.
   virtual std::uint64_t TextChanges() = 0;
 
-  // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key or a paste by moving the list out, appending, and storing
-  // it back with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<InsertInput>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
+  // An insert begins: its count and the command that began it (the key
+  // handler records its inputs, which a count repeats at esc).
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 

@@ -14,6 +14,7 @@
 #include "file/disk.h"
 #include "file/line_index.h"
 #include "file/parallel_read.h"
+#include "file/save.h"
 #include "file/path.h"
 #include "format/size_words.h"
 
@@ -64,6 +65,12 @@ unsigned readerThreads() {
 }  // namespace
 
 LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t lineCostBytes) {
+  // What a save of this file killed earlier left beside it goes now.
+  {
+    int linkErr = 0;
+    const std::string target = FollowLinks(path, linkErr);
+    if (linkErr == 0) RemoveStaleTemporaries(target);
+  }
   // Look before opening: opening a fifo for reading would wait for a
   // writer, and opening some devices has effects of its own.
   struct stat st {};

@@ -239,6 +239,44 @@ TextHistory::Result TextHistory::Go(core::HistoryMove mv, core::Model& m, core::
   return r;
 }
 
+std::optional<std::vector<std::string>> TextHistory::TextAt(std::int64_t seq, const core::Buffer& text) const {
+  if (tree_.Find(seq) == nullptr) return std::nullopt;
+  std::vector<std::string> lines = text.ToVector();
+  // Each piece as revert and apply make it, on the copy: the side of a
+  // step that is out of the buffer is the side the move puts in.
+  auto put = [&lines](std::int64_t first, std::int64_t n, const std::vector<std::string>& with) {
+    if (first < 0 || n < 0 || first + n > static_cast<std::int64_t>(lines.size())) return false;
+    lines.erase(lines.begin() + first, lines.begin() + first + n);
+    lines.insert(lines.begin() + first, with.begin(), with.end());
+    return true;
+  };
+  auto exchange = [&lines](const core::LineEdits& edits) {
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+      if (edits[k].Line < 0 || edits[k].Line >= static_cast<std::int64_t>(lines.size())) return false;
+      lines[static_cast<std::size_t>(edits[k].Line)] = std::string(edits[k].Text);
+    }
+    return true;
+  };
+  const Move path = tree_.PathTo(seq);
+  for (std::int64_t s : path.Revert) {
+    const TextStep& step = *tree_.Content(s);
+    for (auto it = step.Pieces.rbegin(); it != step.Pieces.rend(); ++it) {
+      const bool ok = it->Edits != nullptr ? exchange(*it->Edits) : put(it->First, it->AfterCount, *it->Before);
+      if (!ok) return std::nullopt;
+    }
+  }
+  for (std::int64_t s : path.Apply) {
+    const TextStep& step = *tree_.Content(s);
+    for (const TextPiece& p : step.Pieces) {
+      if (p.Edits == nullptr && p.After == nullptr) return std::nullopt;
+      const bool ok = p.Edits != nullptr ? exchange(*p.Edits)
+                                         : put(p.First, static_cast<std::int64_t>(p.Before->size()), *p.After);
+      if (!ok) return std::nullopt;
+    }
+  }
+  return lines;
+}
+
 std::string MoveMessage(std::int64_t lineDelta, std::int64_t steps, const Move& move) {
   std::string what;
   if (lineDelta > 0) {

@@ -7,12 +7,14 @@
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
 #include "core/budget.h"
+#include "command/completion.h"
 #include "core/span_text.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/target.h"
+#include "search/search_state.h"
 #include "tui/utf8.h"
 
 namespace vell::input {
@@ -137,9 +139,7 @@ void Handler::pastePieces(Model& m, std::string_view text) {
       // in as the text it is, and the next key is a key again.
       awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
-      auto keys = std::move(m.InsertKeys());
-      keys.emplace_back(tui::PasteEvent{std::string(text)});
-      m.SetInsertKeys(std::move(keys));
+      insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
       report(m, action::InsertPastedText(m, text));
       return;
     }
@@ -454,10 +454,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  // Moved out and back so that recording costs the same for every key.
-  auto keys = std::move(m.InsertKeys());
-  keys.emplace_back(key);
-  m.SetInsertKeys(std::move(keys));
+  insertKeys_.emplace_back(key);
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));
@@ -467,8 +464,47 @@ void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (tui::AppendText(key, text)) report(m, action::InsertText(m, text));
 }
 
+namespace {
+
+// The text a key typed after ctrl+v stands for: its character, or the
+// control character of tab, enter, esc, backspace or ctrl and a letter.
+std::string literalText(tui::Key key) {
+  std::string text;
+  if (tui::AppendText(key, text)) return text;
+  if (key.Is(tui::NamedKey::Tab)) return "\t";
+  if (key.Is(tui::NamedKey::Enter)) return "\r";
+  if (key.Is(tui::NamedKey::Esc)) return "\x1b";
+  if (key.Is(tui::NamedKey::Backspace)) return "\x7f";
+  const char32_t c = key.Code();
+  if (key.Mods() == tui::kCtrl && ((c >= U'a' && c <= U'z') || (c >= U'@' && c <= U'_'))) {
+    return std::string(1, static_cast<char>(c & 0x1F));
+  }
+  return "";
+}
+
+}  // namespace
+
 void Handler::handleCommandKey(Model& m, tui::Key key) {
+  if (std::exchange(awaitingLiteral_, false)) {
+    command::CloseMenu(m);
+    report(m, action::InsertCommandText(m, literalText(key)));
+    if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);
+    return;
+  }
   if (insertRegisterKey(m, key, true)) return;
+  if (key == tui::Key(U'v', tui::kCtrl)) {
+    awaitingLiteral_ = true;
+    return;
+  }
+  if (m.Search().Menu.Active) {
+    // esc on the menu brings back what was typed; any key but Tab and
+    // shift+tab keeps the line as it is and closes the menu.
+    if (key.Is(tui::NamedKey::Esc)) {
+      command::RestoreTyped(m);
+      return;
+    }
+    if (!key.Is(tui::NamedKey::Tab)) command::CloseMenu(m);
+  }
   if (m.Search().Prompt != ':') {
     handleSearchKey(m, key);
     return;

@@ -67,8 +67,6 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  std::vector<core::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<core::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, core::InsertEntry e) override {
     m_.SetInsertRecording(n, e);
   }

@@ -81,7 +81,7 @@ TEST_F(RoundTrip, LinesFormatAndBytesBack) {
     EXPECT_EQ(c.Bytes, loaded.Text->Bytes());
 
     // Written back over itself, as :w does.
-    SaveResult saved = Save(path, *loaded.Text, loaded.Format, SaveOptions{false, loaded.Identity});
+    SaveResult saved = Save(path, *loaded.Text, loaded.Format, SaveOptions{false, loaded.Identity, {}});
     ASSERT_TRUE(saved.Ok) << saved.Message;
     EXPECT_EQ(static_cast<std::int64_t>(c.Bytes.size()), saved.Bytes);
     EXPECT_TRUE(ReadBytes(path) == c.Bytes);
