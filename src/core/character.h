@@ -332,4 +332,56 @@ inline std::int64_t CharCells(std::string_view ch) {
   return std::clamp(widest, 1, 2);
 }
 
+
+// ---- Screen columns of a line ---------------------------------------------
+
+// The cells a character of line starting at byte col takes when it starts
+// at cell `at`: a tab reaches the next multiple of tabStop (a tabStop
+// below 1 counts as 1), any other character CharCells. Gives the byte
+// after it in next.
+inline std::int64_t CellsAt(std::string_view line, std::int64_t col, std::int64_t at, std::int64_t tabStop,
+                            std::int64_t& next) {
+  const auto b = static_cast<unsigned char>(line[static_cast<std::size_t>(col)]);
+  if (b == '\t') {
+    next = col + 1;
+    tabStop = std::max<std::int64_t>(tabStop, 1);
+    return tabStop - at % tabStop;
+  }
+  next = NextCharStart(line, col);
+  if (b < 0x80 && next == col + 1) return 1;
+  return CharCells(line.substr(static_cast<std::size_t>(col), static_cast<std::size_t>(next - col)));
+}
+
+// The first screen cell (from 0, before any sideways scrolling) of the
+// character that holds byte col; the cell after the last character for a
+// col at or past the line's end.
+inline std::int64_t CellOfColumn(std::string_view line, std::int64_t col, std::int64_t tabStop) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  col = std::clamp<std::int64_t>(col, 0, len);
+  std::int64_t cell = 0;
+  for (std::int64_t i = 0; i < col;) {
+    std::int64_t next = 0;
+    const std::int64_t cells = CellsAt(line, i, cell, tabStop, next);
+    if (next > col) break;
+    cell += cells;
+    i = next;
+  }
+  return cell;
+}
+
+// The start of the character that covers screen cell `cell` (a wide
+// character's second cell gives the character); the line's length when
+// the line ends before that cell.
+inline std::int64_t ColumnOfCell(std::string_view line, std::int64_t cell, std::int64_t tabStop) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  std::int64_t at = 0;
+  for (std::int64_t i = 0; i < len;) {
+    std::int64_t next = 0;
+    at += CellsAt(line, i, at, tabStop, next);
+    if (at > cell) return i;
+    i = next;
+  }
+  return len;
+}
+
 }  // namespace vell::core

@@ -101,7 +101,10 @@ void FileCommands::show(std::size_t i) {
     leaving->ScrollY = w.ScrollY;
   }
   buffers::Entry& e = m_.buffers_.At(i);
-  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
+  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) {
+    m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
+    alternate_ = w.Buffer->Id;
+  }
   w.Buffer = e.Buffer.get();
   w.Cursor = e.Cursor;
   w.Anchor = e.Cursor;
@@ -215,6 +218,72 @@ MaybeError FileCommands::DeleteBuffer(std::int64_t id, bool force) {
   m_.DetachJournal(gone);
   m_.buffers_.Remove(gone);
   return std::nullopt;
+}
+
+std::vector<core::Files::Named> FileCommands::Buffers() {
+  std::vector<Named> out;
+  for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
+    const core::Buffer& b = *m_.buffers_.At(i).Buffer;
+    out.push_back({b.Id, b.Filename});
+  }
+  return out;
+}
+
+std::int64_t FileCommands::AlternateBuffer() {
+  // A buffer closed since is no alternate.
+  if (alternate_ != 0 && m_.buffers_.FindId(alternate_) == nullptr) alternate_ = 0;
+  if (alternate_ == m_.ActiveWindow().Buffer->Id) alternate_ = 0;
+  return alternate_;
+}
+
+std::string FileCommands::CurrentName() { return current().Buffer->Filename; }
+
+std::string FileCommands::AlternateName() {
+  const std::int64_t id = AlternateBuffer();
+  return id == 0 ? std::string() : m_.buffers_.FindId(id)->Buffer->Filename;
+}
+
+MaybeError FileCommands::SaveAs(const std::string& name, bool force) {
+  if (name.empty()) return Error{"Argument required"};
+  buffers::Entry& e = current();
+  if (buffers::Entry* other = m_.buffers_.FindFile(name); other != nullptr && other != &e) {
+    return Error{"A buffer already holds " + file::Quoted(name)};
+  }
+  // The buffer takes the new name only once the file is written: a
+  // refusal leaves it as it was.
+  const std::string before = e.Buffer->Filename;
+  const bool wasNew = e.Buffer->NewFile;
+  const std::optional<file::FileIdentity> identity = e.Identity;
+  e.Buffer->Filename = name;
+  e.Buffer->NewFile = true;
+  e.Identity.reset();
+  const file::SaveResult r = m_.buffers_.Write(e, "", force);
+  if (!r.Ok) {
+    e.Buffer->Filename = before;
+    e.Buffer->NewFile = wasNew;
+    e.Identity = identity;
+    return Error{r.Message};
+  }
+  m_.markSaved(e);
+  m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
+  m_.commandOutput_ = r.Message;
+  return std::nullopt;
+}
+
+MaybeError FileCommands::MayLeave() {
+  if (unsaved(*current().Buffer)) return Error{core::kNoWriteMessage};
+  return std::nullopt;
+}
+
+std::string FileCommands::FileInfo() {
+  const core::Buffer& b = *current().Buffer;
+  const core::Window& w = m_.ActiveWindow();
+  const std::int64_t lines = b.LineCount();
+  std::string out = b.Filename.empty() ? "\"[No Name]\"" : file::Quoted(b.Filename);
+  if (b.Modified) out += " [Modified]";
+  out += " " + std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  out += " --" + std::to_string((w.Cursor.Line + 1) * 100 / std::max<std::int64_t>(lines, 1)) + "%--";
+  return out;
 }
 
 MaybeError FileCommands::MayQuit(bool all) {

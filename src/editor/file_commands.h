@@ -29,9 +29,17 @@ class FileCommands final : public core::Files {
   core::MaybeError ShowBuffer(std::int64_t id) override;
   core::MaybeError DeleteBuffer(std::int64_t id, bool force) override;
   core::MaybeError MayQuit(bool all) override;
+  std::vector<Named> Buffers() override;
+  std::int64_t AlternateBuffer() override;
+  std::string CurrentName() override;
+  std::string AlternateName() override;
+  core::MaybeError SaveAs(const std::string& name, bool force) override;
+  std::string FileInfo() override;
+  core::MaybeError MayLeave() override;
 
  private:
   Model& m_;
+  std::int64_t alternate_ = 0;  // the buffer shown before, by id
 
   buffers::Entry& current();
   std::function<std::string()> beforeInPlace(buffers::Entry& e);

@@ -14,6 +14,8 @@
 #include "editor/line_cells.h"
 #include "editor/row_drawer.h"
 #include "editor/row_faces.h"
+#include "editor/search_highlight.h"
+#include "search/search_state.h"
 #include "tui/style.h"
 #include "tui/styled_row.h"
 
@@ -233,9 +235,47 @@ std::string Model::View() const {
     row.RenderTo(out);
     out += "\n";
   }
-  out += DrawStatusBar(*this);
+  const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
+  out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
   out += "\n";
   out += DrawCommandBar(*this);
+  return out;
+}
+
+std::string DrawCommandMenu(const Model& m) {
+  const core::CommandMenu& menu = m.SearchView().Menu;
+  const std::int64_t width = m.ScreenWidth();
+  std::vector<std::string> labels;
+  std::vector<std::int64_t> cells;
+  for (const std::string& l : menu.Labels) {
+    labels.push_back(SafeText(rowPart(l)));
+    cells.push_back(tui::TextWidth(labels.back()));
+  }
+  const auto n = static_cast<std::int64_t>(labels.size());
+  const std::int64_t selected = menu.Selected;
+  // The first candidate shown: the earliest from which the selected one
+  // still fits, with room for the two marks.
+  auto fitsFrom = [&](std::int64_t first, std::int64_t last) {
+    std::int64_t used = first > 0 ? 2 : 0;
+    for (std::int64_t i = first; i <= last; ++i) used += cells[static_cast<std::size_t>(i)] + (i > first ? 2 : 0);
+    return used + (last + 1 < n ? 2 : 0) <= width;
+  };
+  std::int64_t first = 0;
+  while (selected > first && !fitsFrom(first, selected)) ++first;
+  std::string out = first > 0 ? "< " : "";
+  std::int64_t used = first > 0 ? 2 : 0;
+  for (std::int64_t i = first; i < n; ++i) {
+    const std::int64_t need = cells[static_cast<std::size_t>(i)] + (i > first ? 2 : 0);
+    const std::int64_t more = i + 1 < n ? 2 : 0;
+    if (used + need + more > width) {
+      out += " >";
+      return out;
+    }
+    if (i > first) out += "  ";
+    const std::string& l = labels[static_cast<std::size_t>(i)];
+    out += i == selected ? m.CursorStyle().Render(l) : l;
+    used += need;
+  }
   return out;
 }
 

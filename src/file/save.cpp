@@ -19,6 +19,7 @@
 #include "file/path.h"
 #include "file/recovery.h"
 #include "file/text_writer.h"
+#include "format/size_words.h"
 
 namespace vell::file {
 
@@ -36,7 +37,8 @@ SaveResult written(const std::string& name, const TextSize& size, const struct s
   r.Bytes = size.Bytes;
   r.Lines = size.Lines;
   r.Identity = IdentityOf(st);
-  r.Message = fmt::format("{} {} lines, {} bytes written", Quoted(name), size.Lines, size.Bytes);
+  r.Message = fmt::format("{} {}, {} written", Quoted(name), format::CountWords(size.Lines, "line", "lines"),
+                          format::CountWords(size.Bytes, "byte", "bytes"));
   return r;
 }
 

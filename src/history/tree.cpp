@@ -112,6 +112,19 @@ Move Tree::moveTo(std::int64_t target) {
   return m;
 }
 
+Move Tree::PathTo(std::int64_t target) const {
+  Move m;
+  std::vector<std::int64_t> down;
+  std::int64_t meet = target;
+  while (!node(meet).OnPath) {
+    down.push_back(meet);
+    meet = node(meet).Parent;
+  }
+  for (auto it = path_.rbegin(); it != path_.rend() && *it != meet; ++it) m.Revert.push_back(*it);
+  m.Apply.assign(down.rbegin(), down.rend());
+  return m;
+}
+
 Move Tree::Undo(std::int64_t count) {
   if (current_ == root_) return stopped(oldestStatus());
   Move m;

@@ -94,6 +94,11 @@ class Tree {
   // No state is the file's (the text was recovered from elsewhere).
   void ForgetSaved() { saved_ = kNoSeq; }
   bool AtSaved() const { return saved_ == current_; }
+  // The state last written, or kNoSeq when none is kept.
+  std::int64_t Saved() const { return saved_ != kNoSeq && kept(saved_) ? saved_ : kNoSeq; }
+  // The steps a move from the current state to the kept state target
+  // would revert and apply, in order, without moving.
+  Move PathTo(std::int64_t target) const;
 
   // Bytes kept by the steps, and the budget in force (clamped to [0, 2^61]).
   // Lowering the budget drops at once; the number of steps dropped returns.

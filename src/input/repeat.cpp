@@ -19,7 +19,7 @@ void Handler::noteCommandKeys(const KeySeq& keys) {
   for (std::size_t i = 0; i < keys.Size; ++i) commandKeys_.emplace_back(keys.Keys[i]);
 }
 
-void Handler::noteInsertInput(Model& m, const core::InsertInput& in) {
+void Handler::noteInsertInput(Model& m, const InsertInput& in) {
   if (!extendingChange_ || replaying_ > 0) return;
   if (m.Mode() != core::InsertMode) {
     extendingChange_ = false;

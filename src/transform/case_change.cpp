@@ -10,13 +10,18 @@ namespace vell::transform {
 
 namespace {
 
+// Unicode's simple uppercase mapping, one code point for one: the sharp
+// s has none and stays (the library would give the capital sharp s,
+// which the default mapping never makes).
+utf8proc_int32_t upper(utf8proc_int32_t cp) { return cp == 0xDF ? cp : utf8proc_toupper(cp); }
+
 utf8proc_int32_t mapped(utf8proc_int32_t cp, CaseChange change) {
   switch (change) {
     case CaseChange::Lower: return utf8proc_tolower(cp);
-    case CaseChange::Upper: return utf8proc_toupper(cp);
+    case CaseChange::Upper: return upper(cp);
     case CaseChange::Toggle: {
       const utf8proc_int32_t lower = utf8proc_tolower(cp);
-      return lower != cp ? lower : utf8proc_toupper(cp);
+      return lower != cp ? lower : upper(cp);
     }
   }
   return cp;

@@ -535,6 +535,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aaa", "bbb", "ccc", "dddd"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// -r for a file without a journal: said on standard error, exit status 1,
+// the terminal and the file untouched.
+TEST(Journal, RecoverWithoutAJournalIsAnError) {
+  for (const bool fileExists : {true, false}) {
+    Place p;
+    if (fileExists) writeFile(p.File, "abc\n");
+    Session r(vellOn(p, {"-r", p.File}));
+    expectExit(r, 1, fileExists ? "a file" : "no file");
+    EXPECT_EQ(r.Stderr(), "vell: no journal of unsaved changes to recover for " + p.Shown() + "\n");
+    if (fileExists) {
+      EXPECT_EQ(readFile(p.File), "abc\n");
+    } else {
+      EXPECT_FALSE(exists(p.File));
+    }
+    EXPECT_FALSE(exists(p.Journal()));
+  }
+}
+
 // ---- a second editor, the modes, a planted link --------------------------------------
 
 TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
@@ -555,6 +573,15 @@ TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
     ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, message); })) << screenDump(second);
     EXPECT_TRUE(screenHas(second, "[RO]")) << screenDump(second);
     EXPECT_EQ(textAt(second, 0), "abc") << "the file as on disk, not the other's changes";
+    // Read-only: :w is refused, as for a file without write permission.
+    const std::string refused = p.Shown() + ": read-only (add ! to override)";
+    for (const char* write : {"x:w<enter>", ":wq<enter>", ":x<enter>", ":wa<enter>"}) {
+      second.TypeKeys(":<esc>");  // clears the command bar
+      ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, refused); })) << screenDump(second);
+      second.TypeKeys(write);
+      ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, refused); })) << write << "\n" << screenDump(second);
+      EXPECT_EQ(readFile(p.File), "abc\n") << write;
+    }
     // Edited anyway: no longer read-only, and still without a journal.
     second.TypeKeys(":e!<enter>");
     ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, "[RO]"); })) << screenDump(second);

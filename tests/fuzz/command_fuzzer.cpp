@@ -203,9 +203,12 @@ std::vector<std::string> fields(std::string_view line) {
   std::vector<std::string> out;
   std::string cur;
   bool in = false;
+  std::size_t slashes = 0;  // backslashes just before: an odd run escapes a blank
   for (std::size_t i = 0; i < line.size();) {
     const auto st = vell::fuzz::NextUtf8(line, i);
-    if (st.cp >= 0 && vell::fuzz::IsWhiteSpace(st.cp)) {
+    const bool escaped = slashes % 2 == 1;
+    slashes = line[i] == '\\' ? slashes + 1 : 0;
+    if (st.cp >= 0 && vell::fuzz::IsWhiteSpace(st.cp) && !escaped) {
       if (in) out.push_back(cur);
       cur.clear();
       in = false;
@@ -241,7 +244,7 @@ bool readInt(const std::string& v, std::int64_t& out) {
 }
 
 struct Expected {
-  core::Cmd cmd = core::Cmd::None;
+  tui::Cmd cmd = tui::Cmd::None;
   std::optional<std::string> returned;  // the error Execute gives back
   std::optional<std::string> error;     // the command error a handler sets
   std::string output;
@@ -459,7 +462,7 @@ Expected expect(const std::string& line, const core::Settings& s,
   f.erase(f.begin());
   switch (findCommand(name)) {
     case Cmd::None: e.returned = "unknown command: " + name; break;
-    case Cmd::Quit: e.cmd = core::Cmd::Quit; break;
+    case Cmd::Quit: e.cmd = tui::Cmd::Quit; break;
     case Cmd::Write: break;
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
@@ -880,7 +883,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->History().Begin(m->Text(), {cursorY, cursorX});
     const core::MaybeError err = registry.Execute(*m, line);
     (void)m->History().Close(*m->ActiveWindow().Buffer);
-    const core::Cmd cmd = m->TakeQuitRequest() ? core::Cmd::Quit : core::Cmd::None;
+    const tui::Cmd cmd = m->TakeQuitRequest() ? tui::Cmd::Quit : tui::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();
     const core::MaybeError& cmdErr = m->CommandError();
@@ -941,7 +944,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         check(m->Registers() == regs, "a line command changed a register", line);
       }
-      check(m->Settings() == before && cmd == core::Cmd::None, "a line command changed the settings or quit", line);
+      check(m->Settings() == before && cmd == tui::Cmd::None, "a line command changed the settings or quit", line);
     }
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
@@ -956,7 +959,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       at += st.len;
     }
-    const core::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    const tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

@@ -67,8 +67,6 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  std::vector<core::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<core::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, core::InsertEntry e) override {
     m_.SetInsertRecording(n, e);
   }
@@ -82,6 +80,8 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
+  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
   void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
   const core::LastFindChar& LastFind() override { return m_.LastFind(); }

@@ -427,7 +427,7 @@ TEST_F(Save, FollowsSymbolicLinksAndKeepsThem) {
 
   SaveResult r = save(link, {"new"}, viaLink.Identity);
   ASSERT_TRUE(r.Ok) << r.Message;
-  EXPECT_EQ("\"" + link + "\" 1 lines, 4 bytes written", r.Message);
+  EXPECT_EQ("\"" + link + "\" 1 line, 4 bytes written", r.Message);
   EXPECT_TRUE(ReadBytes(target) == "new\n");
   struct stat st {};
   ASSERT_EQ(0, ::lstat(link.c_str(), &st));
