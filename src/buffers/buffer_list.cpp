@@ -1,5 +1,6 @@
 #include "buffers/buffer_list.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -148,20 +149,23 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   return r;
 }
 
-std::string BufferList::Listing(const core::Buffer* current, core::Position currentCursor) const {
+std::string BufferList::Listing(const core::Buffer* current, core::Position currentCursor,
+                                const std::vector<const core::Buffer*>& shown,
+                                const core::Buffer* alternate) const {
   std::string out;
   for (const auto& e : entries_) {
     const core::Buffer& b = *e.Buffer;
-    if (!out.empty()) out += " | ";
-    out += std::to_string(b.Id);
+    if (!out.empty()) out += '\n';
     const bool isCurrent = &b == current;
-    if (isCurrent || b.Modified) out += ' ';
-    if (isCurrent) out += '%';
-    if (b.Modified) out += '+';
-    out += ' ';
-    out += b.Filename.empty() ? std::string("[No Name]") : file::Quoted(b.Filename);
+    const bool inWindow = std::find(shown.begin(), shown.end(), &b) != shown.end();
+    // The flags: % the current buffer, # the alternate one; a shown in a
+    // window, h loaded but hidden; + modified.
+    const char which = isCurrent ? '%' : &b == alternate ? '#' : ' ';
     const core::Position at = isCurrent ? currentCursor : e.Cursor;
-    out += " line " + std::to_string(at.Line + 1);
+    out += fmt::format("{:>3} {}{}{} {} line {}", b.Id, which, inWindow ? 'a' : 'h',
+                       b.Modified ? '+' : ' ',
+                       b.Filename.empty() ? std::string("[No Name]") : file::Quoted(b.Filename),
+                       at.Line + 1);
   }
   return out;
 }

@@ -99,6 +99,8 @@ void Registry::registerDefaults() {
   Register({"setglobal", "setg", cmdSetGlobal});
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
+  Register({"messages", "mes", cmdMessages});
+  Register({"jumps", "ju", cmdJumps});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});
   Register({"move", "m", nullptr, cmdMove});

@@ -162,6 +162,12 @@ class Model {
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
 
+  // The rows of :messages (the last messages and errors shown, oldest
+  // first) and of :jumps (where the last jumps began, oldest first, with
+  // the line's text); empty where the editor keeps none.
+  virtual std::vector<std::string> MessageListing() { return {}; }
+  virtual std::vector<std::string> JumpListing() { return {}; }
+
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;

@@ -171,7 +171,9 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
 
 std::string FileCommands::Listing() {
   const core::Window& w = m_.ActiveWindow();
-  return m_.buffers_.Listing(w.Buffer, w.Cursor);
+  std::vector<const core::Buffer*> shown;
+  for (const auto& win : m_.windows_) shown.push_back(win->Buffer);
+  return m_.buffers_.Listing(w.Buffer, w.Cursor, shown);
 }
 
 MaybeError FileCommands::NextBuffer(std::int64_t count) {

@@ -216,6 +216,18 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
 
+  // The message area (message_area.h): whether the message shown takes
+  // more than the command bar's one row, so that it is shown over the
+  // text and waits for a key; its rows, and the first one shown.
+  bool MessageAreaOpen() const;
+  const std::vector<std::string>& MessageRows() const;
+  std::int64_t MessageTop() const { return messageTop_; }
+  // The last messages and errors shown, oldest first (for :messages).
+  const std::deque<std::string>& MessageLog() const { return messageLog_; }
+
+  std::vector<std::string> MessageListing() override;
+  std::vector<std::string> JumpListing() override;
+
   // The highlighter whose runs the rows on screen are drawn over (null:
   // none); the model does not own it.
   const RunProvider* SyntaxProvider() const { return syntax_; }
@@ -258,6 +270,28 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
   const RunProvider* syntax_ = nullptr;
+  // The message area: the first row shown, the message last noticed and
+  // the log of them.
+  std::int64_t messageTop_ = 0;
+  bool lastMessageError_ = false;
+  std::string lastMessage_;
+  std::deque<std::string> messageLog_;
+  struct WrapMemo {
+    std::int64_t Width = -1;
+    std::string Text;
+    std::vector<std::string> Rows;
+  };
+  mutable WrapMemo wrapMemo_;
+  // Where the last jumps began: buffer id and place, oldest first.
+  std::deque<std::pair<std::int64_t, Position>> jumps_;
+  void noteJump(Position at);
+  // The message shown now ("" for none) and whether it is an error.
+  std::string_view shownMessage(bool& error) const;
+  // Takes note of a message that has changed since the last call: the
+  // area starts at its first row, and the log keeps it.
+  void noteMessage();
+  // A key while the area is open: true when the area used it up.
+  bool messageAreaKey(const tui::Key& key);
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;

@@ -12,6 +12,7 @@
 #include "core/mode.h"
 #include "editor/faces.h"
 #include "editor/line_cells.h"
+#include "editor/message_area.h"
 #include "editor/row_drawer.h"
 #include "editor/row_faces.h"
 #include "editor/search_highlight.h"
@@ -227,7 +228,20 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
 
 std::string Model::View() const {
   const auto& w = ActiveWindowView();
-  const std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
+  std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
+  // A message longer than the command bar takes rows from the bottom of
+  // the text area, the status bar staying above it, and the last row
+  // holds the prompt.
+  std::int64_t shownFrom = 0, shownRows = 0;
+  const bool area = MessageAreaOpen();
+  const std::vector<std::string>& message = MessageRows();
+  if (area) {
+    const std::int64_t page = std::max<std::int64_t>(1, SatSub(winH_, 1));
+    const auto total = static_cast<std::int64_t>(message.size());
+    shownFrom = std::clamp<std::int64_t>(messageTop_, 0, std::max<std::int64_t>(0, total - page));
+    shownRows = std::min(page, total - shownFrom);
+    rows = std::min(rows, std::max<std::int64_t>(0, SatSub(SatSub(winH_, 2), shownRows)));
+  }
   std::vector<tui::StyledRow> screen;
   drawTextArea(*this, w, true, w.Width, rows, screen);
   std::string out;
@@ -235,9 +249,20 @@ std::string Model::View() const {
     row.RenderTo(out);
     out += "\n";
   }
-  const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
-  out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
-  out += "\n";
+  if (!area || SatSub(winH_, 1) > shownRows) {
+    const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
+    out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
+    out += "
+";
+  }
+  bool error = false;
+  (void)shownMessage(error);
+  const tui::Style& look = FaceStyle(error ? Face::Error : Face::Message, mode_);
+  for (std::int64_t k = 0; k < shownRows; ++k) {
+    out += look.Render(message[static_cast<std::size_t>(shownFrom + k)]);
+    out += "
+";
+  }
   out += DrawCommandBar(*this);
   return out;
 }
@@ -327,6 +352,13 @@ std::string DrawCommandBar(const Model& m) {
     if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.CursorStyle().Render(" ");
     if (!m.SearchView().IncrementalNote.empty()) out += "  " + m.SearchView().IncrementalNote;
     return out;
+  }
+  if (m.MessageAreaOpen()) {
+    // The message stands above; this row says how to go on.
+    const std::int64_t page = std::max<std::int64_t>(1, SatSub(m.ScreenHeight(), 1));
+    const auto total = static_cast<std::int64_t>(m.MessageRows().size());
+    const bool more = m.MessageTop() < total - page;
+    return FaceStyle(Face::Prompt, m.CurrentMode()).Render(more ? kMorePrompt : kContinuePrompt);
   }
   if (const auto& err = m.ShownError()) {
     return m.CommandErrorStyle().Render(SafeText(rowPart(err->message)));

@@ -69,7 +69,6 @@ struct Options {
   // Run as this user and group (uid, gid) instead: a test run by root
   // acting as an ordinary user, whom folders and files can refuse.
   std::optional<std::pair<uid_t, gid_t>> user;
-
   // XDG_CONFIG_HOME for the child; empty: a folder that holds no config
   // file, so no test runs the config of whoever runs it.
   std::string configHome;

@@ -2,6 +2,7 @@
 // temporary folder: what each command does to the buffer list, the
 // window, the modified flag and the files on disk, and each refusal with
 // its message and nothing changed.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -366,9 +367,10 @@ TEST(FileBuffers, WalkListAndClose) {
 
   type(*m, "x");
   EXPECT_FALSE(run(*m, "ls"));
-  EXPECT_EQ(m->CommandOutput(), std::to_string(id(0)) + " \"" + a + "\" line 1 | " +
-                                    std::to_string(id(1)) + " %+ \"" + b + "\" line 3 | " +
-                                    std::to_string(id(2)) + " \"" + c + "\" line 1");
+  // One buffer a row: the id, % current, a shown in a window, h hidden, +
+  // modified.
+  EXPECT_EQ(m->CommandOutput(), fmt::format("{:>3}  h  \"{}\" line 1\n{:>3} %a+ \"{}\" line 3\n{:>3}  h  \"{}\" line 1",
+                                            id(0), a, id(1), b, id(2), c));
 
   EXPECT_EQ(message(run(*m, "bd")), core::kNoWriteMessage);
   EXPECT_EQ(message(run(*m, "bd " + std::to_string(id(1)))), core::kNoWriteMessage);
