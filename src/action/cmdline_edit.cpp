@@ -7,6 +7,7 @@
 #include "core/budget.h"
 #include "core/character.h"
 #include "action/word_delete.h"
+#include "search/search_state.h"
 
 namespace vell::action {
 

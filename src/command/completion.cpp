@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/option_table.h"
 #include "core/register.h"
+#include "search/search_state.h"
 
 namespace vell::command {
 

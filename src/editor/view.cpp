@@ -252,16 +252,14 @@ std::string Model::View() const {
   if (!area || SatSub(winH_, 1) > shownRows) {
     const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
     out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
-    out += "
-";
+    out += "\n";
   }
   bool error = false;
   (void)shownMessage(error);
   const tui::Style& look = FaceStyle(error ? Face::Error : Face::Message, mode_);
   for (std::int64_t k = 0; k < shownRows; ++k) {
     out += look.Render(message[static_cast<std::size_t>(shownFrom + k)]);
-    out += "
-";
+    out += "\n";
   }
   out += DrawCommandBar(*this);
   return out;

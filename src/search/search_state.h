@@ -48,7 +48,7 @@ struct SearchState {
   std::string IncrementalNote;
 
   // The command line's completion menu.
-  CommandMenu Menu;
+  core::CommandMenu Menu;
 
   // The lines of the last visual selection: the marks '< and '> (-1: none).
   std::int64_t VisualFirst = -1;
