@@ -38,6 +38,7 @@ namespace {
 
 using vell::fuzz::Fail;
 namespace core = vell::core;
+namespace tui = vell::tui;
 
 constexpr std::size_t kMaxCommands = 64;
 
