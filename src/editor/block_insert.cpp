@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -26,8 +27,10 @@ void Model::StartBlockInsert(core::BlockInsert b) {
   }
   // I on a top line that does not reach the block starts at its end, and
   // $A at the end of every line.
+  // The block's column may come from another line: on the top line it is
+  // the start of the character holding it, never inside one.
   const std::int64_t col = b.AtLineEnds ? static_cast<std::int64_t>(top.size())
-                                        : std::min(b.Col, static_cast<std::int64_t>(top.size()));
+                                        : core::CharStartAt(top, std::min(b.Col, static_cast<std::int64_t>(top.size())));
   block_ = PendingBlock{b, std::move(top), LineCount(), col};
   w.Cursor = {b.Top, col};
   SetInsertRecording(1, core::InsertEntry::Before);
