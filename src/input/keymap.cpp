@@ -1,5 +1,7 @@
 #include "input/keymap.h"
 
+#include "core/windows.h"
+
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -118,6 +120,12 @@ core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
+core::MaybeError windowKey(core::Model& m, const core::Params& p) {
+  core::Windows* w = m.WindowCommands();
+  if (w == nullptr) return core::QuietFailure();
+  return w->Key(p.Char, p.CountGiven ? p.Count : 0);
+}
+
 // ZZ writes the buffer if it changed and quits, as :x; ZQ quits
 // discarding changes, as :q!.
 core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
@@ -232,6 +240,8 @@ constexpr Row kNormal[] = {
     notAChange(action("<ctrl+r>", action::Redo, true)),
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
+    // ctrl+w and a key: the window commands, with the count before.
+    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
     notAChange(takesChar(action("m", action::SetMark, false))),
