@@ -98,7 +98,13 @@ void Layout::place(Node& n, Rect r) {
       got[i] = left >= mins[i] ? mins[i] : 0;
       left -= got[i];
     }
-    if (!got.empty()) got.back() += std::max<std::int64_t>(0, left);
+    // What is left goes to the last one placed (never makes one of its own).
+    for (std::size_t i = got.size(); i-- > 0;) {
+      if (got[i] > 0) {
+        got[i] += std::max<std::int64_t>(0, left);
+        break;
+      }
+    }
   } else {
     // Each its share of the room as its size says, at least its least.
     std::vector<double> want(static_cast<std::size_t>(k));
@@ -137,7 +143,7 @@ void Layout::place(Node& n, Rect r) {
       c.Top = at;
       c.Height = got[i];
     }
-    if (got[i] == 0) c.Width = c.Height = 0;
+    if (got[i] == 0) c = Rect{};  // no room: nowhere
     place(n.Kids[i], c);
     at += got[i] + (across ? 1 : 0);
   }
