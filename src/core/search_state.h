@@ -20,6 +20,8 @@
 
 namespace vell::core {
 
+struct VisualArea;
+
 struct SearchState {
   // The prompt the command bar shows while in the command mode: ':' for a
   // colon command, '/' or '?' for a search forward or backward.
@@ -32,6 +34,9 @@ struct SearchState {
   bool Highlight = true;
 
   std::optional<search::Substitution> LastSubstitution;
+  // The replacement text of the last substitution as typed, its `~`
+  // already put for the one before: what `~` stands for next.
+  std::string LastReplacement;
 
   search::History CommandHistory;
   search::History SearchHistory;
@@ -53,6 +58,11 @@ struct SearchState {
   // The pattern text the screen highlights now: the one being typed while
   // a search prompt is open, else the last one; empty for none.
   std::string HighlightText(bool promptOpen, const std::string& typed) const;
+
+  // The options a pattern is compiled with: the case settings, `~` and
+  // the last visual area (for `\%V`).
+  search::PatternOptions OptionsFor(bool ignoreCase, bool smartCase,
+                                    const VisualArea* visual) const;
 
   // `text` compiled with `options`, kept until either changes, so that
   // drawing every screen does not compile it again; null when it does not

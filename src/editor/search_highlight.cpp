@@ -33,7 +33,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
   if (s.HlSearch) {
     const std::string text = st.HighlightText(prompt, m.CommandText());
     if (!text.empty() && (!prompt || s.IncSearch)) {
-      if (const search::Pattern* p = st.Compiled(text, {s.IgnoreCase, s.SmartCase})) {
+      if (const search::Pattern* p = st.Compiled(text, st.OptionsFor(s.IgnoreCase, s.SmartCase, m.LastVisualView() ? &*m.LastVisualView() : nullptr))) {
         const BufferLines lines(*m.ActiveWindowView().Buffer);
         for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
           if (x.End.Col > x.Start.Col) out.emplace_back(x.Start.Col, std::min(x.End.Col, colTo));

@@ -82,7 +82,8 @@ MaybeError searchWord(Model& m, const core::Params& p, bool forward) {
 
 search::PatternOptions SearchOptions(Model& m) {
   const core::Settings s = m.Settings();
-  return search::PatternOptions{s.IgnoreCase, s.SmartCase};
+  const auto& visual = m.LastVisual();
+  return m.Search().OptionsFor(s.IgnoreCase, s.SmartCase, visual ? &*visual : nullptr);
 }
 
 MaybeError SearchFromCursor(Model& m, std::string_view pattern, bool forward, std::int64_t count) {
