@@ -90,6 +90,7 @@ void Registry::registerDefaults() {
   Register({"join", "j", nullptr, cmdJoin});
   Register({"substitute", "s", nullptr, cmdSubstitute});
   Register({"&", "&", nullptr, cmdSubstitute});
+  Register({"~", "~", nullptr, cmdSubstituteLastSearch});
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
@@ -131,7 +132,7 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   const std::string_view rest = range.Rest;
   std::size_t n = 0;
   while (n < rest.size() && isAsciiLetter(rest[n])) ++n;
-  if (n == 0 && !rest.empty() && rest[0] == '&') n = 1;
+  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~')) n = 1;
   if (n > 0) {
     auto [cmd, err] = Lookup(std::string(rest.substr(0, n)));
     if (!err && cmd->Lines) return cmd->Lines(m, range, rest.substr(n));

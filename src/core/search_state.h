@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/mode.h"
 #include "core/position.h"
@@ -21,6 +22,20 @@
 namespace vell::core {
 
 struct VisualArea;
+
+// A substitution with the `c` flag, waiting for the answer about the match
+// at Line, Col .. End: y n a q l, ctrl+e and ctrl+y scroll.
+struct ConfirmState {
+  std::optional<search::Pattern> Pattern;
+  search::Substitution With;
+  std::int64_t Line = 0;
+  std::int64_t LastLine = 0;  // the range's last line, as it moves with added lines
+  search::LineMatch At;
+  std::vector<std::optional<search::LineMatch>> Groups;
+  std::int64_t Count = 0;        // replaced so far
+  std::int64_t Lines = 0;        // lines changed so far
+  std::int64_t LastChanged = -1;
+};
 
 struct SearchState {
   // The prompt the command bar shows while in the command mode: ':' for a
@@ -34,6 +49,8 @@ struct SearchState {
   bool Highlight = true;
 
   std::optional<search::Substitution> LastSubstitution;
+  // While a confirmed substitution asks about a match.
+  std::optional<ConfirmState> Confirm;
   // The replacement text of the last substitution as typed, its `~`
   // already put for the one before: what `~` stands for next.
   std::string LastReplacement;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/budget.h"
+#include "core/offsets.h"
 #include "search/find.h"
 
 namespace vell::editor {
@@ -28,6 +29,13 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
   // four bytes: matches past that are off the screen.
   colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.ScreenWidth(), 0), 4), 4));
   const core::SearchState& st = m.SearchView();
+  if (st.Confirm) {  // a confirmed substitution shows the match it asks about
+    if (st.Confirm->Line == line) {
+      const std::int64_t end = std::max(st.Confirm->At.End, st.Confirm->At.Begin + 1);
+      out.emplace_back(st.Confirm->At.Begin, std::min(end, colTo));
+    }
+    return out;
+  }
   const bool prompt = m.CurrentMode() == core::CommandMode && st.Prompt != ':';
   const auto& s = m.CurrentSettings();
   if (s.HlSearch) {
@@ -36,7 +44,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
       if (const search::Pattern* p = st.Compiled(text, st.OptionsFor(s.IgnoreCase, s.SmartCase, m.LastVisualView() ? &*m.LastVisualView() : nullptr))) {
         const BufferLines lines(*m.ActiveWindowView().Buffer);
         for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
-          if (x.End.Col > x.Start.Col) out.emplace_back(x.Start.Col, std::min(x.End.Col, colTo));
+          // A match that runs into the next lines is shown to this one's end.
+          const std::int64_t end = x.End.Line > x.Start.Line ? core::Len(lines.Line(line)) : x.End.Col;
+          if (end > x.Start.Col) out.emplace_back(x.Start.Col, std::min(end, colTo));
         }
       }
     }

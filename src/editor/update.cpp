@@ -44,7 +44,8 @@ Cmd Model::Update(const tui::Event& ev) {
   // changed becomes one undo step. An insert session stays open until esc
   // (its counted repeat included), the buffer merging its change log in
   // the meantime.
-  if (mode_ != core::InsertMode) history.Close(buf());
+  // A confirmed substitution's answers make one step with it.
+  if (mode_ != core::InsertMode && !search_.Confirm) history.Close(buf());
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

@@ -6,6 +6,7 @@
 
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
+#include "command/line_commands.h"
 #include "core/budget.h"
 #include "core/span_text.h"
 #include "input/prompt.h"
@@ -73,6 +74,10 @@ void Handler::Reset() {
 }
 
 void Handler::Handle(Model& m, tui::Key key) {
+  if (m.Search().Confirm) {  // a confirmed substitution asks: the key answers
+    command::AnswerConfirm(m, key);
+    return;
+  }
   recordMacroInput(key);
   noteInsertInput(m, key);
   const core::Mode before = m.Mode();

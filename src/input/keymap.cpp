@@ -210,6 +210,7 @@ constexpr Row kNormal[] = {
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
+    action("g&", command::RepeatSubstitutionEverywhere, false),
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
