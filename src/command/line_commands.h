@@ -31,6 +31,8 @@ core::MaybeError cmdGlobal(core::Model& m, const Range& r, std::string_view args
 core::MaybeError cmdVglobal(core::Model& m, const Range& r, std::string_view args);
 core::MaybeError cmdNohlsearch(core::Model& m, const Range& r, std::string_view args);
 
+// `:&` with flags only (`:&&` keeps the last ones).
+core::MaybeError cmdRepeatSubstitute(core::Model& m, const Range& r, std::string_view args);
 // `:~` (and `:&r`): the last substitution with the last search pattern.
 core::MaybeError cmdSubstituteLastSearch(core::Model& m, const Range& r, std::string_view args);
 

@@ -89,7 +89,7 @@ void Registry::registerDefaults() {
   Register({"t", "t", nullptr, cmdCopy});
   Register({"join", "j", nullptr, cmdJoin});
   Register({"substitute", "s", nullptr, cmdSubstitute});
-  Register({"&", "&", nullptr, cmdSubstitute});
+  Register({"&", "&", nullptr, cmdRepeatSubstitute});
   Register({"~", "~", nullptr, cmdSubstituteLastSearch});
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});

@@ -25,9 +25,9 @@ namespace {
 
 // The substitution `args` asks for, the last one filled in where it is
 // repeated; "" when fine, else the error.
-std::string resolve(Model& m, std::string_view args, bool lastSearch, search::Substitution& sub) {
+std::string resolve(Model& m, std::string_view args, bool flagsOnly, bool lastSearch, search::Substitution& sub) {
   core::SearchState& st = m.Search();
-  const search::ParsedSubstitution parsed = search::ParseSubstitute(args, st.LastReplacement);
+  const search::ParsedSubstitution parsed = search::ParseSubstitute(args, st.LastReplacement, flagsOnly);
   if (!parsed.Value) return parsed.Error;
   sub = *parsed.Value;
   if (sub.Repeat) {
@@ -94,9 +94,9 @@ MaybeError substituteJoined(Model& m, const search::Pattern& pattern, const sear
   return std::nullopt;
 }
 
-MaybeError substitute(Model& m, const Range& range, std::string_view args, bool lastSearch) {
+MaybeError substitute(Model& m, const Range& range, std::string_view args, bool flagsOnly, bool lastSearch) {
   search::Substitution sub;
-  if (std::string error = resolve(m, args, lastSearch, sub); !error.empty()) return Error{error};
+  if (std::string error = resolve(m, args, flagsOnly, lastSearch, sub); !error.empty()) return Error{error};
   core::SearchState& st = m.Search();
   Range r = range;
   if (sub.Count) {
@@ -212,11 +212,15 @@ MaybeError substitute(Model& m, const Range& range, std::string_view args, bool 
 }  // namespace
 
 MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
-  return substitute(m, range, args, false);
+  return substitute(m, range, args, false, false);
+}
+
+MaybeError cmdRepeatSubstitute(Model& m, const Range& range, std::string_view args) {
+  return substitute(m, range, args, true, false);
 }
 
 MaybeError cmdSubstituteLastSearch(Model& m, const Range& range, std::string_view args) {
-  return substitute(m, range, args, true);
+  return substitute(m, range, args, true, true);
 }
 
 MaybeError RepeatSubstitution(Model& m, const core::Params&) {

@@ -69,10 +69,11 @@ std::string ExpandTilde(std::string_view text, std::string_view previous) {
   return out;
 }
 
-ParsedSubstitution ParseSubstitute(std::string_view args, std::string_view previousReplacement) {
+ParsedSubstitution ParseSubstitute(std::string_view args, std::string_view previousReplacement,
+                                   bool flagsOnly) {
   Substitution s;
   std::size_t i = 0;
-  if (!args.empty() && IsDelimiter(args[0]) && args[0] != '&') {
+  if (!flagsOnly && !args.empty() && IsDelimiter(args[0])) {
     const char delimiter = args[0];
     i = 1;
     s.Pattern = TakeDelimited(args, i, delimiter, true);

@@ -80,8 +80,11 @@ struct ParsedSubstitution {
 // `args` is what follows the command name: "/pat/rep/g 3", or "" for `:s`.
 // Errors: "Invalid delimiter: X", "Invalid substitute flags: REST",
 // "Positive count required", "Trailing characters: REST".
-// `previousReplacement` is what `~` in the replacement stands for.
-ParsedSubstitution ParseSubstitute(std::string_view args, std::string_view previousReplacement = {});
+// `previousReplacement` is what `~` in the replacement stands for. With
+// `flagsOnly` (`:&` and `:~`, which take no pattern) `args` are flags and
+// a count, and a first `&` keeps the last substitution's flags.
+ParsedSubstitution ParseSubstitute(std::string_view args, std::string_view previousReplacement = {},
+                                   bool flagsOnly = false);
 
 // The pattern options with the `i` or `I` flag applied.
 PatternOptions CaseOptions(PatternOptions options, const Substitution& substitution);
