@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/budget.h"
+#include "core/character.h"
+#include "core/word_class.h"
 #include "core/offsets.h"
 #include "action/word_delete.h"
 
@@ -25,8 +27,12 @@ namespace {
 void insertAt(Model& m, std::int64_t y, std::int64_t x, std::string_view text) {
   std::string line(m.Line(y));
   line.insert(ClampedOffset(line, x), text);
+  std::int64_t col = SatAdd(std::max<std::int64_t>(x, 0), Len(text));
+  // Text that joins what follows it into one character (a regional
+  // indicator before another) leaves the cursor after the whole of it.
+  if (col < Len(line) && CharStartAt(line, col) != col) col = NextCharStart(line, col);
   m.SetLine(y, std::move(line));
-  m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), Len(text)));
+  m.SetCursorX(col);
 }
 
 // Joins line y onto the line above, the cursor at the seam.
@@ -43,28 +49,90 @@ void joinWithPrevious(Model& m, std::int64_t y) {
 
 }  // namespace
 
+// By characters and their classes: a run of punctuation, or the blanks
+// before the cursor and then the run of one word class before them.
 std::size_t PreviousWordStart(std::string_view s, std::size_t x) {
-  auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::size_t n = x;
-  if (IsPunctuation(byteAt(x - 1))) {
-    while (n > 0 && IsPunctuation(byteAt(n - 1))) --n;
+  auto before = [&](std::int64_t i) { return PrevCharStart(s, i); };
+  auto classBefore = [&](std::int64_t i) { return ClassAt(s, before(i), false); };
+  auto n = static_cast<std::int64_t>(std::min(x, s.size()));
+  if (n == 0) return 0;
+  if (classBefore(n) == CharClass::Punctuation) {
+    while (n > 0 && classBefore(n) == CharClass::Punctuation) n = before(n);
   } else {
-    while (n > 0 && (byteAt(n - 1) == ' ' || byteAt(n - 1) == '\t')) --n;
-    while (n > 0 && IsWordChar(byteAt(n - 1))) --n;
+    while (n > 0 && classBefore(n) == CharClass::Blank) n = before(n);
+    if (n > 0) {
+      const CharClass word = classBefore(n);
+      if (IsWordClass(word)) {
+        while (n > 0 && classBefore(n) == word) n = before(n);
+      }
+    }
   }
-  return n;
+  return static_cast<std::size_t>(n);
 }
+
+namespace {
+
+// The screen column after the first `bytes` bytes of line: tabs reach the
+// next multiple of the tabstop, other characters take their cells.
+std::int64_t columnOf(std::string_view line, std::size_t bytes, std::int64_t tabStop) {
+  return CellOfColumn(line, static_cast<std::int64_t>(bytes), tabStop);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// With textwidth set, a character typed past that column breaks the line
+// at the last blank that leaves the text before it within the width (or
+// the first blank after, for a word longer than the width); the blanks
+// there go, and the new line takes the indentation autoindent gives.
+void breakAtTextWidth(Model& m) {
+  const Settings s = m.Settings();
+  if (s.TextWidth <= 0) return;
+  const std::int64_t y = m.CursorY();
+  const std::string line(m.Line(y));
+  const std::size_t cursor = ClampedOffset(line, m.CursorX());
+  const std::int64_t tabStop = std::max<std::int64_t>(s.TabSize, 1);
+  if (cursor == 0 || isBlank(line[cursor - 1]) || columnOf(line, cursor, tabStop) <= s.TextWidth) return;
+  const std::size_t indent = std::string_view(line).find_first_not_of(" \t");
+  // The blank to break at: the last one before the cursor whose text
+  // before it fits, past the indentation.
+  std::size_t at = std::string::npos;
+  for (std::size_t i = cursor; i-- > indent;) {
+    if (!isBlank(line[i])) continue;
+    std::size_t start = i;
+    while (start > indent && isBlank(line[start - 1])) --start;
+    if (start == indent) break;
+    at = i;
+    if (columnOf(line, start, tabStop) <= s.TextWidth) break;
+    i = start;
+  }
+  if (at == std::string::npos) return;
+  std::size_t start = at;
+  while (start > 0 && isBlank(line[start - 1])) --start;
+  std::string next(AutoIndentOf(s, line, static_cast<std::int64_t>(indent)));
+  const std::size_t kept = next.size();
+  next.append(line, at + 1);
+  m.SetLine(y, line.substr(0, start));
+  m.InsertLine(SatAdd(y, 1), std::move(next));
+  m.SetCursorY(SatAdd(y, 1));
+  m.SetCursorX(static_cast<std::int64_t>(kept + (cursor - (at + 1))));
+}
+
+}  // namespace
 
 MaybeError InsertText(Model& m, std::string_view text) {
   insertAt(m, m.CursorY(), m.CursorX(), text);
+  breakAtTextWidth(m);
   return std::nullopt;
 }
 
-MaybeError InsertNewline(Model& m, const Params&) {
+namespace {
+
+// Splits the line at the cursor; the new line starts with lead.
+void splitLine(Model& m, std::string_view lead) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = ClampedOffset(line, m.CursorX());
-  std::string next(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(x)));
+  std::string next(lead);
   const std::int64_t col = Len(next);
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), std::move(next));
@@ -76,6 +144,20 @@ MaybeError InsertNewline(Model& m, const Params&) {
   }
   m.SetCursorY(SatAdd(y, 1));
   m.SetCursorX(col);
+}
+
+}  // namespace
+
+MaybeError InsertNewline(Model& m, const Params&) {
+  const std::string_view line = m.Line(m.CursorY());
+  // Copied: the split replaces the line the view reads.
+  const std::string lead(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(ClampedOffset(line, m.CursorX()))));
+  splitLine(m, lead);
+  return std::nullopt;
+}
+
+MaybeError InsertLineBreak(Model& m) {
+  splitLine(m, {});
   return std::nullopt;
 }
 
@@ -83,10 +165,23 @@ MaybeError InsertBackspace(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = ClampedOffset(line, m.CursorX());
-  if (x > 0) {
-    line.erase(x - 1, 1);
+  const Settings s = m.Settings();
+  if (x > 0 && s.SoftTabStop > 0 && line[x - 1] == ' ') {
+    // Spaces go back to the previous multiple of softtabstop.
+    const std::int64_t tabStop = std::max<std::int64_t>(s.TabSize, 1);
+    const std::int64_t col = columnOf(line, x, tabStop);
+    const std::int64_t target = (col - 1) / s.SoftTabStop * s.SoftTabStop;
+    std::size_t from = x - 1;
+    while (from > 0 && line[from - 1] == ' ' && col - static_cast<std::int64_t>(x - from) > target) --from;
+    line.erase(from, x - from);
     m.SetLine(y, std::move(line));
-    m.SetCursorX(static_cast<std::int64_t>(x) - 1);
+    m.SetCursorX(static_cast<std::int64_t>(from));
+  } else if (x > 0) {
+    // The whole character before the cursor.
+    const auto from = static_cast<std::size_t>(PrevCharStart(line, static_cast<std::int64_t>(x)));
+    line.erase(from, x - from);
+    m.SetLine(y, std::move(line));
+    m.SetCursorX(static_cast<std::int64_t>(from));
   } else if (y > 0) {
     joinWithPrevious(m, y);
   }
@@ -102,7 +197,7 @@ MaybeError InsertDelete(Model& m, const Params&) {
     m.SetLine(y, std::move(line));
     m.DeleteLine(y + 1);
   } else if (x < Len(line)) {
-    line.erase(static_cast<std::size_t>(x), 1);
+    line.erase(static_cast<std::size_t>(x), static_cast<std::size_t>(NextCharStart(line, x) - x));
     m.SetLine(y, std::move(line));
   }
   return std::nullopt;
@@ -122,6 +217,16 @@ std::string_view AutoIndentOf(const Settings& s, std::string_view line, std::int
 
 MaybeError InsertTab(Model& m, const Params&) {
   const Settings s = m.Settings();
+  if (s.SoftTabStop > 0 && s.ExpandTab) {
+    // Spaces up to the next multiple of softtabstop.
+    const std::string_view line = m.Line(m.CursorY());
+    const std::int64_t col =
+        columnOf(line, ClampedOffset(line, m.CursorX()), std::max<std::int64_t>(s.TabSize, 1));
+    const std::int64_t n = s.SoftTabStop - col % s.SoftTabStop;
+    if (!FitsBudget(m, n, 0)) return Error{BudgetMessage()};
+    insertAt(m, m.CursorY(), m.CursorX(), std::string(static_cast<std::size_t>(n), ' '));
+    return std::nullopt;
+  }
   const std::int64_t size = s.ExpandTab ? std::max<std::int64_t>(s.TabSize, 0) : 1;
   if (size == 0) return std::nullopt;
   // Checked before the spaces are built: a huge tab size must not try to
@@ -184,19 +289,16 @@ std::string_view NextPastePiece(std::string_view text) {
 }
 
 MaybeError InsertPastedText(Model& m, std::string_view text) {
-  MaybeError err;
   while (!text.empty()) {
     const std::string_view piece = NextPastePiece(text);
     text.remove_prefix(piece.size());
     if (piece == "\n") {
-      (void)InsertNewline(m, {});
-    } else if (piece == "\t") {
-      if (auto e = InsertTab(m, {})) err = e;
+      (void)InsertLineBreak(m);
     } else {
       (void)InsertText(m, piece);
     }
   }
-  return err;
+  return std::nullopt;
 }
 
 }  // namespace vell::action

@@ -4,7 +4,7 @@
 
 #include "core/offsets.h"
 #include "core/span_text.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::action {
 
@@ -35,7 +35,9 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     const std::int64_t n = core::Len(line);
     col = right < n ? core::NextCharStart(line, core::CharStartAt(line, right)) : (right == n ? n : right + 1);
   }
-  m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after});
+  const bool ends = after && m.BlockToLineEnds();
+  m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
+                                       std::max<std::int64_t>(left, 0)});
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "command/line_edit.h"
 #include "core/model_lines.h"
 #include "search/find.h"
+#include "search/search_state.h"
 #include "search/substitute.h"
 #include "search/utf8.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 // The next match from `col` of `line` on, up to the range's end; the
 // state then holds it.
-bool findFrom(Model& m, core::ConfirmState& c, std::int64_t line, std::int64_t col) {
+bool findFrom(Model& m, search::ConfirmState& c, std::int64_t line, std::int64_t col) {
   const int lastGroup = search::LastGroupOf(c.With.With);
   for (; line <= std::min(c.LastLine, m.LineCount() - 1); ++line, col = 0) {
     const std::string_view text = m.Line(line);
@@ -39,7 +40,7 @@ bool findFrom(Model& m, core::ConfirmState& c, std::int64_t line, std::int64_t c
   return false;
 }
 
-void ask(Model& m, const core::ConfirmState& c) {
+void ask(Model& m, const search::ConfirmState& c) {
   m.SetCursorY(c.Line);
   m.SetCursorX(c.At.Begin);
   m.SetCommandError(std::nullopt);
@@ -47,7 +48,7 @@ void ask(Model& m, const core::ConfirmState& c) {
 }
 
 void finish(Model& m) {
-  core::ConfirmState c = std::move(*m.Search().Confirm);
+  search::ConfirmState c = std::move(*m.Search().Confirm);
   m.Search().Confirm.reset();
   if (c.Count == 0) {
     m.SetCommandOutput("");
@@ -58,7 +59,7 @@ void finish(Model& m) {
 }
 
 // Replaces the match asked about; where the search goes on.
-std::pair<std::int64_t, std::int64_t> replace(Model& m, core::ConfirmState& c) {
+std::pair<std::int64_t, std::int64_t> replace(Model& m, search::ConfirmState& c) {
   const std::string_view text = m.Line(c.Line);
   std::vector<std::string> made;
   std::string current(text.substr(0, static_cast<std::size_t>(c.At.Begin)));
@@ -89,7 +90,7 @@ std::pair<std::int64_t, std::int64_t> replace(Model& m, core::ConfirmState& c) {
 
 MaybeError StartConfirmedSubstitution(Model& m, const search::Pattern& pattern, const search::Substitution& sub,
                                       std::int64_t first, std::int64_t last) {
-  core::ConfirmState c;
+  search::ConfirmState c;
   c.Pattern = pattern;
   c.With = sub;
   c.LastLine = last;
@@ -103,7 +104,7 @@ MaybeError StartConfirmedSubstitution(Model& m, const search::Pattern& pattern, 
 }
 
 void AnswerConfirm(Model& m, tui::Key key) {
-  core::ConfirmState& c = *m.Search().Confirm;
+  search::ConfirmState& c = *m.Search().Confirm;
   const auto next = [&](std::pair<std::int64_t, std::int64_t> from) {
     if (findFrom(m, c, from.first, from.second)) {
       ask(m, c);

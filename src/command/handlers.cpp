@@ -77,143 +77,6 @@ MaybeError cmdRedo(Model& m, const Args& args) {
 MaybeError cmdEarlier(Model& m, const Args& args) { return moveByArg(m, args, Kind::Earlier, Kind::EarlierTime); }
 MaybeError cmdLater(Model& m, const Args& args) { return moveByArg(m, args, Kind::Later, Kind::LaterTime); }
 
-// ---- :set ------------------------------------------------------------------
-
-namespace {
-
-// A row's Set: read the settings, replace one field, write them back whole.
-template <class T>
-std::function<void(Model&, const SettingValue&)> setter(T core::Settings::*field) {
-  return [field](Model& m, const SettingValue& v) {
-    core::Settings s = m.Settings();
-    s.*field = std::get<T>(v);
-    m.SetSettings(s);
-  };
-}
-
-template <class T>
-std::function<SettingValue(const core::Settings&)> getter(T core::Settings::*field) {
-  return [field](const core::Settings& s) { return SettingValue{s.*field}; };
-}
-
-template <class T>
-Setting row(std::string name, std::string shortForm, SettingType type,
-            T core::Settings::*field) {
-  return Setting{std::move(name), std::move(shortForm), type, getter(field), setter(field)};
-}
-
-// A signed 64-bit decimal: an optional sign and one or more digits, and
-// nothing else.
-std::pair<std::int64_t, MaybeError> parseInt(const std::string& text) {
-  auto fail = [&](const char* reason) {
-    return std::pair<std::int64_t, MaybeError>{
-        0, Error{"parseInt: parsing \"" + text + "\": " + reason}};
-  };
-  std::string_view s = text;
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return fail("invalid syntax");
-  for (char c : s) {
-    if (c < '0' || c > '9') return fail("invalid syntax");
-  }
-  // Accumulated as a negative number, whose range holds the minimum too.
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  std::int64_t v = 0;
-  for (char c : s) {
-    const std::int64_t d = c - '0';
-    if (v < (kMin + d) / 10) return fail("value out of range");
-    v = v * 10 - d;
-  }
-  if (!negative) {
-    if (v == kMin) return fail("value out of range");
-    v = -v;
-  }
-  return {v, std::nullopt};
-}
-
-}  // namespace
-
-const std::vector<Setting>& settingsMap() {
-  static const std::vector<Setting> rows = {
-      row("number", "nu", BoolSetting, &core::Settings::Number),
-      row("relativenumber", "rnu", BoolSetting, &core::Settings::RelativeNumber),
-      row("tabstop", "ts", IntSetting, &core::Settings::TabSize),
-      row("scrolloff", "so", IntSetting, &core::Settings::ScrollOff),
-      row("hlsearch", "hls", BoolSetting, &core::Settings::HlSearch),
-      row("incsearch", "is", BoolSetting, &core::Settings::IncSearch),
-      row("ignorecase", "ic", BoolSetting, &core::Settings::IgnoreCase),
-      row("smartcase", "scs", BoolSetting, &core::Settings::SmartCase),
-      row("shiftwidth", "sw", IntSetting, &core::Settings::ShiftWidth),
-      row("expandtab", "et", BoolSetting, &core::Settings::ExpandTab),
-      row("autoindent", "ai", BoolSetting, &core::Settings::AutoIndent),
-  };
-  return rows;
-}
-
-const Setting* lookupSetting(const std::string& name) {
-  for (const auto& r : settingsMap()) {
-    if (name == r.Name || name == r.ShortForm) return &r;
-    if (name.size() >= r.ShortForm.size() && r.Name.compare(0, name.size(), name) == 0) return &r;
-  }
-  return nullptr;
-}
-
-MaybeError parseSetOption(Model& m, const std::string& opt) {
-  // Forms that do not fit the option's kind, and unknown names, are
-  // ignored without a message.
-  if (!opt.empty() && opt.back() == '!') {
-    const Setting* s = lookupSetting(opt.substr(0, opt.size() - 1));
-    if (s != nullptr && s->Type == BoolSetting) {
-      s->Set(m, !std::get<bool>(s->Get(m.Settings())));
-    }
-    return std::nullopt;
-  }
-  if (opt.rfind("no", 0) == 0) {
-    const Setting* s = lookupSetting(opt.substr(2));
-    if (s != nullptr && s->Type == BoolSetting) s->Set(m, false);
-    return std::nullopt;
-  }
-  const auto eq = opt.find('=');
-  if (eq == std::string::npos) {
-    const Setting* s = lookupSetting(opt);
-    if (s != nullptr && s->Type == BoolSetting) s->Set(m, true);
-    return std::nullopt;
-  }
-  const Setting* s = lookupSetting(opt.substr(0, eq));
-  if (s == nullptr) return std::nullopt;
-  const std::string value(opt.substr(eq + 1));
-  switch (s->Type) {
-    case BoolSetting:
-      s->Set(m, value == "true" || value == "1" || value == "yes");
-      break;
-    case IntSetting: {
-      auto [v, err] = parseInt(value);
-      if (err) return err;
-      s->Set(m, v);
-      break;
-    }
-    case StringSetting:
-      s->Set(m, value);
-      break;
-  }
-  return std::nullopt;
-}
-
-MaybeError cmdSet(Model& m, const Args& args) {
-  if (args.empty()) {
-    m.SetCommandOutput(core::PlusV(m.Settings()));
-    return std::nullopt;
-  }
-  // Arguments before a failing one stay applied; later ones are not tried.
-  for (const auto& a : args) {
-    if (auto err = parseSetOption(m, a)) return err;
-  }
-  return std::nullopt;
-}
-
 // ---- :registers and :marks -------------------------------------------------
 
 namespace {
@@ -289,6 +152,9 @@ std::string registerRow(Model& m, char32_t name, const core::Register& reg) {
   return cutToWidth(row, m.WinW());
 }
 
+// Above the rows of every register listing: the columns of registerRow.
+constexpr const char* kRegistersHeading = "Reg Type   Content";
+
 std::string joinRows(const std::vector<std::string>& rows) {
   std::string out;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -325,7 +191,11 @@ MaybeError cmdRegisters(Model& m, const Args& args) {
       auto [reg, found] = m.GetRegister(name);
       if (found && !reg.Content.empty()) rows.push_back(registerRow(m, name, reg));
     }
-    if (rows.empty()) rows.emplace_back("Every register is empty.");
+    if (rows.empty()) {
+      rows.emplace_back("Every register is empty.");
+    } else {
+      rows.insert(rows.begin(), kRegistersHeading);
+    }
   } else {
     // Those asked for, in the order given, empty or not.
     for (const char32_t name : asked) {
@@ -333,6 +203,7 @@ MaybeError cmdRegisters(Model& m, const Args& args) {
       if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
       rows.push_back(registerRow(m, name, reg));
     }
+    rows.insert(rows.begin(), kRegistersHeading);
   }
   m.SetCommandOutput(joinRows(rows));
   return std::nullopt;
@@ -359,6 +230,21 @@ MaybeError cmdMarks(Model& m, const Args& args) {
     rows.push_back(cutToWidth(row, m.WinW()));
   }
   if (rows.empty()) return Error{"No marks set."};
+  rows.insert(rows.begin(), "Mark  Line:Col  Text");
+  m.SetCommandOutput(joinRows(rows));
+  return std::nullopt;
+}
+
+MaybeError cmdMessages(Model& m, const Args&) {
+  std::vector<std::string> rows = m.MessageListing();
+  // Nothing said yet: nothing to show, and nothing to wait for.
+  m.SetCommandOutput(joinRows(rows));
+  return std::nullopt;
+}
+
+MaybeError cmdJumps(Model& m, const Args&) {
+  std::vector<std::string> rows = m.JumpListing();
+  for (std::string& r : rows) r = cutToWidth(r, m.WinW());
   m.SetCommandOutput(joinRows(rows));
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "search/candidate_lines.h"
 #include "search/find.h"
 #include "search/joined_lines.h"
+#include "search/search_state.h"
 #include "search/substitute.h"
 
 namespace vell::command {

@@ -18,18 +18,18 @@
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
-#include "core/search_state.h"
 #include "core/settings.h"
 #include "core/window.h"
-#include "tui/event.h"
+
+namespace vell::search {
+struct SearchState;
+}
 
 namespace vell::core {
 
-// The framework command an editing step gives back: none, or quit.
-using Cmd = tui::Cmd;
+// What the editor remembers about searching (search/search_state.h).
+using SearchState = search::SearchState;
 
-// One input of an insert, recorded for its repeat: a key, or pasted text.
-using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // A user-visible failure: a message shown in the command bar.
 struct Error {
@@ -53,15 +53,6 @@ class Files;
 // line before each repetition for the two that open lines.
 enum class InsertEntry { Before, After, LineStart, LineEnd, OpenBelow, OpenAbove };
 
-// Told of every change of text while it is set (see SetEditObserver): the
-// lines first .. first+removed-1 were replaced by `inserted` lines, with
-// first and removed clamped to the text as Replace clamps them.
-class EditObserver {
- public:
-  virtual ~EditObserver() = default;
-  virtual void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) = 0;
-};
-
 // The last f, F, t or T and the character it looked for, which ; and ,
 // repeat. Key is 0 before the first of them.
 struct LastFindChar {
@@ -79,15 +70,19 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
-// I and A in block visual mode: the insert starts on the block's top line
-// at Col, and when it ends the text typed there goes in at Col on every
-// other line down to Bottom. Pad: lines too short to reach Col get
-// blanks up to it (A); otherwise they are left as they are (I).
+// I and A in block visual mode (and c, once the block is cut): the insert
+// starts on the block's top line at Col, and when it ends the text typed
+// there goes in at Col on every other line down to Bottom. Pad: lines too
+// short to reach Col get blanks up to it (A); otherwise they are left as
+// they are (I, c). AtLineEnds: at the end of every line instead ($A).
+// Left: the block's left column, where the cursor ends.
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
   std::int64_t Col = 0;
   bool Pad = false;
+  bool AtLineEnds = false;
+  std::int64_t Left = 0;
 };
 
 class CommandRegistry {
@@ -167,9 +162,18 @@ class Model {
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
 
+  // The rows of :messages (the last messages and errors shown, oldest
+  // first) and of :jumps (where the last jumps began, oldest first, with
+  // the line's text); empty where the editor keeps none.
+  virtual std::vector<std::string> MessageListing() { return {}; }
+  virtual std::vector<std::string> JumpListing() { return {}; }
+
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The status the run ends with (0 unless a command asks for another).
+  virtual void SetExitStatus(int status) { (void)status; }
+  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;
@@ -185,9 +189,14 @@ class Model {
   virtual const std::string& CommandOutput() = 0;
   virtual void SetCommandOutput(std::string out) = 0;
 
-  // Settings.
+  // Settings: those in force for the active window and its buffer.
   virtual core::Settings Settings() = 0;
   virtual void SetSettings(core::Settings s) = 0;
+  // The values a buffer or a window takes when it has none of its own yet
+  // (what :setglobal changes). A model with one buffer and one window
+  // keeps no second record: these are the settings in force.
+  virtual core::Settings GlobalSettings() { return Settings(); }
+  virtual void SetGlobalSettings(core::Settings s) { (void)s; }
 
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
@@ -214,24 +223,25 @@ class Model {
   // command that changed it from one that did not.
   virtual std::uint64_t TextChanges() = 0;
 
-  // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key or a paste by moving the list out, appending, and storing
-  // it back with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<InsertInput>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
+  // An insert begins: its count and the command that began it (the key
+  // handler records its inputs, which a count repeats at esc).
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).
   virtual SearchState& Search() = 0;
-  // Sets the observer of changes (null: none) and gives back the one
-  // before; `:g` keeps its marks on their lines through it.
-  virtual EditObserver* SetEditObserver(EditObserver* observer) = 0;
+  // The active buffer, read only: its change list is read by those that
+  // follow its changes (`:g` keeps its marks on their lines so).
+  virtual const Buffer& Text() = 0;
   // Ends the insert as esc does (its repeat, a block's other lines) but
   // leaves the cursor where it is, for ctrl+o.
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  virtual bool BlockToLineEnds() = 0;
+  virtual void SetBlockToLineEnds(bool on) = 0;
 
   // Set by ctrl+o in insert mode: the key handler goes back to insert mode
   // once the next normal-mode command is done.

@@ -1,10 +1,17 @@
 #include "core/settings.h"
 
+#include "core/option_table.h"
 #include "format/record.h"
 
 namespace vell::core {
 
-Settings NewDefaultSettings() { return Settings{}; }
+// The table's defaults; the fields' own initializers only cover what is
+// no option (the gutter's size).
+Settings NewDefaultSettings() {
+  Settings s;
+  for (const Option& o : Options()) o.Put(s, o.Default);
+  return s;
+}
 
 std::string PlusV(const Settings& s) {
   return format::Record()

@@ -14,6 +14,7 @@
 #include "action/insert.h"
 #include "action/word_delete.h"
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -24,7 +25,7 @@ using core::SatSub;
 
 void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
   insertCount_ = count;
-  insertKeys_.clear();
+  InsertKeys().clear();
   insertEntry_ = entry;
 }
 
@@ -43,7 +44,7 @@ void Model::endInsert(bool stepBack) {
   if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
   mode_ = core::NormalMode;
   insertCount_ = 0;
-  insertKeys_.clear();
+  InsertKeys().clear();
 }
 
 namespace {
@@ -63,6 +64,9 @@ constexpr std::uint32_t kEnd = keyValue(tui::NamedKey::End);
 constexpr std::uint32_t kCtrlW = tui::Key(U'w', tui::kCtrl).Value();
 constexpr std::uint32_t kCtrlU = tui::Key(U'u', tui::kCtrl).Value();
 constexpr std::uint32_t kCtrlH = tui::Key(U'h', tui::kCtrl).Value();
+// A pasted line break: the line splits with no indentation added. Only
+// forEachStep makes it; no key the terminal sends is this one.
+constexpr std::uint32_t kPastedBreak = tui::Key(U'\n').Value();
 
 // What the tab key types, as a byte count and the byte repeated: tabstop
 // spaces, or one tab character without expandtab.
@@ -77,10 +81,10 @@ TabBytes tabBytes(const core::Settings& s) {
 
 // The recorded inputs as steps, in order: step(key, text) gets a key with
 // empty text, or text typed (a text key's character, or a run of pasted
-// text) with the key unused. A paste's line breaks and tabs are the enter
-// and tab keys, as typing the paste made them.
+// text, its tabs included) with the key unused. A paste's line breaks are
+// kPastedBreak, as typing the paste made them.
 template <class Step>
-void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
+void forEachStep(const std::vector<input::InsertInput>& inputs, Step&& step) {
   std::string ch;
   for (const auto& in : inputs) {
     if (const auto* k = std::get_if<tui::Key>(&in)) {
@@ -97,9 +101,7 @@ void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
       const std::string_view piece = action::NextPastePiece(text);
       text.remove_prefix(piece.size());
       if (piece == "\n") {
-        step(tui::Key(tui::NamedKey::Enter), std::string_view());
-      } else if (piece == "\t") {
-        step(tui::Key(tui::NamedKey::Tab), std::string_view());
+        step(tui::Key(U'\n'), std::string_view());
       } else {
         step(tui::Key(), piece);
       }
@@ -140,13 +142,14 @@ void Model::replayInsert() {
   // leaves it and the cursor unchanged proves every later one a no-op.
   bool lineLocal = !opens;
   const std::int64_t tab = tabBytes(settings_).Count;
-  forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+  forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
     if (!text.empty()) {
       addBytes = SatAdd(addBytes, static_cast<std::int64_t>(text.size()));
       return;
     }
     switch (k.Value()) {
       case kEnter:
+      case kPastedBreak:
         addLines = SatAdd(addLines, 1);
         lineLocal = false;
         break;
@@ -206,7 +209,7 @@ void Model::replayInsert() {
       }
       w.Cursor.Col = col;
     }
-    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+    forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
       // What the key costs: a copy of the line it edits, at the least.
       work = SatAdd(work, std::max<std::int64_t>(
                               core::kReplayKeyCost,
@@ -272,7 +275,7 @@ bool Model::replayInLine(std::int64_t reps) {
       for (; low > n; --low) removed += head[low - 1];
       head.resize(n);
     };
-    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+    forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
       if (!text.empty()) {
         head += text;
         x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(text.size()));
@@ -285,7 +288,9 @@ bool Model::replayInLine(std::int64_t reps) {
         case kCtrlW:
           if (!head.empty()) {
             std::size_t n = 0;  // ctrl+u: back to the line's start
-            if (k.Value() == kBackspace || k.Value() == kCtrlH) n = head.size() - 1;
+            if (k.Value() == kBackspace || k.Value() == kCtrlH) {
+              n = static_cast<std::size_t>(core::PrevCharStart(head, static_cast<std::int64_t>(head.size())));
+            }
             if (k.Value() == kCtrlW) n = action::PreviousWordStart(head, head.size());
             cut(n);
             x = static_cast<std::int64_t>(n);
@@ -358,7 +363,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   bool types = false;
   const TabBytes tab = tabBytes(settings_);
   bool onlyText = true;
-  forEachStep(insertKeys_, [&](tui::Key k, std::string_view piece) {
+  forEachStep(InsertKeys(), [&](tui::Key k, std::string_view piece) {
     if (!piece.empty()) {
       text += piece;
       types = true;
@@ -371,6 +376,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
         types = true;
         return;
       case kEnter:
+      case kPastedBreak:
       case kBackspace:
       case kCtrlH:
       case kCtrlU:
@@ -430,6 +436,7 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
   const std::int64_t x = w.Cursor.Col;
   switch (key.Value()) {
     case kEnter: (void)action::InsertNewline(*this, {}); return;
+    case kPastedBreak: (void)action::InsertLineBreak(*this); return;
     case kBackspace: (void)action::InsertBackspace(*this, {}); return;
     case kDelete: (void)action::InsertDelete(*this, {}); return;
     case kTab:

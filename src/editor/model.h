@@ -19,16 +19,18 @@
 #include "core/mark_table.h"
 #include "core/model.h"
 #include "editor/line_cells.h"
+#include "editor/row_faces.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "journal/keeper.h"
 #include "journal/store.h"
+#include "search/search_state.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using core::Cmd;
+using tui::Cmd;
 using core::MaybeError;
 using core::Position;
 
@@ -62,7 +64,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
-  const core::Buffer& Text();
+  const core::Buffer& Text() override;
 
   // Cursor, anchor, scroll.
   std::int64_t CursorX() override;
@@ -84,6 +86,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
@@ -92,6 +97,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -106,7 +113,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
   core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = s; }
+  void SetSettings(core::Settings s) override { settings_ = std::move(s); }
+  core::Settings GlobalSettings() override { return globalSettings_; }
+  void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
+  // Keeps the buffer-scoped options in force as leaving's own, and puts
+  // those of entering (or the global ones, for a buffer never shown) in
+  // force: called when the window changes buffer.
+  void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -123,11 +136,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Every buffer's marks with the buffer's line count, for the invariants.
   template <class F>
   void ForEachBufferMarks(F f) const {
-    for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-      const core::Buffer& b = *buffers_.At(i).Buffer;
-      auto it = marks_.find(b.Id);
-      if (it != marks_.end()) f(b, it->second);
-    }
+    for (std::size_t i = 0; i < buffers_.Size(); ++i) f(*buffers_.At(i).Buffer, buffers_.At(i).Marks);
   }
 
   std::uint64_t TextChanges() override { return edits_; }
@@ -143,12 +152,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
+  // The inputs of the insert under way, as the key handler records them.
+  std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
+  bool BlockToLineEnds() override { return blockToLineEnds_; }
+  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
   bool InsertAfterCommand() override { return insertAfterCommand_; }
   void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
@@ -158,9 +169,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
 
   core::SearchState& Search() override { return search_; }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return std::exchange(editObserver_, o);
-  }
+
+  // Edit scopes (see editor/edit_scope.h): the outermost one closing
+  // makes what each buffer changed inside it one undo step (unless an
+  // insert is under way, which is a scope until esc).
+  void OpenScope();
+  void CloseScope();
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
@@ -202,7 +216,24 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
 
-  // The five styles of the screen, made afresh from the mode and settings.
+  // The message area (message_area.h): whether the message shown takes
+  // more than the command bar's one row, so that it is shown over the
+  // text and waits for a key; its rows, and the first one shown.
+  bool MessageAreaOpen() const;
+  const std::vector<std::string>& MessageRows() const;
+  std::int64_t MessageTop() const { return messageTop_; }
+  // The last messages and errors shown, oldest first (for :messages).
+  const std::deque<std::string>& MessageLog() const { return messageLog_; }
+
+  std::vector<std::string> MessageListing() override;
+  std::vector<std::string> JumpListing() override;
+
+  // The highlighter whose runs the rows on screen are drawn over (null:
+  // none); the model does not own it.
+  const RunProvider* SyntaxProvider() const { return syntax_; }
+  void SetSyntaxProvider(const RunProvider* p) { syntax_ = p; }
+
+  // The styles of the screen's main faces (faces.h), for the mode.
   tui::Style CursorStyle() const;
   tui::Style GutterStyle(bool currentLine) const;
   tui::Style VisualAnchorStyle() const;
@@ -238,21 +269,47 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
+  const RunProvider* syntax_ = nullptr;
+  // The message area: the first row shown, the message last noticed and
+  // the log of them.
+  std::int64_t messageTop_ = 0;
+  bool lastMessageError_ = false;
+  std::string lastMessage_;
+  std::deque<std::string> messageLog_;
+  struct WrapMemo {
+    std::int64_t Width = -1;
+    std::string Text;
+    std::vector<std::string> Rows;
+  };
+  mutable WrapMemo wrapMemo_;
+  // Where the last jumps began: buffer id and place, oldest first.
+  std::deque<std::pair<std::int64_t, Position>> jumps_;
+  void noteJump(Position at);
+  // The message shown now ("" for none) and whether it is an error.
+  std::string_view shownMessage(bool& error) const;
+  // Takes note of a message that has changed since the last call: the
+  // area starts at its first row, and the log keeps it.
+  void noteMessage();
+  // A key while the area is open: true when the area used it up.
+  bool messageAreaKey(const tui::Key& key);
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
   std::vector<std::unique_ptr<core::Window>> windows_;
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
-  std::vector<core::InsertInput> insertKeys_;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
   std::string command_;
   std::int64_t commandCursor_ = 0;
   MaybeError commandError_;
   std::string commandOutput_;
   core::Settings settings_;
+  core::Settings globalSettings_;
+  int exitStatus_ = 0;
+  // The buffer-scoped options of each buffer not in the window, by id.
+  std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
-  core::EditObserver* editObserver_ = nullptr;
+  std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
   core::LastFindChar lastFind_;
   std::optional<core::VisualArea> lastVisual_;
@@ -262,8 +319,10 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::BlockInsert Block;
     std::string TopBefore;
     std::int64_t LinesBefore = 0;
+    std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
+  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
@@ -273,11 +332,7 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers_;
-  // The marks of each buffer, by its id.
-  std::map<std::int64_t, core::MarkTable> marks_;
   std::string terminalWrites_;
-  // Moves the active buffer's marks for a Replace of n lines from first.
-  void followMarks(std::int64_t first, std::int64_t n, std::int64_t inserted);
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 
@@ -288,14 +343,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
-  // Each buffer's undo history, made on first use.
-  std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;
   bool recoverAtOnce_ = false;
   std::shared_ptr<const journal::Store> journalStore_;
-  std::unordered_map<const core::Buffer*, std::unique_ptr<journal::Keeper>> journals_;
   // Buffers whose file had a journal left, waiting for the user's choice.
   std::deque<const core::Buffer*> journalPrompts_;
   void askAboutJournal();
@@ -306,9 +358,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   void recoverJournal(core::Buffer* b);
   void collectJournalMessages();
 
-  history::TextHistory& historyOf(const core::Buffer& b);
-  // The history's saved state is b's text as it is now (b was written).
-  void markSaved(core::Buffer& b);
+  // The active buffer's own state.
+  buffers::Entry& active();
+  // The history's saved state is e's text as it is now (it was written).
+  void markSaved(buffers::Entry& e);
+  // A buffer switch: the step open on the buffer left closes, and one
+  // begins on the buffer entered, so no step holds two buffers' changes.
+  void leavingBuffer();
+  void enteredBuffer();
   // Where a change this event makes would begin, for the cursor after its
   // undo: the cursor, or in a visual mode the selection's start (the top
   // left corner of a block).

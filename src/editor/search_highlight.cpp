@@ -5,6 +5,7 @@
 #include "core/budget.h"
 #include "core/offsets.h"
 #include "search/find.h"
+#include "search/search_state.h"
 
 namespace vell::editor {
 
@@ -22,12 +23,14 @@ class BufferLines final : public core::LineSource {
 
 }  // namespace
 
-std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m, std::int64_t line,
+std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m,
+                                                                      const core::Buffer& b,
+                                                                      std::int64_t line,
+                                                                      std::int64_t colFrom,
                                                                       std::int64_t colTo) {
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  // A row shows at most its width in cells, and a character takes at most
-  // four bytes: matches past that are off the screen.
-  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.ScreenWidth(), 0), 4), 4));
+  colFrom = std::max<std::int64_t>(colFrom, 0);
+  if (colTo <= colFrom) return out;
   const core::SearchState& st = m.SearchView();
   if (st.Confirm) {  // a confirmed substitution shows the match it asks about
     if (st.Confirm->Line == line) {
@@ -42,16 +45,16 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
     const std::string text = st.HighlightText(prompt, m.CommandText());
     if (!text.empty() && (!prompt || s.IncSearch)) {
       if (const search::Pattern* p = st.Compiled(text, st.OptionsFor(s.IgnoreCase, s.SmartCase, m.LastVisualView() ? &*m.LastVisualView() : nullptr))) {
-        const BufferLines lines(*m.ActiveWindowView().Buffer);
-        for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
+        const BufferLines lines(b);
+        for (const search::Match& x : search::MatchesIn(*p, lines, line, line, colFrom, colTo)) {
           // A match that runs into the next lines is shown to this one's end.
           const std::int64_t end = x.End.Line > x.Start.Line ? core::Len(lines.Line(line)) : x.End.Col;
-          if (end > x.Start.Col) out.emplace_back(x.Start.Col, std::min(end, colTo));
+          if (end > x.Start.Col) out.emplace_back(std::max(x.Start.Col, colFrom), std::min(end, colTo));
         }
       }
     }
   }
-  if (prompt && out.empty() && st.Incremental && st.Incremental->Start.Line == line &&
+  if (prompt && out.empty() && &b == m.ActiveWindowView().Buffer && st.Incremental && st.Incremental->Start.Line == line &&
       st.Incremental->End.Col > st.Incremental->Start.Col) {
     out.emplace_back(st.Incremental->Start.Col, std::min(st.Incremental->End.Col, colTo));
   }

@@ -1,11 +1,14 @@
 #include <variant>
 
 #include "core/files.h"
+#include "editor/edit_scope.h"
 #include "editor/model.h"
 
 namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
+  // A message set between events (at start-up, say) is new to the area.
+  noteMessage();
   // While a journal found waits for the user's choice, only the choices
   // (and ctrl+c, which quits) do anything.
   if (AskingAboutJournal() && !std::holds_alternative<tui::WindowSizeEvent>(ev)) {
@@ -13,10 +16,10 @@ Cmd Model::Update(const tui::Event& ev) {
     if (key != nullptr && key->Key == tui::kInterruptKey) return Cmd::Quit;
     if (key != nullptr) answerJournalPrompt(key->Key);
     AdjustScroll();
+    noteMessage();
     return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
   }
-  history::TextHistory& history = historyOf(buf());
-  history.Begin(buf(), stepStart());
+  EditScope scope(*this);
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     winH_ = size->Height;
     winW_ = size->Width;
@@ -35,17 +38,14 @@ Cmd Model::Update(const tui::Event& ev) {
       commandError_ = std::move(refusal);
       return Cmd::None;
     }
-    input_->Handle(*this, key->Key);
+    // A message over the text waits: its keys page it or close it, and a
+    // key that closes it may then be a command.
+    if (!MessageAreaOpen() || !messageAreaKey(key->Key)) input_->Handle(*this, key->Key);
   } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
     input_->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
-  // A command is complete once the editor is out of insert mode: what it
-  // changed becomes one undo step. An insert session stays open until esc
-  // (its counted repeat included), the buffer merging its change log in
-  // the meantime.
-  // A confirmed substitution's answers make one step with it.
-  if (mode_ != core::InsertMode && !search_.Confirm) history.Close(buf());
+  noteMessage();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

@@ -1,9 +1,12 @@
 // The screen: the text area (gutter, cursor, selection, tilde rows), the
 // status bar and the command bar, all built afresh from the model. Each
-// text row shows its line from the window's ScrollX (a cell column) on,
-// tabs as blanks to the next tab stop (line_cells.h has the cell rules);
-// the terminal cuts the row at its right edge. Model::AdjustScroll keeps
-// the cursor's cells inside the text area.
+// text row is built as styled runs: the providers of row_faces.h give
+// faces to byte ranges of its line, and the one drawer of row_drawer.h
+// walks the line from the window's ScrollX (a cell column) to the window's
+// right edge, tabs as blanks to the next tab stop (line_cells.h has the
+// cell rules). Model::AdjustScroll keeps the cursor's cells inside the
+// text area. Faces get their looks from one table (faces.h); only the
+// terminal layer makes escape sequences of them.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +38,6 @@ constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 // whole row).
 std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 
-// Whether the cell at byte column col of line lies inside the visual
-// selection (false outside the visual modes).
-bool PosInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
-
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.
 // For a buffer with a file name, the name (shown like any text) and its
@@ -50,6 +49,12 @@ std::string DrawStatusBar(const Model& m);
 std::string leftBar(const Model& m);
 // "line:col " or, in a visual mode, "line:col  <lines spanned>".
 std::string rightBar(const Model& m);
+
+// The completion menu, in place of the status bar while it is open: the
+// candidates two blanks apart, the one in the line drawn as the cursor
+// is; when they do not fit, the part that holds it, "<" and ">" telling
+// of more on either side.
+std::string DrawCommandMenu(const Model& m);
 
 // The command line while it is typed, else the error, the output or the
 // last command text.

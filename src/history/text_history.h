@@ -25,9 +25,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "core/history_move.h"
 #include "core/model.h"
 #include "core/position.h"
@@ -44,6 +47,10 @@ class TextHistory {
   // each step is made (for :earlier and :later by time); empty means the
   // system clock.
   explicit TextHistory(const core::Buffer& text, ClockFn clock = {});
+
+  // Folds the changes made since the last call into the step being made
+  // (the history is a reader of the buffer's change list).
+  void CatchUp() { log_.CatchUp(); }
 
   // Before an event: while no step is open, notes where the next one
   // would begin (the cursor, and the text's size to charge the step).
@@ -68,16 +75,26 @@ class TextHistory {
 
   // The state last written (see Tree::MarkSaved).
   void MarkSaved() { tree_.MarkSaved(); }
+  void ForgetSaved() { tree_.ForgetSaved(); }
   bool AtSaved() const { return tree_.AtSaved(); }
 
   // The budget of bytes only the history keeps alive (kHistoryBudgetBytes
   // unless changed); lowering it drops the oldest steps at once.
   std::int64_t SetBudgetBytes(std::int64_t bytes) { return tree_.SetBudgetBytes(bytes); }
+  // Whether the text changed since the last step closed.
+  bool StepOpen(const core::Buffer& text) const { return text.ChangeCount() != closedAt_; }
+  // The text at the kept state seq, worked out on a copy of text's lines
+  // (text at the current state, no step open) from the steps between,
+  // leaving the history and the text as they are: for the invariant
+  // checks. None when the steps cannot give it.
+  std::optional<std::vector<std::string>> TextAt(std::int64_t seq, const core::Buffer& text) const;
+
   // The tree, for reading (tests, listings).
   const Tree& States() const { return tree_; }
 
  private:
   ClockFn clock_;
+  core::ChangeLog log_;
   History<TextStep> tree_;
   // The buffer's change count when the last step closed: a different
   // count means a step is open.

@@ -8,11 +8,14 @@
 #include "action/insert.h"
 #include "command/line_commands.h"
 #include "core/budget.h"
+#include "command/completion.h"
 #include "core/span_text.h"
 #include "input/prompt.h"
+#include "motion/basic.h"
 #include "motion/object.h"
 #include "motion/word.h"
 #include "operator/target.h"
+#include "search/search_state.h"
 #include "tui/utf8.h"
 
 namespace vell::input {
@@ -141,9 +144,7 @@ void Handler::pastePieces(Model& m, std::string_view text) {
       // in as the text it is, and the next key is a key again.
       awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
-      auto keys = std::move(m.InsertKeys());
-      keys.emplace_back(tui::PasteEvent{std::string(text)});
-      m.SetInsertKeys(std::move(keys));
+      insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
       report(m, action::InsertPastedText(m, text));
       return;
     }
@@ -342,11 +343,21 @@ void Handler::handleInitial(Model& m, const Row& row, const KeySeq& seq, const c
   };
   switch (row.Kind) {
     case RowKind::Motion:
-    case RowKind::Action:
+    case RowKind::Action: {
+      const bool block = m.Mode() == core::VisualBlockMode;
       Reset();
       report(m, row.Run(m, p));
       keepArea();
+      // A block reaches every line's end after $, and still after motions
+      // up and down; any other motion, or a new block, gives it an edge.
+      if (m.Mode() == core::VisualBlockMode) {
+        const bool ends = row.Run == motion::MoveToLineEnd ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Motion && row.Type == core::Linewise) ||
+                          (block && m.BlockToLineEnds() && row.Kind == RowKind::Action);
+        m.SetBlockToLineEnds(ends);
+      }
       return;
+    }
     case RowKind::TextObject:
       // Only the visual modes bind text objects outside an operator.
       Reset();
@@ -423,11 +434,22 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::TextObject) {
-    // No such object there: the operator does nothing. Like a selection,
-    // an object begins where its span does (a yank puts the cursor there).
-    if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    // No such object there: the operator fails (a macro or a repeat stops
+    // there). Like a selection, an object begins where its span does (a
+    // yank puts the cursor there); an empty one, as inside "()", is a
+    // place, where the cursor goes (ci( inserts there).
+    const auto span = row.Select(m, p);
+    if (!span) {
+      report(m, core::QuietFailure());
+      return;
     }
+    const bool empty = span->Kind == core::SpanKind::CharExclusive && span->From == span->To;
+    if (empty) {
+      m.SetCursorY(span->From.Line);
+      m.SetCursorX(span->From.Col);
+    }
+    report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    if (empty && m.Mode() != core::InsertMode) m.ClampCursorX();
     return;
   }
   // An action or another operator: nothing runs.
@@ -437,10 +459,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  // Moved out and back so that recording costs the same for every key.
-  auto keys = std::move(m.InsertKeys());
-  keys.emplace_back(key);
-  m.SetInsertKeys(std::move(keys));
+  insertKeys_.emplace_back(key);
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));
@@ -450,8 +469,47 @@ void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (tui::AppendText(key, text)) report(m, action::InsertText(m, text));
 }
 
+namespace {
+
+// The text a key typed after ctrl+v stands for: its character, or the
+// control character of tab, enter, esc, backspace or ctrl and a letter.
+std::string literalText(tui::Key key) {
+  std::string text;
+  if (tui::AppendText(key, text)) return text;
+  if (key.Is(tui::NamedKey::Tab)) return "\t";
+  if (key.Is(tui::NamedKey::Enter)) return "\r";
+  if (key.Is(tui::NamedKey::Esc)) return "\x1b";
+  if (key.Is(tui::NamedKey::Backspace)) return "\x7f";
+  const char32_t c = key.Code();
+  if (key.Mods() == tui::kCtrl && ((c >= U'a' && c <= U'z') || (c >= U'@' && c <= U'_'))) {
+    return std::string(1, static_cast<char>(c & 0x1F));
+  }
+  return "";
+}
+
+}  // namespace
+
 void Handler::handleCommandKey(Model& m, tui::Key key) {
+  if (std::exchange(awaitingLiteral_, false)) {
+    command::CloseMenu(m);
+    report(m, action::InsertCommandText(m, literalText(key)));
+    if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);
+    return;
+  }
   if (insertRegisterKey(m, key, true)) return;
+  if (key == tui::Key(U'v', tui::kCtrl)) {
+    awaitingLiteral_ = true;
+    return;
+  }
+  if (m.Search().Menu.Active) {
+    // esc on the menu brings back what was typed; any key but Tab and
+    // shift+tab keeps the line as it is and closes the menu.
+    if (key.Is(tui::NamedKey::Esc)) {
+      command::RestoreTyped(m);
+      return;
+    }
+    if (!key.Is(tui::NamedKey::Tab)) command::CloseMenu(m);
+  }
   if (m.Search().Prompt != ':') {
     handleSearchKey(m, key);
     return;
@@ -476,6 +534,8 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
   }
   if (key.Is(tui::NamedKey::Enter)) {
     const PendingSearch pending = std::exchange(search_, {});
+    const std::string pattern = m.Command();
+    const std::uint64_t changes = m.TextChanges();
     core::MaybeError err = FinishSearchPrompt(m, pending.Count);
     if (err) {
       report(m, std::move(err));
@@ -492,6 +552,7 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
     t.Register = pending.Register;
     operator_::MotionEndAtLineStart(m, t);
     report(m, pending.Operator->Operate(m, t));
+    noteSearchOperator(m, pattern, pending.Count, changes);
     return;
   }
   const bool recall = key.Is(tui::NamedKey::Up) || key.Is(tui::NamedKey::Down);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/model.h"
 #include "input/keymap.h"
+#include "tui/event.h"
 #include "tui/key.h"
 #include "tui/notation.h"
 
@@ -20,6 +22,9 @@ enum InputState : std::int64_t {
   StateOperatorPending = 2,
   StateMotionCount = 3,
 };
+
+// One input of an insert, recorded for its repeat: a key, or pasted text.
+using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // Counts saturate here while they are typed, and so does their product.
 constexpr std::int64_t kMaxCount = 999999999;
@@ -38,6 +43,10 @@ class Handler {
   // normal and visual mode the binding whose keys are exactly its
   // characters, if any. A piece that asks to quit ends the paste.
   void HandlePaste(core::Model& m, std::string_view text);
+
+  // The inputs of the insert under way, in order (cleared when an insert
+  // begins and when it ends): what a counted insert repeats at esc.
+  std::vector<InsertInput>& InsertKeys() { return insertKeys_; }
   void Reset();
 
   // The register a macro is being recorded into (q and its name), or 0.
@@ -77,6 +86,8 @@ class Handler {
   char32_t awaitingMacro_ = 0;
   // ctrl+r in insert mode or on the command line, waiting for a name.
   bool awaitingInsertRegister_ = false;
+  // ctrl+v on the command line: the next key goes in as the character it is.
+  bool awaitingLiteral_ = false;
   // Errors reported so far, and whether the key just played failed (an
   // error, also a quiet one, or a counted motion that could not move).
   std::uint64_t errors_ = 0;
@@ -87,7 +98,7 @@ class Handler {
   // count it was given, and for a visual operation the mode and the size
   // of its region, which the repeat takes from the cursor.
   struct Change {
-    std::vector<core::InsertInput> Keys;
+    std::vector<InsertInput> Keys;
     std::int64_t Count = 0;  // 0: none was typed
     core::Mode Visual = core::NormalMode;
     std::int64_t Lines = 0;  // lines below the region's first
@@ -95,14 +106,15 @@ class Handler {
                              // start; over lines, characterwise: the end column
   };
   Change lastChange_;
-  std::vector<core::InsertInput> commandKeys_;  // the command being typed
+  std::vector<InsertInput> commandKeys_;  // the command being typed
+  std::vector<InsertInput> insertKeys_;   // the insert under way
   bool extendingChange_ = false;  // the last change is an insert still being typed
   int replaying_ = 0;             // inside a repeat: nothing is recorded
 
   // Macros: the keys recorded so far, and the player's stack of macros
   // (a macro may play another; a call at the very end of one replaces it).
   char32_t recording_ = 0;
-  std::vector<core::InsertInput> recorded_;
+  std::vector<InsertInput> recorded_;
   char32_t lastPlayed_ = 0;
   struct Frame {
     std::shared_ptr<const std::vector<tui::Stroke>> Keys;
@@ -150,13 +162,18 @@ class Handler {
   // The repeat (repeat.cpp): the keys of the command being typed, what a
   // finished command leaves as the last change, and the replay.
   void noteCommandKeys(const KeySeq& keys);
-  void noteInsertInput(core::Model& m, const core::InsertInput& in);
+  void noteInsertInput(core::Model& m, const InsertInput& in);
   Before beforeCommand(core::Model& m) const;
   void afterCommand(core::Model& m, const Row& row, const Before& before);
+  // An operator over a search runs at the prompt's enter, outside
+  // dispatch: the change it made is the operator's keys, the pattern as
+  // entered and enter.
+  void noteSearchOperator(core::Model& m, const std::string& pattern, std::int64_t count,
+                          std::uint64_t changesBefore);
   void repeatLastChange(core::Model& m, std::int64_t count);
 
   // Macros (macro.cpp).
-  void recordMacroInput(const core::InsertInput& in);
+  void recordMacroInput(const InsertInput& in);
   void startRecording(core::Model& m, char32_t name);
   void stopRecording(core::Model& m);
   void playMacro(core::Model& m, char32_t name, std::int64_t count);

@@ -35,7 +35,7 @@ core::Error invalidName(char32_t name) {
 
 }  // namespace
 
-void Handler::recordMacroInput(const core::InsertInput& in) {
+void Handler::recordMacroInput(const InsertInput& in) {
   if (recording_ == 0 || playing_ || replaying_ > 0 || pasting_) return;
   recorded_.push_back(in);
 }

@@ -4,19 +4,24 @@
 
 #include <utf8proc.h>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::transform {
 
 namespace {
 
+// Unicode's simple uppercase mapping, one code point for one: the sharp
+// s has none and stays (the library would give the capital sharp s,
+// which the default mapping never makes).
+utf8proc_int32_t upper(utf8proc_int32_t cp) { return cp == 0xDF ? cp : utf8proc_toupper(cp); }
+
 utf8proc_int32_t mapped(utf8proc_int32_t cp, CaseChange change) {
   switch (change) {
     case CaseChange::Lower: return utf8proc_tolower(cp);
-    case CaseChange::Upper: return utf8proc_toupper(cp);
+    case CaseChange::Upper: return upper(cp);
     case CaseChange::Toggle: {
       const utf8proc_int32_t lower = utf8proc_tolower(cp);
-      return lower != cp ? lower : utf8proc_toupper(cp);
+      return lower != cp ? lower : upper(cp);
     }
   }
   return cp;
@@ -47,7 +52,7 @@ std::string ChangeCase(std::string_view text, CaseChange change) {
   const auto len = static_cast<std::int64_t>(text.size());
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   for (std::int64_t i = 0; i < len;) {
-    const std::int64_t n = core::CharLength(text, i);
+    const std::int64_t n = core::CodePointLength(text, i);
     utf8proc_int32_t cp = -1;
     if (n > 1 || bytes[i] < 0x80) utf8proc_iterate(bytes + i, n, &cp);
     if (cp < 0) {

@@ -7,7 +7,9 @@
 //   text                     a block up to a line "end": the text the
 //                            buffer starts with (default one empty line),
 //                            the cursor where the first "|" stands ("||"
-//                            is a "|" of the text); before any keys
+//                            is a "|" of the text); after keys or checks,
+//                            a fresh editor on this text (one file can
+//                            hold a table of cases)
 //   size W H                 terminal size (default 80 24), sent first
 //   keys TEXT                keys typed, in the key notation
 //                            (tui/notation.h): <name> is a named key
@@ -19,6 +21,9 @@
 //   mode NAME                NORMAL, INSERT, COMMAND, VISUAL, V-LINE, V-BLOCK
 //   commandbar TEXT          the command bar row, styles removed
 //   statusbar TEXT           the status bar row, styles removed, right-trimmed
+//   message TEXT             the message shown (the error, else the
+//                            output) of one line, whole as the command
+//                            made it, before the screen lays it out
 //   register NAME RECORD     e.g. register " {Type:1 Content:[abc]}
 //   lines / screen / dump    a block up to a line "end": the buffer lines,
 //                            the screen rows (styles removed, right-trimmed),
@@ -28,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -37,6 +43,7 @@
 #include "core/mode.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "editor/text_validity.h"
 #include "format/record.h"
 #include "tui/event.h"
 #include "tui/notation.h"
@@ -123,14 +130,13 @@ Case parseCase(const fs::path& p, std::string& err) {
         body.push_back(line);
       }
       if (!closed) err = "block '" + dir + "' has no end";
-      if (dir == "text") {
-        if (!c.steps.empty()) err = "text must come before the keys and checks";
+      if (dir == "text" && c.steps.empty()) {
         readStartText(body, c, err);
         continue;
       }
       c.steps.push_back(Step{dir, "", {}, body});
     } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
-               dir == "statusbar" || dir == "register") {
+               dir == "statusbar" || dir == "register" || dir == "message") {
       c.steps.push_back(Step{dir, arg, {}, {}});
     } else {
       err = "unknown directive: " + dir;
@@ -191,6 +197,9 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
   } else if (dir == "statusbar") {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rtrim(arg), rtrim(rows[rows.size() - 2]));
+  } else if (dir == "message") {
+    const std::string shown = m->CommandError() ? m->CommandError()->message : m->CommandOutput();
+    EXPECT_EQ(arg, shown);
   } else if (dir == "register") {
     // The name is one ASCII character; the rest is the record.
     auto sp = arg.find(' ');
@@ -227,22 +236,43 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
   }
 }
 
-void runCase(const fs::path& path) {
-  std::string err;
-  Case c = parseCase(path, err);
-  ASSERT_TRUE(err.empty()) << path << ": " << err;
-
-  // Every case is a fresh start: the first buffer and window of a process
-  // have ids 1 and 1000, and the dumps say so.
+// Every case is a fresh start: the first buffer and window of a process
+// have ids 1 and 1000, and the dumps say so.
+std::unique_ptr<vell::editor::Model> startEditor(const Case& c) {
   vell::core::CurrentBufferId = 1;
   vell::core::CurrentWindowId = 1000;
   auto m = vell::editor::NewModel(c.text, c.cursor);
   m->Init();
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
+  return m;
+}
+
+void runCase(const fs::path& path) {
+  std::string err;
+  Case c = parseCase(path, err);
+  ASSERT_TRUE(err.empty()) << path << ": " << err;
+
+  auto m = startEditor(c);
   bool quit = false;
   std::size_t typed = 0;
+  int texts = 1;
+  vell::editor::TextValidity validity;
+  (void)validity.Check(*m);
   for (const Step& st : c.steps) {
-    SCOPED_TRACE(st.dir + " " + st.arg);
+    SCOPED_TRACE("text " + std::to_string(texts) + ": " + st.dir + " " + st.arg);
+    if (st.dir == "text") {
+      Case next;
+      next.w = c.w;
+      next.h = c.h;
+      readStartText(st.body, next, err);
+      ASSERT_TRUE(err.empty()) << path << ": " << err;
+      m = startEditor(next);
+      quit = false;
+      ++texts;
+      validity = vell::editor::TextValidity();
+      (void)validity.Check(*m);
+      continue;
+    }
     if (st.dir == "keys") {
       for (const auto& ev : st.keys) {
         ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;
@@ -250,6 +280,8 @@ void runCase(const fs::path& path) {
         ++typed;
         const auto broken = vell::editor::CheckInvariants(*m);
         ASSERT_FALSE(broken.has_value()) << "after key " << typed << ": " << *broken;
+        const auto split = validity.Check(*m);
+        ASSERT_FALSE(split.has_value()) << "after key " << typed << ": " << *split;
       }
       continue;
     }

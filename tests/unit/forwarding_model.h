@@ -55,6 +55,8 @@ class ForwardingModel : public core::Model {
   void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
+  core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
@@ -65,8 +67,6 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  std::vector<core::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<core::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, core::InsertEntry e) override {
     m_.SetInsertRecording(n, e);
   }
@@ -80,6 +80,8 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
+  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
   void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
   const core::LastFindChar& LastFind() override { return m_.LastFind(); }
@@ -88,9 +90,7 @@ class ForwardingModel : public core::Model {
   void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
 
   core::SearchState& Search() override { return m_.Search(); }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return m_.SetEditObserver(o);
-  }
+  const core::Buffer& Text() override { return m_.Text(); }
 
  protected:
   core::Model& m_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "file/loaded_text.h"
 #include "file/save.h"
 #include "unit/file/support.h"
@@ -85,7 +86,7 @@ TEST(BufferFromFile, EditsAreSavedFromTheBuffer) {
     Buffer b(text);
     c.Edit(b);
     const std::string path = dir / "out";
-    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}});
+    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(file::testing::ReadBytes(path), c.After);
     EXPECT_EQ(r.Lines, b.LineCount());
@@ -110,7 +111,7 @@ TEST(BufferFromFile, LongUnchangedRunsAroundAnEditAreWrittenWhole) {
     b.Replace(100000, 1, moved({"changed"}));
     b.Replace(150000, 10, {});
     const std::string path = dir / "out";
-    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}});
+    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
     ASSERT_TRUE(r.Ok) << r.Message;
     const std::string want = numberedLines(0, 100000, lineBreak) + "changed" + lineBreak +
                              numberedLines(100001, 150000, lineBreak) + numberedLines(150010, 200000, lineBreak);
@@ -128,7 +129,7 @@ TEST(BufferFromFile, AFormatOtherThanTheTextsIsWrittenLineByLine) {
   Buffer b(text);
   const std::string path = dir / "out";
   file::SaveResult r = file::Save(path, b, file::Format{.Dos = false, .FinalNewline = false},
-                                  file::SaveOptions{.Force = true, .Expected = {}});
+                                  file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
   ASSERT_TRUE(r.Ok) << r.Message;
   EXPECT_EQ(file::testing::ReadBytes(path), "a\nb");
   EXPECT_EQ(r.Bytes, 3);
@@ -207,11 +208,12 @@ TEST(BufferFromFile, TheTextAsReadLivesAsLongAsABufferShowsIt) {
   text = file::LoadedText::FromBytes("x\ny\n");
   watch = text;
   Buffer c(text);
+  core::ChangeLog changes(c);
   text.reset();
   const core::SharedLines removed = c.Replace(0, 2, moved({"z"}));
   EXPECT_TRUE(watch.expired()) << "no line of the file is shown any more";
   EXPECT_EQ(*removed, (Lines{"x", "y"}));
-  auto log = c.TakeChanges();
+  auto log = changes.Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(*log[0].Removed, (Lines{"x", "y"}));
 }

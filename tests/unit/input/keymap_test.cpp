@@ -18,6 +18,7 @@
 #include "action/put.h"
 #include "editor/model.h"
 #include "input/handler.h"
+#include "command/completion.h"
 #include "input/keymap.h"
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
@@ -263,8 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                     actionRow("<enter>", nullptr),
                     actionRow("<backspace>", action::CommandBackspace),
                     actionRow("<delete>", action::CommandDelete),
-                    actionRow("<ctrl+w>", action::CommandDeletePreviousWord)},
-                   {"<tab>", "q", "j", "<home>", "<end>"}}),
+                    actionRow("<ctrl+w>", action::CommandDeletePreviousWord),
+                    actionRow("<ctrl+u>", action::CommandDeleteToStart),
+                    actionRow("<tab>", command::CompleteNext),
+                    actionRow("<shift+tab>", command::CompletePrevious),
+                    motionRow("<home>", motion::MoveCommandStart, core::CharwiseExclusive),
+                    motionRow("<ctrl+b>", motion::MoveCommandStart, core::CharwiseExclusive),
+                    motionRow("<end>", motion::MoveCommandEnd, core::CharwiseExclusive),
+                    motionRow("<ctrl+e>", motion::MoveCommandEnd, core::CharwiseExclusive)},
+                   {"q", "j", "<pgup>", "<f5>"}}),
     [](const auto& info) { return info.param.name; });
 
 struct NamedKeymap {
@@ -396,7 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"huge_count_then_b", kWords, {1, 9}, kThirtyNines + "b", {0, 0}},
         RealCase{"3k", kTen, {5, 1}, "3k", {2, 1}},
         RealCase{"G", kTen, {2, 1}, "G", {9, 1}},
-        RealCase{"count_G_still_last", kTen, {2, 1}, "3G", {9, 1}},
+        RealCase{"count_G_goes_to_line", kTen, {2, 1}, "5G", {4, 1}},
+        RealCase{"count_G_past_the_end_is_last", kTen, {2, 1}, "30G", {9, 1}},
+        RealCase{"count_gg_goes_to_line", kTen, {7, 1}, "3gg", {2, 1}},
         RealCase{"gg", kTen, {7, 1}, "gg", {0, 1}},
         RealCase{"2gj", kTen, {0, 0}, "2gj", {2, 0}},
         RealCase{"g5_does_nothing", kTen, {0, 0}, "g5j", {1, 0}},

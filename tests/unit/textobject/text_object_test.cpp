@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectCase{"aw_count_crosses_line", {"foo bar", "  baz"}, {0, 4}, "aw", 2, chars({0, 3}, {1, 5})},
         ObjectCase{"iw_empty_line", {"a", "", "b"}, {1, 0}, "iw", 1, chars({1, 0}, {1, 0})},
         ObjectCase{"iw_empty_line_counts_as_word", {"a", "", "b"}, {0, 0}, "iw", 3, chars({0, 0}, {2, 1})},
-        ObjectCase{"iw_multibyte_is_punctuation", {"\xC3\xA9 b"}, {0, 1}, "iw", 1, chars({0, 0}, {0, 2})},
+        ObjectCase{"iw_accented_letter_is_word", {"na\xC3\xAFve b"}, {0, 2}, "iw", 1, chars({0, 0}, {0, 6})},
+        ObjectCase{"iw_decomposed_mark_is_word", {"x nai\xCC\x88ve"}, {0, 7}, "iw", 1, chars({0, 2}, {0, 9})},
         ObjectCase{"iw_col_past_end", {"ab cd"}, {0, 40}, "iw", 1, chars({0, 3}, {0, 5})}),
     [](const auto& info) { return testName(info.param.name); });
 
@@ -142,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectCase{"i(_huge_count", kCall, {0, 6}, "ib", kHuge, std::nullopt},
         ObjectCase{"on_opening_bracket", kCall, {0, 5}, "i(", 1, chars({0, 6}, {0, 8})},
         ObjectCase{"on_closing_bracket", kCall, {0, 8}, "i)", 1, chars({0, 6}, {0, 8})},
-        ObjectCase{"outside_any_pair", kCall, {0, 0}, "i(", 1, std::nullopt},
+        // In no pair: the first pair opening after the cursor on its line.
+        ObjectCase{"before_any_pair", kCall, {0, 0}, "i(", 1, chars({0, 2}, {0, 12})},
+        ObjectCase{"after_every_pair", {"(a) x"}, {0, 4}, "i(", 1, std::nullopt},
+        ObjectCase{"pair_ahead_opens_on_a_later_line", {"x", "(a)"}, {0, 0}, "a(", 1, std::nullopt},
         ObjectCase{"empty_inside", {"()"}, {0, 0}, "i(", 1, chars({0, 1}, {0, 1})},
         ObjectCase{"block_inside_is_lines", kBlock, {1, 2}, "i{", 1, lines(1, 2)},
         ObjectCase{"block_around", kBlock, {2, 0}, "aB", 1, chars({0, 7}, {3, 1})},

@@ -1,10 +1,10 @@
-#include "core/search_state.h"
+#include "search/search_state.h"
 
 #include <algorithm>
 
 #include "core/model.h"
 
-namespace vell::core {
+namespace vell::search {
 
 std::string SearchState::HighlightText(bool promptOpen, const std::string& typed) const {
   if (promptOpen && Prompt != ':') return typed;
@@ -12,21 +12,21 @@ std::string SearchState::HighlightText(bool promptOpen, const std::string& typed
 }
 
 search::PatternOptions SearchState::OptionsFor(bool ignoreCase, bool smartCase,
-                                               const VisualArea* visual) const {
+                                               const core::VisualArea* visual) const {
   search::PatternOptions o;
   o.IgnoreCase = ignoreCase;
   o.SmartCase = smartCase;
   o.LastReplacement = LastReplacement;
   if (visual != nullptr) {
-    const Position a = visual->Anchor, c = visual->Cursor;
+    const core::Position a = visual->Anchor, c = visual->Cursor;
     const bool aFirst = a.Line < c.Line || (a.Line == c.Line && a.Col <= c.Col);
-    const Position from = aFirst ? a : c, to = aFirst ? c : a;
+    const core::Position from = aFirst ? a : c, to = aFirst ? c : a;
     search::PatternArea area;
     area.FirstLine = from.Line;
     area.LastLine = to.Line;
-    if (visual->Mode == VisualLineMode) {
+    if (visual->Mode == core::VisualLineMode) {
       area.Kind = search::PatternArea::Shape::Lines;
-    } else if (visual->Mode == VisualBlockMode) {
+    } else if (visual->Mode == core::VisualBlockMode) {
       area.Kind = search::PatternArea::Shape::Block;
       area.FirstCol = std::min(a.Col, c.Col);
       area.LastCol = std::max(a.Col, c.Col);
@@ -51,4 +51,4 @@ const search::Pattern* SearchState::Compiled(const std::string& text,
   return cached_ ? &*cached_ : nullptr;
 }
 
-}  // namespace vell::core
+}  // namespace vell::search

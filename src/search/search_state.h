@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_menu.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "search/find.h"
@@ -20,8 +21,10 @@
 #include "search/substitute.h"
 
 namespace vell::core {
-
 struct VisualArea;
+}  // namespace vell::core
+
+namespace vell::search {
 
 // A substitution with the `c` flag, waiting for the answer about the match
 // at Line, Col .. End: y n a q l, ctrl+e and ctrl+y scroll.
@@ -61,12 +64,15 @@ struct SearchState {
   // While a search prompt is open: the mode, cursor and scroll it began
   // with (esc goes back there), and the match the incremental search
   // found for the text typed so far.
-  core::Mode ReturnMode = NormalMode;
-  Position Origin;
+  core::Mode ReturnMode = core::NormalMode;
+  core::Position Origin;
   std::int64_t OriginScroll = 0;
   std::optional<search::Match> Incremental;
   // Said on the prompt's row when the incremental search ran out of time.
   std::string IncrementalNote;
+
+  // The command line's completion menu.
+  core::CommandMenu Menu;
 
   // The lines of the last visual selection: the marks '< and '> (-1: none).
   std::int64_t VisualFirst = -1;
@@ -79,7 +85,7 @@ struct SearchState {
   // The options a pattern is compiled with: the case settings, `~` and
   // the last visual area (for `\%V`).
   search::PatternOptions OptionsFor(bool ignoreCase, bool smartCase,
-                                    const VisualArea* visual) const;
+                                    const core::VisualArea* visual) const;
 
   // `text` compiled with `options`, kept until either changes, so that
   // drawing every screen does not compile it again; null when it does not
@@ -93,4 +99,4 @@ struct SearchState {
   mutable bool cacheValid_ = false;
 };
 
-}  // namespace vell::core
+}  // namespace vell::search
