@@ -548,7 +548,7 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
     }
     const Position end{m.CursorY(), m.CursorX()};
     operator_::Target t =
-        operator_::Target::FromMotion(m.Mode(), pending.Start, end, core::CharwiseExclusive);
+        operator_::Target::FromMotion(m.Mode(), pending.Start, end, m.Search().OffsetMotion);
     t.Register = pending.Register;
     operator_::MotionEndAtLineStart(m, t);
     report(m, pending.Operator->Operate(m, t));

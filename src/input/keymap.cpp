@@ -237,6 +237,8 @@ constexpr Row kNormal[] = {
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
     action("g&", command::RepeatSubstitutionEverywhere, false),
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
@@ -268,7 +270,15 @@ constexpr Row kObjects[] = {
     object("a", motion::SelectObject, false),
 };
 
+// gn and gN after an operator: the match as an object.
+constexpr Row kMatchObjects[] = {
+    Row{"gn", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::NextMatchObject, true},
+    Row{"gN", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::PreviousMatchObject, true},
+};
+
 constexpr Row kVisual[] = {
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("d", operator_::Delete),
     op("x", operator_::Delete),
     op("y", operator_::Yank),
@@ -381,7 +391,7 @@ const Keymap& VisualKeymap() {
   return k;
 }
 const Keymap& OperatorPendingKeymap() {
-  static const Keymap k{kObjects};
+  static const Keymap k{kObjects, kMatchObjects};
   return k;
 }
 const Keymap& InsertKeymap() {

@@ -18,6 +18,7 @@
 #include "search/find.h"
 #include "search/history.h"
 #include "search/pattern.h"
+#include "search/search_offset.h"
 #include "search/substitute.h"
 
 namespace vell::core {
@@ -48,6 +49,14 @@ struct SearchState {
   // The last pattern searched for, and whether that search went forward.
   std::string LastPattern;
   bool LastForward = true;
+  // The offset of the last search (n and N keep it), the motion type it
+  // makes (e: inclusive, lines: linewise), and where that search's match
+  // began and its cursor landed (n from there goes on from the match).
+  search::SearchOffset LastOffset;
+  std::string LastOffsetText;
+  core::MotionType OffsetMotion = core::CharwiseExclusive;
+  core::Position LastMatchStart{-1, -1};
+  core::Position LastLanded{-1, -1};
   // Off after :nohlsearch, on again with the next search.
   bool Highlight = true;
 
