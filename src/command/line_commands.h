@@ -36,6 +36,13 @@ core::MaybeError cmdRepeatSubstitute(core::Model& m, const Range& r, std::string
 // `:~` (and `:&r`): the last substitution with the last search pattern.
 core::MaybeError cmdSubstituteLastSearch(core::Model& m, const Range& r, std::string_view args);
 
+// :sort [n u r i x] [/pat/], :{range}!cmd, :r FILE and :r !cmd, and
+// :w !cmd (WriteToCommand, given what follows the !).
+core::MaybeError cmdSort(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdFilter(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdRead(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError WriteToCommand(core::Model& m, const Range& r, std::string_view command);
+
 // `&` in normal mode: the last substitution again on the current line;
 // `g&`: on every line, with its flags and the last search pattern.
 core::MaybeError RepeatSubstitution(core::Model& m, const core::Params& p);

@@ -110,6 +110,9 @@ void Registry::registerDefaults() {
   Register({"substitute", "s", nullptr, cmdSubstitute});
   Register({"&", "&", nullptr, cmdRepeatSubstitute});
   Register({"~", "~", nullptr, cmdSubstituteLastSearch});
+  Register({"sort", "sor", nullptr, cmdSort});
+  Register({"!", "!", nullptr, cmdFilter});
+  Register({"read", "r", nullptr, cmdRead});
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
@@ -161,7 +164,13 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   const std::string_view rest = range.Rest;
   std::size_t n = 0;
   while (n < rest.size() && isAsciiLetter(rest[n])) ++n;
-  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~')) n = 1;
+  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~' || rest[0] == '!')) n = 1;
+  // :w !cmd sends the lines to a command instead of a file.
+  if (const std::string_view name = rest.substr(0, n); name == "w" || name == "write") {
+    std::size_t k = n;
+    while (k < rest.size() && rest[k] == ' ') ++k;
+    if (k > n && k < rest.size() && rest[k] == '!') return WriteToCommand(m, range, rest.substr(k + 1));
+  }
   if (n > 0) {
     auto [cmd, err] = Lookup(std::string(rest.substr(0, n)));
     if (!err && cmd->Lines) return cmd->Lines(m, range, rest.substr(n));
