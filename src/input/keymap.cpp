@@ -38,6 +38,7 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/letter_case.h"
+#include "operator/filter_prompt.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
 #include "search/search_state.h"
@@ -242,6 +243,7 @@ constexpr Row kNormal[] = {
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
+    op("!", operator_::FilterPrompt),
     op(">", operator_::ShiftRight),
     op("<lt>", operator_::ShiftLeft),
     action("J", action::JoinLinesSpaced, true),
