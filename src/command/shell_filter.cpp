@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vell::command {
 
@@ -18,10 +20,18 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
+bool shellAllowed = true;
+
 }  // namespace
+
+void AllowShell(bool allowed) { shellAllowed = allowed; }
 
 ShellRun RunShell(const std::string& command, std::string_view input, std::int64_t budget) {
   ShellRun run;
+  if (!shellAllowed) {
+    run.Error = "Shell commands are turned off";
+    return run;
+  }
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
@@ -46,11 +56,15 @@ ShellRun RunShell(const std::string& command, std::string_view input, std::int64
   }
   closeFd(in[0]);
   closeFd(out[1]);
+  // Bigger pipes: fewer turns between the editor and the command.
+  ::fcntl(in[1], F_SETPIPE_SZ, 1 << 20);
+  ::fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
   ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+  run.Output.reserve(std::min<std::size_t>(input.size() + (std::size_t{1} << 20), static_cast<std::size_t>(budget)));
+  std::vector<char> buf(std::size_t{1} << 20);
   std::size_t written = 0;
   if (input.empty()) closeFd(in[1]);
   bool over = false;
-  char buf[1 << 16];
   // Feed the input and drain the output together, so that neither side
   // waits for the other.
   while (out[0] >= 0) {
@@ -68,15 +82,15 @@ ShellRun RunShell(const std::string& command, std::string_view input, std::int64
       if ((w < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) closeFd(in[1]);
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t r = ::read(out[0], buf, sizeof buf);
+      const ssize_t r = ::read(out[0], buf.data(), buf.size());
       if (r > 0) {
-        if (static_cast<std::int64_t>(run.Output.size()) + r > budget) {
+        run.Output.append(buf.data(), static_cast<std::size_t>(r));
+        if (static_cast<std::int64_t>(run.Output.size()) > budget) {
           over = true;
           ::kill(pid, SIGKILL);
           closeFd(out[0]);
           break;
         }
-        run.Output.append(buf, static_cast<std::size_t>(r));
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         closeFd(out[0]);
       }

@@ -21,6 +21,10 @@ struct ShellRun {
   std::string Error;       // the run failed or was refused: why
 };
 
+// Whether commands may reach the shell at all (on by default). The
+// fuzzers turn it off: random text must not run on the machine.
+void AllowShell(bool allowed);
+
 ShellRun RunShell(const std::string& command, std::string_view input,
                   std::int64_t budget = kFilterOutputBudget);
 
