@@ -211,7 +211,34 @@ void millionLineSearch() {
       {"miss", "/zzz\r"},
       {"subst", ":%s/fox/cat/g\r"},
       {"global_d", ":g/x/d\r"},
+      {"sort", ":sort\r"},
+      {"filter_sort", ":%!sort\r"},
   });
+  // `sort` itself on the same lines, from a file to /dev/null, for the
+  // filter's figure to be read against.
+  if (wanted("search/sort_tool")) {
+    char dir[] = "/tmp/vell-bench-sort-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) return fail("sort_tool: no temporary folder");
+    const std::string file = std::string(dir) + "/lines";
+    {
+      std::FILE* f = std::fopen(file.c_str(), "w");
+      if (f == nullptr) return fail("sort_tool: cannot write the file");
+      for (int i = 0; i < 500000; ++i) {
+        std::fputs("the quick brown fox jumps over the lazy dog.\nthe quick brown cat jumps over the lazy dog.\n", f);
+      }
+      std::fclose(f);
+    }
+    std::vector<double> times;
+    const std::string cmd = "sort " + file + " > /dev/null";
+    for (int rep = 0; rep < 3; ++rep) {
+      const auto t0 = Clock::now();
+      if (std::system(cmd.c_str()) != 0) return fail("sort_tool: sort failed");
+      times.push_back(Seconds(t0, Clock::now()));
+    }
+    std::remove(file.c_str());
+    ::rmdir(dir);
+    result("search/sort_tool", median(times), "s");
+  }
 }
 
 void runMillionLineOps(const char* prefix, const std::string& build, const std::vector<Op>& ops) {
@@ -325,7 +352,7 @@ void files() {
     std::int64_t lines;
     int reps;
     bool full;  // also G, :w and the memory
-  } sizes[] = {{"file_1m", 1000000, 10, false}, {"file_10m", 10000000, 3, true}};
+  } sizes[] = {{"file_1m", 1000000, 10, false}, {"file_10m", 10000000, 10, true}};
   for (const auto& sz : sizes) {
     if (!wanted(sz.name)) continue;
     std::fprintf(stderr, "e2e: a file of %lld lines\n", static_cast<long long>(sz.lines));
@@ -363,9 +390,11 @@ void files() {
     if (::stat(path.c_str(), &st) != 0 || st.st_size != size) fail(std::string(sz.name) + ": the file changed");
     const std::string base = std::string("files/") + sz.name;
     result(base + "/first_paint", median(paint), "s");
+    result(base + "/first_paint_worst", *std::max_element(paint.begin(), paint.end()), "s");
     result(base + "/size", static_cast<double>(size), "B");
     if (sz.full) {
       result(base + "/G", median(g), "s");
+      result(base + "/G_worst", *std::max_element(g.begin(), g.end()), "s");
       result(base + "/write", median(write), "s");
       result(base + "/fsync", median(fsyncs), "s");
       result(base + "/peak_rss", static_cast<double>(rss) * 1024.0, "B");
@@ -533,6 +562,8 @@ int main(int argc, char** argv) {
   char stateHome[] = "/tmp/vell-bench-state-XXXXXX";
   if (::mkdtemp(stateHome) == nullptr) return 1;
   ::setenv("XDG_STATE_HOME", stateHome, 1);
+  // Nor do they run that user's config file: this folder holds none.
+  ::setenv("XDG_CONFIG_HOME", (std::string(stateHome) + "/no-config").c_str(), 1);
   vell::bench::StartLauncher();
   g_stateHome = stateHome;
   for (int i = 1; i < argc; ++i) {

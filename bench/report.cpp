@@ -190,15 +190,24 @@ void microRows() {
 // Files of 44-byte lines, generated and in the page cache.
 void fileRows() {
   const std::string big = "a file of 10,000,000 lines (445 MB)";
-  if (const auto t = get(g_e2e, "files/file_10m/first_paint")) {
-    row(big + ": start to first paint", duration(*t * 1e9), "≤ 0.3 s", *t <= 0.3);
-  } else {
-    missingRow(big + ": start to first paint", "≤ 0.3 s");
+  // Ten opens each: the median, and the worst, which must meet the target
+  // too (a stall in one open of ten is what a user meets).
+  const std::pair<const char*, const char*> kinds[] = {{"", "median of 10"}, {"_worst", "worst of 10"}};
+  for (const auto& [suffix, which] : kinds) {
+    const std::string label = big + ": start to first paint, " + which;
+    if (const auto t = get(g_e2e, std::string("files/file_10m/first_paint") + suffix)) {
+      row(label, duration(*t * 1e9), "≤ 0.3 s", *t <= 0.3);
+    } else {
+      missingRow(label, "≤ 0.3 s");
+    }
   }
-  if (const auto t = get(g_e2e, "files/file_10m/G")) {
-    row(big + ": G, to the last line painted", duration(*t * 1e9), "≤ 10 ms", *t <= 0.01);
-  } else {
-    missingRow(big + ": G", "≤ 10 ms");
+  for (const auto& [suffix, which] : kinds) {
+    const std::string label = big + ": G, to the last line painted, " + which;
+    if (const auto t = get(g_e2e, std::string("files/file_10m/G") + suffix)) {
+      row(label, duration(*t * 1e9), "≤ 10 ms", *t <= 0.01);
+    } else {
+      missingRow(label, "≤ 10 ms");
+    }
   }
   const auto rss = get(g_e2e, "files/file_10m/peak_rss");
   const auto size = get(g_e2e, "files/file_10m/size");
@@ -381,6 +390,7 @@ void e2eRows() {
         {"miss", "a search for a pattern that does not occur (/zzz)", 0.04},
         {"subst", ":%s/fox/cat/g", 0.15},
         {"global_d", ":g/x/d deleting half the lines", 0.2},
+        {"sort", ":sort", 1.0},
     };
     for (const auto& op : searches) {
       const std::string base = std::string("search/") + op.id;
@@ -392,6 +402,17 @@ void e2eRows() {
         continue;
       }
       row(what, duration(*t * 1e9), target, *t < op.limit);
+    }
+  }
+  {
+    const std::string what = ":%!sort on 1,000,000 lines of 44 bytes, end to end, vs sort itself on them";
+    const auto t = get(g_e2e, "search/filter_sort/op");
+    const auto tool = get(g_e2e, "search/sort_tool");
+    if (t && tool && *tool > 0) {
+      row(what, printf1("%.2f×", *t / *tool) + " (" + duration(*t * 1e9) + " vs " + duration(*tool * 1e9) + ")",
+          "≤ 2×", *t <= 2 * *tool);
+    } else {
+      missingRow(what, "≤ 2×");
     }
   }
   {

@@ -6,7 +6,9 @@
 
 #include "core/budget.h"
 #include "core/character.h"
+#include "search/search_state.h"
 #include "action/word_delete.h"
+#include "search/search_state.h"
 
 namespace vell::action {
 
@@ -75,7 +77,17 @@ MaybeError CommandDeletePreviousWord(Model& m, const Params&) {
   return std::nullopt;
 }
 
+MaybeError CommandDeleteToStart(Model& m, const Params&) {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  cmd.erase(0, c);
+  m.SetCommand(std::move(cmd));
+  m.SetCommandCursor(0);
+  return std::nullopt;
+}
+
 MaybeError ExitCommandMode(Model& m, const Params&) {
+  m.Search().Menu = {};
   m.SetCommandCursor(0);
   m.SetCommand("");
   m.SetCommandOutput("");
@@ -87,6 +99,7 @@ MaybeError ExitCommandMode(Model& m, const Params&) {
 MaybeError ExecuteCommandLine(Model& m, const CommandRegistry* registry) {
   // A copy: the command may change the command text while it runs.
   const std::string text = m.Command();
+  m.Search().Menu = {};
   m.SetCommandCursor(0);
   m.SetCommandError(std::nullopt);
   // Normal mode first, so a command sees the editor as the user will.

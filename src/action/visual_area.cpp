@@ -37,11 +37,14 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
     col = lineCells > cells.Right ? to : cells.Right == lineCells ? n : n + (cells.Right + 1 - lineCells);
   }
+  const bool ends = after && m.BlockToLineEnds();
   // The cell the text goes in at on every line: the block's left cell for
   // I, for A the cell after the top line's right edge.
   const std::int64_t at = after ? core::CellOfColumn(line, col, tabStop) + std::max<std::int64_t>(0, col - core::Len(line))
                                 : cells.Left;
-  m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after, at});
+  m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
+                                       std::max<std::int64_t>(from, 0),
+                                       ends ? std::nullopt : std::optional<std::int64_t>(at)});
   return std::nullopt;
 }
 

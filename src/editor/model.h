@@ -18,18 +18,21 @@
 #include "core/files.h"
 #include "core/mark_table.h"
 #include "core/model.h"
+#include "core/windows.h"
+#include "editor/layout.h"
 #include "editor/line_cells.h"
 #include "editor/row_faces.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "journal/keeper.h"
 #include "journal/store.h"
+#include "search/search_state.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using core::Cmd;
+using tui::Cmd;
 using core::MaybeError;
 using core::Position;
 
@@ -78,13 +81,20 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ScrollY() override;
   void SetScrollY(std::int64_t y) override;
   std::int64_t ViewPortH() override;
-  std::int64_t WinH() override { return winH_; }
+  std::int64_t WinH() { return winH_; }
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
+  // The windows (window_commands.cpp): the layout that tiles the screen
+  // with them, each window's place in it.
+  core::Windows* WindowCommands() override;
+  const Layout& WindowLayout() const { return layout_; }
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
@@ -93,6 +103,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  core::KeyMappings* Mappings() override { return &mappings_; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -146,12 +159,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
+  // The inputs of the insert under way, as the key handler records them.
+  std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
+  bool BlockToLineEnds() override { return blockToLineEnds_; }
+  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
   bool InsertAfterCommand() override { return insertAfterCommand_; }
   void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
@@ -170,8 +185,10 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
-  void MarkSaved() override;
-  bool AtSavedState() override;
+  // The text state last written to the file (the start until told
+  // otherwise), for the modified flag: whether the text is that state.
+  void MarkSaved();
+  bool AtSavedState();
   // The active buffer's history, to read or to change its budget.
   history::TextHistory& History();
   // Starts the active buffer's history afresh with the given clock (tests
@@ -204,9 +221,23 @@ class Model final : public core::Model, public tui::ProgramModel {
   void Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
+  // The screen of more than one window.
+  std::string viewOfWindows() const;
 
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
+
+  // The message area (message_area.h): whether the message shown takes
+  // more than the command bar's one row, so that it is shown over the
+  // text and waits for a key; its rows, and the first one shown.
+  bool MessageAreaOpen() const;
+  const std::vector<std::string>& MessageRows() const;
+  std::int64_t MessageTop() const { return messageTop_; }
+  // The last messages and errors shown, oldest first (for :messages).
+  const std::deque<std::string>& MessageLog() const { return messageLog_; }
+
+  std::vector<std::string> MessageListing() override;
+  std::vector<std::string> JumpListing() override;
 
   // The highlighter whose runs the rows on screen are drawn over (null:
   // none); the model does not own it.
@@ -244,19 +275,41 @@ class Model final : public core::Model, public tui::ProgramModel {
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
   friend class FileCommands;
+  friend class WindowCommands;
   friend std::vector<std::string> FinishJournals(Model& m, bool quit);
   Model() = default;
 
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
   const RunProvider* syntax_ = nullptr;
+  // The message area: the first row shown, the message last noticed and
+  // the log of them.
+  std::int64_t messageTop_ = 0;
+  bool lastMessageError_ = false;
+  std::string lastMessage_;
+  std::deque<std::string> messageLog_;
+  struct WrapMemo {
+    std::int64_t Width = -1;
+    std::string Text;
+    std::vector<std::string> Rows;
+  };
+  mutable WrapMemo wrapMemo_;
+  // Where the last jumps began: buffer id and place, oldest first.
+  std::deque<std::pair<std::int64_t, Position>> jumps_;
+  void noteJump(Position at);
+  // The message shown now ("" for none) and whether it is an error.
+  std::string_view shownMessage(bool& error) const;
+  // Takes note of a message that has changed since the last call: the
+  // area starts at its first row, and the log keeps it.
+  void noteMessage();
+  // A key while the area is open: true when the area used it up.
+  bool messageAreaKey(const tui::Key& key);
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
   std::vector<std::unique_ptr<core::Window>> windows_;
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
-  std::vector<core::InsertInput> insertKeys_;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
   std::string command_;
   std::int64_t commandCursor_ = 0;
@@ -264,6 +317,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::string commandOutput_;
   core::Settings settings_;
   core::Settings globalSettings_;
+  int exitStatus_ = 0;
+  core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
@@ -277,8 +332,10 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::BlockInsert Block;
     std::string TopBefore;
     std::int64_t LinesBefore = 0;
+    std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
+  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
@@ -299,6 +356,19 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
+  // The windows' layout, the window commands, and for each window its
+  // place in its buffer's change list: a window that is not the active
+  // one keeps its cursor and view on the same text through edits made in
+  // another window on the buffer.
+  Layout layout_;
+  std::unique_ptr<core::Windows> windowCommands_;
+  std::map<std::int64_t, std::unique_ptr<core::ChangeReader>> windowReaders_;
+  // The window active before the current one (ctrl+w p).
+  std::int64_t previousWindow_ = -1;
+  // Gives each window its size and place from the layout.
+  void arrangeWindows();
+  // Brings every other window on a changed buffer up to date.
+  void followWindows();
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;

@@ -52,6 +52,12 @@ std::string leftBar(const Model& m);
 // the byte column).
 std::string rightBar(const Model& m);
 
+// The completion menu, in place of the status bar while it is open: the
+// candidates two blanks apart, the one in the line drawn as the cursor
+// is; when they do not fit, the part that holds it, "<" and ">" telling
+// of more on either side.
+std::string DrawCommandMenu(const Model& m);
+
 // The command line while it is typed, else the error, the output or the
 // last command text.
 std::string DrawCommandBar(const Model& m);

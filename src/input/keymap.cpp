@@ -1,5 +1,7 @@
 #include "input/keymap.h"
 
+#include "core/windows.h"
+
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -17,7 +19,10 @@
 #include "action/undo.h"
 #include "action/visual_area.h"
 #include "action/set_mark.h"
+#include "command/completion.h"
+#include "command/file_handlers.h"
 #include "command/registry.h"
+#include "core/files.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
 #include "motion/bracket.h"
@@ -35,8 +40,10 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/letter_case.h"
+#include "operator/filter_prompt.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
+#include "search/search_state.h"
 #include "tui/notation.h"
 
 namespace vell::input {
@@ -118,6 +125,12 @@ core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
+core::MaybeError windowKey(core::Model& m, const core::Params& p) {
+  core::Windows* w = m.WindowCommands();
+  if (w == nullptr) return core::QuietFailure();
+  return w->Key(p.Char, p.CountGiven ? p.Count : 0);
+}
+
 // ZZ writes the buffer if it changed and quits, as :x; ZQ quits
 // discarding changes, as :q!.
 core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
@@ -125,6 +138,24 @@ core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
 }
 core::MaybeError quitDiscarding(core::Model& m, const core::Params&) {
   return command::DefaultRegistry().Execute(m, "q!");
+}
+
+// ctrl+^: the buffer shown before this one, as :e #.
+core::MaybeError alternateBuffer(core::Model& m, const core::Params&) {
+  return command::cmdAlternate(m, false);
+}
+
+// ctrl+g: the file's name, whether it is modified, its lines and where
+// the cursor is in them.
+core::MaybeError fileInfo(core::Model& m, const core::Params&) {
+  if (core::Files* f = m.FileCommands()) {
+    m.SetCommandOutput(f->FileInfo());
+    return std::nullopt;
+  }
+  const std::int64_t lines = m.LineCount();
+  m.SetCommandOutput("\"[No Name]\" " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " --" +
+                     std::to_string((m.CursorY() + 1) * 100 / std::max<std::int64_t>(lines, 1)) + "%--");
+  return std::nullopt;
 }
 
 // The motions of normal and visual mode.
@@ -214,9 +245,13 @@ constexpr Row kNormal[] = {
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
+    action("g&", command::RepeatSubstitutionEverywhere, false),
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
+    op("!", operator_::FilterPrompt),
     op(">", operator_::ShiftRight),
     op("<lt>", operator_::ShiftLeft),
     action("J", action::JoinLinesSpaced, true),
@@ -232,8 +267,12 @@ constexpr Row kNormal[] = {
     notAChange(action("<ctrl+r>", action::Redo, true)),
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
+    // ctrl+w and a key: the window commands, with the count before.
+    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
+    notAChange(action("<ctrl+^>", alternateBuffer, false)),
+    notAChange(action("<ctrl+g>", fileInfo, false)),
     notAChange(takesChar(action("m", action::SetMark, false))),
 };
 
@@ -243,7 +282,15 @@ constexpr Row kObjects[] = {
     object("a", motion::SelectObject, false),
 };
 
+// gn and gN after an operator: the match as an object.
+constexpr Row kMatchObjects[] = {
+    Row{"gn", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::NextMatchObject, true},
+    Row{"gN", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::PreviousMatchObject, true},
+};
+
 constexpr Row kVisual[] = {
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("d", operator_::Delete),
     op("x", operator_::Delete),
     op("y", operator_::Yank),
@@ -292,6 +339,13 @@ constexpr Row kCommand[] = {
     action("<ctrl+w>", action::CommandDeletePreviousWord, false),
     action("<up>", RecallOlder, false),
     action("<down>", RecallNewer, false),
+    action("<tab>", command::CompleteNext, false),
+    action("<shift+tab>", command::CompletePrevious, false),
+    action("<ctrl+u>", action::CommandDeleteToStart, false),
+    motion("<home>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<ctrl+b>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<end>", motion::MoveCommandEnd, CharwiseExclusive, false),
+    motion("<ctrl+e>", motion::MoveCommandEnd, CharwiseExclusive, false),
 };
 
 KeySeq parse(std::string_view notation) {
@@ -349,7 +403,7 @@ const Keymap& VisualKeymap() {
   return k;
 }
 const Keymap& OperatorPendingKeymap() {
-  static const Keymap k{kObjects};
+  static const Keymap k{kObjects, kMatchObjects};
   return k;
 }
 const Keymap& InsertKeymap() {

@@ -21,4 +21,14 @@ core::MaybeError MoveCommandRight(core::Model& m, const core::Params&) {
   return std::nullopt;
 }
 
+core::MaybeError MoveCommandStart(core::Model& m, const core::Params&) {
+  m.SetCommandCursor(0);
+  return std::nullopt;
+}
+
+core::MaybeError MoveCommandEnd(core::Model& m, const core::Params&) {
+  m.SetCommandCursor(static_cast<std::int64_t>(m.Command().size()));
+  return std::nullopt;
+}
+
 }  // namespace vell::motion

@@ -10,7 +10,6 @@
 
 namespace vell::motion {
 
-using core::Cmd;
 using core::Model;
 using Pos = std::pair<std::int64_t, std::int64_t>;
 

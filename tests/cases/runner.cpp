@@ -21,6 +21,9 @@
 //   mode NAME                NORMAL, INSERT, COMMAND, VISUAL, V-LINE, V-BLOCK
 //   commandbar TEXT          the command bar row, styles removed
 //   statusbar TEXT           the status bar row, styles removed, right-trimmed
+//   message TEXT             the message shown (the error, else the
+//                            output) of one line, whole as the command
+//                            made it, before the screen lays it out
 //   register NAME RECORD     e.g. register " {Type:1 Content:[abc]}
 //   lines / screen / dump    a block up to a line "end": the buffer lines,
 //                            the screen rows (styles removed, right-trimmed),
@@ -133,7 +136,7 @@ Case parseCase(const fs::path& p, std::string& err) {
       }
       c.steps.push_back(Step{dir, "", {}, body});
     } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
-               dir == "statusbar" || dir == "register") {
+               dir == "statusbar" || dir == "register" || dir == "message") {
       c.steps.push_back(Step{dir, arg, {}, {}});
     } else {
       err = "unknown directive: " + dir;
@@ -194,6 +197,9 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
   } else if (dir == "statusbar") {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rtrim(arg), rtrim(rows[rows.size() - 2]));
+  } else if (dir == "message") {
+    const std::string shown = m->CommandError() ? m->CommandError()->message : m->CommandOutput();
+    EXPECT_EQ(arg, shown);
   } else if (dir == "register") {
     // The name is one ASCII character; the rest is the record.
     auto sp = arg.find(' ');

@@ -417,13 +417,18 @@ TEST(CommandBar, LineErrorAndOutput) {
     s.TypeKeys(":");
     ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
-    // The record is wider than the 80 columns: the bar shows what fits.
+    // The record is wider than the 80 columns: it wraps at blanks over
+    // three rows above the prompt, the status bar above them.
+    const std::string prompt = "Press ENTER or type command to continue";
     ASSERT_TRUE(looks(
-        s, {{kCommandRow, std::string("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 "
-                                      "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}")
-                              .substr(0, 80)}},
+        s, {statusBar("NORMAL", "0:0 ", kCommandRow - 4),
+            {kCommandRow - 3, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8"},
+            {kCommandRow - 2, "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8"},
+            {kCommandRow - 1, "ExpandTab:true AutoIndent:false}"},
+            {kCommandRow, prompt, std::string(prompt.size(), '?')}},
         tc));
-    // A yanked line shown by the register command.
+    // A yanked line shown by the register command: the y that closes the
+    // area is the first key of the yank.
     s.TypeKeys("yy:reg 0<enter>");
     ASSERT_TRUE(looks(s, {{kCommandRow, "Type: 1 Name: \"0 Content: x"}}, tc));
     s.Type("\x03");

@@ -186,7 +186,7 @@ TEST(Files, AMissingFileIsCreatedByTheFirstWrite) {
   ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "new.txt [New]"); }));
   EXPECT_FALSE(readFile(f));
   s.TypeKeys("ihello<esc>:w<enter>");
-  ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "1 lines, 6 bytes written"); }));
+  ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "1 line, 6 bytes written"); }));
   EXPECT_EQ(readFile(f), "hello\n");
   s.TypeKeys(":q<enter>");
   expectExit(s, 0);

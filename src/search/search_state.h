@@ -10,15 +10,36 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/command_menu.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "search/find.h"
 #include "search/history.h"
 #include "search/pattern.h"
+#include "search/search_offset.h"
 #include "search/substitute.h"
 
 namespace vell::core {
+struct VisualArea;
+}  // namespace vell::core
+
+namespace vell::search {
+
+// A substitution with the `c` flag, waiting for the answer about the match
+// at Line, Col .. End: y n a q l, ctrl+e and ctrl+y scroll.
+struct ConfirmState {
+  std::optional<search::Pattern> Pattern;
+  search::Substitution With;
+  std::int64_t Line = 0;
+  std::int64_t LastLine = 0;  // the range's last line, as it moves with added lines
+  search::LineMatch At;
+  std::vector<std::optional<search::LineMatch>> Groups;
+  std::int64_t Count = 0;        // replaced so far
+  std::int64_t Lines = 0;        // lines changed so far
+  std::int64_t LastChanged = -1;
+};
 
 struct SearchState {
   // The prompt the command bar shows while in the command mode: ':' for a
@@ -28,10 +49,23 @@ struct SearchState {
   // The last pattern searched for, and whether that search went forward.
   std::string LastPattern;
   bool LastForward = true;
+  // The offset of the last search (n and N keep it), the motion type it
+  // makes (e: inclusive, lines: linewise), and where that search's match
+  // began and its cursor landed (n from there goes on from the match).
+  search::SearchOffset LastOffset;
+  std::string LastOffsetText;
+  core::MotionType OffsetMotion = core::CharwiseExclusive;
+  core::Position LastMatchStart{-1, -1};
+  core::Position LastLanded{-1, -1};
   // Off after :nohlsearch, on again with the next search.
   bool Highlight = true;
 
   std::optional<search::Substitution> LastSubstitution;
+  // While a confirmed substitution asks about a match.
+  std::optional<ConfirmState> Confirm;
+  // The replacement text of the last substitution as typed, its `~`
+  // already put for the one before: what `~` stands for next.
+  std::string LastReplacement;
 
   search::History CommandHistory;
   search::History SearchHistory;
@@ -39,12 +73,15 @@ struct SearchState {
   // While a search prompt is open: the mode, cursor and scroll it began
   // with (esc goes back there), and the match the incremental search
   // found for the text typed so far.
-  core::Mode ReturnMode = NormalMode;
-  Position Origin;
+  core::Mode ReturnMode = core::NormalMode;
+  core::Position Origin;
   std::int64_t OriginScroll = 0;
   std::optional<search::Match> Incremental;
   // Said on the prompt's row when the incremental search ran out of time.
   std::string IncrementalNote;
+
+  // The command line's completion menu.
+  core::CommandMenu Menu;
 
   // The lines of the last visual selection: the marks '< and '> (-1: none).
   std::int64_t VisualFirst = -1;
@@ -53,6 +90,11 @@ struct SearchState {
   // The pattern text the screen highlights now: the one being typed while
   // a search prompt is open, else the last one; empty for none.
   std::string HighlightText(bool promptOpen, const std::string& typed) const;
+
+  // The options a pattern is compiled with: the case settings, `~` and
+  // the last visual area (for `\%V`).
+  search::PatternOptions OptionsFor(bool ignoreCase, bool smartCase,
+                                    const core::VisualArea* visual) const;
 
   // `text` compiled with `options`, kept until either changes, so that
   // drawing every screen does not compile it again; null when it does not
@@ -66,4 +108,4 @@ struct SearchState {
   mutable bool cacheValid_ = false;
 };
 
-}  // namespace vell::core
+}  // namespace vell::search
