@@ -149,6 +149,11 @@ const std::vector<Setting>& settingsMap() {
       row("shiftwidth", "sw", IntSetting, &core::Settings::ShiftWidth),
       row("expandtab", "et", BoolSetting, &core::Settings::ExpandTab),
       row("autoindent", "ai", BoolSetting, &core::Settings::AutoIndent),
+      // The active buffer's, not a setting of the editor's.
+      Setting{"filetype", "ft", StringSetting, [](const core::Settings&) { return SettingValue{std::string()}; },
+              [](Model& m, const SettingValue& v) {
+                if (auto err = m.SetFiletype(std::get<std::string>(v))) m.SetCommandError(std::move(err));
+              }},
   };
   return rows;
 }
@@ -210,6 +215,19 @@ MaybeError cmdSet(Model& m, const Args& args) {
   // Arguments before a failing one stay applied; later ones are not tried.
   for (const auto& a : args) {
     if (auto err = parseSetOption(m, a)) return err;
+  }
+  return std::nullopt;
+}
+
+// ":syntax on" and ":syntax off": highlighting for every buffer.
+MaybeError cmdSyntax(Model& m, const Args& args) {
+  if (args.size() != 1) return Error{"Argument required: on or off"};
+  if (args[0] == "on" || args[0] == "enable") {
+    m.SetSyntax(true);
+  } else if (args[0] == "off") {
+    m.SetSyntax(false);
+  } else {
+    return Error{"Invalid argument: " + args[0] + " (on or off)"};
   }
   return std::nullopt;
 }

@@ -80,6 +80,7 @@ void Registry::registerDefaults() {
   Register({"buffer", "b", nullptr, nullptr, cmdBuffer});
   Register({"bdelete", "bd", nullptr, nullptr, cmdDeleteBuffer});
   Register({"set", "se", cmdSet});
+  Register({"syntax", "sy", cmdSyntax});
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
   Register({"delete", "d", nullptr, cmdDelete});

@@ -42,9 +42,11 @@ Buffer::Buffer(const Buffer& o)
 Buffer& Buffer::operator=(const Buffer& o) {
   if (this != &o) {
     ReplaceListener* keep = listener_;
+    ReplaceListener* keepWatcher = watcher_;
     Buffer copy(o);
     *this = std::move(copy);
     listener_ = keep;
+    watcher_ = keepWatcher;
   }
   return *this;
 }
@@ -119,7 +121,7 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   std::vector<std::string> removed;
   const auto moved = static_cast<std::int64_t>(lines.Moved.size());
   // Kept for the listener: the copies are shared, and may be moved in.
-  SharedLines copies = listener_ != nullptr ? lines.Copies : nullptr;
+  SharedLines copies = listener_ != nullptr || watcher_ != nullptr ? lines.Copies : nullptr;
   const std::int64_t times = lines.Times;
   SharedLines whole;  // the removed lines when they were one shared block
   if (n == 1 && lines.Moved.size() == 1 && inserted == 1) {
@@ -146,11 +148,13 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
   if (whole != nullptr) {
     merge(first, n, inserted, nullptr, whole);
     if (listener_ != nullptr) listener_->Replaced(*this, first, whole, moved, copies, times);
+    if (watcher_ != nullptr) watcher_->Replaced(*this, first, whole, moved, copies, times);
     return whole;
   }
   auto shared = std::make_shared<std::vector<std::string>>(std::move(removed));
   merge(first, n, inserted, shared, nullptr);
   if (listener_ != nullptr) listener_->Replaced(*this, first, shared, moved, copies, times);
+  if (watcher_ != nullptr) watcher_->Replaced(*this, first, shared, moved, copies, times);
   return shared;
 }
 
@@ -172,6 +176,7 @@ void Buffer::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   p.Rewritten = edits;
   pending_.push_back(std::move(p));
   if (listener_ != nullptr) listener_->Rewritten(*this, edits);
+  if (watcher_ != nullptr) watcher_->Rewritten(*this, edits);
 }
 
 void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,

@@ -141,6 +141,10 @@ class Buffer final : public LineSource {
   // The listener told of every change from now on (null: none); gives
   // the one it replaces.
   ReplaceListener* SetListener(ReplaceListener* l) { return std::exchange(listener_, l); }
+  // A second one, told after it: for what follows the text without
+  // keeping it (the highlighter of the screen's colours). Kept over a
+  // copy or an assignment the same way.
+  ReplaceListener* SetWatcher(ReplaceListener* l) { return std::exchange(watcher_, l); }
 
   // The text as it is now, as a source that never changes: for writing it
   // out in the background while editing goes on. Costs a copy of the
@@ -149,6 +153,7 @@ class Buffer final : public LineSource {
 
  private:
   ReplaceListener* listener_ = nullptr;
+  ReplaceListener* watcher_ = nullptr;
   LineList lines_;
   std::uint64_t changeCount_ = 0;
   // An entry of the log being kept; its removed lines are copied before a

@@ -255,10 +255,15 @@ void Model::collectJournalMessages() {
 void Model::InputDone() {
   for (auto& [b, k] : journals_) k->EndBurst();
   collectJournalMessages();
+  // The colours catch up with the burst, for one slice at most; the rest
+  // of a long parse runs while no key comes (Tick).
+  syncSyntax();
+  syntaxWork(syntax::kParseSlice);
 }
 
 std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
   std::optional<std::chrono::steady_clock::time_point> next;
+  if (syntaxPending()) next = std::chrono::steady_clock::now();
   for (const auto& [b, k] : journals_) {
     if (auto d = k->Deadline(); d && (!next || *d < *next)) next = d;
   }
@@ -269,6 +274,8 @@ void Model::Tick() {
   const auto now = std::chrono::steady_clock::now();
   for (auto& [b, k] : journals_) k->Tick(now);
   collectJournalMessages();
+  syncSyntax();
+  syntaxWork(syntax::kParseSlice);
 }
 
 // ---- the end of the run ---------------------------------------------------------

@@ -23,6 +23,8 @@
 #include "input/handler.h"
 #include "journal/keeper.h"
 #include "journal/store.h"
+#include "syntax/faces.h"
+#include "syntax/highlighter.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
@@ -191,6 +193,25 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Whether the command bar is asking what to do with a journal found.
   bool AskingAboutJournal() const { return !journalPrompts_.empty(); }
 
+  // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
+  // file type has a grammar gets a highlighter, parsed in slices after
+  // each burst of keys and while no key comes.
+  const std::string& Filetype() override;
+  MaybeError SetFiletype(std::string name) override;
+  void SetSyntax(bool on) override;
+  bool SyntaxOn() const { return syntaxOn_; }
+  void SetSyntaxLimits(syntax::Limits limits);
+  // Brings the highlighters in line with the buffers, then parses every
+  // pending one to the end (tests, benchmarks).
+  void FinishSyntax();
+  // The active buffer's highlighter, if it has one.
+  syntax::Highlighter* ActiveHighlighter() const;
+  // The faces of the active buffer's lines [first, first + count), or
+  // null when it is not highlighted.
+  const std::vector<syntax::RowFaces>* SyntaxRows(std::int64_t first, std::int64_t count) const;
+  const syntax::Scheme& SyntaxScheme() const { return syntax::DefaultScheme(colorDepth_); }
+  void SetColorDepth(syntax::ColorDepth d) { colorDepth_ = d; }
+
   // The program's side.
   Cmd Init() override { return Cmd::None; }
   void InputDone() override;
@@ -296,6 +317,24 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool recoverAtOnce_ = false;
   std::shared_ptr<const journal::Store> journalStore_;
   std::unordered_map<const core::Buffer*, std::unique_ptr<journal::Keeper>> journals_;
+  // The highlighters, after the buffers they watch, so they go first.
+  struct SyntaxState {
+    std::int64_t BufferId = 0;
+    std::string Filetype;
+    std::unique_ptr<syntax::Highlighter> Colours;
+    // Set once highlighting was refused for the buffer (and said so).
+    syntax::Fit Refused = syntax::Fit::Fits;
+  };
+  std::unordered_map<const core::Buffer*, SyntaxState> syntax_;
+  bool syntaxOn_ = true;
+  syntax::Limits syntaxLimits_;
+  syntax::ColorDepth colorDepth_ = syntax::DepthOfEnvironment();
+  void syncSyntax();
+  // Parses the active buffer for at most budget.
+  void syntaxWork(std::chrono::microseconds budget);
+  // Whether the active buffer's colours wait for work.
+  bool syntaxPending() const;
+
   // Buffers whose file had a journal left, waiting for the user's choice.
   std::deque<const core::Buffer*> journalPrompts_;
   void askAboutJournal();

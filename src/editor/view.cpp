@@ -11,6 +11,7 @@
 #include "core/mode.h"
 #include "editor/line_cells.h"
 #include "editor/search_highlight.h"
+#include "syntax/highlighter.h"
 #include "tui/style.h"
 
 namespace vell::editor {
@@ -349,19 +350,67 @@ void drawSelectedRow(const Model& m, std::string& out, const RowPart& r, std::in
   runs.Flush();
 }
 
-// A row outside the visual modes with search matches on it: the matched
-// characters in the match colour, each run of them one styled piece, the
-// cursor's cell over them. matches are byte ranges [first, end), in order.
-void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
-                    std::int64_t lineSize,
-                    const std::vector<std::pair<std::int64_t, std::int64_t>>& matches) {
+// Cells written in runs of one style each, as CellRuns does for two:
+// the text's own look (kind 0), a search match (kind 1), or a syntax
+// face (kind 2 on, by face).
+class KindRuns {
+ public:
+  KindRuns(std::string& out, const tui::Style& match, const syntax::Scheme* scheme)
+      : out_(out), match_(match), scheme_(scheme) {}
+  std::string& Of(int kind) {
+    if (kind != kind_) {
+      Flush();
+      kind_ = kind;
+    }
+    return run_;
+  }
+  void Single(const tui::Style& style, const std::string& cell) {
+    Flush();
+    out_ += style.Render(cell);
+  }
+  void Flush() {
+    if (run_.empty()) return;
+    if (kind_ == 0) {
+      out_ += run_;
+    } else if (kind_ == 1) {
+      out_ += match_.Render(run_);
+    } else {
+      out_ += (*scheme_)[static_cast<std::size_t>(kind_ - 2)].Render(run_);
+    }
+    run_.clear();
+  }
+
+ private:
+  std::string& out_;
+  const tui::Style& match_;
+  const syntax::Scheme* scheme_;
+  int kind_ = 0;
+  std::string run_;
+};
+
+// A row outside the visual modes with search matches or syntax colours
+// on it: the matched characters in the match colour over the syntax
+// faces, each run of one look one styled piece, the cursor's cell over
+// them. matches are byte ranges [first, end), in order; so are faces.
+void drawStyledRow(const Model& m, std::string& out, const RowPart& r, std::int64_t cx,
+                   std::int64_t lineSize,
+                   const std::vector<std::pair<std::int64_t, std::int64_t>>& matches,
+                   const syntax::RowFaces* faces) {
   const bool insert = m.CurrentMode() == core::InsertMode;
   const tui::Style cursor = m.CursorStyle();
-  CellRuns runs(out, m.SearchMatchStyle());
+  const tui::Style matchStyle = m.SearchMatchStyle();
+  KindRuns runs(out, matchStyle, &m.SyntaxScheme());
   std::size_t next = 0;  // the first match that may still cover a byte
-  auto inMatch = [&](std::int64_t byte) {
+  std::size_t nextFace = 0;
+  auto kindAt = [&](std::int64_t byte) {
     while (next < matches.size() && matches[next].second <= byte) ++next;
-    return next < matches.size() && matches[next].first <= byte;
+    if (next < matches.size() && matches[next].first <= byte) return 1;
+    if (faces == nullptr) return 0;
+    while (nextFace < faces->size() && (*faces)[nextFace].End <= byte) ++nextFace;
+    if (nextFace < faces->size() && (*faces)[nextFace].First <= byte) {
+      return 2 + static_cast<int>((*faces)[nextFace].What);
+    }
+    return 0;
   };
   const auto n = static_cast<std::int64_t>(r.text.size());
   CellPos p = r.start;
@@ -370,12 +419,12 @@ void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int
     const std::int64_t cells = GlyphCells(g, p.Cell, r.tabStop);
     const std::int64_t end = SatAdd(p.Cell, cells);
     const std::int64_t from = std::max(p.Cell, r.left), to = std::min(end, r.right);
-    const bool matched = inMatch(g.First);
+    const int kind = kindAt(g.First);
     if (cx < g.First || cx > g.Last) {
-      appendCells(runs.Of(matched), g, p.Cell, cells, from, to);
+      appendCells(runs.Of(kind), g, p.Cell, cells, from, to);
     } else if (g.Cp == '\t') {
       splitTab(from, to, insert ? p.Cell : end - 1,
-               [&](std::int64_t k) { runs.Of(matched).append(static_cast<std::size_t>(k), ' '); },
+               [&](std::int64_t k) { runs.Of(kind).append(static_cast<std::size_t>(k), ' '); },
                [&] { runs.Single(cursor, " "); });
     } else {
       std::string cell;
@@ -392,7 +441,7 @@ void drawMatchedRow(const Model& m, std::string& out, const RowPart& r, std::int
 
 // One text row: the gutter, then the line's cells from the window's first
 // text column on, with the cursor and the selection marked.
-void drawLine(const Model& m, std::string& out, std::int64_t i) {
+void drawLine(const Model& m, std::string& out, std::int64_t i, const syntax::RowFaces* faces) {
   const auto& w = m.ActiveWindowView();
   const auto& s = m.CurrentSettings();
   const std::int64_t cy = w.Cursor.Line;
@@ -407,10 +456,11 @@ void drawLine(const Model& m, std::string& out, std::int64_t i) {
   const std::int64_t cx = i == cy ? w.Cursor.Col : -1;
   // Matches are looked for only in the bytes this row can draw.
   const auto matches = SearchMatchesOnRow(m, i, static_cast<std::int64_t>(r.text.size()));
-  if (matches.empty()) {
+  if (faces != nullptr && faces->empty()) faces = nullptr;
+  if (matches.empty() && faces == nullptr) {
     drawPlainRow(m, out, r, cx, size);
   } else {
-    drawMatchedRow(m, out, r, cx, size, matches);
+    drawStyledRow(m, out, r, cx, size, matches, faces);
   }
 }
 
@@ -483,10 +533,13 @@ std::string Model::View() const {
   const std::int64_t lineCount = w.Buffer->LineCount();
   const std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
   std::string out;
+  // The syntax faces of the rows on screen, when the buffer has them.
+  const std::vector<syntax::RowFaces>* faces = SyntaxRows(w.ScrollY, rows);
   for (std::int64_t r = 0; r < rows; ++r) {
     const std::int64_t i = SatAdd(w.ScrollY, r);
     if (i >= 0 && i < lineCount) {
-      drawLine(*this, out, i);
+      const bool shown = faces != nullptr && r < static_cast<std::int64_t>(faces->size());
+      drawLine(*this, out, i, shown ? &(*faces)[static_cast<std::size_t>(r)] : nullptr);
     } else if (s.Number || s.RelativeNumber) {
       // A row with no line (past the end, or before the first line when
       // the scroll position is negative).
@@ -521,7 +574,14 @@ std::string rightBar(const Model& m) {
 
 std::string DrawStatusBar(const Model& m) {
   std::string left = leftBar(m);
-  const std::string right = rightBar(m);
+  std::string right = rightBar(m);
+  // The file type stands before the position, when there is room for it.
+  if (const std::string& ft = m.ActiveWindowView().Buffer->Filetype; !ft.empty()) {
+    std::string typed = SafeText(rowPart(ft)) + "  " + right;
+    if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < m.ScreenWidth()) {
+      right = std::move(typed);
+    }
+  }
   const auto used = static_cast<std::int64_t>(left.size() + right.size());
   std::int64_t gap = SatSub(m.ScreenWidth(), used);
   if (gap <= 0) return "";
