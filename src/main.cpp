@@ -12,6 +12,7 @@
 #include "buffers/buffer_list.h"
 #include "command/registry.h"
 #include "core/budget.h"
+#include "editor/edit_scope.h"
 #include "editor/file_commands.h"
 #include "editor/journal_files.h"
 #include "editor/model.h"
@@ -184,7 +185,6 @@ int main(int argc, char** argv) {
   }
 
   // The command table comes first; the editor's keymaps refer to it.
-  const vell::command::Registry& registry = vell::command::DefaultRegistry();
   auto model = vell::editor::NewModel({""}, vell::core::Position{0, 0});
   model->EnableFiles();
   // Unsaved changes to files are journaled; a run without files has none.
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
   }
   if (args.StartLine != 0) startOn(*model, args.StartLine);
   for (const std::string& cmd : args.Commands) {
-    if (auto err = registry.Execute(*model, cmd)) {
+    if (auto err = vell::editor::RunCommandLine(*model, cmd)) {
       model->SetCommandError(std::move(err));
       break;
     }

@@ -8,7 +8,7 @@
 #include "core/budget.h"
 #include "core/offsets.h"
 #include "core/span_text.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "transform/outcome.h"
 #include "transform/replace_char.h"
 #include "tui/utf8.h"

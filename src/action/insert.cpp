@@ -7,6 +7,7 @@
 #include "core/budget.h"
 #include "core/offsets.h"
 #include "action/word_delete.h"
+#include "tui/style.h"
 
 namespace vell::action {
 
@@ -55,16 +56,82 @@ std::size_t PreviousWordStart(std::string_view s, std::size_t x) {
   return n;
 }
 
+namespace {
+
+// The screen column after the first `bytes` bytes of line: tabs reach the
+// next multiple of the tabstop, other characters take their cells.
+std::int64_t columnOf(std::string_view line, std::size_t bytes, std::int64_t tabStop) {
+  std::int64_t col = 0;
+  std::size_t i = 0;
+  while (i < bytes && i < line.size()) {
+    if (line[i] == '\t') {
+      col += tabStop - col % tabStop;
+      ++i;
+      continue;
+    }
+    std::size_t n = 1;
+    while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
+    col += std::max<std::int64_t>(tui::TextWidth(line.substr(i, n)), 1);
+    i += n;
+  }
+  return col;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// With textwidth set, a character typed past that column breaks the line
+// at the last blank that leaves the text before it within the width (or
+// the first blank after, for a word longer than the width); the blanks
+// there go, and the new line takes the indentation autoindent gives.
+void breakAtTextWidth(Model& m) {
+  const Settings s = m.Settings();
+  if (s.TextWidth <= 0) return;
+  const std::int64_t y = m.CursorY();
+  const std::string line(m.Line(y));
+  const std::size_t cursor = ClampedOffset(line, m.CursorX());
+  const std::int64_t tabStop = std::max<std::int64_t>(s.TabSize, 1);
+  if (cursor == 0 || isBlank(line[cursor - 1]) || columnOf(line, cursor, tabStop) <= s.TextWidth) return;
+  const std::size_t indent = std::string_view(line).find_first_not_of(" \t");
+  // The blank to break at: the last one before the cursor whose text
+  // before it fits, past the indentation.
+  std::size_t at = std::string::npos;
+  for (std::size_t i = cursor; i-- > indent;) {
+    if (!isBlank(line[i])) continue;
+    std::size_t start = i;
+    while (start > indent && isBlank(line[start - 1])) --start;
+    if (start == indent) break;
+    at = i;
+    if (columnOf(line, start, tabStop) <= s.TextWidth) break;
+    i = start;
+  }
+  if (at == std::string::npos) return;
+  std::size_t start = at;
+  while (start > 0 && isBlank(line[start - 1])) --start;
+  std::string next(AutoIndentOf(s, line, static_cast<std::int64_t>(indent)));
+  const std::size_t kept = next.size();
+  next.append(line, at + 1);
+  m.SetLine(y, line.substr(0, start));
+  m.InsertLine(SatAdd(y, 1), std::move(next));
+  m.SetCursorY(SatAdd(y, 1));
+  m.SetCursorX(static_cast<std::int64_t>(kept + (cursor - (at + 1))));
+}
+
+}  // namespace
+
 MaybeError InsertText(Model& m, std::string_view text) {
   insertAt(m, m.CursorY(), m.CursorX(), text);
+  breakAtTextWidth(m);
   return std::nullopt;
 }
 
-MaybeError InsertNewline(Model& m, const Params&) {
+namespace {
+
+// Splits the line at the cursor; the new line starts with lead.
+void splitLine(Model& m, std::string_view lead) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = ClampedOffset(line, m.CursorX());
-  std::string next(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(x)));
+  std::string next(lead);
   const std::int64_t col = Len(next);
   if (x == line.size()) {
     m.InsertLine(SatAdd(y, 1), std::move(next));
@@ -76,6 +143,20 @@ MaybeError InsertNewline(Model& m, const Params&) {
   }
   m.SetCursorY(SatAdd(y, 1));
   m.SetCursorX(col);
+}
+
+}  // namespace
+
+MaybeError InsertNewline(Model& m, const Params&) {
+  const std::string_view line = m.Line(m.CursorY());
+  // Copied: the split replaces the line the view reads.
+  const std::string lead(AutoIndentOf(m.Settings(), line, static_cast<std::int64_t>(ClampedOffset(line, m.CursorX()))));
+  splitLine(m, lead);
+  return std::nullopt;
+}
+
+MaybeError InsertLineBreak(Model& m) {
+  splitLine(m, {});
   return std::nullopt;
 }
 
@@ -83,7 +164,18 @@ MaybeError InsertBackspace(Model& m, const Params&) {
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
   const std::size_t x = ClampedOffset(line, m.CursorX());
-  if (x > 0) {
+  const Settings s = m.Settings();
+  if (x > 0 && s.SoftTabStop > 0 && line[x - 1] == ' ') {
+    // Spaces go back to the previous multiple of softtabstop.
+    const std::int64_t tabStop = std::max<std::int64_t>(s.TabSize, 1);
+    const std::int64_t col = columnOf(line, x, tabStop);
+    const std::int64_t target = (col - 1) / s.SoftTabStop * s.SoftTabStop;
+    std::size_t from = x - 1;
+    while (from > 0 && line[from - 1] == ' ' && col - static_cast<std::int64_t>(x - from) > target) --from;
+    line.erase(from, x - from);
+    m.SetLine(y, std::move(line));
+    m.SetCursorX(static_cast<std::int64_t>(from));
+  } else if (x > 0) {
     line.erase(x - 1, 1);
     m.SetLine(y, std::move(line));
     m.SetCursorX(static_cast<std::int64_t>(x) - 1);
@@ -122,6 +214,16 @@ std::string_view AutoIndentOf(const Settings& s, std::string_view line, std::int
 
 MaybeError InsertTab(Model& m, const Params&) {
   const Settings s = m.Settings();
+  if (s.SoftTabStop > 0 && s.ExpandTab) {
+    // Spaces up to the next multiple of softtabstop.
+    const std::string_view line = m.Line(m.CursorY());
+    const std::int64_t col =
+        columnOf(line, ClampedOffset(line, m.CursorX()), std::max<std::int64_t>(s.TabSize, 1));
+    const std::int64_t n = s.SoftTabStop - col % s.SoftTabStop;
+    if (!FitsBudget(m, n, 0)) return Error{BudgetMessage()};
+    insertAt(m, m.CursorY(), m.CursorX(), std::string(static_cast<std::size_t>(n), ' '));
+    return std::nullopt;
+  }
   const std::int64_t size = s.ExpandTab ? std::max<std::int64_t>(s.TabSize, 0) : 1;
   if (size == 0) return std::nullopt;
   // Checked before the spaces are built: a huge tab size must not try to
@@ -184,19 +286,16 @@ std::string_view NextPastePiece(std::string_view text) {
 }
 
 MaybeError InsertPastedText(Model& m, std::string_view text) {
-  MaybeError err;
   while (!text.empty()) {
     const std::string_view piece = NextPastePiece(text);
     text.remove_prefix(piece.size());
     if (piece == "\n") {
-      (void)InsertNewline(m, {});
-    } else if (piece == "\t") {
-      if (auto e = InsertTab(m, {})) err = e;
+      (void)InsertLineBreak(m);
     } else {
       (void)InsertText(m, piece);
     }
   }
-  return err;
+  return std::nullopt;
 }
 
 }  // namespace vell::action

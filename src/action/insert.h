@@ -18,6 +18,9 @@ bool IsPunctuation(unsigned char c);
 // Text typed at the cursor (a key's character, or a run of pasted text).
 MaybeError InsertText(Model& m, std::string_view text);
 MaybeError InsertNewline(Model& m, const Params& p);
+// A line break as a paste brings it: the line split at the cursor, the
+// new line with no indentation of its own whatever autoindent says.
+MaybeError InsertLineBreak(Model& m);
 MaybeError InsertBackspace(Model& m, const Params& p);
 MaybeError InsertDelete(Model& m, const Params& p);
 MaybeError InsertTab(Model& m, const Params& p);
@@ -43,8 +46,9 @@ MaybeError InsertEnd(Model& m, const Params& p);
 // tab "\t", or the run of text up to the next of either.
 std::string_view NextPastePiece(std::string_view text);
 
-// Pasted text typed in insert mode, piece by piece: a run goes in whole,
-// a line break splits the line as enter does, a tab is the tab key.
+// Pasted text in insert mode, exactly as sent: a run goes in whole (its
+// tabs as tabs, whatever expandtab says), a line break splits the line
+// with no indentation added.
 MaybeError InsertPastedText(Model& m, std::string_view text);
 
 }  // namespace vell::action

@@ -8,7 +8,7 @@
 
 #include "core/budget.h"
 #include "core/offsets.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::action {
 

@@ -4,7 +4,7 @@
 
 #include "core/offsets.h"
 #include "core/span_text.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::action {
 

@@ -56,6 +56,7 @@ file::LoadResult LoadFile(const std::string& path) {
 
 core::Buffer* BufferList::Add(Entry e) {
   if (e.Buffer->Id == 0) e.Buffer->Id = core::CurrentBufferId++;
+  e.Start();
   entries_.push_back(std::move(e));
   return entries_.back().Buffer.get();
 }
@@ -68,6 +69,9 @@ void BufferList::Replace(const core::Buffer* b, Entry e) {
   old->Buffer->Id = id;
   old->Format = e.Format;
   old->Identity = e.Identity;
+  // The text read is where undo begins, and it is the file's.
+  old->Start();
+  old->StartHistory();
 }
 
 void BufferList::Remove(const core::Buffer* b) {

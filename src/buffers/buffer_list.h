@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buffers/entry.h"
 #include "core/buffer.h"
 #include "core/position.h"
 #include "file/format.h"
@@ -19,17 +20,6 @@
 #include "file/save.h"
 
 namespace vell::buffers {
-
-struct Entry {
-  std::unique_ptr<core::Buffer> Buffer;
-  file::Format Format;
-  // The file as vell last read or wrote it; none while the buffer has no
-  // file on disk (a new file, an unnamed buffer).
-  std::optional<file::FileIdentity> Identity;
-  // Where the window left the buffer, restored when it is shown again.
-  core::Position Cursor;
-  std::int64_t ScrollY = 0;
-};
 
 // A buffer holding what Load gave for path: the file's lines as views
 // into the text read, or one empty line for a new file. It has no id yet

@@ -30,7 +30,7 @@ namespace {
 // in a Fenwick tree, so each change costs a logarithm, not a pass over
 // the marks. Lines replaced in place keep their marks; lines removed lose
 // them.
-class MarkTracker final : public core::EditObserver {
+class MarkTracker final {
  public:
   explicit MarkTracker(std::vector<std::int64_t> lines)
       : base_(std::move(lines)), tree_(base_.size() + 2, 0), gone_(base_.size(), false) {}
@@ -42,7 +42,8 @@ class MarkTracker final : public core::EditObserver {
     return at(next_++);
   }
 
-  void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) override {
+  // The lines first .. first+removed-1 were replaced by inserted lines.
+  void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) {
     const std::size_t from = lowerBound(first);
     const std::size_t to = lowerBound(first + removed);
     for (std::size_t j = from; j < to; ++j) {
@@ -156,16 +157,25 @@ MaybeError runGlobal(Model& m, const Range& range, std::string_view args, bool i
   GlobalTally tally;
   CurrentGlobal = &tally;
   MarkTracker tracker(std::move(marks));
-  core::EditObserver* before = m.SetEditObserver(&tracker);
+  // The marks follow the changes of the buffer they were found in.
+  core::ChangeReader changes(m.Text());
+  auto follow = [&] {
+    changes.CatchUp([&](const core::ChangeRecord& r) {
+      const core::ChangeRecord::Lines s = r.Span();
+      tracker.Replaced(s.First, s.Removed, s.Inserted);
+    });
+  };
   MaybeError err;
-  while (auto line = tracker.Next()) {
+  for (;;) {
+    follow();
+    auto line = tracker.Next();
+    if (!line) break;
     if (*line >= m.LineCount()) break;
     m.SetCursorY(*line);
     m.SetCursorX(0);
     err = DefaultRegistry().Execute(m, g.Command);
     if (err || m.QuitRequested()) break;
   }
-  m.SetEditObserver(before);
   CurrentGlobal = nullptr;
   if (err) return err;
   if (tally.Lines > 0) {

@@ -8,6 +8,7 @@
 #include "command/handlers.h"
 #include "command/line_commands.h"
 #include "command/range_context.h"
+#include "command/set_command.h"
 
 namespace vell::command {
 
@@ -80,6 +81,8 @@ void Registry::registerDefaults() {
   Register({"buffer", "b", nullptr, nullptr, cmdBuffer});
   Register({"bdelete", "bd", nullptr, nullptr, cmdDeleteBuffer});
   Register({"set", "se", cmdSet});
+  Register({"setlocal", "setl", cmdSetLocal});
+  Register({"setglobal", "setg", cmdSetGlobal});
   Register({"syntax", "sy", cmdSyntax});
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});

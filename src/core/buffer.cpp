@@ -30,25 +30,18 @@ Buffer::Buffer(const Buffer& o)
       Dos(o.Dos),
       ReadOnly(o.ReadOnly),
       lines_(o.lines_),
-      changeCount_(o.changeCount_),
-      pending_(o.pending_) {
-  // A Rewrite's edits change as they are undone and redone: each copy
-  // gets its own.
-  for (Pending& p : pending_) {
-    if (p.Rewritten != nullptr) p.Rewritten = std::make_shared<LineEdits>(*p.Rewritten);
-  }
-}
+      version_(o.version_) {}
 
 Buffer& Buffer::operator=(const Buffer& o) {
   if (this != &o) {
-    ReplaceListener* keep = listener_;
-    ReplaceListener* keepWatcher = watcher_;
     Buffer copy(o);
     *this = std::move(copy);
-    listener_ = keep;
-    watcher_ = keepWatcher;
   }
   return *this;
+}
+
+Buffer::~Buffer() {
+  for (ChangeReader* r : readers_) r->buffer_ = nullptr;
 }
 
 Buffer::Buffer(Buffer&& o) noexcept
@@ -63,8 +56,7 @@ Buffer::Buffer(Buffer&& o) noexcept
       Dos(o.Dos),
       ReadOnly(o.ReadOnly),
       lines_(std::move(o.lines_)),
-      changeCount_(o.changeCount_),
-      pending_(std::move(o.pending_)) {}
+      version_(o.version_) {}
 
 Buffer& Buffer::operator=(Buffer&& o) noexcept {
   if (this != &o) {
@@ -78,8 +70,9 @@ Buffer& Buffer::operator=(Buffer&& o) noexcept {
     Dos = o.Dos;
     ReadOnly = o.ReadOnly;
     lines_ = std::move(o.lines_);
-    changeCount_ = o.changeCount_;
-    pending_ = std::move(o.pending_);
+    version_ = std::max(version_, o.version_) + 1;
+    log_.clear();
+    for (ChangeReader* r : readers_) r->seen_ = version_;
   }
   return *this;
 }
@@ -120,8 +113,8 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
 
   std::vector<std::string> removed;
   const auto moved = static_cast<std::int64_t>(lines.Moved.size());
-  // Kept for the listener: the copies are shared, and may be moved in.
-  SharedLines copies = listener_ != nullptr || watcher_ != nullptr ? lines.Copies : nullptr;
+  // Kept for the readers: the copies are shared, and may be moved in.
+  SharedLines copies = readers_.empty() ? nullptr : lines.Copies;
   const std::int64_t times = lines.Times;
   SharedLines whole;  // the removed lines when they were one shared block
   if (n == 1 && lines.Moved.size() == 1 && inserted == 1) {
@@ -144,18 +137,11 @@ SharedLines Buffer::Replace(std::int64_t first, std::int64_t n, NewLines lines) 
       lines_.insertCopies(at, *lines.Copies, lines.Times);
     }
   }
-  ++changeCount_;
-  if (whole != nullptr) {
-    merge(first, n, inserted, nullptr, whole);
-    if (listener_ != nullptr) listener_->Replaced(*this, first, whole, moved, copies, times);
-    if (watcher_ != nullptr) watcher_->Replaced(*this, first, whole, moved, copies, times);
-    return whole;
-  }
-  auto shared = std::make_shared<std::vector<std::string>>(std::move(removed));
-  merge(first, n, inserted, shared, nullptr);
-  if (listener_ != nullptr) listener_->Replaced(*this, first, shared, moved, copies, times);
-  if (watcher_ != nullptr) watcher_->Replaced(*this, first, shared, moved, copies, times);
-  return shared;
+  SharedLines gone = whole != nullptr ? std::move(whole)
+                                      : std::make_shared<const std::vector<std::string>>(std::move(removed));
+  ++version_;
+  if (!readers_.empty()) record(ChangeRecord{version_, first, gone, moved, std::move(copies), times, nullptr});
+  return gone;
 }
 
 void Buffer::Rewrite(const std::shared_ptr<LineEdits>& edits) {
@@ -169,69 +155,44 @@ void Buffer::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   });
   if (edits->empty()) return;
   lines_.exchangeEach(*edits);
-  ++changeCount_;
-  Pending p;
-  p.First = edits->front().Line;
-  p.Whole = noLines();
-  p.Rewritten = edits;
-  pending_.push_back(std::move(p));
-  if (listener_ != nullptr) listener_->Rewritten(*this, edits);
-  if (watcher_ != nullptr) watcher_->Rewritten(*this, edits);
+  ++version_;
+  if (!readers_.empty()) record(ChangeRecord{version_, edits->front().Line, noLines(), 0, nullptr, 0, edits});
 }
 
-void Buffer::merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
-                   std::shared_ptr<std::vector<std::string>> removed, SharedLines whole) {
-  // The last entry covers the lines F .. F+I-1 of the text as it was just
-  // before this change; this change covers first .. first+n-1 of it.
-  if (pending_.empty() || pending_.back().Rewritten != nullptr ||
-      first > pending_.back().First + pending_.back().Inserted || first + n < pending_.back().First) {
-    pending_.push_back(Pending{first, {}, std::move(removed), std::move(whole), inserted, nullptr});
-    return;
-  }
-  const std::vector<std::string>& gone = whole != nullptr ? *whole : *removed;
-  // The two touch or overlap: the merged entry covers both. This change's
-  // removed lines that fall inside the entry are not the old text (the
-  // entry holds the older text for them); those outside it are.
-  Pending& p = pending_.back();
-  const std::int64_t entryEnd = p.First + p.Inserted;
-  const std::int64_t lo = std::min(p.First, first);
-  const std::int64_t hi = std::max(entryEnd, first + n);
-  if (lo < p.First || hi > entryEnd) {
-    // A line of the old text at index y (lo <= y < hi, outside the
-    // entry): the two ranges touch, so it is one this change removed.
-    auto oldLine = [&](std::int64_t y) -> std::string {
-      return gone[static_cast<std::size_t>(y - first)];
-    };
-    for (std::int64_t y = p.First - 1; y >= lo; --y) p.Front.push_back(oldLine(y));
-    if (hi > entryEnd) {
-      if (p.Whole != nullptr) {
-        p.Removed = std::make_shared<std::vector<std::string>>(*p.Whole);
-        p.Whole = nullptr;
-      } else if (p.Removed.use_count() > 1) {
-        p.Removed = std::make_shared<std::vector<std::string>>(*p.Removed);
-      }
-      for (std::int64_t y = entryEnd; y < hi; ++y) p.Removed->push_back(oldLine(y));
-    }
-  }
-  p.First = lo;
-  p.Inserted = (hi - lo) - n + inserted;
+void Buffer::record(ChangeRecord r) { log_.push_back(std::move(r)); }
+
+void Buffer::trim() const {
+  std::uint64_t least = version_;
+  for (const ChangeReader* r : readers_) least = std::min(least, r->seen_);
+  while (!log_.empty() && log_.front().Version <= least) log_.pop_front();
 }
 
-std::vector<Change> Buffer::TakeChanges() {
-  std::vector<Change> out;
-  out.reserve(pending_.size());
-  for (Pending& p : pending_) {
-    SharedLines removed = p.Whole != nullptr ? std::move(p.Whole) : SharedLines(std::move(p.Removed));
-    if (!p.Front.empty()) {
-      std::vector<std::string> all(std::make_move_iterator(p.Front.rbegin()),
-                                   std::make_move_iterator(p.Front.rend()));
-      all.insert(all.end(), removed->begin(), removed->end());
-      removed = std::make_shared<const std::vector<std::string>>(std::move(all));
-    }
-    out.push_back(Change{p.First, std::move(removed), p.Inserted, std::move(p.Rewritten)});
+std::int64_t ChangeRecord::Inserted() const {
+  if (Rewritten != nullptr) return 0;
+  const std::int64_t copies = Copies == nullptr ? 0 : static_cast<std::int64_t>(Copies->size());
+  return Moved + copies * std::max<std::int64_t>(Times, 0);
+}
+
+ChangeRecord::Lines ChangeRecord::Span() const {
+  if (Rewritten != nullptr && !Rewritten->empty()) {
+    const std::int64_t n = Rewritten->back().Line - First + 1;
+    return {First, n, n};
   }
-  pending_.clear();
-  return out;
+  return {First, Removed == nullptr ? 0 : static_cast<std::int64_t>(Removed->size()), Inserted()};
+}
+
+ChangeReader::ChangeReader(const Buffer& b) : buffer_(&b), seen_(b.version_) { b.readers_.push_back(this); }
+
+ChangeReader::~ChangeReader() {
+  if (buffer_ == nullptr) return;
+  std::erase(buffer_->readers_, this);
+  buffer_->trim();
+}
+
+void ChangeReader::Skip() {
+  if (buffer_ == nullptr) return;
+  seen_ = buffer_->version_;
+  buffer_->trim();
 }
 
 Buffer NewEmptyBuffer(std::vector<std::string> lines) {

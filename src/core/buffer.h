@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,20 +29,12 @@ struct NewLines {
   std::int64_t Count() const;
 };
 
-// One entry of the change log: the lines First .. First+Removed->size()-1
-// as they were before were replaced by Inserted lines (now at First on).
-// A change that touches the lines of the last entry (or lines next to
-// them) merges into it, so the entry holds the text before the first of
-// them: typing or a repeat that edits one line a thousand times holds one
-// old line, not a thousand. A change elsewhere starts a new entry, so
-// edits far apart never copy the lines between them. Undoing the entries
-// last first restores the text.
-//
-// An entry made by Rewrite is of another form: Rewritten holds the old
-// text of each line it edited (by its index, the same before and after),
-// First is the first of them, Removed is empty and Inserted 0. Such an
-// entry never merges with another, so the lines between its edits are
-// never copied.
+// One entry of a merged change log (see ChangeLog): the lines First ..
+// First+Removed->size()-1 as they were before were replaced by Inserted
+// lines (now at First on). An entry made by Rewrite is of another form:
+// Rewritten holds the old text of each line it edited (by its index, the
+// same before and after), First is the first of them, Removed is empty
+// and Inserted 0.
 struct Change {
   std::int64_t First = 0;
   SharedLines Removed;  // never null once made
@@ -51,19 +44,63 @@ struct Change {
 
 class Buffer;
 
-// Told of every change a buffer's edit points make, right after it is
-// made. Replaced: the lines first .. first+removedCount-1 were replaced by
-// moved lines (now at first on) followed by times copies of copies;
-// removed is what Replace gives back. The journal of unsaved changes
-// listens here.
-class ReplaceListener {
+// One change of the buffer's change list, exactly as an edit point made
+// it. Replaced: the lines First .. First+Removed->size()-1 (First and the
+// count clamped to the text as it was) were replaced by Moved lines moved
+// in (now at First on) followed by Times copies of Copies (null: none).
+// Rewritten (not null): the lines edited in place by a Rewrite, holding
+// their texts before it; the same object given to Rewrite again undoes
+// it. Version is the buffer's version right after the change.
+struct ChangeRecord {
+  std::uint64_t Version = 0;
+  std::int64_t First = 0;
+  SharedLines Removed;  // never null for a replacement
+  std::int64_t Moved = 0;
+  SharedLines Copies;
+  std::int64_t Times = 0;
+  std::shared_ptr<LineEdits> Rewritten;
+
+  // Lines made: the moved ones and the copies.
+  std::int64_t Inserted() const;
+  // The change as lines first .. first+removed-1 replaced by inserted
+  // lines; a Rewrite is the lines from its first edit to its last
+  // replaced by as many.
+  struct Lines {
+    std::int64_t First = 0;
+    std::int64_t Removed = 0;
+    std::int64_t Inserted = 0;
+  };
+  Lines Span() const;
+};
+
+// A reader of a buffer's change list: a consumer of changes (the undo
+// history, the journal, marks, a window's cursor, a highlighter) keeps
+// one and catches up from the last version it saw. The buffer keeps each
+// change until every reader has seen it, and none at all while it has no
+// readers; nothing of the text is copied for it. A reader follows one
+// buffer object; when the buffer is gone, it reads nothing.
+class ChangeReader {
  public:
-  virtual ~ReplaceListener() = default;
-  virtual void Replaced(const Buffer& b, std::int64_t first, const SharedLines& removed,
-                        std::int64_t moved, const SharedLines& copies, std::int64_t times) = 0;
-  // After a Rewrite: old holds the edited lines' texts before it. The
-  // same object given to Rewrite again undoes it (see Buffer::Rewrite).
-  virtual void Rewritten(const Buffer& b, const std::shared_ptr<LineEdits>& old) = 0;
+  // Sees the changes made from now on.
+  explicit ChangeReader(const Buffer& b);
+  ~ChangeReader();
+  ChangeReader(const ChangeReader&) = delete;
+  ChangeReader& operator=(const ChangeReader&) = delete;
+
+  // Calls f(const ChangeRecord&) for each change made since the last
+  // catch-up, oldest first; the reader is up to date afterwards.
+  template <class F>
+  void CatchUp(F&& f);
+  // Up to date without reading (its own changes, of no interest to it).
+  void Skip();
+  // The version seen last.
+  std::uint64_t Seen() const { return seen_; }
+  const Buffer* Source() const { return buffer_; }
+
+ private:
+  friend class Buffer;
+  const Buffer* buffer_;
+  std::uint64_t seen_ = 0;
 };
 
 // A buffer is a LineSource, so the disk layer can write it as it is.
@@ -93,12 +130,14 @@ class Buffer final : public LineSource {
   explicit Buffer(std::shared_ptr<const LineSource> source, std::int64_t bytes = -1)
       : lines_(std::move(source), bytes) {}
   // A copy or an assignment takes the text and its state, never the
-  // listener: a listener follows one buffer object.
+  // readers: a reader follows one buffer object. An assignment is a new
+  // text for the readers of this one: its version moves on, and they are
+  // up to date with it (their owner starts them afresh).
   Buffer(const Buffer& o);
   Buffer& operator=(const Buffer& o);
   Buffer(Buffer&& o) noexcept;
   Buffer& operator=(Buffer&& o) noexcept;
-  ~Buffer() override = default;
+  ~Buffer() override;
 
   std::int64_t LineCount() const override { return lines_.size(); }
   // The empty text out of range. Valid until the buffer next changes.
@@ -132,19 +171,10 @@ class Buffer final : public LineSource {
   // of them left it.
   void Rewrite(const std::shared_ptr<LineEdits>& edits);
 
-  // Counts every change ever made to the text.
-  std::uint64_t ChangeCount() const { return changeCount_; }
-  // The changes since the last call, in the order made (none if nothing
-  // changed); the log is empty afterwards.
-  std::vector<Change> TakeChanges();
-
-  // The listener told of every change from now on (null: none); gives
-  // the one it replaces.
-  ReplaceListener* SetListener(ReplaceListener* l) { return std::exchange(listener_, l); }
-  // A second one, told after it: for what follows the text without
-  // keeping it (the highlighter of the screen's colours). Kept over a
-  // copy or an assignment the same way.
-  ReplaceListener* SetWatcher(ReplaceListener* l) { return std::exchange(watcher_, l); }
+  // The version of the text: counts every change ever made to it (an
+  // assignment counts as one).
+  std::uint64_t Version() const { return version_; }
+  std::uint64_t ChangeCount() const { return version_; }
 
   // The text as it is now, as a source that never changes: for writing it
   // out in the background while editing goes on. Costs a copy of the
@@ -152,34 +182,34 @@ class Buffer final : public LineSource {
   std::shared_ptr<const LineSource> Freeze() const;
 
  private:
-  ReplaceListener* listener_ = nullptr;
-  ReplaceListener* watcher_ = nullptr;
+  friend class ChangeReader;
   LineList lines_;
-  std::uint64_t changeCount_ = 0;
-  // An entry of the log being kept; its removed lines are copied before a
-  // merge changes them only while someone else (a register) shares them.
-  struct Pending {
-    std::int64_t First = 0;
-    // Old lines before Removed, the last first: a run of edits moving
-    // upwards (lines deleted from the bottom up, joins) adds each in
-    // constant time.
-    std::vector<std::string> Front;
-    std::shared_ptr<std::vector<std::string>> Removed;
-    // Instead of Removed: a shared block the list gave back whole, never
-    // changed in place (a merge that adds to it copies it into Removed).
-    SharedLines Whole;
-    std::int64_t Inserted = 0;
-    // A Rewrite's entry, which stands alone.
-    std::shared_ptr<LineEdits> Rewritten;
-  };
-  std::vector<Pending> pending_;
+  std::uint64_t version_ = 0;
+  // The change list: the changes some reader has not seen yet, oldest
+  // first, their versions consecutive. The readers register themselves.
+  mutable std::deque<ChangeRecord> log_;
+  mutable std::vector<ChangeReader*> readers_;
 
-  // Records a change of the lines first .. first+n-1 (removed, now
-  // replaced by inserted lines): folded into the last entry when it
-  // touches that entry's lines, else a new entry.
-  void merge(std::int64_t first, std::int64_t n, std::int64_t inserted,
-             std::shared_ptr<std::vector<std::string>> removed, SharedLines whole);
+  void record(ChangeRecord r);
+  // Lets go of the changes every reader has seen.
+  void trim() const;
 };
+
+template <class F>
+void ChangeReader::CatchUp(F&& f) {
+  if (buffer_ == nullptr) return;
+  const Buffer& b = *buffer_;
+  // By index: a reader may read the text meanwhile, never change it.
+  while (seen_ < b.version_ && !b.log_.empty()) {
+    const std::uint64_t front = b.log_.front().Version;
+    if (seen_ + 1 < front) break;  // made before this reader: never its to see
+    const ChangeRecord& r = b.log_[static_cast<std::size_t>(seen_ + 1 - front)];
+    seen_ = r.Version;
+    f(r);
+  }
+  seen_ = b.version_;
+  b.trim();
+}
 
 // Process-wide counters that number buffers (from 1) and windows (from 1000).
 extern std::int64_t CurrentBufferId;

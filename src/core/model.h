@@ -53,15 +53,6 @@ class Files;
 // line before each repetition for the two that open lines.
 enum class InsertEntry { Before, After, LineStart, LineEnd, OpenBelow, OpenAbove };
 
-// Told of every change of text while it is set (see SetEditObserver): the
-// lines first .. first+removed-1 were replaced by `inserted` lines, with
-// first and removed clamped to the text as Replace clamps them.
-class EditObserver {
- public:
-  virtual ~EditObserver() = default;
-  virtual void Replaced(std::int64_t first, std::int64_t removed, std::int64_t inserted) = 0;
-};
-
 // The last f, F, t or T and the character it looked for, which ; and ,
 // repeat. Key is 0 before the first of them.
 struct LastFindChar {
@@ -185,9 +176,14 @@ class Model {
   virtual const std::string& CommandOutput() = 0;
   virtual void SetCommandOutput(std::string out) = 0;
 
-  // Settings.
+  // Settings: those in force for the active window and its buffer.
   virtual core::Settings Settings() = 0;
   virtual void SetSettings(core::Settings s) = 0;
+  // The values a buffer or a window takes when it has none of its own yet
+  // (what :setglobal changes). A model with one buffer and one window
+  // keeps no second record: these are the settings in force.
+  virtual core::Settings GlobalSettings() { return Settings(); }
+  virtual void SetGlobalSettings(core::Settings s) { (void)s; }
 
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
@@ -224,9 +220,9 @@ class Model {
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).
   virtual SearchState& Search() = 0;
-  // Sets the observer of changes (null: none) and gives back the one
-  // before; `:g` keeps its marks on their lines through it.
-  virtual EditObserver* SetEditObserver(EditObserver* observer) = 0;
+  // The active buffer, read only: its change list is read by those that
+  // follow its changes (`:g` keeps its marks on their lines so).
+  virtual const Buffer& Text() = 0;
   // Ends the insert as esc does (its repeat, a block's other lines) but
   // leaves the cursor where it is, for ctrl+o.
   virtual void SuspendInsertMode() = 0;

@@ -1,8 +1,11 @@
 // The editor's options: a plain value, copied when read, replaced whole.
+// Which option is which field, with its name, kind, default, rule and
+// scope, is the option table (core/option_table.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vell::core {
 
@@ -25,13 +28,37 @@ struct Settings {
   std::int64_t ShiftWidth = 8;
   bool ExpandTab = true;
   bool AutoIndent = false;
+  // Tabs, trailing blanks and line ends drawn visibly, with which marks.
+  bool List = false;
+  std::string ListChars = "tab:> ,trail:-,eol:$";
+  // The cursor's line drawn with a background of its own.
+  bool CursorLine = false;
+  // Typing past this column breaks the line at a blank (0: never).
+  std::int64_t TextWidth = 0;
+  // The columns tab and backspace in insert mode count as one step
+  // (0: tab inserts tabstop columns, backspace takes one character).
+  std::int64_t SoftTabStop = 0;
+  // > and < round the indentation to a multiple of shiftwidth.
+  bool ShiftRound = false;
+  // Searches go on from the other end of the text.
+  bool WrapScan = true;
+  // Columns kept visible left and right of the cursor.
+  std::int64_t SideScrollOff = 0;
+  // The kind of text of the buffer in force (its Filetype, which grammar
+  // colours it): read from and written to the buffer itself.
+  std::string Filetype;
 
   bool operator==(const Settings&) const = default;
 };
 
+// Whether name can be a file type: letters, digits, "_", "-", "." and
+// "+", at most 64 of them ("" is none).
+bool ValidFiletypeName(std::string_view name);
+
 Settings NewDefaultSettings();
 
-// The record form: {Number:true RelativeNumber:true GutterSize:5 ...}
+// The record form: {Number:true RelativeNumber:true GutterSize:5 ...}:
+// the options the record always held, in their order.
 std::string PlusV(const Settings& s);
 
 }  // namespace vell::core

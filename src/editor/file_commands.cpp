@@ -50,7 +50,7 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   const file::SaveResult r = m_.buffers_.Write(e, name, force, &own);
   if (!r.Ok) return Error{r.Message};
   // Undoing back to this text makes the buffer unmodified again.
-  if (!e.Buffer->Modified) m_.markSaved(*e.Buffer);
+  if (!e.Buffer->Modified) m_.markSaved(e);
   // Nothing is unsaved: the journal goes, and the next one applies to
   // the file as written.
   if (own) m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
@@ -71,7 +71,7 @@ MaybeError FileCommands::WriteAll(bool force) {
     const file::SaveResult r = m_.buffers_.Write(e, "", force);
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
-    m_.markSaved(*e.Buffer);
+    m_.markSaved(e);
     m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
     m_.commandOutput_ = r.Message;
     ++written;
@@ -83,12 +83,14 @@ MaybeError FileCommands::WriteAll(bool force) {
 // ---- opening --------------------------------------------------------------------
 
 void FileCommands::show(std::size_t i) {
+  m_.leavingBuffer();
   core::Window& w = m_.ActiveWindow();
   if (buffers::Entry* leaving = m_.buffers_.Find(w.Buffer)) {
     leaving->Cursor = w.Cursor;
     leaving->ScrollY = w.ScrollY;
   }
   buffers::Entry& e = m_.buffers_.At(i);
+  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
   w.Buffer = e.Buffer.get();
   w.Cursor = e.Cursor;
   w.Anchor = e.Cursor;
@@ -100,6 +102,7 @@ void FileCommands::show(std::size_t i) {
   if (w.Cursor.Col > 0 && w.Cursor.Col >= static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size())) {
     w.Cursor.Col = static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size()) - 1;
   }
+  m_.enteredBuffer();
 }
 
 MaybeError FileCommands::reload() {

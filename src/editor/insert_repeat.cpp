@@ -63,6 +63,9 @@ constexpr std::uint32_t kEnd = keyValue(tui::NamedKey::End);
 constexpr std::uint32_t kCtrlW = tui::Key(U'w', tui::kCtrl).Value();
 constexpr std::uint32_t kCtrlU = tui::Key(U'u', tui::kCtrl).Value();
 constexpr std::uint32_t kCtrlH = tui::Key(U'h', tui::kCtrl).Value();
+// A pasted line break: the line splits with no indentation added. Only
+// forEachStep makes it; no key the terminal sends is this one.
+constexpr std::uint32_t kPastedBreak = tui::Key(U'\n').Value();
 
 // What the tab key types, as a byte count and the byte repeated: tabstop
 // spaces, or one tab character without expandtab.
@@ -77,8 +80,8 @@ TabBytes tabBytes(const core::Settings& s) {
 
 // The recorded inputs as steps, in order: step(key, text) gets a key with
 // empty text, or text typed (a text key's character, or a run of pasted
-// text) with the key unused. A paste's line breaks and tabs are the enter
-// and tab keys, as typing the paste made them.
+// text, its tabs included) with the key unused. A paste's line breaks are
+// kPastedBreak, as typing the paste made them.
 template <class Step>
 void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
   std::string ch;
@@ -97,9 +100,7 @@ void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
       const std::string_view piece = action::NextPastePiece(text);
       text.remove_prefix(piece.size());
       if (piece == "\n") {
-        step(tui::Key(tui::NamedKey::Enter), std::string_view());
-      } else if (piece == "\t") {
-        step(tui::Key(tui::NamedKey::Tab), std::string_view());
+        step(tui::Key(U'\n'), std::string_view());
       } else {
         step(tui::Key(), piece);
       }
@@ -147,6 +148,7 @@ void Model::replayInsert() {
     }
     switch (k.Value()) {
       case kEnter:
+      case kPastedBreak:
         addLines = SatAdd(addLines, 1);
         lineLocal = false;
         break;
@@ -371,6 +373,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
         types = true;
         return;
       case kEnter:
+      case kPastedBreak:
       case kBackspace:
       case kCtrlH:
       case kCtrlU:
@@ -430,6 +433,7 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
   const std::int64_t x = w.Cursor.Col;
   switch (key.Value()) {
     case kEnter: (void)action::InsertNewline(*this, {}); return;
+    case kPastedBreak: (void)action::InsertLineBreak(*this); return;
     case kBackspace: (void)action::InsertBackspace(*this, {}); return;
     case kDelete: (void)action::InsertDelete(*this, {}); return;
     case kTab:

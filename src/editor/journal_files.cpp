@@ -87,15 +87,15 @@ void Model::EnableJournals(std::shared_ptr<const journal::Store> store, bool rec
 }
 
 journal::Keeper* Model::JournalOf(const core::Buffer* b) {
-  auto it = journals_.find(b);
-  return it == journals_.end() ? nullptr : it->second.get();
+  buffers::Entry* e = buffers_.Find(b);
+  return e == nullptr ? nullptr : e->Journal.get();
 }
 
 void Model::DetachJournal(const core::Buffer* b) {
-  auto it = journals_.find(b);
-  if (it == journals_.end()) return;
-  it->second->Discard();
-  journals_.erase(it);
+  buffers::Entry* e = buffers_.Find(b);
+  if (e == nullptr || e->Journal == nullptr) return;
+  e->Journal->Discard();
+  e->Journal.reset();
   std::erase(journalPrompts_, b);
 }
 
@@ -111,7 +111,7 @@ void Model::AttachJournal(core::Buffer* b, journal::BaseFuture base) {
   auto keeper = std::make_unique<journal::Keeper>(journalStore_, *b, canonical, std::move(base), e->Format.Dos,
                                                   e->Format.FinalNewline);
   journal::Keeper& k = *keeper;
-  journals_[b] = std::move(keeper);
+  e->Journal = std::move(keeper);
   if (journalStore_ == nullptr || !journalStore_->Exists(journal::JournalName(canonical))) return;
 
   const std::string shown = file::Quoted(b->Filename);
@@ -217,12 +217,12 @@ void Model::recoverJournal(core::Buffer* b) {
   b->ReadOnly = old.ReadOnly;
   b->Dos = j.Head.Dos;
   b->Modified = true;
-  (void)b->TakeChanges();
   e->Format.Dos = j.Head.Dos;
   e->Format.FinalNewline = j.Head.FinalNewline;
-  // Undo starts from the recovered text.
-  histories_.erase(b);
-  marks_.erase(b->Id);
+  // Undo starts from the recovered text, which is not the file's.
+  e->StartHistory();
+  e->History->ForgetSaved();
+  e->Marks = core::MarkTable();
   for (auto& w : windows_) {
     if (w->Buffer != b) continue;
     w->Cursor.Line = std::clamp<std::int64_t>(w->Cursor.Line, 0, b->LineCount() - 1);
@@ -245,7 +245,9 @@ void Model::recoverJournal(core::Buffer* b) {
 }
 
 void Model::collectJournalMessages() {
-  for (auto& [b, k] : journals_) {
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    journal::Keeper* k = buffers_.At(i).Journal.get();
+    if (k == nullptr) continue;
     if (auto m = k->TakeMessage()) {
       if (!AskingAboutJournal()) commandError_ = core::Error{*m};
     }
@@ -253,7 +255,9 @@ void Model::collectJournalMessages() {
 }
 
 void Model::InputDone() {
-  for (auto& [b, k] : journals_) k->EndBurst();
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->EndBurst();
+  }
   collectJournalMessages();
   // The colours catch up with the burst, for one slice at most; the rest
   // of a long parse runs while no key comes (Tick).
@@ -264,7 +268,9 @@ void Model::InputDone() {
 std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
   std::optional<std::chrono::steady_clock::time_point> next;
   if (syntaxPending()) next = std::chrono::steady_clock::now();
-  for (const auto& [b, k] : journals_) {
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    const journal::Keeper* k = buffers_.At(i).Journal.get();
+    if (k == nullptr) continue;
     if (auto d = k->Deadline(); d && (!next || *d < *next)) next = d;
   }
   return next;
@@ -272,7 +278,9 @@ std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
 
 void Model::Tick() {
   const auto now = std::chrono::steady_clock::now();
-  for (auto& [b, k] : journals_) k->Tick(now);
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->Tick(now);
+  }
   collectJournalMessages();
   syncSyntax();
   syntaxWork(syntax::kParseSlice);

@@ -1,11 +1,10 @@
 #include "editor/line_cells.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/budget.h"
+#include "core/character.h"
 
 namespace vell::editor {
 
@@ -15,24 +14,12 @@ using core::SatSub;
 Glyph GlyphAt(std::string_view text, std::int64_t pos) {
   Glyph g;
   g.First = pos;
-  const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]);
-  std::int64_t len = 1;
-  if (c < 0x80) {
-    g.Cp = c;  // ASCII, controls included: one byte each
-  } else {
-    const auto* base = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    utf8proc_int32_t cp = -1;
-    const utf8proc_ssize_t n =
-        utf8proc_iterate(base + pos, static_cast<utf8proc_ssize_t>(text.size()) - pos, &cp);
-    if (n <= 0) {
-      cp = -1;
-    } else {
-      len = n;
-    }
-    g.Cp = cp;
-  }
-  g.Last = pos + len - 1;
-  g.Raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
+  std::int64_t n = 0;
+  g.Cp = core::CodePointAt(text, pos, n);
+  // The whole character: a base and what joins it, or one invalid byte.
+  const std::int64_t end = core::NextCharStart(text, pos);
+  g.Last = end - 1;
+  g.Raw = text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(end - pos));
   return g;
 }
 
@@ -50,9 +37,7 @@ std::uint64_t oddBytes(const char* at) {
   return (((x - 0x20 * kOnes) & ~x) | ((x + kOnes) | x)) & kHighs;
 }
 
-}  // namespace
-
-std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until) {
+std::int64_t plainEnd(std::string_view text, std::int64_t pos, std::int64_t until) {
   until = std::min(until, static_cast<std::int64_t>(text.size()));
   const char* data = text.data();
   while (pos < until) {
@@ -76,13 +61,24 @@ std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64
   return pos;
 }
 
+}  // namespace
+
+std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until) {
+  const std::int64_t end = plainEnd(text, pos, until);
+  // A byte past the run that is not ASCII may join the run's last byte
+  // into one character (e and a combining acute): that byte is left out.
+  if (end > pos && end < static_cast<std::int64_t>(text.size()) &&
+      static_cast<unsigned char>(text[static_cast<std::size_t>(end)]) >= 0x80) {
+    return end - 1;
+  }
+  return end;
+}
+
 std::int64_t TabStop(std::int64_t tabSize) { return std::max<std::int64_t>(tabSize, 1); }
 
 std::int64_t GlyphCells(const Glyph& g, std::int64_t at, std::int64_t tabStop) {
   if (g.Cp == '\t') return tabStop - at % tabStop;
-  // ASCII, and the controls and invalid bytes shown as one symbol each.
-  if (g.Cp <= 0x9F) return 1;
-  return std::max(0, utf8proc_charwidth(g.Cp));
+  return core::CharCells(g.Raw);
 }
 
 CellPos Advance(std::string_view text, CellPos p, std::int64_t untilByte,

@@ -1,6 +1,7 @@
 // How the characters of a line fall into screen cells: a tab reaches the
-// next tab stop, a wide character takes two cells, a combining mark none,
-// a control character or an invalid byte one (it is shown as a symbol).
+// next tab stop, any other character takes core::CharCells (a wide one
+// two, a base with its combining marks one, a control character or an
+// invalid byte one: it is shown as a symbol).
 // Cells are counted from the start of the line, before any sideways
 // scrolling; all arithmetic saturates, so a huge tab stop is harmless.
 #pragma once
@@ -10,8 +11,9 @@
 
 namespace vell::editor {
 
-// One character of a line: its byte range [First, Last], its code point
-// (-1 for an invalid byte, which is a character of its own) and its bytes.
+// One character of a line (a grapheme cluster, core/character.h): its
+// byte range [First, Last], its first code point (-1 for an invalid byte,
+// which is a character of its own) and its bytes.
 struct Glyph {
   std::int64_t First = 0;
   std::int64_t Last = 0;
@@ -24,9 +26,12 @@ Glyph GlyphAt(std::string_view text, std::int64_t pos);
 
 inline bool PrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
-// The first byte at or after pos, and before until, that is not printable
-// ASCII (until if there is none). Looks at whole words at a time: the
-// bytes of a long plain line are passed at about the speed of memchr.
+// The end of the run of characters at or after pos, and before until,
+// that are each one printable ASCII byte: the first byte that is not
+// printable ASCII (until if there is none), or the byte before it when it
+// is outside ASCII and may join that byte into one character. Looks at
+// whole words at a time: the bytes of a long plain line are passed at
+// about the speed of memchr.
 std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until);
 
 // The tab stop the screen uses for the TabSize setting; a setting below 1
@@ -45,8 +50,7 @@ struct CellPos {
 // Moves from p (a character start) over the characters of text that end
 // before byte untilByte and whose cells end at or before cell untilCell,
 // and gives the start of the first one that does not (or the end of the
-// text). A zero-width character right at untilCell is passed over: it
-// belongs to the cell before it.
+// text).
 CellPos Advance(std::string_view text, CellPos p, std::int64_t untilByte,
                 std::int64_t untilCell, std::int64_t tabStop);
 

@@ -27,6 +27,7 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   std::unique_ptr<Model> m(new Model());
   m->input_ = input::NewHandler();
   m->settings_ = core::NewDefaultSettings();
+  m->globalSettings_ = m->settings_;
   for (auto& [name, reg] : core::DefaultRegisters()) {
     m->registers_[name] = Model::StoredRegister{
         reg.Type, std::make_shared<const std::vector<std::string>>(std::move(reg.Content))};
@@ -58,6 +59,13 @@ const core::Window& Model::ActiveWindowView() const {
 }
 
 core::Buffer& Model::buf() { return *ActiveWindow().Buffer; }
+
+buffers::Entry& Model::active() {
+  buffers::Entry* e = buffers_.Find(ActiveWindow().Buffer);
+  // The window always shows a buffer of the list.
+  if (e == nullptr) FatalNoWindow();
+  return *e;
+}
 const core::Buffer& Model::Text() { return buf(); }
 
 // ---- lines ---------------------------------------------------------------
@@ -71,31 +79,15 @@ std::int64_t Model::Bytes() { return buf().Bytes(); }
 
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits_;
-  if (editObserver_ != nullptr) {
-    const std::int64_t count = LineCount();
-    const std::int64_t at = std::clamp<std::int64_t>(first, 0, count);
-    editObserver_->Replaced(at, std::clamp<std::int64_t>(n, 0, count - at), lines.Count());
-  }
-  followMarks(first, n, lines.Count());
-  core::Buffer& b = buf();
-  // A buffer with a file now differs from it (the unnamed buffer of a run
-  // without files never counts as modified: its text is only dumped).
-  if (!b.Filename.empty()) b.Modified = true;
-  return b.Replace(first, n, std::move(lines));
+  return active().Replace(first, n, std::move(lines));
 }
 
 void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
-  core::Buffer& b = buf();
-  b.Rewrite(edits);
-  if (edits == nullptr || edits->empty()) return;
-  ++edits_;
-  // The marks and the observer see the lines from the first edit to the
-  // last replaced by as many: the same as one Replace of them all.
-  const std::int64_t first = edits->front().Line;
-  const std::int64_t n = edits->back().Line - first + 1;
-  if (editObserver_ != nullptr) editObserver_->Replaced(first, n, n);
-  followMarks(first, n, n);
-  if (!b.Filename.empty()) b.Modified = true;
+  if (edits == nullptr) return;
+  buffers::Entry& e = active();
+  const std::uint64_t before = e.Buffer->Version();
+  e.Rewrite(edits);
+  if (e.Buffer->Version() != before) ++edits_;
 }
 
 // ---- cursor, anchor, scroll ----------------------------------------------

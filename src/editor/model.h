@@ -19,6 +19,7 @@
 #include "core/mark_table.h"
 #include "core/model.h"
 #include "editor/line_cells.h"
+#include "editor/row_faces.h"
 #include "history/text_history.h"
 #include "input/handler.h"
 #include "journal/keeper.h"
@@ -64,7 +65,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
-  const core::Buffer& Text();
+  const core::Buffer& Text() override;
 
   // Cursor, anchor, scroll.
   std::int64_t CursorX() override;
@@ -107,8 +108,15 @@ class Model final : public core::Model, public tui::ProgramModel {
   const std::string& CommandOutput() override { return commandOutput_; }
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
-  core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = s; }
+  // The file type among them is the active buffer's own (syntax_colours.cpp).
+  core::Settings Settings() override;
+  void SetSettings(core::Settings s) override;
+  core::Settings GlobalSettings() override { return globalSettings_; }
+  void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
+  // Keeps the buffer-scoped options in force as leaving's own, and puts
+  // those of entering (or the global ones, for a buffer never shown) in
+  // force: called when the window changes buffer.
+  void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -125,11 +133,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Every buffer's marks with the buffer's line count, for the invariants.
   template <class F>
   void ForEachBufferMarks(F f) const {
-    for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-      const core::Buffer& b = *buffers_.At(i).Buffer;
-      auto it = marks_.find(b.Id);
-      if (it != marks_.end()) f(b, it->second);
-    }
+    for (std::size_t i = 0; i < buffers_.Size(); ++i) f(*buffers_.At(i).Buffer, buffers_.At(i).Marks);
   }
 
   std::uint64_t TextChanges() override { return edits_; }
@@ -160,9 +164,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
 
   core::SearchState& Search() override { return search_; }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return std::exchange(editObserver_, o);
-  }
+
+  // Edit scopes (see editor/edit_scope.h): the outermost one closing
+  // makes what each buffer changed inside it one undo step (unless an
+  // insert is under way, which is a scope until esc).
+  void OpenScope();
+  void CloseScope();
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
@@ -206,11 +213,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void FinishSyntax();
   // The active buffer's highlighter, if it has one.
   syntax::Highlighter* ActiveHighlighter() const;
-  // The faces of the active buffer's lines [first, first + count), or
-  // null when it is not highlighted.
-  const std::vector<syntax::RowFaces>* SyntaxRows(std::int64_t first, std::int64_t count) const;
-  const syntax::Scheme& SyntaxScheme() const { return syntax::DefaultScheme(colorDepth_); }
-  void SetColorDepth(syntax::ColorDepth d) { colorDepth_ = d; }
+  // The highlighter of b, if it has one.
+  syntax::Highlighter* HighlighterOf(const core::Buffer* b) const;
 
   // The program's side.
   Cmd Init() override { return Cmd::None; }
@@ -223,7 +227,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
 
-  // The five styles of the screen, made afresh from the mode and settings.
+  // The highlighter whose runs the rows on screen are drawn over (null:
+  // none); the model does not own it.
+  const RunProvider* SyntaxProvider() const { return syntax_; }
+  void SetSyntaxProvider(const RunProvider* p) { syntax_ = p; }
+
+  // The styles of the screen's main faces (faces.h), for the mode.
   tui::Style CursorStyle() const;
   tui::Style GutterStyle(bool currentLine) const;
   tui::Style VisualAnchorStyle() const;
@@ -259,6 +268,7 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
+  const RunProvider* syntax_ = nullptr;
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
@@ -272,8 +282,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   MaybeError commandError_;
   std::string commandOutput_;
   core::Settings settings_;
+  core::Settings globalSettings_;
+  // The buffer-scoped options of each buffer not in the window, by id.
+  std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
-  core::EditObserver* editObserver_ = nullptr;
+  std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
   core::LastFindChar lastFind_;
   std::optional<core::VisualArea> lastVisual_;
@@ -294,11 +307,7 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::shared_ptr<const std::vector<std::string>> Content;  // null: empty
   };
   std::map<char32_t, StoredRegister> registers_;
-  // The marks of each buffer, by its id.
-  std::map<std::int64_t, core::MarkTable> marks_;
   std::string terminalWrites_;
-  // Moves the active buffer's marks for a Replace of n lines from first.
-  void followMarks(std::int64_t first, std::int64_t n, std::int64_t inserted);
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 
@@ -309,26 +318,15 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
-  // Each buffer's undo history, made on first use.
-  std::unordered_map<const core::Buffer*, std::unique_ptr<history::TextHistory>> histories_;
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;
   bool recoverAtOnce_ = false;
   std::shared_ptr<const journal::Store> journalStore_;
-  std::unordered_map<const core::Buffer*, std::unique_ptr<journal::Keeper>> journals_;
-  // The highlighters, after the buffers they watch, so they go first.
-  struct SyntaxState {
-    std::int64_t BufferId = 0;
-    std::string Filetype;
-    std::unique_ptr<syntax::Highlighter> Colours;
-    // Set once highlighting was refused for the buffer (and said so).
-    syntax::Fit Refused = syntax::Fit::Fits;
-  };
-  std::unordered_map<const core::Buffer*, SyntaxState> syntax_;
   bool syntaxOn_ = true;
   syntax::Limits syntaxLimits_;
-  syntax::ColorDepth colorDepth_ = syntax::DepthOfEnvironment();
+  // The runs of the highlighters, for the rows drawn.
+  std::unique_ptr<RunProvider> syntaxColours_;
   void syncSyntax();
   // Parses the active buffer for at most budget.
   void syntaxWork(std::chrono::microseconds budget);
@@ -345,9 +343,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   void recoverJournal(core::Buffer* b);
   void collectJournalMessages();
 
-  history::TextHistory& historyOf(const core::Buffer& b);
-  // The history's saved state is b's text as it is now (b was written).
-  void markSaved(core::Buffer& b);
+  // The active buffer's own state.
+  buffers::Entry& active();
+  // The history's saved state is e's text as it is now (it was written).
+  void markSaved(buffers::Entry& e);
+  // A buffer switch: the step open on the buffer left closes, and one
+  // begins on the buffer entered, so no step holds two buffers' changes.
+  void leavingBuffer();
+  void enteredBuffer();
   // Where a change this event makes would begin, for the cursor after its
   // undo: the cursor, or in a visual mode the selection's start (the top
   // left corner of a block).

@@ -1,52 +1,24 @@
 #include <algorithm>
 
+#include "editor/faces.h"
 #include "editor/model.h"
 #include "editor/view.h"
 
 namespace vell::editor {
 
-// The cursor is underlined while typing text and reversed everywhere else.
-tui::Style Model::CursorStyle() const {
-  tui::Style s;
-  if (mode_ == core::InsertMode) {
-    s.Underline();
-  } else {
-    s.Reverse();
-  }
-  return s;
-}
+// The styles of the faces the screen uses most, as the mode gives them.
+tui::Style Model::CursorStyle() const { return FaceStyle(Face::Cursor, mode_); }
 
 tui::Style Model::GutterStyle(bool currentLine) const {
-  tui::Style s;
-  s.Width(std::clamp<std::int64_t>(settings_.GutterSize, 0, kMaxPadCells))
-      .Background("236")
-      .Foreground(currentLine ? "#d69d00" : "243");
-  return s;
+  return FaceStyle(currentLine ? Face::GutterCurrent : Face::Gutter, mode_);
 }
 
-tui::Style Model::VisualAnchorStyle() const {
-  tui::Style s;
-  s.Background("#a89020");
-  return s;
-}
+tui::Style Model::VisualAnchorStyle() const { return FaceStyle(Face::SelectionAnchor, mode_); }
 
-tui::Style Model::VisualHighlightStyle() const {
-  tui::Style s;
-  s.Background("#7a6a00");
-  return s;
-}
+tui::Style Model::VisualHighlightStyle() const { return FaceStyle(Face::Selection, mode_); }
 
-// Matches of the search: a colour of their own, apart from the selection's.
-tui::Style Model::SearchMatchStyle() const {
-  tui::Style s;
-  s.Background("#2a5f8f");
-  return s;
-}
+tui::Style Model::SearchMatchStyle() const { return FaceStyle(Face::SearchMatch, mode_); }
 
-tui::Style Model::CommandErrorStyle() const {
-  tui::Style s;
-  s.Foreground("#e3203a");
-  return s;
-}
+tui::Style Model::CommandErrorStyle() const { return FaceStyle(Face::Error, mode_); }
 
 }  // namespace vell::editor

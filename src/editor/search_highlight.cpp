@@ -21,12 +21,14 @@ class BufferLines final : public core::LineSource {
 
 }  // namespace
 
-std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m, std::int64_t line,
+std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m,
+                                                                      const core::Buffer& b,
+                                                                      std::int64_t line,
+                                                                      std::int64_t colFrom,
                                                                       std::int64_t colTo) {
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  // A row shows at most its width in cells, and a character takes at most
-  // four bytes: matches past that are off the screen.
-  colTo = std::min(colTo, core::SatAdd(core::SatMul(std::max<std::int64_t>(m.ScreenWidth(), 0), 4), 4));
+  colFrom = std::max<std::int64_t>(colFrom, 0);
+  if (colTo <= colFrom) return out;
   const core::SearchState& st = m.SearchView();
   const bool prompt = m.CurrentMode() == core::CommandMode && st.Prompt != ':';
   const auto& s = m.CurrentSettings();
@@ -34,14 +36,14 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
     const std::string text = st.HighlightText(prompt, m.CommandText());
     if (!text.empty() && (!prompt || s.IncSearch)) {
       if (const search::Pattern* p = st.Compiled(text, {s.IgnoreCase, s.SmartCase})) {
-        const BufferLines lines(*m.ActiveWindowView().Buffer);
-        for (const search::Match& x : search::MatchesIn(*p, lines, line, line, 0, colTo)) {
-          if (x.End.Col > x.Start.Col) out.emplace_back(x.Start.Col, std::min(x.End.Col, colTo));
+        const BufferLines lines(b);
+        for (const search::Match& x : search::MatchesIn(*p, lines, line, line, colFrom, colTo)) {
+          if (x.End.Col > x.Start.Col) out.emplace_back(std::max(x.Start.Col, colFrom), std::min(x.End.Col, colTo));
         }
       }
     }
   }
-  if (prompt && out.empty() && st.Incremental && st.Incremental->Start.Line == line &&
+  if (prompt && out.empty() && &b == m.ActiveWindowView().Buffer && st.Incremental && st.Incremental->Start.Line == line &&
       st.Incremental->End.Col > st.Incremental->Start.Col) {
     out.emplace_back(st.Incremental->Start.Col, std::min(st.Incremental->End.Col, colTo));
   }

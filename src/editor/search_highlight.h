@@ -2,8 +2,7 @@
 // last pattern (or, while a search prompt is open, of the text typed) on
 // that row, when hlsearch is on and :nohlsearch has not hidden them; the
 // incremental search's match in any case. Only the rows drawn are
-// searched, and of a line only the bytes its row's width can show (the
-// text area has no sideways scrolling yet; with it, this window moves).
+// searched, and of a line only the bytes its row can show.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +13,13 @@
 
 namespace vell::editor {
 
-// Byte ranges [first, end) of line `line` within [0, colTo), in order,
-// not overlapping, none empty.
-std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m, std::int64_t line,
+// Byte ranges [first, end) of line `line` of buffer b within [colFrom, colTo),
+// in order, not overlapping, none empty. The incremental search's match
+// shows in the active window's buffer only.
+std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Model& m,
+                                                                      const core::Buffer& b,
+                                                                      std::int64_t line,
+                                                                      std::int64_t colFrom,
                                                                       std::int64_t colTo);
 
 }  // namespace vell::editor

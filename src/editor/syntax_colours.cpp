@@ -1,25 +1,16 @@
 // The editor's side of syntax highlighting: a highlighter for each buffer
 // whose file type has a grammar, while highlighting is on and the buffer
-// is within the limits; the parse slices; the faces of the rows shown.
+// is within the limits; the parse slices; the runs of the rows drawn.
 
 #include <fmt/format.h>
 
 #include "editor/model.h"
+#include "editor/row_faces.h"
 #include "syntax/language.h"
 
 namespace vell::editor {
 
 namespace {
-
-bool validFiletype(std::string_view name) {
-  if (name.size() > 64) return false;
-  for (const char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-' || c == '.' || c == '+';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 std::string refusal(syntax::Fit fit, const syntax::Limits& limits) {
   if (fit == syntax::Fit::TooLarge) {
@@ -30,13 +21,80 @@ std::string refusal(syntax::Fit fit, const syntax::Limits& limits) {
                      limits.LineBytes);
 }
 
+Face screenFace(syntax::Face f) {
+  switch (f) {
+    case syntax::Face::Keyword: return Face::SyntaxKeyword;
+    case syntax::Face::String: return Face::SyntaxString;
+    case syntax::Face::Comment: return Face::SyntaxComment;
+    case syntax::Face::Function: return Face::SyntaxFunction;
+    case syntax::Face::Type: return Face::SyntaxType;
+    case syntax::Face::Constant: return Face::SyntaxConstant;
+    case syntax::Face::Number: return Face::SyntaxNumber;
+    case syntax::Face::Variable: return Face::SyntaxVariable;
+    case syntax::Face::Operator: return Face::SyntaxOperator;
+    case syntax::Face::Punctuation: return Face::SyntaxPunctuation;
+    case syntax::Face::Property: return Face::SyntaxProperty;
+    case syntax::Face::Tag: return Face::SyntaxTag;
+    case syntax::Face::Attribute: return Face::SyntaxAttribute;
+    case syntax::Face::Label: return Face::SyntaxLabel;
+    case syntax::Face::Escape: return Face::SyntaxEscape;
+    case syntax::Face::Heading: return Face::SyntaxHeading;
+    case syntax::Face::Link: return Face::SyntaxLink;
+    case syntax::Face::Emphasis: return Face::SyntaxEmphasis;
+    case syntax::Face::None:
+    case syntax::Face::Count: break;
+  }
+  return Face::Text;
+}
+
+// The runs of a row from its buffer's highlighter: the faces of the
+// window's rows are found once (the query runs over them only), then
+// each row takes its own.
+class SyntaxRuns final : public RunProvider {
+ public:
+  explicit SyntaxRuns(const Model& m) : m_(m) {}
+  void Runs(const RowAsk& a, std::vector<FaceRun>& out) const override {
+    syntax::Highlighter* h = m_.HighlighterOf(a.W.Buffer);
+    if (h == nullptr) return;
+    const std::int64_t top = std::max<std::int64_t>(0, a.W.ScrollY);
+    const std::int64_t rows = std::clamp<std::int64_t>(a.W.Height, 1, 4096);
+    if (a.Line < top || a.Line >= top + rows) {
+      // A row outside the window's own (a test's ask): its faces alone.
+      for (const syntax::FaceRun& r : h->Rows(a.Line, 1).front()) add(r, a, out);
+      return;
+    }
+    const auto& faces = h->Rows(top, rows);
+    for (const syntax::FaceRun& r : faces[static_cast<std::size_t>(a.Line - top)]) add(r, a, out);
+  }
+
+ private:
+  const Model& m_;
+  static void add(const syntax::FaceRun& r, const RowAsk& a, std::vector<FaceRun>& out) {
+    if (r.End <= a.From || r.First >= a.To) return;
+    out.push_back({std::max(r.First, a.From), std::min(r.End, a.To), screenFace(r.What)});
+  }
+};
+
 }  // namespace
 
-const std::string& Model::Filetype() { return buf().Filetype; }
+core::Settings Model::Settings() {
+  core::Settings s = settings_;
+  s.Filetype = ActiveWindowView().Buffer->Filetype;
+  return s;
+}
+
+void Model::SetSettings(core::Settings s) {
+  const bool retyped = s.Filetype != ActiveWindowView().Buffer->Filetype;
+  if (retyped) ActiveWindow().Buffer->Filetype = s.Filetype;
+  settings_ = std::move(s);
+  if (retyped) syncSyntax();
+}
+
+const std::string& Model::Filetype() { return ActiveWindowView().Buffer->Filetype; }
 
 MaybeError Model::SetFiletype(std::string name) {
-  if (!validFiletype(name)) return core::Error{"Invalid argument: filetype=" + name};
-  buf().Filetype = std::move(name);
+  if (!core::ValidFiletypeName(name)) return core::Error{"Invalid argument: filetype=" + name};
+  ActiveWindow().Buffer->Filetype = std::move(name);
   syncSyntax();
   return std::nullopt;
 }
@@ -48,58 +106,52 @@ void Model::SetSyntax(bool on) {
 
 void Model::SetSyntaxLimits(syntax::Limits limits) {
   syntaxLimits_ = limits;
-  syntax_.clear();
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    buffers_.At(i).Colours.reset();
+    buffers_.At(i).ColoursRefused = syntax::Fit::Fits;
+  }
   syncSyntax();
 }
 
 void Model::syncSyntax() {
-  // Highlighters of buffers that left the list: their buffers are gone.
-  for (auto it = syntax_.begin(); it != syntax_.end();) {
-    const buffers::Entry* e = buffers_.Find(const_cast<core::Buffer*>(it->first));
-    if (e == nullptr || e->Buffer->Id != it->second.BufferId) {
-      if (it->second.Colours) it->second.Colours->Forget();
-      it = syntax_.erase(it);
-    } else {
-      ++it;
-    }
+  if (syntaxColours_ == nullptr) {
+    syntaxColours_ = std::make_unique<SyntaxRuns>(*this);
+    if (SyntaxProvider() == nullptr) SetSyntaxProvider(syntaxColours_.get());
   }
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-    core::Buffer& b = *buffers_.At(i).Buffer;
-    const syntax::Language* lang = syntaxOn_ ? syntax::FindLanguage(b.Filetype) : nullptr;
-    auto it = syntax_.find(&b);
-    if (it != syntax_.end() && (it->second.Filetype != b.Filetype || lang == nullptr)) {
-      syntax_.erase(it);
-      it = syntax_.end();
+    buffers::Entry& e = buffers_.At(i);
+    const syntax::Language* lang = syntaxOn_ ? syntax::FindLanguage(e.Buffer->Filetype) : nullptr;
+    if (e.Colours != nullptr && &e.Colours->Lang() != lang) e.Colours.reset();
+    if (lang == nullptr) {
+      // Another file type, or highlighting off: it may be tried again.
+      e.ColoursRefused = syntax::Fit::Fits;
+      continue;
     }
-    if (lang == nullptr) continue;
-    if (it == syntax_.end()) {
-      SyntaxState st;
-      st.BufferId = b.Id;
-      st.Filetype = b.Filetype;
-      st.Refused = syntax::CheckFit(b, syntaxLimits_);
-      if (st.Refused == syntax::Fit::Fits) {
-        st.Colours = std::make_unique<syntax::Highlighter>(b, *lang, syntaxLimits_);
+    if (e.Colours == nullptr && e.ColoursRefused == syntax::Fit::Fits) {
+      e.ColoursRefused = syntax::CheckFit(*e.Buffer, syntaxLimits_);
+      if (e.ColoursRefused == syntax::Fit::Fits) {
+        e.Colours = std::make_unique<syntax::Highlighter>(*e.Buffer, *lang, syntaxLimits_);
       } else {
-        commandOutput_ = refusal(st.Refused, syntaxLimits_);
+        commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
       }
-      it = syntax_.emplace(&b, std::move(st)).first;
     }
-    SyntaxState& st = it->second;
-    if (st.Colours && st.Colours->Fitness() != syntax::Fit::Fits) {
+    if (e.Colours != nullptr && e.Colours->Fitness() != syntax::Fit::Fits) {
       // An edit took the buffer past a limit: off for it, said once.
-      st.Refused = st.Colours->Fitness();
-      st.Colours.reset();
-      commandOutput_ = refusal(st.Refused, syntaxLimits_);
+      e.ColoursRefused = e.Colours->Fitness();
+      e.Colours.reset();
+      commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
     }
   }
 }
 
-syntax::Highlighter* Model::ActiveHighlighter() const {
-  const core::Buffer* b = ActiveWindowView().Buffer;
-  auto it = syntax_.find(b);
-  if (it == syntax_.end() || it->second.BufferId != b->Id) return nullptr;
-  return it->second.Colours.get();
+syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    if (buffers_.At(i).Buffer.get() == b) return buffers_.At(i).Colours.get();
+  }
+  return nullptr;
 }
+
+syntax::Highlighter* Model::ActiveHighlighter() const { return HighlighterOf(ActiveWindowView().Buffer); }
 
 void Model::syntaxWork(std::chrono::microseconds budget) {
   if (syntax::Highlighter* h = ActiveHighlighter()) h->Work(budget);
@@ -107,26 +159,22 @@ void Model::syntaxWork(std::chrono::microseconds budget) {
 
 bool Model::syntaxPending() const {
   const core::Buffer* b = ActiveWindowView().Buffer;
-  auto it = syntax_.find(b);
-  if (it == syntax_.end() || it->second.BufferId != b->Id) {
-    // A buffer not seen yet (just opened, or its type just set).
-    return syntaxOn_ && syntax::FindLanguage(b->Filetype) != nullptr;
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    const buffers::Entry& e = buffers_.At(i);
+    if (e.Buffer.get() != b) continue;
+    if (e.Colours != nullptr) return e.Colours->Pending() && e.Colours->Fitness() == syntax::Fit::Fits;
+    // Not seen yet (just opened, or its type just set).
+    return syntaxOn_ && e.ColoursRefused == syntax::Fit::Fits && syntax::FindLanguage(b->Filetype) != nullptr;
   }
-  return it->second.Colours != nullptr && it->second.Colours->Pending();
+  return false;
 }
 
 void Model::FinishSyntax() {
   syncSyntax();
-  for (auto& [b, st] : syntax_) {
-    if (st.Colours) st.Colours->Finish();
+  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+    if (buffers_.At(i).Colours != nullptr) buffers_.At(i).Colours->Finish();
   }
   syncSyntax();
-}
-
-const std::vector<syntax::RowFaces>* Model::SyntaxRows(std::int64_t first, std::int64_t count) const {
-  syntax::Highlighter* h = ActiveHighlighter();
-  if (h == nullptr) return nullptr;
-  return &h->Rows(first, count);
 }
 
 }  // namespace vell::editor

@@ -1,6 +1,7 @@
 #include <variant>
 
 #include "core/files.h"
+#include "editor/edit_scope.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -15,8 +16,7 @@ Cmd Model::Update(const tui::Event& ev) {
     AdjustScroll();
     return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
   }
-  history::TextHistory& history = historyOf(buf());
-  history.Begin(buf(), stepStart());
+  EditScope scope(*this);
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     winH_ = size->Height;
     winW_ = size->Width;
@@ -40,11 +40,6 @@ Cmd Model::Update(const tui::Event& ev) {
     input_->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
-  // A command is complete once the editor is out of insert mode: what it
-  // changed becomes one undo step. An insert session stays open until esc
-  // (its counted repeat included), the buffer merging its change log in
-  // the meantime.
-  if (mode_ != core::InsertMode) history.Close(buf());
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

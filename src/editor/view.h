@@ -1,9 +1,12 @@
 // The screen: the text area (gutter, cursor, selection, tilde rows), the
 // status bar and the command bar, all built afresh from the model. Each
-// text row shows its line from the window's ScrollX (a cell column) on,
-// tabs as blanks to the next tab stop (line_cells.h has the cell rules);
-// the terminal cuts the row at its right edge. Model::AdjustScroll keeps
-// the cursor's cells inside the text area.
+// text row is built as styled runs: the providers of row_faces.h give
+// faces to byte ranges of its line, and the one drawer of row_drawer.h
+// walks the line from the window's ScrollX (a cell column) to the window's
+// right edge, tabs as blanks to the next tab stop (line_cells.h has the
+// cell rules). Model::AdjustScroll keeps the cursor's cells inside the
+// text area. Faces get their looks from one table (faces.h); only the
+// terminal layer makes escape sequences of them.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +37,6 @@ constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 // width less the gutter there (zero or less when the gutter takes the
 // whole row).
 std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
-
-// Whether the cell at byte column col of line lies inside the visual
-// selection (false outside the visual modes).
-bool PosInsideSelection(const Model& m, std::int64_t col, std::int64_t line);
 
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/budget.h"
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::history {
 
@@ -106,7 +106,7 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
 }  // namespace
 
 TextHistory::TextHistory(const core::Buffer& text, ClockFn clock)
-    : clock_(std::move(clock)), tree_(now()), closedAt_(text.ChangeCount()), startBytes_(text.Bytes()) {}
+    : clock_(std::move(clock)), log_(text), tree_(now()), closedAt_(text.ChangeCount()), startBytes_(text.Bytes()) {}
 
 TimePoint TextHistory::now() const { return clock_ ? clock_() : Clock::now(); }
 
@@ -148,7 +148,7 @@ std::int64_t TextHistory::costOf(const core::Change& c, const core::Buffer& text
 bool TextHistory::Close(core::Buffer& text) {
   if (text.ChangeCount() == closedAt_) return false;
   closedAt_ = text.ChangeCount();
-  std::vector<core::Change> log = text.TakeChanges();
+  std::vector<core::Change> log = log_.Take();
   if (unchanged(log, text)) return false;
   std::int64_t cost = 0;
   TextStep made;
@@ -204,7 +204,7 @@ TextHistory::Result TextHistory::Go(core::HistoryMove mv, core::Model& m, core::
     last = seq;
   }
   // The move's own edits are no step: the log they made is let go.
-  (void)text.TakeChanges();
+  log_.Drop();
   closedAt_ = text.ChangeCount();
   r.Moved = true;
   if (last != kNoSeq) r.Cursor = cursorFor(*tree_.Content(last), *tree_.Find(last), m);

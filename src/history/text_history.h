@@ -28,6 +28,7 @@
 #include <string>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "core/history_move.h"
 #include "core/model.h"
 #include "core/position.h"
@@ -44,6 +45,10 @@ class TextHistory {
   // each step is made (for :earlier and :later by time); empty means the
   // system clock.
   explicit TextHistory(const core::Buffer& text, ClockFn clock = {});
+
+  // Folds the changes made since the last call into the step being made
+  // (the history is a reader of the buffer's change list).
+  void CatchUp() { log_.CatchUp(); }
 
   // Before an event: while no step is open, notes where the next one
   // would begin (the cursor, and the text's size to charge the step).
@@ -68,6 +73,7 @@ class TextHistory {
 
   // The state last written (see Tree::MarkSaved).
   void MarkSaved() { tree_.MarkSaved(); }
+  void ForgetSaved() { tree_.ForgetSaved(); }
   bool AtSaved() const { return tree_.AtSaved(); }
 
   // The budget of bytes only the history keeps alive (kHistoryBudgetBytes
@@ -78,6 +84,7 @@ class TextHistory {
 
  private:
   ClockFn clock_;
+  core::ChangeLog log_;
   History<TextStep> tree_;
   // The buffer's change count when the last step closed: a different
   // count means a step is open.

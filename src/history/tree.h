@@ -89,6 +89,8 @@ class Tree {
   // The state last written to the file. The start counts as written until
   // told otherwise; a dropped written state is written no more.
   void MarkSaved() { saved_ = current_; }
+  // No state is the file's (the text was recovered from elsewhere).
+  void ForgetSaved() { saved_ = kNoSeq; }
   bool AtSaved() const { return saved_ == current_; }
 
   // Bytes kept by the steps, and the budget in force (clamped to [0, 2^61]).

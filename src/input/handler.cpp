@@ -418,11 +418,22 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
     return;
   }
   if (row.Kind == RowKind::TextObject) {
-    // No such object there: the operator does nothing. Like a selection,
-    // an object begins where its span does (a yank puts the cursor there).
-    if (const auto span = row.Select(m, p)) {
-      report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    // No such object there: the operator fails (a macro or a repeat stops
+    // there). Like a selection, an object begins where its span does (a
+    // yank puts the cursor there); an empty one, as inside "()", is a
+    // place, where the cursor goes (ci( inserts there).
+    const auto span = row.Select(m, p);
+    if (!span) {
+      report(m, core::QuietFailure());
+      return;
     }
+    const bool empty = span->Kind == core::SpanKind::CharExclusive && span->From == span->To;
+    if (empty) {
+      m.SetCursorY(span->From.Line);
+      m.SetCursorX(span->From.Col);
+    }
+    report(m, op->Operate(m, operator_::Target{*span, span->From, false, 1, p.Register}));
+    if (empty && m.Mode() != core::InsertMode) m.ClampCursorX();
     return;
   }
   // An action or another operator: nothing runs.
@@ -471,6 +482,8 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
   }
   if (key.Is(tui::NamedKey::Enter)) {
     const PendingSearch pending = std::exchange(search_, {});
+    const std::string pattern = m.Command();
+    const std::uint64_t changes = m.TextChanges();
     core::MaybeError err = FinishSearchPrompt(m, pending.Count);
     if (err) {
       report(m, std::move(err));
@@ -487,6 +500,7 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
     t.Register = pending.Register;
     operator_::MotionEndAtLineStart(m, t);
     report(m, pending.Operator->Operate(m, t));
+    noteSearchOperator(m, pattern, pending.Count, changes);
     return;
   }
   const bool recall = key.Is(tui::NamedKey::Up) || key.Is(tui::NamedKey::Down);

@@ -153,6 +153,11 @@ class Handler {
   void noteInsertInput(core::Model& m, const core::InsertInput& in);
   Before beforeCommand(core::Model& m) const;
   void afterCommand(core::Model& m, const Row& row, const Before& before);
+  // An operator over a search runs at the prompt's enter, outside
+  // dispatch: the change it made is the operator's keys, the pattern as
+  // entered and enter.
+  void noteSearchOperator(core::Model& m, const std::string& pattern, std::int64_t count,
+                          std::uint64_t changesBefore);
   void repeatLastChange(core::Model& m, std::int64_t count);
 
   // Macros (macro.cpp).

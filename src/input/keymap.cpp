@@ -103,6 +103,10 @@ constexpr Row takesChar(Row r) {
   r.TakesChar = true;
   return r;
 }
+constexpr Row countIsPlace(Row r) {
+  r.CountIsPlace = true;
+  return r;
+}
 constexpr Row notAChange(Row r) {
   r.NotAChange = true;
   return r;
@@ -129,8 +133,8 @@ constexpr Row kMotions[] = {
     motion("k", motion::MoveUp, Linewise, true),
     motion("h", motion::MoveLeft, CharwiseExclusive, true),
     motion("l", motion::MoveRight, CharwiseExclusive, true),
-    jump(motion("G", motion::MoveToBottom, Linewise, false)),
-    jump(motion("gg", motion::MoveToTop, Linewise, false)),
+    jump(countIsPlace(motion("G", motion::MoveToBottom, Linewise, true))),
+    jump(countIsPlace(motion("gg", motion::MoveToTop, Linewise, true))),
     // ' to a mark's line, ` to its place; '' and `` back where the last
     // jump began. The jumps: going to a line or a mark, the searches, the
     // bracket match, paragraphs and the screen's top, middle and bottom;

@@ -79,6 +79,9 @@ struct Row {
   // A row that may change the text but is no change the repeat (.) takes
   // again (a mark, an undo).
   bool NotAChange = false;
+  // A counted motion whose count names where it goes (3G), not how often
+  // it moves: staying where it was is no failure.
+  bool CountIsPlace = false;
 };
 
 class Keymap {

@@ -96,7 +96,7 @@ void UpdateIncrementalSearch(Model& m) {
     st.IncrementalNote = kIncrementalStopped;
     return;
   }
-  if (!r.Found) return;
+  if (!r.Found || (r.Wrapped && !m.Settings().WrapScan)) return;
   st.Incremental = r.Found;
   m.SetCursorY(r.Found->Start.Line);
   m.SetCursorX(r.Found->Start.Col);

@@ -51,7 +51,7 @@ void Handler::afterCommand(Model& m, const Row& row, const Before& before) {
   const Position now{m.CursorY(), m.CursorX()};
   // A counted motion that stays where it was could not move (j on the
   // last line, f with no such character): a macro stops there.
-  if (ok && initial && row.Kind == RowKind::Motion && row.Counted && now == before.Cursor) {
+  if (ok && initial && row.Kind == RowKind::Motion && row.Counted && !row.CountIsPlace && now == before.Cursor) {
     failed_ = true;
   }
   // Where a jump started, for '' and two backticks.
@@ -76,8 +76,23 @@ void Handler::afterCommand(Model& m, const Row& row, const Before& before) {
     } else {
       c.Cols = c.Lines == 0 ? to.Col - from.Col : to.Col;
     }
-    c.Count = 0;  // a count before a visual operator counts nothing
   }
+  lastChange_ = std::move(c);
+  extendingChange_ = inserting;
+}
+
+void Handler::noteSearchOperator(Model& m, const std::string& pattern, std::int64_t count,
+                                 std::uint64_t changesBefore) {
+  if (replaying_ > 0) return;
+  const bool changed = m.TextChanges() != changesBefore;
+  const bool inserting = m.Mode() == core::InsertMode;
+  if (!changed && !inserting) return;
+  Change c;
+  c.Keys = commandKeys_;
+  // The pattern goes in whole, as a paste onto the prompt.
+  if (!pattern.empty()) c.Keys.emplace_back(tui::PasteEvent{pattern});
+  c.Keys.emplace_back(tui::Key(tui::NamedKey::Enter));
+  c.Count = count > 1 ? count : 0;
   lastChange_ = std::move(c);
   extendingChange_ = inserting;
 }
@@ -103,25 +118,32 @@ void Handler::repeatLastChange(Model& m, std::int64_t count) {
     m.SetCursorY(y);
     m.SetCursorX(x);
     m.ClampCursorX();
-  } else if (const std::int64_t n = count != 0 ? count : c.Count; n > 0) {
+  }
+  // The count, typed before the keys (in a visual mode, before the
+  // operator: V3> shifts three times).
+  if (const std::int64_t n = count != 0 ? count : c.Count; n > 0) {
     for (char d : std::to_string(n)) handleSequence(m, [&] {
         KeySeq s;
         s.Push(tui::Key(static_cast<char32_t>(d)));
         return s;
       }());
   }
-  for (std::size_t i = 0; i < c.Keys.size() && !m.QuitRequested(); ++i) {
+  // A key that fails (an object or a motion that finds nothing now) ends
+  // the repeat there: the keys after it were typed for what it did.
+  const std::uint64_t errors = errors_;
+  for (std::size_t i = 0; i < c.Keys.size() && !m.QuitRequested() && errors_ == errors; ++i) {
     if (const auto* k = std::get_if<tui::Key>(&c.Keys[i])) {
       Handle(m, *k);
     } else {
       HandlePaste(m, std::get<tui::PasteEvent>(c.Keys[i]).Text);
     }
   }
+  if (errors_ != errors) Reset();
   // A change recorded before its insert ended leaves no insert open.
   if (m.Mode() == core::InsertMode) m.ExitInsertMode();
   --replaying_;
   // The count given to . is the change's count from now on.
-  if (count != 0 && lastChange_.Visual == core::NormalMode) lastChange_.Count = count;
+  if (count != 0) lastChange_.Count = count;
 }
 
 }  // namespace vell::input

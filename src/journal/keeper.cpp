@@ -42,17 +42,15 @@ Keeper::Keeper(std::shared_ptr<const Store> store, core::Buffer& buffer, std::st
                bool dos, bool finalNewline, KeeperOptions options)
     : store_(std::move(store)),
       buffer_(buffer),
+      reader_(buffer),
       path_(std::move(path)),
       name_(JournalName(path_)),
       base_(std::move(base)),
       dos_(dos),
       finalNewline_(finalNewline),
-      options_(options) {
-  buffer_.SetListener(this);
-}
+      options_(options) {}
 
 Keeper::~Keeper() {
-  if (core::ReplaceListener* old = buffer_.SetListener(nullptr); old != this) buffer_.SetListener(old);
   if (writer_ != nullptr && !disabled_) {
     flushHeld();
     writer_->AppendFrames(std::move(burst_));
@@ -60,7 +58,17 @@ Keeper::~Keeper() {
   // The writer's own destructor writes what was handed over.
 }
 
-void Keeper::Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
+void Keeper::CatchUp() {
+  reader_.CatchUp([this](const core::ChangeRecord& r) {
+    if (r.Rewritten != nullptr) {
+      rewritten(buffer_, r.Rewritten);
+    } else {
+      replaced(buffer_, r.First, r.Removed, r.Moved, r.Copies, r.Times);
+    }
+  });
+}
+
+void Keeper::replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
                       std::int64_t moved, const core::SharedLines& copies, std::int64_t times) {
   if (disabled_ || store_ == nullptr) return;
   const auto n = static_cast<std::int64_t>(removed != nullptr ? removed->size() : 0);
@@ -97,7 +105,7 @@ void Keeper::Replaced(const core::Buffer& b, std::int64_t first, const core::Sha
   }
 }
 
-void Keeper::Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) {
+void Keeper::rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) {
   if (disabled_ || store_ == nullptr || old == nullptr || old->empty()) return;
   flushHeld();
   // Edits close together go out as one record of the lines from the first

@@ -1,5 +1,5 @@
 // Keeping the journal of one file buffer while it has unsaved changes.
-// The keeper listens to the buffer's edit points and encodes each change
+// The keeper reads the buffer's change list and encodes each change
 // into the records of the current input burst; small edits next to each
 // other within a burst (typing, opening a line) become one record, so a
 // journal grows by about the text typed. At the end of a burst the
@@ -49,24 +49,25 @@ using BaseFuture = std::shared_future<BaseInfo>;
 // A base already known (a new file, a small file hashed at once).
 BaseFuture ReadyBase(BaseInfo info);
 
-class Keeper final : public core::ReplaceListener {
+class Keeper final {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Starts listening to buffer. path is the file's canonical path (it
+  // Starts reading buffer's changes. path is the file's canonical path (it
   // names the journal); store null means journals could not be kept, and
   // the keeper only says so once.
   Keeper(std::shared_ptr<const Store> store, core::Buffer& buffer, std::string path, BaseFuture base,
          bool dos, bool finalNewline, KeeperOptions options = {});
-  // Stops listening. A journal still open stays on disk (an exit with
+  // Stops reading. A journal still open stays on disk (an exit with
   // unsaved changes); its last records are written first.
-  ~Keeper() override;
+  ~Keeper();
   Keeper(const Keeper&) = delete;
   Keeper& operator=(const Keeper&) = delete;
 
-  void Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
-                std::int64_t moved, const core::SharedLines& copies, std::int64_t times) override;
-  void Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) override;
+  // Encodes the changes made since the last call. It reads the lines a
+  // change put in from the text, so it catches up after every change,
+  // before the next one.
+  void CatchUp();
 
   // The end of an input burst: the burst's records go to the journal
   // (created now if the buffer has just become modified), or the journal
@@ -128,6 +129,7 @@ class Keeper final : public core::ReplaceListener {
 
   std::shared_ptr<const Store> store_;
   core::Buffer& buffer_;
+  core::ChangeReader reader_;
   std::string path_;
   std::string name_;
   BaseFuture base_;
@@ -161,6 +163,9 @@ class Keeper final : public core::ReplaceListener {
   std::optional<std::string> message_;
   bool told_ = false;  // a failure was shown; later ones of the same kind are not
 
+  void replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
+                std::int64_t moved, const core::SharedLines& copies, std::int64_t times);
+  void rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old);
   bool tryMerge(const core::Buffer& b, std::int64_t first, std::int64_t n, std::int64_t moved);
   void flushHeld();
   void emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,

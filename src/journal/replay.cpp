@@ -67,8 +67,6 @@ Status Replay(core::Buffer& text, std::span<const Change> changes) {
     core::SharedLines removed = text.Replace(c.FirstLine, c.Removed, std::move(lines));
     if (auto it = kept.find(i); it != kept.end()) it->second = std::move(removed);
   }
-  // The replay's own change log is nobody's undo history.
-  (void)text.TakeChanges();
   return {};
 }
 

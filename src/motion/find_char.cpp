@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "tui/utf8.h"
 
 namespace vell::motion {

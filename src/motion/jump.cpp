@@ -12,17 +12,25 @@ using core::Model;
 using core::SatAdd;
 using core::SatSub;
 
-core::MaybeError MoveToTop(Model& m, const core::Params&) {
-  m.SetCursorY(0);
+namespace {
+
+// A count names a line (from 1), brought inside the buffer. A buffer
+// always holds a line; should it hold none, line 0 is still the only
+// sensible place for the cursor.
+void goToLine(Model& m, std::int64_t y) {
+  m.SetCursorY(std::clamp<std::int64_t>(y, 0, std::max<std::int64_t>(0, m.LineCount() - 1)));
   m.ClampCursorX();
+}
+
+}  // namespace
+
+core::MaybeError MoveToTop(Model& m, const core::Params& p) {
+  goToLine(m, p.CountGiven ? SatSub(p.Count, 1) : 0);
   return std::nullopt;
 }
 
-// A buffer always holds a line; should it hold none, line 0 is still the
-// only sensible place for the cursor.
-core::MaybeError MoveToBottom(Model& m, const core::Params&) {
-  m.SetCursorY(std::max<std::int64_t>(0, m.LineCount() - 1));
-  m.ClampCursorX();
+core::MaybeError MoveToBottom(Model& m, const core::Params& p) {
+  goToLine(m, p.CountGiven ? SatSub(p.Count, 1) : SatSub(m.LineCount(), 1));
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
-// Jumps to the buffer's ends and the half-page scrolls.
+// Jumps to the buffer's ends (or, with a count, to the line it names) and
+// the half-page scrolls.
 #pragma once
 
 #include "core/model.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "core/word_class.h"
 #include "core/model_lines.h"
 

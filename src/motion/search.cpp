@@ -34,6 +34,10 @@ MaybeError searchFrom(Model& m, std::string_view typed, bool forward, std::int64
       search::Find(*pattern, lines, from,
                    forward ? search::Direction::Forward : search::Direction::Backward, count);
   if (!r.Found) return Error{r.Message.empty() ? search::NotFoundMessage(text) : r.Message};
+  // Without wrapscan a search stops at the end it runs into.
+  if (r.Wrapped && !m.Settings().WrapScan) {
+    return Error{std::string(forward ? "search hit BOTTOM" : "search hit TOP") + " without match for: " + text};
+  }
   m.SetCursorY(r.Found->Start.Line);
   m.SetCursorX(r.Found->Start.Col);
   m.SetCommandError(std::nullopt);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "core/word_class.h"
 #include "core/model_lines.h"
 

@@ -18,7 +18,7 @@ core::MaybeError shift(core::Model& m, const Target& t, std::int64_t direction) 
   const LineRange r = LinesOf(m, t);
   const std::int64_t shifts = t.Doubled ? 1 : std::max<std::int64_t>(t.Count, 1);
   const core::Settings s = m.Settings();
-  const transform::IndentOptions options{s.ShiftWidth, s.TabSize, s.ExpandTab};
+  const transform::IndentOptions options{s.ShiftWidth, s.TabSize, s.ExpandTab, s.ShiftRound};
   if (direction > 0) {
     // At most shifts times the width more on each line, checked before
     // any line is built.

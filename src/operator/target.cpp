@@ -26,9 +26,21 @@ Target Target::DoubledAt(core::Position cursor, std::int64_t count) {
 
 void EndBeforeLineStart(core::Model& m, Target& t) {
   core::Span& s = t.Span;
-  if (s.Kind != core::SpanKind::CharExclusive || s.To.Line <= s.From.Line || s.To.Col != 0) return;
+  if (s.Kind != core::SpanKind::CharExclusive || s.To.Line <= s.From.Line) return;
+  // Only an end in the later line's indentation moved over no word there.
+  const std::string_view head = m.Line(s.To.Line).substr(0, static_cast<std::size_t>(std::max<std::int64_t>(s.To.Col, 0)));
+  if (head.find_first_not_of(" \t") != std::string_view::npos) return;
+  // The end of the line of the last word moved over: lines of blanks in
+  // between hold none.
+  std::int64_t y = s.To.Line - 1;
+  while (y > s.From.Line && m.Line(y).find_first_not_of(" \t") == std::string_view::npos) --y;
+  if (y == s.From.Line && m.Line(y).empty()) {
+    // From an empty line: its line break alone.
+    s.To = {y + 1, 0};
+    return;
+  }
   s.Kind = core::SpanKind::CharInclusive;
-  s.To.Line -= 1;
+  s.To.Line = y;
   s.To.Col = static_cast<std::int64_t>(m.Line(s.To.Line).size()) - 1;
   // Back on the first line: at least its character at the start.
   if (s.To.Line == s.From.Line) s.To.Col = std::max(s.To.Col, s.From.Col);

@@ -25,9 +25,12 @@ struct Target {
   static Target DoubledAt(core::Position cursor, std::int64_t count);
 };
 
-// An exclusive characterwise span that ends at the start of a later line
-// ends instead at the end of the line before, inclusive (dw or y3w over
-// the last word of a line takes no character of the next line).
+// An exclusive characterwise span that ends at the start of a later line,
+// or in its indentation, ends instead at the end of the line of the last
+// word it moved over (lines of blanks hold none), inclusive: dw or y3w
+// over the last word of a line takes neither the line break nor the next
+// line's indentation. From an empty line over no word it ends at the
+// next line's start: the empty line's break alone.
 void EndBeforeLineStart(core::Model& m, Target& t);
 
 // The same span from any other exclusive motion (a search, a mark, a

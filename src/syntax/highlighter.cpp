@@ -45,35 +45,85 @@ Fit CheckFit(const core::Buffer& b, const Limits& limits) {
   return Fit::Fits;
 }
 
-Highlighter::Highlighter(core::Buffer& b, const Language& lang, Limits limits)
-    : buffer_(&b), lang_(lang), limits_(limits), offsets_(b) {
+Highlighter::Highlighter(const core::Buffer& b, const Language& lang, Limits limits)
+    : buffer_(&b), reader_(b), lang_(lang), limits_(limits), offsets_(b) {
   parser_ = ts_parser_new();
   ts_parser_set_language(parser_, lang_.Grammar);
   cursor_ = ts_query_cursor_new();
   ts_query_cursor_set_match_limit(cursor_, kMatchLimit);
-  b.SetWatcher(this);
   noteText(b);
 }
 
 Highlighter::~Highlighter() {
-  if (buffer_ != nullptr && buffer_->SetWatcher(nullptr) != this) {
-    // Someone else watches it now: leave them.
-    buffer_->SetWatcher(nullptr);
-  }
   if (tree_ != nullptr) ts_tree_delete(tree_);
   ts_query_cursor_delete(cursor_);
   ts_parser_delete(parser_);
 }
 
 void Highlighter::noteText(const core::Buffer& b) {
-  seenChanges_ = b.ChangeCount();
+  seenVersion_ = b.Version();
   seenLines_ = b.LineCount();
   seenBytes_ = b.Bytes();
 }
 
 bool Highlighter::stale() const {
-  return buffer_ != nullptr && (buffer_->ChangeCount() != seenChanges_ || buffer_->LineCount() != seenLines_ ||
+  return buffer_ != nullptr && (buffer_->Version() != seenVersion_ || buffer_->LineCount() != seenLines_ ||
                                 buffer_->Bytes() != seenBytes_);
+}
+
+void Highlighter::CatchUp() {
+  if (buffer_ == nullptr) return;
+  // A text put in place whole moved the version on with no change to
+  // read.
+  const bool whole = reader_.Seen() != seenVersion_;
+  std::vector<core::ChangeRecord> records;
+  reader_.CatchUp([&](const core::ChangeRecord& r) { records.push_back(r); });
+  if (whole || (!records.empty() && records.front().Version != seenVersion_ + 1) ||
+      (records.empty() && stale())) {
+    startOver();
+    return;
+  }
+  if (records.empty()) return;
+  if (records.size() == 1) {
+    if (records.front().Rewritten != nullptr) {
+      rewritten(records.front());
+    } else {
+      replaced(records.front());
+    }
+  } else {
+    composed(records);
+  }
+  if (buffer_->Bytes() + buffer_->LineCount() > limits_.Bytes) fit_ = Fit::TooLarge;
+  noteText(*buffer_);
+  changed();
+}
+
+void Highlighter::composed(const std::vector<core::ChangeRecord>& records) {
+  // The lines [first, oldEnd) of the text before became [first, newEnd).
+  std::int64_t first = INT64_MAX, oldEnd = 0, newEnd = 0;
+  for (const core::ChangeRecord& r : records) {
+    const core::ChangeRecord::Lines s = r.Span();
+    if (first == INT64_MAX) {
+      first = s.First;
+      oldEnd = s.First + s.Removed;
+      newEnd = s.First + s.Inserted;
+      continue;
+    }
+    const std::int64_t start = std::min(first, s.First);
+    const std::int64_t end = std::max(newEnd, s.First + s.Removed);
+    oldEnd = end - (newEnd - oldEnd);
+    newEnd = end - s.Removed + s.Inserted;
+    first = start;
+  }
+  const std::int64_t oldTotal = seenBytes_ + seenLines_;
+  const std::int64_t newTotal = buffer_->Bytes() + buffer_->LineCount();
+  const std::int64_t start = offsets_.Offset(first);
+  offsets_.Invalidate(first);
+  const std::int64_t suffix = newTotal - offsets_.Offset(newEnd);
+  for (std::int64_t i = first; i < newEnd; ++i) checkLine(buffer_->Line(i));
+  edit(TSInputEdit{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(oldTotal - suffix),
+                   static_cast<std::uint32_t>(newTotal - suffix), point(first, 0), point(oldEnd, 0),
+                   point(newEnd, 0)});
 }
 
 void Highlighter::startOver() {
@@ -109,14 +159,13 @@ void Highlighter::checkLine(std::string_view line) {
   if (static_cast<std::int64_t>(line.size()) > limits_.LineBytes) fit_ = Fit::LineTooLong;
 }
 
-void Highlighter::Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
-                           std::int64_t moved, const core::SharedLines& copies, std::int64_t times) {
-  if (buffer_ == nullptr) return;
-  if (b.ChangeCount() != seenChanges_ + 1) {
-    // Changes were made that this did not see: the text is read afresh.
-    startOver();
-    return;
-  }
+void Highlighter::replaced(const core::ChangeRecord& r) {
+  const core::Buffer& b = *buffer_;
+  const std::int64_t first = std::clamp<std::int64_t>(r.First, 0, seenLines_);
+  const core::SharedLines& removed = r.Removed;
+  const std::int64_t moved = r.Moved;
+  const core::SharedLines& copies = r.Copies;
+  const std::int64_t times = r.Times;
   const auto removedCount = static_cast<std::int64_t>(removed != nullptr ? removed->size() : 0);
   const std::int64_t inserted = moved + (copies != nullptr ? static_cast<std::int64_t>(copies->size()) * times : 0);
   const std::int64_t start = offsets_.Offset(first);
@@ -156,17 +205,12 @@ void Highlighter::Replaced(const core::Buffer& b, std::int64_t first, const core
                      static_cast<std::uint32_t>(start + newBytes), point(first, 0), point(first + removedCount, 0),
                      point(first + inserted, 0)});
   }
-  if (b.Bytes() + b.LineCount() > limits_.Bytes) fit_ = Fit::TooLarge;
-  noteText(b);
-  changed();
 }
 
-void Highlighter::Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) {
-  if (buffer_ == nullptr) return;
-  if (old == nullptr || old->empty() || b.ChangeCount() != seenChanges_ + 1) {
-    startOver();
-    return;
-  }
+void Highlighter::rewritten(const core::ChangeRecord& r) {
+  const core::Buffer& b = *buffer_;
+  const std::shared_ptr<core::LineEdits>& old = r.Rewritten;
+  if (old->empty()) return;
   // Many lines far apart: one edit over them all costs the tree one pass.
   constexpr std::size_t kEditsOneByOne = 64;
   if (old->size() <= kEditsOneByOne) {
@@ -199,9 +243,6 @@ void Highlighter::Rewritten(const core::Buffer& b, const std::shared_ptr<core::L
                      static_cast<std::uint32_t>(start + newBytes), point(first, 0), point(last + 1, 0),
                      point(last + 1, 0)});
   }
-  if (b.Bytes() + b.LineCount() > limits_.Bytes) fit_ = Fit::TooLarge;
-  noteText(b);
-  changed();
 }
 
 const char* Highlighter::read(void* payload, std::uint32_t, TSPoint at, std::uint32_t* bytesRead) {
@@ -224,7 +265,7 @@ const char* Highlighter::read(void* payload, std::uint32_t, TSPoint at, std::uin
 
 bool Highlighter::Work(std::chrono::microseconds budget) {
   if (buffer_ == nullptr) return true;
-  if (stale()) startOver();
+  CatchUp();
   if (!dirty_) return true;
   if (fit_ != Fit::Fits) return false;
   const auto began = Clock::now();
@@ -279,7 +320,7 @@ std::string_view Highlighter::nodeText(TSNode node, std::string& scratch) const 
 
 const std::vector<RowFaces>& Highlighter::Rows(std::int64_t first, std::int64_t count) {
   count = std::max<std::int64_t>(0, count);
-  if (buffer_ != nullptr && stale()) startOver();
+  CatchUp();
   if (rowsVersion_ == version_ && rowsFirst_ == first && rowsCount_ == count) return rows_;
   rowsVersion_ = version_;
   rowsFirst_ = first;

@@ -47,18 +47,20 @@ struct Limits {
 enum class Fit { Fits, TooLarge, LineTooLong };
 Fit CheckFit(const core::Buffer& b, const Limits& limits);
 
-class Highlighter final : public core::ReplaceListener {
+class Highlighter {
  public:
-  // Watches b (as its watcher) from now on; b must outlive it or be
-  // forgotten first.
-  Highlighter(core::Buffer& b, const Language& lang, Limits limits);
-  ~Highlighter() override;
+  // Reads b's changes from now on (b must outlive it), and parses all of
+  // its text first.
+  Highlighter(const core::Buffer& b, const Language& lang, Limits limits);
+  ~Highlighter();
   Highlighter(const Highlighter&) = delete;
   Highlighter& operator=(const Highlighter&) = delete;
 
-  // The buffer is gone: it is never touched again.
-  void Forget() { buffer_ = nullptr; }
   const Language& Lang() const { return lang_; }
+  // Edits the tree by the buffer's changes since the last call. Reads the
+  // lines a change put in: called after each change, it edits exactly; a
+  // run of changes it sees at once is one edit over the lines between.
+  void CatchUp();
 
   // Whether the text changed since the last parse finished.
   bool Pending() const { return dirty_ || stale(); }
@@ -80,12 +82,9 @@ class Highlighter final : public core::ReplaceListener {
   std::chrono::microseconds LastParseTime() const { return lastParse_; }
   std::int64_t ParsesDone() const { return parses_; }
 
-  void Replaced(const core::Buffer& b, std::int64_t first, const core::SharedLines& removed,
-                std::int64_t moved, const core::SharedLines& copies, std::int64_t times) override;
-  void Rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) override;
-
  private:
-  core::Buffer* buffer_;
+  const core::Buffer* buffer_;
+  core::ChangeReader reader_;
   const Language& lang_;
   Limits limits_;
   TSParser* parser_ = nullptr;
@@ -98,9 +97,9 @@ class Highlighter final : public core::ReplaceListener {
   std::chrono::microseconds spent_{0};
   std::chrono::microseconds lastParse_{0};
   std::int64_t parses_ = 0;
-  // What the buffer was after the last change told: a text put in place
-  // without a change (a file read again) is parsed afresh.
-  std::uint64_t seenChanges_ = 0;
+  // The buffer's version and size when last caught up: a text put in
+  // place whole (a file read again) is parsed afresh.
+  std::uint64_t seenVersion_ = 0;
   std::int64_t seenLines_ = 0;
   std::int64_t seenBytes_ = 0;
   // The rows last asked for, and the tree and text they came from.
@@ -116,6 +115,11 @@ class Highlighter final : public core::ReplaceListener {
   void changed();
   void edit(const TSInputEdit& e);
   void checkLine(std::string_view line);
+  void replaced(const core::ChangeRecord& r);
+  void rewritten(const core::ChangeRecord& r);
+  // Changes seen together: one edit over the lines from the first one
+  // changed to the last, in the text as it is now.
+  void composed(const std::vector<core::ChangeRecord>& records);
   std::string_view nodeText(TSNode node, std::string& scratch) const;
   static const char* read(void* payload, std::uint32_t byte, TSPoint at, std::uint32_t* bytesRead);
 };

@@ -56,6 +56,14 @@ class Scanner {
     }
   }
 
+  // The first opening bracket after p on p's line.
+  std::optional<Position> openAfterOnLine(Position p) const {
+    const std::string_view l = text_.Line(p.Line);
+    const std::size_t x = l.find(open_, static_cast<std::size_t>(std::max<std::int64_t>(p.Col, 0)));
+    if (x == std::string_view::npos) return std::nullopt;
+    return Position{p.Line, static_cast<std::int64_t>(x)};
+  }
+
   std::int64_t len(std::int64_t y) const { return static_cast<std::int64_t>(text_.Line(y).size()); }
 
   bool blanksBefore(Position p) const {
@@ -113,6 +121,11 @@ std::optional<core::Span> BracketObject(const core::LineSource& text, Position a
   } else {
     openAt = s.unmatchedOpenBefore(at);
     if (openAt) closeAt = s.unmatchedCloseAfter(at);
+  }
+  if (!openAt || !closeAt) {
+    // In no pair: the first pair that opens after the cursor on its line.
+    openAt = s.openAfterOnLine(at);
+    closeAt = openAt ? s.unmatchedCloseAfter(*openAt) : std::nullopt;
   }
   std::int64_t remaining = std::max<std::int64_t>(level, 1);
   while (openAt && closeAt) {

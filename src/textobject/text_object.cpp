@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "textobject/bracket_object.h"
 #include "textobject/paragraph_object.h"
 #include "textobject/quote_object.h"
@@ -157,8 +157,12 @@ std::optional<VisualSelection> SelectVisual(const core::LineSource& text, const 
       grown = growWords(text, lo, after, object == Object::BigWord, around, count);
       break;
     case Object::Paragraph: {
-      const std::optional<Span> more = ParagraphObject(text, hi.Line + 1, around, count, true);
-      if (more) grown = Span{SpanKind::Lines, {lo.Line, 0}, more->To};
+      // A selection of characters (vawap) takes the paragraph its end is
+      // in first; a selection of lines grows past its last line.
+      const std::optional<Span> more = current.Linewise
+                                           ? ParagraphObject(text, hi.Line + 1, around, count, true)
+                                           : ParagraphObject(text, hi.Line, around, count, false);
+      if (more) grown = Span{SpanKind::Lines, {std::min(lo.Line, more->From.Line), 0}, more->To};
       break;
     }
     default: {

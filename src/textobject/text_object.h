@@ -39,13 +39,15 @@ std::optional<Object> ObjectForKey(char key);
 // - words: iw takes count runs (words, punctuation and runs of blanks each
 //   count, an empty line counts, a line break does not); aw takes count
 //   words with the blanks after each (or, with none after the last, the
-//   blanks before the first). CharExclusive.
+//   blanks before the first, but never the line's indentation); from a
+//   blank, the blanks and count words after them. CharExclusive.
 // - paragraphs: ip takes count runs of lines that are alike (all blank, or
 //   all with text; a line of blanks is blank here); ap takes count
 //   paragraphs with the blank lines after each (or, with none after the
 //   last, the blank lines before). Lines.
 // - brackets: the pair around the cursor (the cursor on either bracket is
-//   inside it); a count of N goes N-1 pairs further out. Pairs span lines
+//   inside it), or in none the first pair opening after the cursor on its
+//   line; a count of N goes N-1 pairs further out. Pairs span lines
 //   and nest; brackets inside quotes count like the rest. a( is the pair
 //   with its brackets, i( what lies between, CharExclusive and possibly
 //   empty, as in "()". When the opening bracket ends its line and the

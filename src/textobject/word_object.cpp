@@ -131,13 +131,15 @@ std::optional<core::Span> WordObject(const core::LineSource& text, Position at, 
   if (first->Blank) return core::Span{core::SpanKind::CharExclusive, from, {word.Line, word.End}};
 
   // aw from a word: the blanks after the last word on its line, or with
-  // none there the blanks before the first word.
+  // none there the blanks before the first word, unless they are the
+  // line's indentation (which stays).
   const std::optional<Token> after = tokens.next(word);
   if (after && after->Blank && after->Line == word.Line) {
     return core::Span{core::SpanKind::CharExclusive, from, {after->Line, after->End}};
   }
   if (!growing && from.Col > 0 && tokens.blankAt(from.Line, from.Col - 1)) {
-    from.Col = tokens.around({from.Line, from.Col - 1}).Start;
+    const std::int64_t start = tokens.around({from.Line, from.Col - 1}).Start;
+    if (start > 0) from.Col = start;
   }
   return core::Span{core::SpanKind::CharExclusive, from, {word.Line, word.End}};
 }

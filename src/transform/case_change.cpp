@@ -4,7 +4,7 @@
 
 #include <utf8proc.h>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::transform {
 
@@ -47,7 +47,7 @@ std::string ChangeCase(std::string_view text, CaseChange change) {
   const auto len = static_cast<std::int64_t>(text.size());
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   for (std::int64_t i = 0; i < len;) {
-    const std::int64_t n = core::CharLength(text, i);
+    const std::int64_t n = core::CodePointLength(text, i);
     utf8proc_int32_t cp = -1;
     if (n > 1 || bytes[i] < 0x80) utf8proc_iterate(bytes + i, n, &cp);
     if (cp < 0) {

@@ -60,8 +60,13 @@ std::string MakeIndent(std::int64_t width, const IndentOptions& options) {
 Outcome<std::string> ShiftLine(std::string_view line, std::int64_t shifts, const IndentOptions& options) {
   if (line.empty()) return Outcome<std::string>::Ok(std::string());
   const std::string_view indent = Indentation(line);
-  const std::int64_t width =
-      std::max<std::int64_t>(satAdd(IndentWidth(line, options.TabStop), satMul(shifts, shiftWidthOf(options))), 0);
+  std::int64_t from = IndentWidth(line, options.TabStop);
+  const std::int64_t sw = shiftWidthOf(options);
+  if (options.Round && sw > 0 && shifts != 0) {
+    // The grid line below (right) or above (left) the indentation.
+    from = shifts > 0 ? from / sw * sw : satMul(from / sw + (from % sw != 0 ? 1 : 0), sw);
+  }
+  const std::int64_t width = std::max<std::int64_t>(satAdd(from, satMul(shifts, sw)), 0);
   const auto rest = static_cast<std::int64_t>(line.size() - indent.size());
   if (satAdd(indentBytes(width, options), rest) > kMaxLineBytes) return Outcome<std::string>::Fail(kTooLongMessage);
   std::string out = MakeIndent(width, options);

@@ -14,6 +14,9 @@ struct IndentOptions {
   std::int64_t ShiftWidth = 8;  // 0 or less: the tabstop
   std::int64_t TabStop = 8;     // below 1: 8
   bool ExpandTab = true;        // indent with spaces only; otherwise tabs, then spaces
+  // A shift first goes to the nearest multiple of the shift width that
+  // way, so an indentation off the grid comes back onto it.
+  bool Round = false;
 };
 
 // The line's leading spaces and tabs: what autoindent starts a new line

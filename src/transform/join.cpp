@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 #include "core/word_class.h"
 
 namespace vell::transform {

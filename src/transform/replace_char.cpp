@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/utf8_step.h"
+#include "core/character.h"
 
 namespace vell::transform {
 

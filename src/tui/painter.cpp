@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/character.h"
 #include "tui/utf8.h"
 
 namespace vell::tui {
@@ -157,8 +158,13 @@ std::string Painter::RenderRow(std::string_view row, std::int64_t width, bool tr
     } else if (utf8::IsControl(cp)) {
       fits = put(utf8::kReplacement, 1);
     } else {
-      const int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
-      fits = put(row.substr(i, len), w < 0 ? 0 : w);
+      // The whole character (a base and what joins it) goes out as one,
+      // as wide as the editor counts it; a style change ends it.
+      const std::size_t stop = std::min(row.find('\x1b', i), row.size());
+      const std::string_view rest = row.substr(i, stop - i);
+      len = static_cast<std::size_t>(std::max<std::int64_t>(core::NextCharStart(rest, 0), 1));
+      const std::string_view ch = rest.substr(0, len);
+      fits = put(ch, core::CharCells(ch));
     }
     if (!fits) break;
     i += len;

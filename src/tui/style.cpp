@@ -1,7 +1,7 @@
 #include "tui/style.h"
 
 #include <fmt/format.h>
-#include <utf8proc.h>
+#include "core/character.h"
 
 namespace vell::tui {
 
@@ -75,22 +75,14 @@ std::string Style::Render(std::string_view text) const {
 }
 
 std::int64_t TextWidth(std::string_view text) {
+  // Character by character, as the screen counts them: an invalid byte is
+  // one replacement cell, a base and its marks one, a wide character two.
   std::int64_t w = 0;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  auto n = static_cast<utf8proc_ssize_t>(text.size());
-  while (n > 0) {
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t len = utf8proc_iterate(p, n, &cp);
-    if (len <= 0) {  // invalid byte: shown as one replacement cell
-      ++w;
-      ++p;
-      --n;
-      continue;
-    }
-    int cw = utf8proc_charwidth(cp);
-    w += cw < 0 ? 0 : cw;
-    p += len;
-    n -= len;
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::int64_t i = 0; i < size;) {
+    const std::int64_t next = core::NextCharStart(text, i);
+    w += core::CharCells(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(next - i)));
+    i = next;
   }
   return w;
 }

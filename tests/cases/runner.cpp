@@ -7,7 +7,9 @@
 //   text                     a block up to a line "end": the text the
 //                            buffer starts with (default one empty line),
 //                            the cursor where the first "|" stands ("||"
-//                            is a "|" of the text); before any keys
+//                            is a "|" of the text); after keys or checks,
+//                            a fresh editor on this text (one file can
+//                            hold a table of cases)
 //   size W H                 terminal size (default 80 24), sent first
 //   keys TEXT                keys typed, in the key notation
 //                            (tui/notation.h): <name> is a named key
@@ -28,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -123,8 +126,7 @@ Case parseCase(const fs::path& p, std::string& err) {
         body.push_back(line);
       }
       if (!closed) err = "block '" + dir + "' has no end";
-      if (dir == "text") {
-        if (!c.steps.empty()) err = "text must come before the keys and checks";
+      if (dir == "text" && c.steps.empty()) {
         readStartText(body, c, err);
         continue;
       }
@@ -227,22 +229,39 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
   }
 }
 
-void runCase(const fs::path& path) {
-  std::string err;
-  Case c = parseCase(path, err);
-  ASSERT_TRUE(err.empty()) << path << ": " << err;
-
-  // Every case is a fresh start: the first buffer and window of a process
-  // have ids 1 and 1000, and the dumps say so.
+// Every case is a fresh start: the first buffer and window of a process
+// have ids 1 and 1000, and the dumps say so.
+std::unique_ptr<vell::editor::Model> startEditor(const Case& c) {
   vell::core::CurrentBufferId = 1;
   vell::core::CurrentWindowId = 1000;
   auto m = vell::editor::NewModel(c.text, c.cursor);
   m->Init();
   m->Update(vell::tui::WindowSizeEvent{c.w, c.h});
+  return m;
+}
+
+void runCase(const fs::path& path) {
+  std::string err;
+  Case c = parseCase(path, err);
+  ASSERT_TRUE(err.empty()) << path << ": " << err;
+
+  auto m = startEditor(c);
   bool quit = false;
   std::size_t typed = 0;
+  int texts = 1;
   for (const Step& st : c.steps) {
-    SCOPED_TRACE(st.dir + " " + st.arg);
+    SCOPED_TRACE("text " + std::to_string(texts) + ": " + st.dir + " " + st.arg);
+    if (st.dir == "text") {
+      Case next;
+      next.w = c.w;
+      next.h = c.h;
+      readStartText(st.body, next, err);
+      ASSERT_TRUE(err.empty()) << path << ": " << err;
+      m = startEditor(next);
+      quit = false;
+      ++texts;
+      continue;
+    }
     if (st.dir == "keys") {
       for (const auto& ev : st.keys) {
         ASSERT_FALSE(quit) << "keys left after the editor quit, from key " << typed;

@@ -284,7 +284,7 @@ TEST_P(ControlText, NeverReachesTheTerminal) {
   if (way == Way::CommandPasted || way == Way::SetValuePasted) {
     // The error quotes the text, shown as visible characters.
     const std::string bar = s.RowText(s.Rows() - 1);
-    EXPECT_TRUE(bar.starts_with(way == Way::CommandPasted ? "unknown command: " : "parseInt: parsing"))
+    EXPECT_TRUE(bar.starts_with(way == Way::CommandPasted ? "unknown command: " : "Invalid argument: tabstop="))
         << bar;
   }
   quit(s);
@@ -461,12 +461,12 @@ TEST(HugeNumbers, CountsAndSettingsAnswerAtOnce) {
       {"gg9999999999999999999yy9999999999999999999P", "Refused: the result would exceed"},
       {":set ts=9223372036854775807<enter>", ""},
       {"i<tab><esc>", "Refused: the result would exceed"},
-      {":set so=-9223372036854775808<enter>", ""},
+      {":set so=-9223372036854775808<enter>", "Invalid argument: scrolloff=-9223372036854775808 (must be"},
       {"G<ctrl+u>gg<ctrl+d>", ""},
-      {":set so=9223372036854775807 ts=-9223372036854775808<enter>", ""},
+      {":set so=9223372036854775807 ts=1<enter>", ""},
       {"i<tab><esc>jk", ""},
-      {":set ts=9223372036854775808<enter>", "parseInt: parsing \"9223372036854775808\": value out of range"},
-      {":set so=<enter>", "parseInt: parsing \"\": invalid syntax"},
+      {":set ts=9223372036854775808<enter>", "Invalid argument: tabstop=9223372036854775808 (must be"},
+      {":set so=<enter>", "Invalid argument: scrolloff= (must be a number of at most 19 digits)"},
       // Two bytes: the largest count (999999999) of them passes the budget.
       {"9999999999999999999ixy<esc>", "Refused: the result would exceed"},
   };

@@ -15,6 +15,7 @@
 // to that register and saved as a yank (the unnamed register and 0). Every
 // later line is one command line.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "core/option_table.h"
 #include "command/registry.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
@@ -47,8 +49,8 @@ const char* const kErrorFormats[] = {
     "no command given",
     "unknown command: %s",
     "ambiguous command: %s (could be: %s)",
-    "parseInt: parsing \"%s\": invalid syntax",
-    "parseInt: parsing \"%s\": value out of range",
+    "Unknown option: %s",
+    "Invalid argument: %s",
     "Could not find register '%c'.",
     "no files can be opened here",
     "No marks set.",
@@ -120,27 +122,10 @@ const Spelling kCommands[] = {
     {"registers", Cmd::Register}, {"marks", Cmd::Marks},
 };
 
-enum class Opt {
-  None, Number, RelativeNumber, TabStop, ScrollOff, HlSearch, IncSearch, IgnoreCase, SmartCase,
-  ShiftWidth, ExpandTab, AutoIndent
-};
-
-// The options in the order the option table has them: a name is the
-// first whose short form it is, or whose name it starts with and is at
-// least as long as the short form, or the name itself.
-struct OptName {
-  std::string_view name;
-  std::string_view shortForm;
-  Opt opt;
-};
-const OptName kOptions[] = {
-    {"number", "nu", Opt::Number},        {"relativenumber", "rnu", Opt::RelativeNumber},
-    {"tabstop", "ts", Opt::TabStop},      {"scrolloff", "so", Opt::ScrollOff},
-    {"hlsearch", "hls", Opt::HlSearch},   {"incsearch", "is", Opt::IncSearch},
-    {"ignorecase", "ic", Opt::IgnoreCase}, {"smartcase", "scs", Opt::SmartCase},
-    {"shiftwidth", "sw", Opt::ShiftWidth}, {"expandtab", "et", Opt::ExpandTab},
-    {"autoindent", "ai", Opt::AutoIndent},
-};
+// The options are the option table's rows (their names, kinds, defaults
+// and rules are data); how an argument names one and what each form does
+// is worked out here, apart from the command's own parsing.
+using Opt = const core::Option*;
 
 // The commands of files and buffers: full name, the length of the short
 // form (any longer start of the name is an abbreviation).
@@ -197,19 +182,20 @@ bool isModelled(const std::string& line) {
   return false;
 }
 
+// A name is a row's name or short name, or else an abbreviation of
+// exactly one row's name at least as long as that row's short name.
 Opt findOption(std::string_view name) {
-  for (const auto& o : kOptions) {
-    if (name == o.name || name == o.shortForm) return o.opt;
-    if (name.size() >= o.shortForm.size() && o.name.starts_with(name)) return o.opt;
+  if (name.empty()) return nullptr;
+  for (const auto& o : core::Options())
+    if (name == o.Name || name == o.Short) return &o;
+  Opt found = nullptr;
+  for (const auto& o : core::Options()) {
+    if (name.size() < o.Short.size() || !o.Name.starts_with(name)) continue;
+    if (found != nullptr) return nullptr;
+    found = &o;
   }
-  return Opt::None;
+  return found;
 }
-
-bool isBool(Opt o) {
-  return o == Opt::Number || o == Opt::RelativeNumber || o == Opt::HlSearch || o == Opt::IncSearch ||
-         o == Opt::IgnoreCase || o == Opt::SmartCase || o == Opt::ExpandTab || o == Opt::AutoIndent;
-}
-bool isInt(Opt o) { return o == Opt::TabStop || o == Opt::ScrollOff || o == Opt::ShiftWidth; }
 
 // ---- What a command line must do ---------------------------------------------
 
@@ -235,27 +221,23 @@ std::vector<std::string> fields(std::string_view line) {
 
 // A decimal integer as the option parser must read it: an optional sign
 // and at least one digit, within the signed 64-bit range.
-std::optional<std::string> intError(const std::string& v, std::int64_t& out) {
-  const auto fail = [&](const char* reason) {
-    return "parseInt: parsing \"" + v + "\": " + reason;
-  };
+bool readInt(const std::string& v, std::int64_t& out) {
   std::string_view d = v;
   bool neg = false;
   if (!d.empty() && (d[0] == '+' || d[0] == '-')) {
     neg = d[0] == '-';
     d.remove_prefix(1);
   }
-  if (d.empty()) return fail("invalid syntax");
+  if (d.empty()) return false;
   for (char c : d)
-    if (c < '0' || c > '9') return fail("invalid syntax");
+    if (c < '0' || c > '9') return false;
   while (d.size() > 1 && d[0] == '0') d.remove_prefix(1);
   const std::string_view limit = neg ? "9223372036854775808" : "9223372036854775807";
-  if (d.size() > limit.size() || (d.size() == limit.size() && d > limit))
-    return fail("value out of range");
+  if (d.size() > limit.size() || (d.size() == limit.size() && d > limit)) return false;
   std::uint64_t mag = 0;
   for (char c : d) mag = mag * 10 + static_cast<std::uint64_t>(c - '0');
   out = neg ? static_cast<std::int64_t>(0 - mag) : static_cast<std::int64_t>(mag);
-  return std::nullopt;
+  return true;
 }
 
 struct Expected {
@@ -267,38 +249,8 @@ struct Expected {
   // shows cut to the screen's width.
   std::optional<std::vector<std::string>> rows;
   core::Settings settings;
+  bool unmodelled = false;  // a form this target does not work out
 };
-
-void setOption(core::Settings& s, Opt o, std::int64_t v) {
-  switch (o) {
-    case Opt::Number: s.Number = v != 0; break;
-    case Opt::RelativeNumber: s.RelativeNumber = v != 0; break;
-    case Opt::TabStop: s.TabSize = v; break;
-    case Opt::ScrollOff: s.ScrollOff = v; break;
-    case Opt::HlSearch: s.HlSearch = v != 0; break;
-    case Opt::IncSearch: s.IncSearch = v != 0; break;
-    case Opt::IgnoreCase: s.IgnoreCase = v != 0; break;
-    case Opt::SmartCase: s.SmartCase = v != 0; break;
-    case Opt::ShiftWidth: s.ShiftWidth = v; break;
-    case Opt::ExpandTab: s.ExpandTab = v != 0; break;
-    case Opt::AutoIndent: s.AutoIndent = v != 0; break;
-    case Opt::None: break;
-  }
-}
-
-bool getBool(const core::Settings& s, Opt o) {
-  switch (o) {
-    case Opt::Number: return s.Number;
-    case Opt::RelativeNumber: return s.RelativeNumber;
-    case Opt::HlSearch: return s.HlSearch;
-    case Opt::IncSearch: return s.IncSearch;
-    case Opt::IgnoreCase: return s.IgnoreCase;
-    case Opt::SmartCase: return s.SmartCase;
-    case Opt::ExpandTab: return s.ExpandTab;
-    case Opt::AutoIndent: return s.AutoIndent;
-    default: return false;
-  }
-}
 
 std::string showSettings(const core::Settings& s) {
   const auto b = [](bool v) { return v ? "true" : "false"; };
@@ -310,35 +262,114 @@ std::string showSettings(const core::Settings& s) {
          " ExpandTab:" + b(s.ExpandTab) + " AutoIndent:" + b(s.AutoIndent) + "}";
 }
 
+std::string shown(Opt o, const core::Settings& s) {
+  const core::OptionValue v = o->Get(s);
+  const std::string name(o->Name);
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? name : "no" + name;
+  if (const auto* n = std::get_if<std::int64_t>(&v)) return name + "=" + std::to_string(*n);
+  return name + "=" + std::get<std::string>(v);
+}
+
+// One argument; false when it fails, e.error then says why.
+bool expectSetArg(const std::string& a, Expected& e, std::vector<std::string>& show, bool& listing) {
+  core::Settings& st = e.settings;
+  if (a == "all") {
+    std::vector<Opt> rows;
+    for (const auto& o : core::Options()) rows.push_back(&o);
+    std::sort(rows.begin(), rows.end(), [](Opt x, Opt y) { return x->Name < y->Name; });
+    for (Opt o : rows) show.push_back(shown(o, st));
+    listing = true;
+    return true;
+  }
+  if (a == "all&") {
+    for (const auto& o : core::Options()) o.Put(st, o.Default);
+    return true;
+  }
+  std::size_t n = 0;
+  while (n < a.size() && std::isalpha(static_cast<unsigned char>(a[n]))) ++n;
+  const std::string name = a.substr(0, n), rest = a.substr(n);
+  Opt o = findOption(name);
+  std::string prefix;
+  if (!o && name.starts_with("no") && (o = findOption(name.substr(2)))) prefix = "no";
+  if (!o && name.starts_with("inv") && (o = findOption(name.substr(3)))) prefix = "inv";
+  if (!o) {
+    e.error = "Unknown option: " + (name.empty() ? a : name);
+    return false;
+  }
+  const std::string full(o->Name);
+  const std::string typed = prefix + full + rest;
+  const bool isBool = o->Kind == core::OptionKind::Bool;
+  const char* kind = isBool ? "is on or off" : o->Kind == core::OptionKind::Int ? "is a number" : "is a text";
+  const auto invalid = [&](const std::string& why) {
+    e.error = "Invalid argument: " + typed + (why.empty() ? "" : " (" + why + ")");
+    return false;
+  };
+  if (rest == "?" || (rest.empty() && prefix.empty() && !isBool)) {
+    show.push_back(shown(o, st));
+    return true;
+  }
+  if (rest == "&") {
+    o->Put(st, o->Default);
+    return true;
+  }
+  if (!prefix.empty() || rest == "!") {
+    if (!isBool || (!prefix.empty() && !rest.empty())) return invalid(full + " " + kind);
+    const bool on = std::get<bool>(o->Get(st));
+    o->Put(st, prefix == "no" ? false : !on);
+    return true;
+  }
+  if (rest.empty()) {
+    o->Put(st, true);
+    return true;
+  }
+  char op = '=';
+  std::string v;
+  if (rest[0] == '=') {
+    v = rest.substr(1);
+  } else if (rest.size() >= 2 && rest[1] == '=' && std::string_view("+-^").find(rest[0]) != std::string_view::npos) {
+    op = rest[0];
+    v = rest.substr(2);
+  } else {
+    return invalid("");
+  }
+  core::OptionValue value;
+  if (isBool) {
+    if (op != '=') return invalid(full + " " + kind);
+    value = v == "true" || v == "1" || v == "yes";
+  } else if (o->Kind == core::OptionKind::Int) {
+    std::int64_t k = 0;
+    if (!readInt(v, k)) return invalid("must be a number of at most 19 digits");
+    if (op != '=') {
+      const std::int64_t cur = std::get<std::int64_t>(o->Get(st));
+      const __int128 r = op == '+' ? __int128(cur) + k : op == '-' ? __int128(cur) - k : __int128(cur) * k;
+      if (r > INT64_MAX || r < INT64_MIN) return invalid("the result is too large");
+      k = static_cast<std::int64_t>(r);
+    }
+    value = k;
+  } else {
+    // Texts: only the plain value form is modelled here.
+    if (op != '=') {
+      e.unmodelled = true;
+      return false;
+    }
+    value = v;
+  }
+  if (const std::string rule = o->Check(value); !rule.empty()) return invalid(rule);
+  o->Put(st, value);
+  return true;
+}
+
 void expectSet(const std::vector<std::string>& args, Expected& e) {
   if (args.empty()) {
     e.output = showSettings(e.settings);
     return;
   }
+  std::vector<std::string> show;
+  bool listing = false;
   for (const std::string& a : args) {
-    if (a.back() == '!') {
-      const Opt o = findOption(std::string_view(a).substr(0, a.size() - 1));
-      if (isBool(o)) setOption(e.settings, o, !getBool(e.settings, o));
-    } else if (a.rfind("no", 0) == 0) {
-      const Opt o = findOption(std::string_view(a).substr(2));
-      if (isBool(o)) setOption(e.settings, o, 0);
-    } else if (const auto eq = a.find('='); eq == std::string::npos) {
-      const Opt o = findOption(a);
-      if (isBool(o)) setOption(e.settings, o, 1);
-    } else {
-      const Opt o = findOption(std::string_view(a).substr(0, eq));
-      const std::string v = a.substr(eq + 1);
-      if (isBool(o)) setOption(e.settings, o, v == "true" || v == "1" || v == "yes");
-      if (isInt(o)) {
-        std::int64_t n = 0;
-        if (auto err = intError(v, n)) {
-          e.error = err;
-          return;
-        }
-        setOption(e.settings, o, n);
-      }
-    }
+    if (!expectSetArg(a, e, show, listing)) break;
   }
+  for (const std::string& s : show) e.output += (e.output.empty() ? "" : listing ? "\n" : "  ") + s;
 }
 
 bool isRegisterName(std::int32_t c) {
@@ -864,10 +895,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // then :marks lists them: that listing is the marks tests' business.
     const bool anyMark = setup.size() % 2 == 1 || m->Mark(U'\'').has_value();
     const bool listsMarks = anyMark && !words.empty() && findCommand(words.front()) == Cmd::Marks;
-    const bool modelled = isModelled(line) && !listsMarks;
+    const bool modelled = isModelled(line) && !listsMarks && !want.unmodelled;
+    // A value :set shows is checked whole below, not against a format.
+    const bool showsValues = !words.empty() && findCommand(words.front()) == Cmd::Set;
     if (modelled && err) check(anyFormat(kErrorFormats, err->message), "an error of no known format", line, err->message);
     if (modelled && cmdErr) check(anyFormat(kErrorFormats, cmdErr->message), "a command error of no known format", line, cmdErr->message);
-    if (modelled && !out.empty()) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
+    if (modelled && !out.empty() && !showsValues) check(anyFormat(kOutputFormats, out), "an output of no known format", line, out);
 
     if (modelled) {
     check(err.has_value() == want.returned.has_value() && (!err || err->message == *want.returned),

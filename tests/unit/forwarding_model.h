@@ -55,6 +55,8 @@ class ForwardingModel : public core::Model {
   void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
+  core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
@@ -88,9 +90,7 @@ class ForwardingModel : public core::Model {
   void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
 
   core::SearchState& Search() override { return m_.Search(); }
-  core::EditObserver* SetEditObserver(core::EditObserver* o) override {
-    return m_.SetEditObserver(o);
-  }
+  const core::Buffer& Text() override { return m_.Text(); }
 
  protected:
   core::Model& m_;

@@ -23,8 +23,14 @@ inline core::Params CountParams(std::int64_t n) {
 struct Step {
   CommandFn Run = nullptr;
   std::int64_t Count = 1;
+  // False: no count typed (Count is then what the handler passes, 1).
+  bool Given = true;
 
-  core::MaybeError operator()(core::Model& m) const { return Run(m, CountParams(Count)); }
+  core::MaybeError operator()(core::Model& m) const {
+    core::Params p = CountParams(Count);
+    p.CountGiven = Given;
+    return Run(m, p);
+  }
 };
 
 }  // namespace vell::testsupport

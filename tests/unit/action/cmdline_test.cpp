@@ -175,7 +175,7 @@ TEST(ExecuteCommandLine, TypedTheErrorIsShown) {
   auto m = editor::NewModel({"abc"}, {0, 0});
   EXPECT_EQ(testsupport::TypeKeys(*m, ":set ts=x<enter>"), tui::Cmd::None);
   ASSERT_TRUE(m->CommandError().has_value());
-  EXPECT_EQ(m->CommandError()->message, "parseInt: parsing \"x\": invalid syntax");
+  EXPECT_EQ(m->CommandError()->message, "Invalid argument: tabstop=x (must be a number of at most 19 digits)");
   EXPECT_EQ(m->Mode(), core::NormalMode);
   EXPECT_EQ(testsupport::TypeKeys(*m, ":q<enter>"), tui::Cmd::Quit);
   EXPECT_FALSE(m->CommandError().has_value());
@@ -196,7 +196,7 @@ TEST(ExecuteCommandLine, DefaultRegistry) {
       {"write notes.txt", false, ""},
       {"foo", false, "unknown command: foo"},
       {"   ", false, "no command given"},
-      {"set ts=x", false, "parseInt: parsing \"x\": invalid syntax"},
+      {"set ts=x", false, "Invalid argument: tabstop=x (must be a number of at most 19 digits)"},
   };
   for (const Row& r : rows) {
     auto m = commandLine(r.text, static_cast<std::int64_t>(r.text.size()));

@@ -101,17 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"i3_unbound_keys", action::EnterInsert, 3, {""}, {0, 0},
                    {"a", "<f1>", "<pgup>", "<insert>", "<ctrl+a>", "<shift+tab>", "<alt+x>"},
                    {"aaa"}, {0, 2}},
-        // A paste repeats as the text it typed: runs, line breaks, tabs.
+        // A paste repeats as the text it typed: runs, line breaks, tabs
+        // (a tab as a tab, whatever expandtab says).
         RepeatCase{"i3_paste", action::EnterInsert, 3, {""}, {0, 0}, {"<[ab]>"},
                    {"ababab"}, {0, 5}},
         RepeatCase{"i2_paste_lines", action::EnterInsert, 2, {"xyz"}, {0, 0},
                    {"<[a\nb]>"}, {"a", "ba", "bxyz"}, {2, 0}},
         RepeatCase{"i3_paste_tab", action::EnterInsert, 3, {""}, {0, 0}, {"<[a\tb]>"},
-                   {"a  ba  ba  b"}, {0, 11}},
+                   {"a\tba\tba\tb"}, {0, 8}},
         RepeatCase{"i2_paste_then_keys", action::EnterInsert, 2, {"q"}, {0, 0},
                    {"<[enter]>", "<backspace>", "<left>", "!"}, {"ent!ent!eeq"}, {0, 7}},
         RepeatCase{"o2_paste", action::OpenLineBelow, 2, {"ab"}, {0, 0}, {"<[x\ty]>"},
-                   {"ab", "x  y", "x  y"}, {2, 3}}),
+                   {"ab", "x\ty", "x\ty"}, {2, 2}}),
     [](const testing::TestParamInfo<RepeatCase>& i) { return i.param.name; });
 
 // Huge counts: the replay is refused at once with the limit's message, the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "file/loaded_text.h"
 #include "file/save.h"
 #include "unit/file/support.h"
@@ -207,11 +208,12 @@ TEST(BufferFromFile, TheTextAsReadLivesAsLongAsABufferShowsIt) {
   text = file::LoadedText::FromBytes("x\ny\n");
   watch = text;
   Buffer c(text);
+  core::ChangeLog changes(c);
   text.reset();
   const core::SharedLines removed = c.Replace(0, 2, moved({"z"}));
   EXPECT_TRUE(watch.expired()) << "no line of the file is shown any more";
   EXPECT_EQ(*removed, (Lines{"x", "y"}));
-  auto log = c.TakeChanges();
+  auto log = changes.Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(*log[0].Removed, (Lines{"x", "y"}));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "file/loaded_text.h"
 #include "unit/file/support.h"
 #include "unit/sanitized.h"
@@ -84,9 +85,10 @@ TEST(TenMillionLineBuffer, HoldsTheFileInLittleMoreThanItsSizeAndEditsCopyNothin
         // A line in the middle typed into a thousand times, one above it
         // replaced, the first deleted and one added at the end, the log
         // read after each as the editor does after each key.
-        auto edit = [&b](std::int64_t first, std::int64_t n, core::NewLines lines) {
+        core::ChangeLog changes(b);
+        auto edit = [&b, &changes](std::int64_t first, std::int64_t n, core::NewLines lines) {
           b.Replace(first, n, std::move(lines));
-          return !b.TakeChanges().empty();
+          return !changes.Take().empty();
         };
         bool logged = true;
         const std::int64_t mid = kLines / 2;

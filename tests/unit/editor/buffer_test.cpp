@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/buffer.h"
+#include "core/change_log.h"
 #include "core/window.h"
 #include "editor/model.h"
 #include "unit/core/stored_lines.h"
@@ -122,11 +123,12 @@ TEST(ChangeLog, EntriesUndoEveryEditSinceTheLastRead) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (backed ? " (from a source)" : " (own lines)"));
       Buffer b = backed ? Buffer(vell::testsupport::Stored(start)) : Buffer(start);
+      vell::core::ChangeLog changes(b);
       c.edits(b);
-      const auto log = b.TakeChanges();
+      const auto log = changes.Take();
       EXPECT_EQ(log.size(), c.entries);
       EXPECT_EQ(revert(b.ToVector(), log), start);
-      EXPECT_TRUE(b.TakeChanges().empty()) << "the log is empty once read";
+      EXPECT_TRUE(changes.Take().empty()) << "the log is empty once read";
     }
   }
 }
@@ -135,19 +137,21 @@ TEST(ChangeLog, EntriesUndoEveryEditSinceTheLastRead) {
 // removal's lines are the very lines handed back (no copy).
 TEST(ChangeLog, HoldsTheOldTextOnceAndSharesRemovedLines) {
   Buffer b({"start"});
+  vell::core::ChangeLog changes(b);
   std::string line = "start";
   for (int i = 0; i < 1000; ++i) {
     line += "x";
     b.Replace(0, 1, moved({line}));
   }
-  auto log = b.TakeChanges();
+  auto log = changes.Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(*log[0].Removed, (std::vector<std::string>{"start"}));
   EXPECT_EQ(1000u, b.ChangeCount());
 
   Buffer big(std::vector<std::string>(1000, "line"));
+  vell::core::ChangeLog bigChanges(big);
   const vell::core::SharedLines removed = big.Replace(0, 1000, {});
-  log = big.TakeChanges();
+  log = bigChanges.Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].Removed.get(), removed.get());
 }
@@ -206,14 +210,15 @@ TEST(ChangeLog, ASharedBlockPutInOnceComesOutWholeAndIsNeverChanged) {
       SCOPED_TRACE(std::string(c.name) + (backed ? " (from a source)" : " (own lines)"));
       const std::vector<std::string> ends{"a", "b", "c", "d"};
       Buffer b = backed ? Buffer(vell::testsupport::Stored(ends)) : Buffer(ends);
+      vell::core::ChangeLog changes(b);
       const auto block = std::make_shared<const std::vector<std::string>>(blockText);
       b.Replace(2, 0, putBlock(block));
       ASSERT_EQ(b.Line(2).data(), block->front().data()) << "the block is shown, not copied";
-      (void)b.TakeChanges();
+      (void)changes.Take();
       const std::vector<std::string> start = b.ToVector();
       const SharedLines got = c.edits(b, block);
       EXPECT_EQ(got == block, c.whole);
-      const auto log = b.TakeChanges();
+      const auto log = changes.Take();
       EXPECT_EQ(revert(b.ToVector(), log), start);
       EXPECT_EQ(*block, blockText) << "the shared block was changed";
       EXPECT_EQ(b.Bytes(), [&] {
@@ -228,10 +233,11 @@ TEST(ChangeLog, ASharedBlockPutInOnceComesOutWholeAndIsNeverChanged) {
 // A change that changes nothing is no change.
 TEST(ChangeLog, NothingReplacedByNothingIsNoChange) {
   Buffer b({"a"});
+  vell::core::ChangeLog changes(b);
   b.Replace(0, 0, {});
   b.Replace(5, 3, {});
   EXPECT_EQ(0u, b.ChangeCount());
-  EXPECT_TRUE(b.TakeChanges().empty());
+  EXPECT_TRUE(changes.Take().empty());
 }
 
 // The gap buffer must behave exactly like a plain list under any mix of

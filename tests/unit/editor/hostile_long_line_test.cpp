@@ -48,7 +48,8 @@ TEST(LongLine, ScreenCostsWhatTheTerminalShows) {
   // What a terminal shows of the row is its start, as from the whole line.
   d.Keys("<esc>gg0");
   EXPECT_EQ(paintedRow0(d.M(), 80), "   1 " + line.substr(0, 75));
-  EXPECT_EQ(paintedRow0(d.M(), 65535), "   1 " + line.substr(0, 65530));
+  // The row is cut at the window's width, whatever the terminal could take.
+  EXPECT_EQ(paintedRow0(d.M(), 65535), "   1 " + line.substr(0, 75));
   EXPECT_EQ(d.M().Line(0), line);
   EXPECT_EQ(editor::DrawStatusBar(d.M()).substr(76), "0:0 ");
 }

@@ -11,9 +11,17 @@
 namespace vell::editor {
 namespace {
 
+// Byte by byte: the run ends at the first byte that is not printable,
+// one byte sooner when that byte is outside ASCII (it may be a mark that
+// joins the byte before it).
 std::int64_t slowRunEnd(const std::string& s, std::int64_t pos, std::int64_t until) {
+  const std::int64_t from = pos;
   until = std::min<std::int64_t>(until, static_cast<std::int64_t>(s.size()));
   while (pos < until && PrintableAscii(static_cast<unsigned char>(s[static_cast<std::size_t>(pos)]))) ++pos;
+  if (pos > from && pos < static_cast<std::int64_t>(s.size()) &&
+      static_cast<unsigned char>(s[static_cast<std::size_t>(pos)]) >= 0x80) {
+    --pos;
+  }
   return pos;
 }
 
@@ -63,9 +71,10 @@ TEST(Advance, StopsAtTheByteOrCellLimit) {
   const std::vector<Case> cases = {
       {100, 0, {0, 0}},  {100, 1, {1, 1}},  {100, 3, {1, 1}},  {100, 4, {2, 4}},
       {100, 5, {2, 4}},  {100, 6, {5, 6}},
-      // The mark has no width: it goes with "e", also at the cell limit.
+      // The mark has no width: it goes with "e", also at the cell limit,
+      // and a byte limit inside the two stops before both.
       {100, 7, {8, 7}},  {100, 8, {9, 8}},  {3, 100, {2, 4}},  {4, 100, {2, 4}},
-      {5, 100, {5, 6}},  {6, 100, {6, 7}},
+      {5, 100, {5, 6}},  {6, 100, {5, 6}},  {8, 100, {8, 7}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.untilByte << " " << c.untilCell);

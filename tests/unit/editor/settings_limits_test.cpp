@@ -1,5 +1,6 @@
 // ":set ts=" and "so=" at and past the 64-bit limits, negative, empty and
-// malformed: each gives its exact effect or message, and the editor then
+// malformed: each gives its exact effect or message (a value that does
+// not read, or one below the option's least), and the editor then
 // still draws, scrolls and inserts tabs without overflowing.
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 struct SetCase {
   const char* name;
   std::string value;             // the text after "="
-  std::optional<std::int64_t> want;  // the option's value, or nullopt: an error
-  std::string reason{};          // the error's reason
+  std::optional<std::int64_t> want;  // the value read, or nullopt: it does not read
 };
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
@@ -30,30 +30,32 @@ const SetCase kValues[] = {
     {"max", "9223372036854775807", kMax},
     {"max_with_plus", "+9223372036854775807", kMax},
     {"min", "-9223372036854775808", kMin},
-    {"one_past_max", "9223372036854775808", std::nullopt, "value out of range"},
-    {"one_below_min", "-9223372036854775809", std::nullopt, "value out of range"},
-    {"twenty_nines", "99999999999999999999", std::nullopt, "value out of range"},
-    {"huge_negative", "-99999999999999999999999999999999", std::nullopt, "value out of range"},
+    {"one_past_max", "9223372036854775808", std::nullopt},
+    {"one_below_min", "-9223372036854775809", std::nullopt},
+    {"twenty_nines", "99999999999999999999", std::nullopt},
+    {"huge_negative", "-99999999999999999999999999999999", std::nullopt},
     {"leading_zeros", "0000000000000000000000000000000000000007", 7},
     {"minus_zero", "-0", 0},
     {"zero", "0", 0},
     {"minus_one", "-1", -1},
     {"huge", "4611686018427387904", std::int64_t{1} << 62},
-    {"empty", "", std::nullopt, "invalid syntax"},
-    {"sign_alone", "-", std::nullopt, "invalid syntax"},
-    {"plus_alone", "+", std::nullopt, "invalid syntax"},
-    {"two_signs", "+-1", std::nullopt, "invalid syntax"},
-    {"hex", "0x10", std::nullopt, "invalid syntax"},
-    {"exponent", "1e3", std::nullopt, "invalid syntax"},
-    {"trailing_letter", "12a", std::nullopt, "invalid syntax"},
-    {"out_of_range_then_letter", "99999999999999999999x", std::nullopt, "invalid syntax"},
-    {"arabic_digit", "\xd9\xa3", std::nullopt, "invalid syntax"},
-    {"fullwidth_digit", "\xef\xbc\x95", std::nullopt, "invalid syntax"},
+    {"empty", "", std::nullopt},
+    {"sign_alone", "-", std::nullopt},
+    {"plus_alone", "+", std::nullopt},
+    {"two_signs", "+-1", std::nullopt},
+    {"hex", "0x10", std::nullopt},
+    {"exponent", "1e3", std::nullopt},
+    {"trailing_letter", "12a", std::nullopt},
+    {"out_of_range_then_letter", "99999999999999999999x", std::nullopt},
+    {"arabic_digit", "\xd9\xa3", std::nullopt},
+    {"fullwidth_digit", "\xef\xbc\x95", std::nullopt},
 };
 
 struct Option {
   const char* name;
   std::int64_t core::Settings::*field;
+  const char* fullName;
+  std::int64_t least;  // the option's rule
 };
 void PrintTo(const Option& o, std::ostream* os) { *os << o.name; }
 
@@ -70,12 +72,15 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
   d.Paste(c.value);  // pasted, so a multi-byte digit goes in whole
   d.Keys("<enter>");
   const core::Settings after = d.M().Settings();
-  if (c.want) {
+  const std::string form = "Invalid argument: " + std::string(opt.fullName) + "=" + c.value;
+  if (c.want && *c.want >= opt.least) {
     EXPECT_FALSE(d.M().CommandError().has_value()) << d.M().CommandError()->message;
     EXPECT_EQ(after.*opt.field, *c.want);
   } else {
     ASSERT_TRUE(d.M().CommandError().has_value());
-    EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + c.value + "\": " + c.reason);
+    EXPECT_EQ(d.M().CommandError()->message,
+              form + (c.want ? " (must be at least " + std::to_string(opt.least) + ")"
+                             : " (must be a number of at most 19 digits)"));
     EXPECT_EQ(after.*opt.field, before.*opt.field);
   }
   EXPECT_EQ(after.Number, before.Number);
@@ -97,17 +102,15 @@ TEST_P(SetLimits, ExactEffectOrMessageThenTheEditorStillWorks) {
     EXPECT_EQ(line, std::string(static_cast<std::size_t>(std::max<std::int64_t>(ts, 0)), ' ') + "line " +
                         std::to_string(y));
   }
-  // The cursor line is on screen unless a negative margin lets it off.
+  // The cursor line is on screen.
   const std::int64_t scroll = d.M().ScrollY();
-  if (after.ScrollOff >= 0) {
-    EXPECT_GE(y, scroll);
-    EXPECT_LT(y, scroll + d.M().ViewPortH());
-  }
+  EXPECT_GE(y, scroll);
+  EXPECT_LT(y, scroll + d.M().ViewPortH());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, SetLimits,
-                         ::testing::Combine(::testing::Values(Option{"ts", &core::Settings::TabSize},
-                                                              Option{"so", &core::Settings::ScrollOff}),
+                         ::testing::Combine(::testing::Values(Option{"ts", &core::Settings::TabSize, "tabstop", 1},
+                                                              Option{"so", &core::Settings::ScrollOff, "scrolloff", 0}),
                                             ::testing::ValuesIn(kValues)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
@@ -156,7 +159,8 @@ TEST(SetLimits, HugeValueIsQuotedInTheError) {
   d.Paste(value);
   d.Keys("<enter>");
   ASSERT_TRUE(d.M().CommandError().has_value());
-  EXPECT_EQ(d.M().CommandError()->message, "parseInt: parsing \"" + value + "\": value out of range");
+  EXPECT_EQ(d.M().CommandError()->message,
+            "Invalid argument: tabstop=" + value + " (must be a number of at most 19 digits)");
   EXPECT_EQ(d.M().Settings().TabSize, 2);
   d.Keys("ix<esc>");
   EXPECT_EQ(d.M().Line(0), "xx");

@@ -42,19 +42,19 @@ TEST(Sideways, RightAndBackByHalfTheTextWidth) {
   struct Step {
     std::int64_t col;
     std::int64_t scroll;
-    std::string text;  // the cursor row's cells from the first one shown
+    std::string text;  // the cursor row's 20 cells from the first one shown
   };
   const std::vector<Step> steps = {
-      {19, 0, "0123456789abcdefghi" + Cur("j") + "klmnopqrstuvwxyz"},
-      {20, 10, "abcdefghij" + Cur("k") + "lmnopqrstuvwxyz"},
-      {29, 10, "abcdefghijklmnopqrs" + Cur("t") + "uvwxyz"},
+      {19, 0, "0123456789abcdefghi" + Cur("j")},
+      {20, 10, "abcdefghij" + Cur("k") + "lmnopqrst"},
+      {29, 10, "abcdefghijklmnopqrs" + Cur("t")},
       {35, 20, "klmnopqrstuvwxy" + Cur("z")},
       {20, 20, Cur("k") + "lmnopqrstuvwxyz"},
-      {19, 10, "abcdefghi" + Cur("j") + "klmnopqrstuvwxyz"},
-      {0, 0, Cur("0") + "123456789abcdefghijklmnopqrstuvwxyz"},
+      {19, 10, "abcdefghi" + Cur("j") + "klmnopqrst"},
+      {0, 0, Cur("0") + "123456789abcdefghij"},
       // A jump takes as many steps as it needs at once.
       {35, 20, "klmnopqrstuvwxy" + Cur("z")},
-      {5, 0, "01234" + Cur("5") + "6789abcdefghijklmnopqrstuvwxyz"},
+      {5, 0, "01234" + Cur("5") + "6789abcdefghij"},
   };
   for (bool gutter : {false, true}) {
     SCOPED_TRACE(gutter ? "gutter" : "no gutter");
@@ -71,10 +71,10 @@ TEST(Sideways, RightAndBackByHalfTheTextWidth) {
       // The other rows show the same columns, a short line nothing.
       const std::string g1 = gutter ? Gut("   2 ", false) : "";
       EXPECT_EQ(rows[1], g1 + std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()").substr(
-                                 static_cast<std::size_t>(st.scroll)));
+                                 static_cast<std::size_t>(st.scroll), 20));
       EXPECT_EQ(rows[2], (gutter ? Gut("   3 ", false) : "") +
                              std::string("short").substr(std::min<std::size_t>(5, static_cast<std::size_t>(st.scroll))));
-      // The terminal cuts the right edge: the gutter and 20 cells.
+      // The row is what the terminal shows: the gutter and 20 cells.
       EXPECT_EQ(painted(rawRow(*m, 1), width),
                 g1 + std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*()").substr(static_cast<std::size_t>(st.scroll), 20));
     }
@@ -124,7 +124,7 @@ TEST(Sideways, CharactersCutByTheEdges) {
     std::int64_t tab, width;
     std::int64_t col;     // where the cursor goes
     std::int64_t scroll;  // the first column shown afterwards
-    std::string row;      // the row's cells from there
+    std::string row;      // the row as drawn: its cells from there, cut at the width
     std::string shown;    // what a terminal of that width shows of it
   };
   const std::vector<Case> cases = {
@@ -136,13 +136,12 @@ TEST(Sideways, CharactersCutByTheEdges) {
       // The cursor on 字 at cells 11-12: its second cell is past the edge
       // at 10, so one step; 字 at 5-6 then starts the row whole.
       {"a wide character starting at the edge shows whole", wide, 2, 10, 16, 5,
-       "\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87" + Cur("\xe5\xad\x97") +
-           "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+       "\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87" + Cur("\xe5\xad\x97") + "\xe4\xb8\xad",
        "\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87" + Cur("\xe5\xad\x97") + "\xe4\xb8\xad"},
       // A tab of 8 cells, the cursor on "c" at cell 10: with the edge at 5
       // the tab's last three cells show.
       {"a tab cut by the left edge", "\tabcdefghijklmn", 8, 10, 3, 5,
-       "   ab" + Cur("c") + "defghijklmn", "   ab" + Cur("c") + "defg"},
+       "   ab" + Cur("c") + "defg", "   ab" + Cur("c") + "defg"},
       // é written as e and a combining mark (cells 5 and, with no width, 6);
       // the cursor on "l" at cell 12 with steps of 6: the mark goes with
       // the cut "e".
@@ -168,8 +167,7 @@ TEST(Sideways, CharactersCutByTheEdges) {
   auto m = Sized({wide}, {0, 1}, 10, 4);
   SetGutter(*m, false, false);
   m->ActiveWindow().ScrollX = 2;
-  EXPECT_EQ(Rows(*m)[0], Cur(" ") + "\xe6\x96\x87\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97"
-                         "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97");
+  EXPECT_EQ(Rows(*m)[0], Cur(" ") + "\xe6\x96\x87\xe5\xad\x97\xe4\xb8\xad\xe6\x96\x87 ");
 }
 
 TEST(Sideways, SelectionInAScrolledView) {

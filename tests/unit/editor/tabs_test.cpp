@@ -106,12 +106,12 @@ TEST(Tabs, SizeBelowOneIsOneCell) {
   }
 }
 
-// A tab stop far past any terminal's width: the row is cut where terminals
-// end, and the view scrolls to the text after the tab.
+// A tab stop far past any terminal's width: the row is cut at the window's
+// width, and the view scrolls to the text after the tab.
 TEST(Tabs, HugeTabStop) {
   constexpr std::int64_t kStop = 1000000;
   auto m = withTabs({"ab\tc"}, {0, 0}, kStop);
-  EXPECT_EQ(Rows(*m)[0], Cur("a") + "b" + blanks(65533));
+  EXPECT_EQ(Rows(*m)[0], Cur("a") + "b" + blanks(38));
 
   m->SetCursorX(3);
   m->AdjustScroll();
@@ -124,14 +124,14 @@ TEST(Tabs, HugeTabStop) {
   m->SetMode(core::InsertMode);
   m->AdjustScroll();
   EXPECT_EQ(m->ActiveWindow().ScrollX, 0);
-  EXPECT_EQ(Rows(*m)[0], "ab" + Under(" ") + blanks(65532));
+  EXPECT_EQ(Rows(*m)[0], "ab" + Under(" ") + blanks(37));
   // In normal mode it stands on the tab's last cell, cell 999999: the
   // fewest steps bring it to the last of the 40 columns ("c" follows past
-  // the edge, where the terminal cuts it).
+  // the edge, where the row ends).
   m->SetMode(core::NormalMode);
   m->AdjustScroll();
   EXPECT_EQ(m->ActiveWindow().ScrollX, 999960);
-  EXPECT_EQ(Rows(*m)[0], blanks(39) + Cur(" ") + "c");
+  EXPECT_EQ(Rows(*m)[0], blanks(39) + Cur(" "));
 
   // At the 64-bit limit nothing overflows and the screen stays small.
   auto s = m->Settings();

@@ -98,9 +98,9 @@ TEST(Screen, HugeGutterSizeIsCapped) {
   s.GutterSize = kMax;
   m->SetSettings(s);
   auto rows = Rows(*m);
-  const std::string pad(static_cast<std::size_t>(editor::kMaxPadCells), ' ');
-  EXPECT_EQ(rows[0], Gut(std::string(pad.size() - 1, ' ') + "1 ", true) + Cur("x"));
-  EXPECT_EQ(rows[1], "~" + std::string(pad.size() - 1, ' ') + " ");
+  // The gutter is cut at the window's edge, and no text cell is left.
+  EXPECT_EQ(rows[0], Gut(std::string(40, ' '), true));
+  EXPECT_EQ(rows[1], "~" + std::string(39, ' '));
 }
 
 TEST(Screen, LineNumberWiderThanTheGutter) {
@@ -194,11 +194,15 @@ TEST(Screen, ControlCharactersShowAsOneVisibleCell) {
   }
 }
 
-TEST(Screen, LongLinesAreWrittenWhole) {
+// A row holds what its window's width shows, and no more: a window beside
+// it starts at the next cell.
+TEST(Screen, LongLinesAreCutAtTheWindowsWidth) {
   std::string line(300, 'q');
   auto m = Sized({line}, {0, 400}, 20, 4);
   SetGutter(*m, false, false);
-  EXPECT_EQ(Rows(*m)[0], line);
+  EXPECT_EQ(Rows(*m)[0], std::string(20, 'q'));
+  SetGutter(*m, true, false);
+  EXPECT_EQ(Rows(*m)[0], Gut("   1 ", true) + std::string(15, 'q'));
 }
 
 struct SelectionCase {

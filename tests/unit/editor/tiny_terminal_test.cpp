@@ -27,7 +27,7 @@ const char* kSession =
     "ihello world<enter>second line<enter>third<esc>"
     "ggyyGp0wdwkx$a!<esc>vjd"
     "Vky3Pctrl<esc><ctrl+v>jlx"
-    "3ofoo<esc>:set ts=3 so=-2 nonu<enter>i<tab>x<esc>"
+    "3ofoo<esc>:set ts=3 so=0 nonu<enter>i<tab>x<esc>"
     ":reg 0<enter>:nosuch<enter>:set rnu!<enter>gg"
     "Otop<esc>2ddu:<esc>";
 

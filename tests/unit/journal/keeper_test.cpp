@@ -15,10 +15,15 @@ using namespace vell;
 using journal::Keeper;
 using journal_test::ReadPath;
 
+// The keeper of the test under way: it catches up after each edit, as the
+// editor's edit point has it do.
+Keeper* following = nullptr;
+
 class KeeperTest : public journal_test::ScratchDir {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
+    following = nullptr;
     auto s = journal::Store::Open(Sub("state"));
     ASSERT_TRUE(s) << s.Message();
     store_ = std::make_shared<journal::Store>(std::move(s.Value()));
@@ -28,8 +33,10 @@ class KeeperTest : public journal_test::ScratchDir {
   std::unique_ptr<Keeper> Keep(core::Buffer& buffer, journal::KeeperOptions options = {}) {
     journal::FileBase base;
     base.Size = 1;
-    return std::make_unique<Keeper>(store_, buffer, Sub("file.txt"), journal::ReadyBase({true, base}), false,
-                                    true, options);
+    auto k = std::make_unique<Keeper>(store_, buffer, Sub("file.txt"), journal::ReadyBase({true, base}), false,
+                                      true, options);
+    following = k.get();
+    return k;
   }
 
   std::string JournalFile() const { return store_->PathOf(journal::JournalName(Sub("file.txt"))); }
@@ -51,7 +58,9 @@ class KeeperTest : public journal_test::ScratchDir {
 // An edit the way the editor makes it: marks the buffer modified first.
 core::SharedLines Edit(core::Buffer& b, std::int64_t first, std::int64_t n, core::NewLines lines) {
   b.Modified = true;
-  return b.Replace(first, n, std::move(lines));
+  core::SharedLines gone = b.Replace(first, n, std::move(lines));
+  if (following != nullptr) following->CatchUp();
+  return gone;
 }
 
 core::NewLines Moved(std::vector<std::string> lines) {
@@ -71,6 +80,7 @@ core::NewLines Copies(core::SharedLines lines, std::int64_t times) {
 std::shared_ptr<core::LineEdits> Rewrite(core::Buffer& b, std::shared_ptr<core::LineEdits> edits) {
   b.Modified = true;
   b.Rewrite(edits);
+  if (following != nullptr) following->CatchUp();
   return edits;
 }
 

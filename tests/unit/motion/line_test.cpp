@@ -106,13 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"2k_over_short_line", {kLong, "abc", kLong}, {2, 9}, {Step{MoveUp, 2}}, {0, 9}},
         MoveCase{"k_onto_short_line_clamps", {"ab", kLong}, {1, 9}, {Step{MoveUp, 1}}, {0, 2}},
         MoveCase{"G_last_line", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, {2, 0},
-                 {Step{MoveToBottom}}, {9, 0}},
+                 {Step{MoveToBottom, 1, false}}, {9, 0}},
         MoveCase{"G_keeps_column_if_it_fits", {"abcdef", "x", "abcdef"}, {0, 4},
-                 {Step{MoveToBottom}}, {2, 4}},
-        MoveCase{"G_clamps_column", {"abcdef", "xy"}, {0, 4}, {Step{MoveToBottom}}, {1, 2}},
-        MoveCase{"gg_first_line", {"abc", "b", "c"}, {2, 0}, {Step{MoveToTop}}, {0, 0}},
-        MoveCase{"gg_clamps_column", {"ab", "abcdef"}, {1, 5}, {Step{MoveToTop}}, {0, 2}},
-        MoveCase{"gg_keeps_column_if_it_fits", {"abcdef", "abcdef"}, {1, 5}, {Step{MoveToTop}},
+                 {Step{MoveToBottom, 1, false}}, {2, 4}},
+        MoveCase{"G_clamps_column", {"abcdef", "xy"}, {0, 4}, {Step{MoveToBottom, 1, false}}, {1, 2}},
+        // A count names the line, from 1, kept inside the buffer.
+        MoveCase{"count_G_goes_to_line", {"a", "b", "c", "d"}, {0, 0}, {Step{MoveToBottom, 3}}, {2, 0}},
+        MoveCase{"count_gg_goes_to_line", {"a", "b", "c", "d"}, {3, 0}, {Step{MoveToTop, 2}}, {1, 0}},
+        MoveCase{"count_G_past_the_end", {"a", "b", "c"}, {0, 0}, {Step{MoveToBottom, kMax}}, {2, 0}},
+        MoveCase{"count_gg_below_one", {"a", "b", "c"}, {2, 0}, {Step{MoveToTop, kMin}}, {0, 0}},
+        MoveCase{"count_G_clamps_column", {"abcdef", "xy", "z"}, {0, 4}, {Step{MoveToBottom, 2}}, {1, 2}},
+        MoveCase{"gg_first_line", {"abc", "b", "c"}, {2, 0}, {Step{MoveToTop, 1, false}}, {0, 0}},
+        MoveCase{"gg_clamps_column", {"ab", "abcdef"}, {1, 5}, {Step{MoveToTop, 1, false}}, {0, 2}},
+        MoveCase{"gg_keeps_column_if_it_fits", {"abcdef", "abcdef"}, {1, 5}, {Step{MoveToTop, 1, false}},
                  {0, 5}}),
     [](const auto& info) { return info.param.name; });
 
@@ -122,7 +128,7 @@ TEST(LineMotionEmpty, EveryMotionStaysAtOrigin) {
   const std::vector<Step> all = {
       Step{MoveDown, 1},         Step{MoveUp, 1},          Step{MoveLeft, 1},
       Step{MoveRight, 1},        Step{MoveDown, kMax},     Step{MoveRight, kMax},
-      Step{MoveToTop},         Step{MoveToBottom},     Step{MoveToLineStart},
+      Step{MoveToTop, 1, false},         Step{MoveToBottom, 1, false},     Step{MoveToLineStart},
       Step{MoveToLineEnd},     Step{MoveToLineContentStart}, Step{MoveToColumn, 3},
       Step{ScrollDownHalfPage}, Step{ScrollUpHalfPage}};
   for (const std::vector<std::string>& lines :

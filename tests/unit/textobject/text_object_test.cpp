@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectCase{"i(_huge_count", kCall, {0, 6}, "ib", kHuge, std::nullopt},
         ObjectCase{"on_opening_bracket", kCall, {0, 5}, "i(", 1, chars({0, 6}, {0, 8})},
         ObjectCase{"on_closing_bracket", kCall, {0, 8}, "i)", 1, chars({0, 6}, {0, 8})},
-        ObjectCase{"outside_any_pair", kCall, {0, 0}, "i(", 1, std::nullopt},
+        // In no pair: the first pair opening after the cursor on its line.
+        ObjectCase{"before_any_pair", kCall, {0, 0}, "i(", 1, chars({0, 2}, {0, 12})},
+        ObjectCase{"after_every_pair", {"(a) x"}, {0, 4}, "i(", 1, std::nullopt},
+        ObjectCase{"pair_ahead_opens_on_a_later_line", {"x", "(a)"}, {0, 0}, "a(", 1, std::nullopt},
         ObjectCase{"empty_inside", {"()"}, {0, 0}, "i(", 1, chars({0, 1}, {0, 1})},
         ObjectCase{"block_inside_is_lines", kBlock, {1, 2}, "i{", 1, lines(1, 2)},
         ObjectCase{"block_around", kBlock, {2, 0}, "aB", 1, chars({0, 7}, {3, 1})},

@@ -1,0 +1,335 @@
+// Characters of a line. Lines are bytes and columns are byte offsets; a
+// character is what a user sees as one: a grapheme cluster (a base with
+// its combining marks, a Hangul syllable made of jamo, an emoji with its
+// modifier or variation selector, a sequence joined by ZWJ, a pair of
+// regional indicators). A byte that starts no valid UTF-8 sequence is a
+// character of its own. Every step left or right over text, every cut of
+// one character and every count of screen cells goes through the
+// functions here, so no edit can split a character and no column can
+// stand inside one.
+//
+// Plain ASCII takes a fast path: two neighbouring ASCII bytes always have
+// a character boundary between them (but CR LF), so a step there reads
+// two or three bytes and asks no table.
+//
+// Header-only, so that the lower folders (search, text objects,
+// transforms) step the same way without a library cycle.
+#pragma once
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace vell::core {
+
+// ---- Code points ---------------------------------------------------------
+
+// The length in bytes of the code point starting at byte col: 1 to 4 for
+// a valid UTF-8 sequence (no overlong forms, no surrogates, nothing above
+// U+10FFFF), 1 for a byte that starts none, 0 when col is outside text.
+inline std::int64_t CodePointLength(std::string_view text, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(text.size());
+  if (col < 0 || col >= len) return 0;
+  auto at = [&](std::int64_t i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
+  const unsigned char b = at(col);
+  std::int64_t n = 0;
+  unsigned char lo = 0x80;  // the range the second byte must fall in, which
+  unsigned char hi = 0xBF;  // rules out overlong forms and surrogates
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 1;
+  }
+  if (col + n > len) return 1;
+  if (at(col + 1) < lo || at(col + 1) > hi) return 1;
+  for (std::int64_t i = 2; i < n; ++i) {
+    if (at(col + i) < 0x80 || at(col + i) > 0xBF) return 1;
+  }
+  return n;
+}
+
+// The code point at byte col (0 <= col < size) and its length in len; -1
+// for a byte that starts no valid sequence (len 1).
+inline std::int32_t CodePointAt(std::string_view text, std::int64_t col, std::int64_t& len) {
+  const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(col)]);
+  if (b < 0x80) {
+    len = 1;
+    return b;
+  }
+  len = CodePointLength(text, col);
+  if (len == 1) return -1;
+  std::int32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (std::int64_t i = 1; i < len; ++i) {
+    cp = (cp << 6) | (static_cast<unsigned char>(text[static_cast<std::size_t>(col + i)]) & 0x3F);
+  }
+  return cp;
+}
+
+// The start of the code point that ends just before byte col: the longest
+// valid sequence ending there, else the single byte before it. A valid
+// sequence's lead byte is never inside another one, so this agrees with
+// reading the text forwards.
+inline std::int64_t PrevCodePointStart(std::string_view text, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(text.size());
+  col = std::min(col, len);
+  if (col <= 0) return 0;
+  if (static_cast<unsigned char>(text[static_cast<std::size_t>(col - 1)]) < 0x80) return col - 1;
+  for (std::int64_t back = 4; back >= 2; --back) {
+    const std::int64_t start = col - back;
+    if (start >= 0 && CodePointLength(text, start) == back) return start;
+  }
+  return col - 1;
+}
+
+// The start of the code point that holds byte col.
+inline std::int64_t CodePointStartAt(std::string_view text, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(text.size());
+  if (col <= 0) return 0;
+  if (col >= len) return len;
+  for (std::int64_t back = 1; back <= 3 && col - back >= 0; ++back) {
+    if (CodePointLength(text, col - back) > back) return col - back;
+  }
+  return col;
+}
+
+// True when every byte of text belongs to a valid UTF-8 sequence.
+inline bool IsValidUtf8(std::string_view text) {
+  const auto len = static_cast<std::int64_t>(text.size());
+  for (std::int64_t i = 0; i < len;) {
+    if (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::int64_t n = CodePointLength(text, i);
+    if (n == 1) return false;
+    i += n;
+  }
+  return true;
+}
+
+// ---- Characters ----------------------------------------------------------
+
+namespace character_detail {
+
+inline bool isAscii(std::string_view t, std::int64_t i) {
+  return static_cast<unsigned char>(t[static_cast<std::size_t>(i)]) < 0x80;
+}
+
+inline bool isCrLf(std::string_view t, std::int64_t i) {
+  return t[static_cast<std::size_t>(i)] == '\r' && t[static_cast<std::size_t>(i + 1)] == '\n';
+}
+
+inline int boundClass(std::int32_t cp) { return utf8proc_get_property(cp)->boundclass; }
+
+// Whether a character boundary lies between code points a and b whatever
+// came before a. False means "maybe not": the rules that join across more
+// than two code points (regional-indicator pairs, emoji joined by ZWJ,
+// Hangul jamo) and those that join a code point to what follows it are
+// left to the caller's walk from further back.
+inline bool certainBreak(std::int32_t a, std::int32_t b) {
+  if (a < 0 || b < 0) return true;  // an invalid byte stands alone
+  if (a < 0x80 && b < 0x80) return !(a == '\r' && b == '\n');
+  switch (boundClass(b)) {
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
+    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
+      return false;
+    default:
+      break;
+  }
+  switch (boundClass(a)) {
+    case UTF8PROC_BOUNDCLASS_PREPEND:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+    case UTF8PROC_BOUNDCLASS_CR:
+    case UTF8PROC_BOUNDCLASS_L:
+    case UTF8PROC_BOUNDCLASS_V:
+    case UTF8PROC_BOUNDCLASS_T:
+    case UTF8PROC_BOUNDCLASS_LV:
+    case UTF8PROC_BOUNDCLASS_LVT:
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The end of the character that starts at start (a boundary, < size).
+inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  if (isAscii(t, start)) {
+    if (start + 1 >= len) return len;
+    if (isAscii(t, start + 1)) return isCrLf(t, start) ? start + 2 : start + 1;
+  }
+  std::int64_t n = 0;
+  std::int32_t cp = CodePointAt(t, start, n);
+  std::int64_t p = start + n;
+  if (cp < 0) return p;
+  utf8proc_int32_t state = 0;
+  while (p < len) {
+    const std::int32_t next = CodePointAt(t, p, n);
+    if (next < 0 || utf8proc_grapheme_break_stateful(cp, next, &state)) break;
+    cp = next;
+    p += n;
+  }
+  return p;
+}
+
+// A character boundary at or before byte col (a code-point start), as
+// near to it as can be told from the two code points around it.
+inline std::int64_t boundaryAtOrBefore(std::string_view t, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  if (col >= len) return len;
+  std::int64_t p = col;
+  while (p > 0) {
+    const std::int64_t q = PrevCodePointStart(t, p);
+    std::int64_t n = 0;
+    if (certainBreak(CodePointAt(t, q, n), CodePointAt(t, p, n))) return p;
+    p = q;
+  }
+  return 0;
+}
+
+// The start of the character that holds byte col (0 <= col < size).
+inline std::int64_t clusterStartAt(std::string_view t, std::int64_t col) {
+  std::int64_t b = boundaryAtOrBefore(t, CodePointStartAt(t, col));
+  for (;;) {
+    const std::int64_t e = clusterEnd(t, b);
+    if (e > col) return b;
+    b = e;
+  }
+}
+
+}  // namespace character_detail
+
+// The start of the character that holds byte col: col itself when it is
+// a character's first byte. 0 for a col before the line, the line's length
+// for one at or past its end.
+inline std::int64_t CharStartAt(std::string_view line, std::int64_t col) {
+  using namespace character_detail;
+  const auto len = static_cast<std::int64_t>(line.size());
+  if (col <= 0) return 0;
+  if (col >= len) return len;
+  if (isAscii(line, col) && isAscii(line, col - 1) && !isCrLf(line, col - 1)) return col;
+  return clusterStartAt(line, col);
+}
+
+// The start of the character after the one that holds byte col (col
+// clamped into the line first); the line's length once past the last one.
+inline std::int64_t NextCharStart(std::string_view line, std::int64_t col) {
+  using namespace character_detail;
+  const auto len = static_cast<std::int64_t>(line.size());
+  if (col < 0) return 0;
+  if (col >= len) return len;
+  if (isAscii(line, col) && (col == 0 || (isAscii(line, col - 1) && !isCrLf(line, col - 1)))) {
+    return clusterEnd(line, col);
+  }
+  return clusterEnd(line, clusterStartAt(line, col));
+}
+
+// The start of the character that holds byte col - 1: the character
+// before col when col is a character start. 0 at the line's start; a col
+// past the end counts from the end.
+inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
+  using namespace character_detail;
+  const auto len = static_cast<std::int64_t>(line.size());
+  col = std::min(col, len);
+  if (col <= 0) return 0;
+  const std::int64_t b = col - 1;
+  if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
+  return clusterStartAt(line, b);
+}
+
+// The length in bytes of the character starting at byte col (a character
+// start): 0 outside the line.
+inline std::int64_t CharLength(std::string_view line, std::int64_t col) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  if (col < 0 || col >= len) return 0;
+  return NextCharStart(line, col) - col;
+}
+
+// The character start n characters after col (n >= 0), stopping at the
+// line's end; a count costs at most the line's length.
+inline std::int64_t CharsForward(std::string_view line, std::int64_t col, std::int64_t n) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  for (; n > 0 && col < len; --n) col = NextCharStart(line, col);
+  return std::min(col, len);
+}
+
+// The character start n characters before col (n >= 0), stopping at 0.
+inline std::int64_t CharsBack(std::string_view line, std::int64_t col, std::int64_t n) {
+  col = std::min(col, static_cast<std::int64_t>(line.size()));
+  for (; n > 0 && col > 0; --n) col = PrevCharStart(line, col);
+  return std::max<std::int64_t>(col, 0);
+}
+
+// ---- Screen cells --------------------------------------------------------
+
+// Whether one character (its bytes, ch) is a single code point that a
+// terminal acts on or shows as nothing: C0 and C1 controls, DEL, and the
+// zero-width format characters (the bidirectional controls among them,
+// which would reorder the row). These are shown as a picture, never
+// written raw. An invalid byte is shown as a picture too.
+inline bool IsPictured(std::string_view ch) {
+  if (ch.empty()) return false;
+  std::int64_t n = 0;
+  const std::int32_t cp = CodePointAt(ch, 0, n);
+  if (cp < 0) return true;
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return true;
+  if (cp < 0x80 || n != static_cast<std::int64_t>(ch.size())) return false;
+  const auto* p = utf8proc_get_property(cp);
+  return (p->boundclass == UTF8PROC_BOUNDCLASS_CONTROL || p->boundclass == UTF8PROC_BOUNDCLASS_ZWJ ||
+          p->category == UTF8PROC_CATEGORY_ZL || p->category == UTF8PROC_CATEGORY_ZP) &&
+         utf8proc_charwidth(cp) == 0;
+}
+
+// Whether one character starts with a code point that takes no cell of
+// its own (a combining mark with no base before it): it is drawn over a
+// dotted circle so it has a cell to stand in.
+inline bool NeedsBase(std::string_view ch) {
+  if (ch.empty() || static_cast<unsigned char>(ch[0]) < 0x80 || IsPictured(ch)) return false;
+  std::int64_t n = 0;
+  const std::int32_t cp = CodePointAt(ch, 0, n);
+  return cp >= 0 && utf8proc_charwidth(cp) == 0;
+}
+
+// The screen cells of one character other than a tab (ch: its bytes): 1
+// for ASCII, for a control and an invalid byte (each shown as one
+// picture), and for a mark with no base; otherwise the widest of its code
+// points (East Asian wide and fullwidth 2, combining and zero-width 0),
+// and 2 for an emoji with the emoji variation selector (U+FE0F) and for a
+// pair of regional indicators (a flag). Never 0, so the cursor always has
+// a cell to stand on.
+inline std::int64_t CharCells(std::string_view ch) {
+  if (ch.empty()) return 0;
+  if (static_cast<unsigned char>(ch[0]) < 0x80 && ch.size() == 1) return 1;
+  if (IsPictured(ch)) return 1;
+  const auto len = static_cast<std::int64_t>(ch.size());
+  int widest = 0;
+  int indicators = 0;
+  for (std::int64_t i = 0; i < len;) {
+    std::int64_t n = 0;
+    const std::int32_t cp = CodePointAt(ch, i, n);
+    i += n;
+    if (cp < 0) continue;
+    if (cp == 0xFE0F) return 2;
+    if (cp >= 0x1F1E6 && cp <= 0x1F1FF) ++indicators;
+    widest = std::max(widest, cp < 0xA0 ? 1 : utf8proc_charwidth(cp));
+  }
+  if (indicators >= 2) return 2;
+  return std::clamp(widest, 1, 2);
+}
+
+}  // namespace vell::core
