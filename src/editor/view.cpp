@@ -258,7 +258,14 @@ std::string rightBar(const Model& m) {
 
 std::string DrawStatusBar(const Model& m) {
   std::string left = leftBar(m);
-  const std::string right = rightBar(m);
+  std::string right = rightBar(m);
+  // The file type stands before the position, when there is room for it.
+  if (const std::string& ft = m.ActiveWindowView().Buffer->Filetype; !ft.empty()) {
+    std::string typed = SafeText(rowPart(ft)) + "  " + right;
+    if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < m.ScreenWidth()) {
+      right = std::move(typed);
+    }
+  }
   const auto used = static_cast<std::int64_t>(left.size() + right.size());
   std::int64_t gap = SatSub(m.ScreenWidth(), used);
   if (gap <= 0) return "";
