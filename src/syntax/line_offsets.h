@@ -27,11 +27,17 @@ class LineOffsets {
   void Invalidate(std::int64_t first);
   // Line changed length by delta, and no line came or went.
   void Adjust(std::int64_t line, std::int64_t delta);
-  void Reset() { blocks_.clear(); }
+  void Reset() {
+    blocks_.clear();
+    lastLine_ = -1;
+  }
 
  private:
   const core::Buffer* buffer_;
   std::vector<std::int64_t> blocks_;  // the bytes of each block summed so far
+  // The last offset found: typing asks for the same line again and again.
+  std::int64_t lastLine_ = -1;
+  std::int64_t lastOffset_ = 0;
 };
 
 }  // namespace vell::syntax

@@ -39,6 +39,7 @@
 #include "core/buffer.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "syntax/highlighter.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
@@ -91,6 +92,8 @@ class Run {
     m_ = vell::editor::NewModel({""}, vell::core::Position{0, 0});
     m_->Init();
     m_->History().SetBudgetBytes(kFuzzHistoryBytes);
+    // Highlighted as C: every key edits the parse tree too.
+    (void)m_->SetFiletype("c");
     resize(0);
   }
 
@@ -131,6 +134,7 @@ class Run {
     if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(shown(st)).c_str());
     const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
     check(st);
+    if (typed_ % 16 == 0) checkColours(st);
     if (quit) done_ = true;
     return !done_;
   }
@@ -164,6 +168,24 @@ class Run {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
       if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+      std::abort();
+    }
+  }
+
+  // The colours the edited tree gives, once parsed again, are those of a
+  // parse of the text from scratch.
+  void checkColours(const vell::tui::Stroke& st) {
+    m_->FinishSyntax();
+    vell::syntax::Highlighter* h = m_->ActiveHighlighter();
+    if (h == nullptr) return;
+    const auto& w = m_->ActiveWindowView();
+    const std::int64_t top = std::max<std::int64_t>(0, w.ScrollY);
+    const std::int64_t rows = std::clamp<std::int64_t>(w.Height, 1, 64);
+    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), vell::syntax::Limits{});
+    fresh.Finish();
+    if (h->Rows(top, rows) != fresh.Rows(top, rows)) {
+      std::fprintf(stderr, "colours after key %zu (%s) differ from a fresh parse's\n", typed_,
+                   printable(shown(st)).c_str());
       std::abort();
     }
   }
