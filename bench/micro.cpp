@@ -347,9 +347,10 @@ void syntaxReparse(benchmark::State& st) {
   std::int64_t slices = 0, parses = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    const std::int64_t line = 50001;
+    // A digit more in a number: the text stays valid C.
+    const std::int64_t line = 50003;
     std::string text(b.Line(line));
-    text.insert(2, "x");
+    text.insert(text.find("10"), "1");
     vell::core::NewLines nl;
     nl.Moved.push_back(std::move(text));
     b.Replace(line, 1, std::move(nl));

@@ -259,10 +259,10 @@ void Model::InputDone() {
     if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->EndBurst();
   }
   collectJournalMessages();
-  // The colours catch up with the burst, for one slice at most; the rest
-  // of a long parse runs while no key comes (Tick).
+  // The colours follow the burst's edits at once (shifted with the
+  // text); the parse waits until the screen shows the keys and no key is
+  // waiting, then runs in slices (Tick).
   syncSyntax();
-  syntaxWork(syntax::kParseSlice);
 }
 
 std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
