@@ -107,7 +107,8 @@ Entry* BufferList::FindFile(const std::string& path) {
   return nullptr;
 }
 
-file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn) {
+file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn,
+                                   std::function<std::string()> beforeInPlace) {
   if (wroteOwn != nullptr) *wroteOwn = false;
   core::Buffer& b = *e.Buffer;
   const bool own = path.empty() || path == b.Filename || b.Filename.empty() ||
@@ -117,9 +118,23 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   // A buffer never read from disk that holds one empty line is an empty
   // file, as an empty file reads back as one empty line.
   if (!e.Identity && b.LineCount() == 1 && b.Line(0).empty()) format.FinalNewline = false;
+  // A buffer opened read-only (another vell is editing the file) is
+  // written over its file only with !, as a read-only file is; a file
+  // that cannot be written at all gets the save's own words.
+  if (own && b.ReadOnly && !force && !target.empty()) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && file::MayWrite(target, st)) {
+      file::SaveResult r;
+      r.Message = file::Quoted(target) + ": read-only (add ! to override)";
+      return r;
+    }
+  }
   file::SaveOptions options;
   options.Force = force;
-  if (own) options.Expected = e.Identity;
+  if (own) {
+    options.Expected = e.Identity;
+    options.BeforeInPlace = std::move(beforeInPlace);
+  }
   file::SaveResult r = file::Save(target, b, format, options);
   if (!r.Ok || !own) return r;
   if (wroteOwn != nullptr) *wroteOwn = true;

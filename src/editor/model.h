@@ -26,12 +26,13 @@
 #include "input/handler.h"
 #include "journal/keeper.h"
 #include "journal/store.h"
+#include "search/search_state.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using core::Cmd;
+using tui::Cmd;
 using core::MaybeError;
 using core::Position;
 
@@ -80,7 +81,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ScrollY() override;
   void SetScrollY(std::int64_t y) override;
   std::int64_t ViewPortH() override;
-  std::int64_t WinH() override { return winH_; }
+  std::int64_t WinH() { return winH_; }
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -91,6 +92,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Windows* WindowCommands() override;
   const Layout& WindowLayout() const { return layout_; }
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
@@ -99,6 +103,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  core::KeyMappings* Mappings() override { return &mappings_; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -152,12 +159,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
+  // The inputs of the insert under way, as the key handler records them.
+  std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
+  bool BlockToLineEnds() override { return blockToLineEnds_; }
+  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
   bool InsertAfterCommand() override { return insertAfterCommand_; }
   void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
@@ -176,8 +185,10 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
-  void MarkSaved() override;
-  bool AtSavedState() override;
+  // The text state last written to the file (the start until told
+  // otherwise), for the modified flag: whether the text is that state.
+  void MarkSaved();
+  bool AtSavedState();
   // The active buffer's history, to read or to change its budget.
   history::TextHistory& History();
   // Starts the active buffer's history afresh with the given clock (tests
@@ -299,7 +310,6 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::vector<std::unique_ptr<core::Window>> windows_;
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
-  std::vector<core::InsertInput> insertKeys_;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
   std::string command_;
   std::int64_t commandCursor_ = 0;
@@ -307,6 +317,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::string commandOutput_;
   core::Settings settings_;
   core::Settings globalSettings_;
+  int exitStatus_ = 0;
+  core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
@@ -320,8 +332,10 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::BlockInsert Block;
     std::string TopBefore;
     std::int64_t LinesBefore = 0;
+    std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
+  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,

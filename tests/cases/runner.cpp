@@ -43,6 +43,7 @@
 #include "core/mode.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "editor/text_validity.h"
 #include "format/record.h"
 #include "tui/event.h"
 #include "tui/notation.h"
@@ -255,6 +256,8 @@ void runCase(const fs::path& path) {
   bool quit = false;
   std::size_t typed = 0;
   int texts = 1;
+  vell::editor::TextValidity validity;
+  (void)validity.Check(*m);
   for (const Step& st : c.steps) {
     SCOPED_TRACE("text " + std::to_string(texts) + ": " + st.dir + " " + st.arg);
     if (st.dir == "text") {
@@ -266,6 +269,8 @@ void runCase(const fs::path& path) {
       m = startEditor(next);
       quit = false;
       ++texts;
+      validity = vell::editor::TextValidity();
+      (void)validity.Check(*m);
       continue;
     }
     if (st.dir == "keys") {
@@ -275,6 +280,8 @@ void runCase(const fs::path& path) {
         ++typed;
         const auto broken = vell::editor::CheckInvariants(*m);
         ASSERT_FALSE(broken.has_value()) << "after key " << typed << ": " << *broken;
+        const auto split = validity.Check(*m);
+        ASSERT_FALSE(split.has_value()) << "after key " << typed << ": " << *split;
       }
       continue;
     }
