@@ -21,6 +21,31 @@ const core::Window* findActive(const Model& m) {
   return nullptr;
 }
 
+// The bytes lines make in a file of the given format, as a write puts
+// them.
+std::string bytesOf(const std::vector<std::string>& lines, const file::Format& format) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (i + 1 < lines.size() || format.FinalNewline) out += format.Dos ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+// The bytes of the file as this editor last read or wrote it (for a new
+// file not on disk yet, what its one empty line would write), or none when
+// the file on disk is not that one (another write changed it).
+std::optional<std::string> fileBytes(const buffers::Entry& e) {
+  const file::LoadResult loaded = buffers::LoadFile(e.Buffer->Filename);
+  if (loaded.Status == file::LoadStatus::New) {
+    if (e.Identity) return std::nullopt;
+    return bytesOf({""}, e.Format);
+  }
+  if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || !e.Identity || loaded.Identity != *e.Identity)
+    return std::nullopt;
+  return std::string(loaded.Text->Bytes());
+}
+
 // The windows tile the rows above the command line: every cell is one
 // window's or one separator's, none has two, and each window in the list
 // is in the layout with the size the layout gives it. A window that gets
@@ -70,31 +95,6 @@ std::optional<std::string> windowTilingFault(const Model& m) {
                            static_cast<std::int64_t>(k) % width);
   }
   return std::nullopt;
-}
-
-// The bytes lines make in a file of the given format, as a write puts
-// them.
-std::string bytesOf(const std::vector<std::string>& lines, const file::Format& format) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    out += lines[i];
-    if (i + 1 < lines.size() || format.FinalNewline) out += format.Dos ? "\r\n" : "\n";
-  }
-  return out;
-}
-
-// The bytes of the file as this editor last read or wrote it (for a new
-// file not on disk yet, what its one empty line would write), or none when
-// the file on disk is not that one (another write changed it).
-std::optional<std::string> fileBytes(const buffers::Entry& e) {
-  const file::LoadResult loaded = buffers::LoadFile(e.Buffer->Filename);
-  if (loaded.Status == file::LoadStatus::New) {
-    if (e.Identity) return std::nullopt;
-    return bytesOf({""}, e.Format);
-  }
-  if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || !e.Identity || loaded.Identity != *e.Identity)
-    return std::nullopt;
-  return std::string(loaded.Text->Bytes());
 }
 
 }  // namespace

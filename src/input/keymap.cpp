@@ -40,6 +40,7 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/letter_case.h"
+#include "operator/filter_prompt.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
 #include "search/search_state.h"
@@ -244,9 +245,13 @@ constexpr Row kNormal[] = {
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
+    action("g&", command::RepeatSubstitutionEverywhere, false),
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
+    op("!", operator_::FilterPrompt),
     op(">", operator_::ShiftRight),
     op("<lt>", operator_::ShiftLeft),
     action("J", action::JoinLinesSpaced, true),
@@ -277,7 +282,15 @@ constexpr Row kObjects[] = {
     object("a", motion::SelectObject, false),
 };
 
+// gn and gN after an operator: the match as an object.
+constexpr Row kMatchObjects[] = {
+    Row{"gn", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::NextMatchObject, true},
+    Row{"gN", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::PreviousMatchObject, true},
+};
+
 constexpr Row kVisual[] = {
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("d", operator_::Delete),
     op("x", operator_::Delete),
     op("y", operator_::Yank),
@@ -390,7 +403,7 @@ const Keymap& VisualKeymap() {
   return k;
 }
 const Keymap& OperatorPendingKeymap() {
-  static const Keymap k{kObjects};
+  static const Keymap k{kObjects, kMatchObjects};
   return k;
 }
 const Keymap& InsertKeymap() {
