@@ -84,6 +84,22 @@ void keyWithView(benchmark::State& st, const std::string& key, std::int64_t line
   st.counters["cursor_line"] = static_cast<double>(m->CursorY());
 }
 
+// A key (j) and the repaint after it, with the screen split into `windows`
+// windows (1 or 4: two rows of two side by side) on a buffer of 10,000
+// lines; the cursor goes back to the middle before each key.
+void keyInWindows(benchmark::State& st, int windows) {
+  auto m = newModel(10000, {5000, 0});
+  if (windows == 4) press(*m, keys(":vs<enter>:sp<enter><ctrl+w>l:sp<enter>"));
+  const vell::tui::Event ev = vell::tui::KeyEvent{vell::tui::Key(U'j')};
+  for (auto _ : st) {
+    m->SetCursorY(5000);
+    m->Update(ev);
+    auto screen = m->View();
+    benchmark::DoNotOptimize(screen);
+  }
+  st.counters["windows"] = static_cast<double>(m->WindowList().size());
+}
+
 struct CountedOp {
   std::string name;
   // Keys run before the timed part, and the timed keys, for n lines.
@@ -348,6 +364,14 @@ void registerAll() {
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);
     }
+  }
+  for (int windows : {1, 4}) {
+    benchmark::RegisterBenchmark(("windows/" + std::to_string(windows)).c_str(),
+                                 [windows](benchmark::State& st) { keyInWindows(st, windows); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
   }
   for (const auto& op : countedOps()) {
     for (std::int64_t n : {std::int64_t{100000}, std::int64_t{1000000}}) {

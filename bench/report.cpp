@@ -209,6 +209,7 @@ void microRows() {
     ratioRow("`Handle` + `View` for " + k + ": 1,000,000 vs 100 lines", "key/" + k + "/1000000",
              "key/" + k + "/100", 2);
   }
+  ratioRow("j and its repaint: four windows vs one (10,000 lines, 80x24)", "windows/4", "windows/1", 2);
   for (const auto& op : kOps) {
     const std::string id = op.id;
     ratioRow(std::string(op.label) + ": 1,000,000 vs 100,000 lines (count = lines)",

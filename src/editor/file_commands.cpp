@@ -173,7 +173,8 @@ std::string FileCommands::Listing() {
   const core::Window& w = m_.ActiveWindow();
   std::vector<const core::Buffer*> shown;
   for (const auto& win : m_.windows_) shown.push_back(win->Buffer);
-  return m_.buffers_.Listing(w.Buffer, w.Cursor, shown);
+  const buffers::Entry* alternate = alternate_ != 0 ? m_.buffers_.FindId(alternate_) : nullptr;
+  return m_.buffers_.Listing(w.Buffer, w.Cursor, shown, alternate != nullptr ? alternate->Buffer.get() : nullptr);
 }
 
 MaybeError FileCommands::NextBuffer(std::int64_t count) {

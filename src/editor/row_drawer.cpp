@@ -82,7 +82,8 @@ RowSlice SliceRow(std::string_view line, CellPos from, std::int64_t left, std::i
 }
 
 CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<MergedRun>& runs,
-                     core::Mode mode) {
+                     core::Mode mode, std::int64_t* cells) {
+  std::int64_t written = 0;
   const auto n = static_cast<std::int64_t>(r.Text.size());
   const bool insert = mode == core::InsertMode;
   auto style = [mode](Face f) -> const tui::Style& { return FaceStyle(f, mode); };
@@ -100,15 +101,17 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
       if (run > p.Byte) {
         out.Tail(style(inRun ? runs[k].Look : Face::Text))
             .append(r.Text.substr(static_cast<std::size_t>(p.Byte), static_cast<std::size_t>(run - p.Byte)));
+        written += run - p.Byte;
         p.Cell += run - p.Byte;
         p.Byte = run;
         continue;
       }
     }
     const Glyph g = GlyphAt(r.Text, p.Byte);
-    const std::int64_t cells = GlyphCells(g, p.Cell, r.TabStop);
-    const std::int64_t end = SatAdd(p.Cell, cells);
+    const std::int64_t width = GlyphCells(g, p.Cell, r.TabStop);
+    const std::int64_t end = SatAdd(p.Cell, width);
     const std::int64_t from = std::max(p.Cell, r.Left), to = std::min(end, r.Right);
+    written += std::max<std::int64_t>(0, to - from);
     const MergedRun* run = faceOf(runs, k, g.First, g.Last);
     const Face look = run != nullptr ? run->Look : Face::Text;
     if (g.Cp == '\t' && IsPointFace(look)) {
@@ -122,15 +125,19 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
         out.Blanks(to - mark - 1, style(under));
       }
     } else {
-      appendCells(out.Tail(style(look)), g, p.Cell, cells, from, to);
+      appendCells(out.Tail(style(look)), g, p.Cell, width, from, to);
     }
     p = CellPos{g.Last + 1, end};
   }
   // The line-break cell stands just past the whole line.
   if (r.Whole && p.Byte >= n && p.Cell >= r.Left && p.Cell < r.Right) {
     while (k < runs.size() && runs[k].End <= n) ++k;
-    if (const MergedRun* run = faceOf(runs, k, n, n)) out.Tail(style(run->Look)) += ' ';
+    if (const MergedRun* run = faceOf(runs, k, n, n)) {
+      out.Tail(style(run->Look)) += ' ';
+      ++written;
+    }
   }
+  if (cells != nullptr) *cells += written;
   return p;
 }
 

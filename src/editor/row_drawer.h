@@ -43,8 +43,9 @@ RowSlice SliceRow(std::string_view line, CellPos from, std::int64_t left, std::i
 
 // Draws the slice's cells into out with the faces of runs; the cursor on a
 // tab takes its first cell in insert mode and its last one otherwise.
-// Gives where the walk stopped: the first character not drawn whole.
+// Gives where the walk stopped: the first character not drawn whole; adds
+// the cells written to *cells when given.
 CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<MergedRun>& runs,
-                     core::Mode mode);
+                     core::Mode mode, std::int64_t* cells = nullptr);
 
 }  // namespace vell::editor

@@ -145,7 +145,9 @@ bool PosInsideSelection(const Model& m, std::int64_t col, std::int64_t line) {
 std::vector<MergedRun> RowRuns(const RowAsk& a) {
   const core::Buffer& b = *a.W.Buffer;
   const auto lineSize = static_cast<std::int64_t>(b.Line(a.Line).size());
-  std::vector<std::vector<FaceRun>> layers(5);
+  // The layers' room is kept from row to row: most rows have no run.
+  thread_local std::vector<std::vector<FaceRun>> layers(5);
+  for (auto& l : layers) l.clear();
   if (const RunProvider* syntax = a.M.SyntaxProvider()) syntax->Runs(a, layers[0]);
   // A character takes at most four bytes: the matches past that many a
   // cell are off the row.
@@ -165,6 +167,7 @@ std::vector<MergedRun> RowRuns(const RowAsk& a) {
   if (a.Active && a.W.Cursor.Line == a.Line && a.W.Cursor.Col >= 0 && a.W.Cursor.Col <= lineSize) {
     layers[4].push_back({a.W.Cursor.Col, a.W.Cursor.Col + 1, Face::Cursor});
   }
+  if (std::all_of(layers.begin(), layers.end(), [](const auto& l) { return l.empty(); })) return {};
   return MergeRuns(layers);
 }
 

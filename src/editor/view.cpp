@@ -4,6 +4,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -124,45 +125,58 @@ std::int64_t gutterCells(const core::Settings& s, std::int64_t i, std::int64_t c
 
 // One text row of window w: the gutter, then line i's cells from the
 // window's first text column on, in at most width cells.
-void drawLine(const Model& m, const core::Window& w, bool active, tui::StyledRow& out,
-              std::int64_t i, std::int64_t width) {
+std::int64_t drawLine(const Model& m, const core::Window& w, bool active, tui::StyledRow& out,
+                      std::int64_t i, std::int64_t width) {
   const auto& s = m.CurrentSettings();
   const core::Mode mode = m.CurrentMode();
   std::int64_t used = 0;
   if (s.Number || s.RelativeNumber) {
     const auto [n, current] = gutterNumber(s, i, w.Cursor.Line);
-    std::string text = fmt::format("{:>{}} ", n, clampPad(SatSub(s.GutterSize, 1)));
+    // The number right-aligned in the gutter's width, then a blank.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const auto len = static_cast<std::int64_t>(end - digits);
+    const std::int64_t pad = clampPad(SatSub(s.GutterSize, 1));
+    std::string text(static_cast<std::size_t>(std::max<std::int64_t>(0, pad - len)), ' ');
+    text.append(digits, end);
+    text += ' ';
     // ASCII: one cell a byte, cut at the window's edge.
     if (static_cast<std::int64_t>(text.size()) > width) text.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
     out.Append(text, FaceStyle(current ? Face::GutterCurrent : Face::Gutter, mode));
     used = gutterCells(s, i, w.Cursor.Line);
   }
+  std::int64_t written = std::min<std::int64_t>(used, std::max<std::int64_t>(width, 0));
   const std::string_view line = w.Buffer->Line(i);
   const std::int64_t cells = std::min(SatSub(width, used), kMaxRowCells);
-  if (cells <= 0) return;
+  if (cells <= 0) return written;
   const RowSlice r = SliceRow(line, CellPos{}, w.ScrollX, cells, TabStop(s.TabSize), kMaxRowBytes);
   const auto drawn = static_cast<std::int64_t>(r.Text.size());
   const RowAsk ask{m, w, active, i, r.Start.Byte, r.Whole ? SatAdd(drawn, 1) : drawn, cells};
-  DrawRowCells(out, r, RowRuns(ask), mode);
+  DrawRowCells(out, r, RowRuns(ask), mode, &written);
+  return written;
 }
 
 // The rows of window w's text area: rows rows of width cells each, a row
 // past the buffer's end (or before its start) a tilde.
 void drawTextArea(const Model& m, const core::Window& w, bool active, std::int64_t width,
-                  std::int64_t rows, std::vector<tui::StyledRow>& out) {
+                  std::int64_t rows, std::vector<tui::StyledRow>& out, bool pad = false) {
   const auto& s = m.CurrentSettings();
   const std::int64_t lineCount = w.Buffer->LineCount();
   for (std::int64_t r = 0; r < rows; ++r) {
     tui::StyledRow row;
     const std::int64_t i = SatAdd(w.ScrollY, r);
+    std::int64_t cells = 0;
     if (i >= 0 && i < lineCount) {
-      drawLine(m, w, active, row, i, width);
+      cells = drawLine(m, w, active, row, i, width);
     } else {
       std::string tilde = "~";
       if (s.Number || s.RelativeNumber) tilde = fmt::format("{:<{}} ", "~", clampPad(SatSub(s.GutterSize, 1)));
       if (static_cast<std::int64_t>(tilde.size()) > width) tilde.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
+      cells = static_cast<std::int64_t>(tilde.size());
       row.Append(tilde);
     }
+    // A window beside another fills its width.
+    if (pad) row.Blanks(width - cells);
     out.push_back(std::move(row));
   }
 }
@@ -362,21 +376,19 @@ std::string statusLine(const Model& m, const core::Window& w, std::int64_t width
   return left + std::string(static_cast<std::size_t>(std::min(gap, kMaxPadCells)), ' ') + right;
 }
 
-// Pads row to width cells (a row of one window beside another).
-void padTo(tui::StyledRow& row, std::int64_t width) {
-  row.Blanks(width - tui::TextWidth(row.Plain()));
-}
-
 // The rows above the command line with every window in its place: its
-// text rows, its status line (the active one's highlighted), and the
-// separator columns between windows side by side.
-std::vector<tui::StyledRow> drawWindows(const Model& m, std::int64_t rows) {
+// text rows, its status line (the active one highlighted), and the
+// separator columns between windows side by side; each row rendered to
+// out and ended with a line break. Rows from messageFrom on are the
+// message area's (messageRows, rendered).
+void drawWindows(const Model& m, std::int64_t rows, std::string& out, std::int64_t messageFrom,
+                 const std::vector<std::string>& messageRows) {
   struct Piece {
-    std::int64_t Left;
-    const tui::StyledRow* Row;
+    std::int64_t Row, Left;
+    const tui::StyledRow* Text;
   };
   std::vector<std::vector<tui::StyledRow>> drawn;
-  std::vector<std::vector<Piece>> byRow(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  std::vector<Piece> pieces;
   drawn.reserve(m.WindowList().size());
   for (const auto& wp : m.WindowList()) {
     const core::Window& w = *wp;
@@ -384,17 +396,22 @@ std::vector<tui::StyledRow> drawWindows(const Model& m, std::int64_t rows) {
     if (w.Width <= 0 || height <= 0) continue;
     const bool active = w.Id == m.ActiveWindowId();
     std::vector<tui::StyledRow> own;
-    drawTextArea(m, w, active, w.Width, height - 1, own);
-    for (auto& r : own) padTo(r, w.Width);
+    own.reserve(static_cast<std::size_t>(height));
+    drawTextArea(m, w, active, w.Width, height - 1, own, true);
     tui::StyledRow status;
-    status.Append(statusLine(m, w, w.Width, active),
-                  FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode()));
-    padTo(status, w.Width);
+    const tui::Style& look = FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode());
+    // The line is exactly the width, or empty where its parts do not fit.
+    const std::string line = statusLine(m, w, w.Width, active);
+    if (line.empty()) {
+      status.Blanks(w.Width, look);
+    } else {
+      status.Append(line, look);
+    }
     own.push_back(std::move(status));
     drawn.push_back(std::move(own));
-    for (std::int64_t k = 0; k < height; ++k) {
-      const std::int64_t r = w.Top + k;
-      if (r >= 0 && r < rows) byRow[static_cast<std::size_t>(r)].push_back({w.Left, &drawn.back()[static_cast<std::size_t>(k)]});
+    const auto& mine = drawn.back();
+    for (std::size_t k = 0; k < mine.size(); ++k) {
+      pieces.push_back({w.Top + static_cast<std::int64_t>(k), w.Left, &mine[k]});
     }
   }
   static const tui::StyledRow bar = [] {
@@ -403,18 +420,21 @@ std::vector<tui::StyledRow> drawWindows(const Model& m, std::int64_t rows) {
     return b;
   }();
   for (const auto& sep : m.WindowLayout().Separators()) {
-    for (std::int64_t k = 0; k < sep.Height; ++k) {
-      const std::int64_t r = sep.Top + k;
-      if (r >= 0 && r < rows) byRow[static_cast<std::size_t>(r)].push_back({sep.Left, &bar});
+    for (std::int64_t k = 0; k < sep.Height; ++k) pieces.push_back({sep.Top + k, sep.Left, &bar});
+  }
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Piece& a, const Piece& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
+  std::size_t at = 0;
+  for (std::int64_t r = 0; r < rows; ++r) {
+    for (; at < pieces.size() && pieces[at].Row < r; ++at) {
     }
+    if (r >= messageFrom) {
+      out += messageRows[static_cast<std::size_t>(r - messageFrom)];
+    } else {
+      for (; at < pieces.size() && pieces[at].Row == r; ++at) pieces[at].Text->RenderTo(out);
+    }
+    out += "\n";
   }
-  std::vector<tui::StyledRow> out(byRow.size());
-  for (std::size_t r = 0; r < byRow.size(); ++r) {
-    auto& pieces = byRow[r];
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.Left < b.Left; });
-    for (const Piece& p : pieces) out[r].Append(*p.Row);
-  }
-  return out;
 }
 
 }  // namespace
@@ -424,29 +444,23 @@ std::string DrawStatusBar(const Model& m) {
 }
 
 std::string Model::viewOfWindows() const {
-  std::vector<tui::StyledRow> screen = drawWindows(*this, std::min(SatSub(winH_, 1), kMaxScreenRows));
+  const std::int64_t rows = std::min(SatSub(winH_, 1), kMaxScreenRows);
   // A message longer than the command bar covers the bottom rows.
+  std::vector<std::string> shownRows;
   if (MessageAreaOpen()) {
     const std::vector<std::string>& message = MessageRows();
     const std::int64_t page = std::max<std::int64_t>(1, SatSub(winH_, 1));
     const auto total = static_cast<std::int64_t>(message.size());
     const std::int64_t from = std::clamp<std::int64_t>(messageTop_, 0, std::max<std::int64_t>(0, total - page));
-    const std::int64_t shown = std::min(page, total - from);
+    const std::int64_t shown = std::min({page, total - from, std::max<std::int64_t>(rows, 0)});
     bool error = false;
     (void)shownMessage(error);
     const tui::Style& look = FaceStyle(error ? Face::Error : Face::Message, mode_);
-    const auto rows = static_cast<std::int64_t>(screen.size());
-    for (std::int64_t k = 0; k < shown && k < rows; ++k) {
-      tui::StyledRow row;
-      row.Append(message[static_cast<std::size_t>(from + k)], look);
-      screen[static_cast<std::size_t>(rows - shown + k)] = std::move(row);
-    }
+    for (std::int64_t k = 0; k < shown; ++k) shownRows.push_back(look.Render(message[static_cast<std::size_t>(from + k)]));
   }
   std::string out;
-  for (const tui::StyledRow& row : screen) {
-    row.RenderTo(out);
-    out += "\n";
-  }
+  out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, winW_ + 16) * std::max<std::int64_t>(0, winH_)));
+  drawWindows(*this, rows, out, rows - static_cast<std::int64_t>(shownRows.size()), shownRows);
   out += DrawCommandBar(*this);
   return out;
 }

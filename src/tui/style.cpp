@@ -5,10 +5,10 @@
 
 namespace vell::tui {
 
-Style& Style::Foreground(std::string color) { fg_ = std::move(color); return *this; }
-Style& Style::Background(std::string color) { bg_ = std::move(color); return *this; }
-Style& Style::Reverse(bool on) { reverse_ = on; return *this; }
-Style& Style::Underline(bool on) { underline_ = on; return *this; }
+Style& Style::Foreground(std::string color) { fg_ = std::move(color); sgrMade_ = false; return *this; }
+Style& Style::Background(std::string color) { bg_ = std::move(color); sgrMade_ = false; return *this; }
+Style& Style::Reverse(bool on) { reverse_ = on; sgrMade_ = false; return *this; }
+Style& Style::Underline(bool on) { underline_ = on; sgrMade_ = false; return *this; }
 Style& Style::Width(std::int64_t cells) { width_ = cells; return *this; }
 
 namespace {
@@ -60,6 +60,33 @@ std::string Style::Render(std::string_view text) const {
     std::int64_t w = TextWidth(text);
     if (w < width) body.append(static_cast<std::size_t>(width - w), ' ');
   }
+  const std::string& start = sgr();
+  if (start.empty()) return body;
+  std::string out;
+  out.reserve(start.size() + body.size() + 4);
+  out += start;
+  out += body;
+  out += "\x1b[0m";
+  return out;
+}
+
+void Style::RenderTo(std::string& out, std::string_view text) const {
+  if (width_ > 0) {
+    out += Render(text);
+    return;
+  }
+  const std::string& start = sgr();
+  if (start.empty()) {
+    out += text;
+    return;
+  }
+  out += start;
+  out += text;
+  out += "\x1b[0m";
+}
+
+const std::string& Style::sgr() const {
+  if (sgrMade_) return sgr_;
   std::string params;
   auto add = [&params](const std::string& p) {
     if (p.empty()) return;
@@ -70,8 +97,9 @@ std::string Style::Render(std::string_view text) const {
   if (underline_) add("4");
   add(colorParams(fg_, 38));
   add(colorParams(bg_, 48));
-  if (params.empty()) return body;
-  return "\x1b[" + params + "m" + body + "\x1b[0m";
+  sgr_ = params.empty() ? std::string() : "\x1b[" + params + "m";
+  sgrMade_ = true;
+  return sgr_;
 }
 
 std::int64_t TextWidth(std::string_view text) {

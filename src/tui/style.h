@@ -24,8 +24,13 @@ class Style {
   // The text wrapped in SGR sequences with a reset after it; a style that
   // sets nothing gives the text unchanged (but padded to its width).
   std::string Render(std::string_view text) const;
+  // The same, appended to out.
+  void RenderTo(std::string& out, std::string_view text) const;
 
-  bool operator==(const Style&) const = default;
+  bool operator==(const Style& o) const {
+    return fg_ == o.fg_ && bg_ == o.bg_ && reverse_ == o.reverse_ && underline_ == o.underline_ &&
+           width_ == o.width_;
+  }
 
  private:
   std::string fg_;
@@ -33,6 +38,11 @@ class Style {
   bool reverse_ = false;
   bool underline_ = false;
   std::int64_t width_ = 0;
+  // The SGR sequence that starts a text in this style, made once: a screen
+  // renders the same few styles on every row.
+  mutable std::string sgr_;
+  mutable bool sgrMade_ = false;
+  const std::string& sgr() const;
 };
 
 // Display width in cells of UTF-8 text without escape sequences

@@ -2,8 +2,14 @@
 
 namespace vell::tui {
 
+const Style& StyledRow::PlainStyle() {
+  static const Style plain;
+  return plain;
+}
+
 std::string& StyledRow::Tail(const Style& s) {
-  if (runs_.empty() || !(runs_.back().Look == s)) runs_.push_back(Run{s, {}});
+  if (runs_.empty()) runs_.reserve(4);
+  if (runs_.empty() || !(runs_.back().Look == &s || *runs_.back().Look == s)) runs_.push_back(Run{&s, {}});
   return runs_.back().Text;
 }
 
@@ -18,7 +24,7 @@ void StyledRow::Blanks(std::int64_t n, const Style& s) {
 }
 
 void StyledRow::Append(const StyledRow& other) {
-  for (const Run& r : other.runs_) Append(r.Text, r.Look);
+  for (const Run& r : other.runs_) Append(r.Text, *r.Look);
 }
 
 bool StyledRow::Empty() const {
@@ -37,11 +43,7 @@ std::string StyledRow::Plain() const {
 void StyledRow::RenderTo(std::string& out) const {
   for (const Run& r : runs_) {
     if (r.Text.empty()) continue;
-    if (r.Look == Style()) {
-      out += r.Text;
-    } else {
-      out += r.Look.Render(r.Text);
-    }
+    r.Look->RenderTo(out, r.Text);
   }
 }
 

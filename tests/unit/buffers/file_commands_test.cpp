@@ -367,9 +367,9 @@ TEST(FileBuffers, WalkListAndClose) {
 
   type(*m, "x");
   EXPECT_FALSE(run(*m, "ls"));
-  // One buffer a row: the id, % current, a shown in a window, h hidden, +
-  // modified.
-  EXPECT_EQ(m->CommandOutput(), fmt::format("{:>3}  h  \"{}\" line 1\n{:>3} %a+ \"{}\" line 3\n{:>3}  h  \"{}\" line 1",
+  // One buffer a row: the id, % current, # the one shown before it, a
+  // shown in a window, h hidden, + modified.
+  EXPECT_EQ(m->CommandOutput(), fmt::format("{:>3} #h  \"{}\" line 1\n{:>3} %a+ \"{}\" line 3\n{:>3}  h  \"{}\" line 1",
                                             id(0), a, id(1), b, id(2), c));
 
   EXPECT_EQ(message(run(*m, "bd")), core::kNoWriteMessage);
