@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "command/file_handlers.h"
+#include "command/window_handlers.h"
 #include "command/handlers.h"
 #include "command/line_commands.h"
 #include "command/range_context.h"
@@ -101,6 +102,12 @@ void Registry::registerDefaults() {
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
   Register({"messages", "mes", cmdMessages});
+  Register({"split", "sp", nullptr, nullptr, cmdSplit});
+  Register({"vsplit", "vs", nullptr, nullptr, cmdVsplit});
+  Register({"new", "new", nullptr, nullptr, cmdNew});
+  Register({"vnew", "vne", nullptr, nullptr, cmdVnew});
+  Register({"only", "on", nullptr, nullptr, cmdOnly});
+  Register({"close", "clo", nullptr, nullptr, cmdClose});
   Register({"jumps", "ju", cmdJumps});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});

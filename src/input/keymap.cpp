@@ -1,5 +1,7 @@
 #include "input/keymap.h"
 
+#include "core/windows.h"
+
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -121,6 +123,12 @@ constexpr Row notAChange(Row r) {
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
+}
+
+core::MaybeError windowKey(core::Model& m, const core::Params& p) {
+  core::Windows* w = m.WindowCommands();
+  if (w == nullptr) return core::QuietFailure();
+  return w->Key(p.Char, p.CountGiven ? p.Count : 0);
 }
 
 // ZZ writes the buffer if it changed and quits, as :x; ZQ quits
@@ -259,6 +267,8 @@ constexpr Row kNormal[] = {
     notAChange(action("<ctrl+r>", action::Redo, true)),
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
+    // ctrl+w and a key: the window commands, with the count before.
+    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
     notAChange(action("<ctrl+^>", alternateBuffer, false)),

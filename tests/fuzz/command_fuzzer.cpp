@@ -25,8 +25,8 @@
 #include <tuple>
 #include <vector>
 
-#include "command/shell_filter.h"
 #include "core/budget.h"
+#include "command/shell_filter.h"
 #include "core/buffer.h"
 #include "core/option_table.h"
 #include "command/registry.h"
@@ -842,8 +842,8 @@ void check(bool ok, const char* what, const std::string& line, const std::string
 constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vell::command::AllowShell(false);  // random keys must not reach the shell
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  vell::command::AllowShell(false);  // random keys must not reach the shell
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = split(input, '\n');
 
