@@ -43,6 +43,10 @@ core::MaybeError cmdFilter(core::Model& m, const Range& r, std::string_view args
 core::MaybeError cmdRead(core::Model& m, const Range& r, std::string_view args);
 core::MaybeError WriteToCommand(core::Model& m, const Range& r, std::string_view command);
 
+// :> and :< (:>> twice, and so on), with a count of lines.
+core::MaybeError cmdShiftRight(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdShiftLeft(core::Model& m, const Range& r, std::string_view args);
+
 // `&` in normal mode: the last substitution again on the current line;
 // `g&`: on every line, with its flags and the last search pattern.
 core::MaybeError RepeatSubstitution(core::Model& m, const core::Params& p);

@@ -122,6 +122,8 @@ void Registry::registerDefaults() {
   Register({"sort", "sor", nullptr, cmdSort});
   Register({"!", "!", nullptr, cmdFilter});
   Register({"read", "r", nullptr, cmdRead});
+  Register({">", ">", nullptr, cmdShiftRight});
+  Register({"<", "<", nullptr, cmdShiftLeft});
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
@@ -188,7 +190,7 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   const std::string_view rest = range.Rest;
   std::size_t n = 0;
   while (n < rest.size() && isAsciiLetter(rest[n])) ++n;
-  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~' || rest[0] == '!')) n = 1;
+  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~' || rest[0] == '!' || rest[0] == '>' || rest[0] == '<')) n = 1;
   // :w !cmd sends the lines to a command instead of a file.
   if (const std::string_view name = rest.substr(0, n); name == "w" || name == "write") {
     std::size_t k = n;
