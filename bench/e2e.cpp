@@ -325,7 +325,7 @@ void files() {
     std::int64_t lines;
     int reps;
     bool full;  // also G, :w and the memory
-  } sizes[] = {{"file_1m", 1000000, 10, false}, {"file_10m", 10000000, 3, true}};
+  } sizes[] = {{"file_1m", 1000000, 10, false}, {"file_10m", 10000000, 10, true}};
   for (const auto& sz : sizes) {
     if (!wanted(sz.name)) continue;
     std::fprintf(stderr, "e2e: a file of %lld lines\n", static_cast<long long>(sz.lines));
@@ -363,9 +363,11 @@ void files() {
     if (::stat(path.c_str(), &st) != 0 || st.st_size != size) fail(std::string(sz.name) + ": the file changed");
     const std::string base = std::string("files/") + sz.name;
     result(base + "/first_paint", median(paint), "s");
+    result(base + "/first_paint_worst", *std::max_element(paint.begin(), paint.end()), "s");
     result(base + "/size", static_cast<double>(size), "B");
     if (sz.full) {
       result(base + "/G", median(g), "s");
+      result(base + "/G_worst", *std::max_element(g.begin(), g.end()), "s");
       result(base + "/write", median(write), "s");
       result(base + "/fsync", median(fsyncs), "s");
       result(base + "/peak_rss", static_cast<double>(rss) * 1024.0, "B");
@@ -710,6 +712,8 @@ int main(int argc, char** argv) {
   char stateHome[] = "/tmp/vell-bench-state-XXXXXX";
   if (::mkdtemp(stateHome) == nullptr) return 1;
   ::setenv("XDG_STATE_HOME", stateHome, 1);
+  // Nor do they run that user's config file: this folder holds none.
+  ::setenv("XDG_CONFIG_HOME", (std::string(stateHome) + "/no-config").c_str(), 1);
   vell::bench::StartLauncher();
   g_stateHome = stateHome;
   for (int i = 1; i < argc; ++i) {

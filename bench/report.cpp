@@ -179,7 +179,7 @@ void syntaxRows() {
     missingRow("typing throughput with highlighting", "≥ 0.5×");
   }
   if (const auto t = get(g_micro, "syntax/reparse_one_char/100000")) {
-    row("the reparse after one character in a C file of 100,000 lines, in slices of at most 2 ms between keys",
+    row("the reparse after one character in a C file of 100,000 lines, in slices of at most 1 ms between keys",
         duration(*t), "", std::nullopt);
   }
   if (const auto p = get(g_e2e, "syntax/table_page_max")) {
@@ -235,15 +235,24 @@ void microRows() {
 // Files of 44-byte lines, generated and in the page cache.
 void fileRows() {
   const std::string big = "a file of 10,000,000 lines (445 MB)";
-  if (const auto t = get(g_e2e, "files/file_10m/first_paint")) {
-    row(big + ": start to first paint", duration(*t * 1e9), "≤ 0.3 s", *t <= 0.3);
-  } else {
-    missingRow(big + ": start to first paint", "≤ 0.3 s");
+  // Ten opens each: the median, and the worst, which must meet the target
+  // too (a stall in one open of ten is what a user meets).
+  const std::pair<const char*, const char*> kinds[] = {{"", "median of 10"}, {"_worst", "worst of 10"}};
+  for (const auto& [suffix, which] : kinds) {
+    const std::string label = big + ": start to first paint, " + which;
+    if (const auto t = get(g_e2e, std::string("files/file_10m/first_paint") + suffix)) {
+      row(label, duration(*t * 1e9), "≤ 0.3 s", *t <= 0.3);
+    } else {
+      missingRow(label, "≤ 0.3 s");
+    }
   }
-  if (const auto t = get(g_e2e, "files/file_10m/G")) {
-    row(big + ": G, to the last line painted", duration(*t * 1e9), "≤ 10 ms", *t <= 0.01);
-  } else {
-    missingRow(big + ": G", "≤ 10 ms");
+  for (const auto& [suffix, which] : kinds) {
+    const std::string label = big + ": G, to the last line painted, " + which;
+    if (const auto t = get(g_e2e, std::string("files/file_10m/G") + suffix)) {
+      row(label, duration(*t * 1e9), "≤ 10 ms", *t <= 0.01);
+    } else {
+      missingRow(label, "≤ 10 ms");
+    }
   }
   const auto rss = get(g_e2e, "files/file_10m/peak_rss");
   const auto size = get(g_e2e, "files/file_10m/size");

@@ -1,4 +1,6 @@
 // vell: a modal text editor for the terminal.
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 
 #include "buffers/buffer_list.h"
 #include "command/registry.h"
+#include "command/source.h"
 #include "core/budget.h"
 #include "editor/edit_scope.h"
 #include "editor/file_commands.h"
@@ -19,6 +22,7 @@
 #include "editor/view.h"
 #include "file/disk.h"
 #include "file/open.h"
+#include "file/path.h"
 #include "journal/store.h"
 #include "tui/program.h"
 
@@ -35,6 +39,9 @@ constexpr const char* kUsage =
     "  +N          start on line N of the first file (+ alone: the last line)\n"
     "  -c CMD      run the colon command CMD after loading (repeatable, in order)\n"
     "  -r          recover each FILE's unsaved changes from its journal at once\n"
+    "  -u FILE     run the colon commands of FILE at start instead of the config\n"
+    "              file (-u NONE: none)\n"
+    "  --clean     read no config file\n"
     "  --dump      print the dump on quit even when editing files\n"
     "  --          the arguments after it are files, whatever they look like\n"
     "  --help      print this and exit\n"
@@ -47,8 +54,11 @@ constexpr const char* kUsage =
     "While a file has unsaved changes they are kept in a journal in\n"
     "$XDG_STATE_HOME/vell (default ~/.local/state/vell), so a kill, a crash or\n"
     "a power cut loses at most the last moment of typing. Opening a file whose\n"
-    "journal was left asks whether to recover it. See vell(1) for the keys\n"
-    "and commands.\n";
+    "journal was left asks whether to recover it.\n"
+    "\n"
+    "At start the colon commands in $XDG_CONFIG_HOME/vell/config (default\n"
+    "~/.config/vell/config) are run, one a line. See vell(1), or :help in the\n"
+    "editor, for the keys, commands and options.\n";
 
 void writeAll(int fd, const std::string& s) {
   const char* p = s.data();
@@ -81,6 +91,10 @@ struct Arguments {
   bool Recover = false;  // -r: journals found are recovered without asking
   bool Help = false;
   bool Version = false;
+  // The config file to run: the default one unless -u names another;
+  // none with --clean or -u NONE.
+  bool Clean = false;
+  std::string Config;
 };
 
 // Reads argv; on a fault sets error to the line to print.
@@ -107,6 +121,15 @@ Arguments parseArguments(int argc, char** argv, std::string& error) {
       }
     } else if (arg == "-r") {
       a.Recover = true;
+    } else if (arg == "--clean") {
+      a.Clean = true;
+    } else if (arg == "-u") {
+      if (i + 1 >= argc) {
+        error = "-u needs a file name, or NONE, after it (try --help)";
+      } else {
+        a.Config = argv[++i];
+        if (a.Config == "NONE") a.Clean = true;
+      }
     } else if (arg[0] == '+') {
       if (arg == "+") {
         a.StartLine = -1;
@@ -128,6 +151,35 @@ Arguments parseArguments(int argc, char** argv, std::string& error) {
     }
   }
   return a;
+}
+
+// The config file's errors, before the first screen: on the terminal,
+// waiting for a key there so they can be read; without a terminal (keys
+// from a pipe) on standard error only.
+void showConfigErrors(const std::vector<std::string>& errors) {
+  if (errors.empty()) return;
+  std::string text;
+  for (const std::string& e : errors) text += vell::editor::SafeText(e) + "\n";
+  const int tty = ::isatty(STDIN_FILENO) == 1 ? ::open("/dev/tty", O_RDWR | O_CLOEXEC) : -1;
+  if (tty < 0) {
+    writeAll(STDERR_FILENO, text);
+    return;
+  }
+  writeAll(tty, text + "Press a key to go on");
+  termios before {};
+  if (::tcgetattr(tty, &before) == 0) {
+    termios raw = before;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(tty, TCSANOW, &raw);
+    char c = 0;
+    while (::read(tty, &c, 1) < 0 && errno == EINTR) {
+    }
+    ::tcsetattr(tty, TCSANOW, &before);
+  }
+  writeAll(tty, "\r\n");
+  ::close(tty);
 }
 
 // The cursor on line (from 1; -1 the last), at its first non-blank.
@@ -187,6 +239,20 @@ int main(int argc, char** argv) {
   // The command table comes first; the editor's keymaps refer to it.
   auto model = vell::editor::NewModel({""}, vell::core::Position{0, 0});
   model->EnableFiles();
+  // The config file first, so that its options hold for the files opened.
+  if (!args.Clean) {
+    const std::string path = args.Config.empty() ? vell::command::ConfigPath() : args.Config;
+    const std::string shown = args.Config.empty() ? "config" : args.Config;
+    std::vector<std::string> errors;
+    if (!path.empty()) {
+      vell::command::ScriptResult r = vell::command::RunScript(*model, path, shown);
+      errors = std::move(r.Errors);
+      // A config file that is not there is no error; one named with -u is.
+      if (!r.Read && !args.Config.empty()) errors.insert(errors.begin(), r.Problem);
+    }
+    showConfigErrors(errors);
+    model->SetCommandOutput("");
+  }
   // Unsaved changes to files are journaled; a run without files has none.
   std::string journalProblem;
   if (!loaded.empty()) {
@@ -198,6 +264,19 @@ int main(int argc, char** argv) {
       store = std::make_shared<vell::journal::Store>(std::move(opened.Value()));
     } else {
       journalProblem = opened.Message();
+    }
+    // -r asks for a journal: a file without one is an error, before the
+    // terminal is touched.
+    if (args.Recover) {
+      bool missing = false;
+      for (const auto& entry : loaded) {
+        const std::string& path = entry.first;
+        if (store != nullptr && store->Exists(vell::journal::JournalName(vell::journal::CanonicalPath(path)))) continue;
+        complain("no journal of unsaved changes to recover for " + vell::file::Quoted(path) +
+                 (store == nullptr ? " (" + journalProblem + ")" : ""));
+        missing = true;
+      }
+      if (missing) return 1;
     }
     model->EnableJournals(store, args.Recover);
   }
@@ -262,5 +341,5 @@ int main(int argc, char** argv) {
   // Kept reachable, so a leak checker does not take it for a leak.
   keptModel = model.release();
   if (result.signal != 0) return 128 + result.signal;
-  return 0;
+  return keptModel->ExitStatus();
 }

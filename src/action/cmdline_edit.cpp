@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/budget.h"
+#include "core/character.h"
+#include "search/search_state.h"
 #include "action/word_delete.h"
+#include "search/search_state.h"
 
 namespace vell::action {
 
@@ -38,9 +41,11 @@ MaybeError CommandBackspace(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
   if (c == 0) return std::nullopt;  // never leaves the command line
-  cmd.erase(c - 1, 1);
+  // The whole character before the cursor.
+  const auto from = static_cast<std::size_t>(PrevCharStart(cmd, static_cast<std::int64_t>(c)));
+  cmd.erase(from, c - from);
   m.SetCommand(std::move(cmd));
-  m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
+  m.SetCommandCursor(static_cast<std::int64_t>(from));
   return std::nullopt;
 }
 
@@ -48,14 +53,15 @@ MaybeError CommandDelete(Model& m, const Params&) {
   std::string cmd = m.Command();
   const std::size_t c = cursorIn(m, cmd);
   if (c < cmd.size()) {
-    cmd.erase(c, 1);
+    cmd.erase(c, static_cast<std::size_t>(NextCharStart(cmd, static_cast<std::int64_t>(c))) - c);
     m.SetCommand(std::move(cmd));
     m.SetCommandCursor(static_cast<std::int64_t>(c));
   } else if (!cmd.empty()) {
-    // At the end of the text delete takes the byte before the cursor.
-    cmd.pop_back();
+    // At the end of the text delete takes the character before the cursor.
+    const auto from = static_cast<std::size_t>(PrevCharStart(cmd, static_cast<std::int64_t>(c)));
+    cmd.resize(from);
     m.SetCommand(std::move(cmd));
-    m.SetCommandCursor(static_cast<std::int64_t>(c) - 1);
+    m.SetCommandCursor(static_cast<std::int64_t>(from));
   }
   return std::nullopt;
 }
@@ -71,7 +77,17 @@ MaybeError CommandDeletePreviousWord(Model& m, const Params&) {
   return std::nullopt;
 }
 
+MaybeError CommandDeleteToStart(Model& m, const Params&) {
+  std::string cmd = m.Command();
+  const std::size_t c = cursorIn(m, cmd);
+  cmd.erase(0, c);
+  m.SetCommand(std::move(cmd));
+  m.SetCommandCursor(0);
+  return std::nullopt;
+}
+
 MaybeError ExitCommandMode(Model& m, const Params&) {
+  m.Search().Menu = {};
   m.SetCommandCursor(0);
   m.SetCommand("");
   m.SetCommandOutput("");
@@ -83,6 +99,7 @@ MaybeError ExitCommandMode(Model& m, const Params&) {
 MaybeError ExecuteCommandLine(Model& m, const CommandRegistry* registry) {
   // A copy: the command may change the command text while it runs.
   const std::string text = m.Command();
+  m.Search().Menu = {};
   m.SetCommandCursor(0);
   m.SetCommandError(std::nullopt);
   // Normal mode first, so a command sees the editor as the user will.

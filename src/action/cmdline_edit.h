@@ -14,6 +14,8 @@ core::MaybeError ExitCommandMode(core::Model& m, const core::Params& p);
 core::MaybeError CommandBackspace(core::Model& m, const core::Params& p);
 core::MaybeError CommandDelete(core::Model& m, const core::Params& p);
 core::MaybeError CommandDeletePreviousWord(core::Model& m, const core::Params& p);
+// ctrl+u: everything before the cursor.
+core::MaybeError CommandDeleteToStart(core::Model& m, const core::Params& p);
 // Hands the command text to the registry (none: the line is only closed)
 // and gives back the command's error.
 core::MaybeError ExecuteCommandLine(core::Model& m, const core::CommandRegistry* registry);

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "core/budget.h"
+#include "core/character.h"
+#include "core/word_class.h"
 #include "core/offsets.h"
 #include "action/word_delete.h"
-#include "tui/style.h"
 
 namespace vell::action {
 
@@ -26,8 +27,12 @@ namespace {
 void insertAt(Model& m, std::int64_t y, std::int64_t x, std::string_view text) {
   std::string line(m.Line(y));
   line.insert(ClampedOffset(line, x), text);
+  std::int64_t col = SatAdd(std::max<std::int64_t>(x, 0), Len(text));
+  // Text that joins what follows it into one character (a regional
+  // indicator before another) leaves the cursor after the whole of it.
+  if (col < Len(line) && CharStartAt(line, col) != col) col = NextCharStart(line, col);
   m.SetLine(y, std::move(line));
-  m.SetCursorX(SatAdd(std::max<std::int64_t>(x, 0), Len(text)));
+  m.SetCursorX(col);
 }
 
 // Joins line y onto the line above, the cursor at the seam.
@@ -44,16 +49,25 @@ void joinWithPrevious(Model& m, std::int64_t y) {
 
 }  // namespace
 
+// By characters and their classes: a run of punctuation, or the blanks
+// before the cursor and then the run of one word class before them.
 std::size_t PreviousWordStart(std::string_view s, std::size_t x) {
-  auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::size_t n = x;
-  if (IsPunctuation(byteAt(x - 1))) {
-    while (n > 0 && IsPunctuation(byteAt(n - 1))) --n;
+  auto before = [&](std::int64_t i) { return PrevCharStart(s, i); };
+  auto classBefore = [&](std::int64_t i) { return ClassAt(s, before(i), false); };
+  auto n = static_cast<std::int64_t>(std::min(x, s.size()));
+  if (n == 0) return 0;
+  if (classBefore(n) == CharClass::Punctuation) {
+    while (n > 0 && classBefore(n) == CharClass::Punctuation) n = before(n);
   } else {
-    while (n > 0 && (byteAt(n - 1) == ' ' || byteAt(n - 1) == '\t')) --n;
-    while (n > 0 && IsWordChar(byteAt(n - 1))) --n;
+    while (n > 0 && classBefore(n) == CharClass::Blank) n = before(n);
+    if (n > 0) {
+      const CharClass word = classBefore(n);
+      if (IsWordClass(word)) {
+        while (n > 0 && classBefore(n) == word) n = before(n);
+      }
+    }
   }
-  return n;
+  return static_cast<std::size_t>(n);
 }
 
 namespace {
@@ -61,20 +75,7 @@ namespace {
 // The screen column after the first `bytes` bytes of line: tabs reach the
 // next multiple of the tabstop, other characters take their cells.
 std::int64_t columnOf(std::string_view line, std::size_t bytes, std::int64_t tabStop) {
-  std::int64_t col = 0;
-  std::size_t i = 0;
-  while (i < bytes && i < line.size()) {
-    if (line[i] == '\t') {
-      col += tabStop - col % tabStop;
-      ++i;
-      continue;
-    }
-    std::size_t n = 1;
-    while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
-    col += std::max<std::int64_t>(tui::TextWidth(line.substr(i, n)), 1);
-    i += n;
-  }
-  return col;
+  return CellOfColumn(line, static_cast<std::int64_t>(bytes), tabStop);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -176,9 +177,11 @@ MaybeError InsertBackspace(Model& m, const Params&) {
     m.SetLine(y, std::move(line));
     m.SetCursorX(static_cast<std::int64_t>(from));
   } else if (x > 0) {
-    line.erase(x - 1, 1);
+    // The whole character before the cursor.
+    const auto from = static_cast<std::size_t>(PrevCharStart(line, static_cast<std::int64_t>(x)));
+    line.erase(from, x - from);
     m.SetLine(y, std::move(line));
-    m.SetCursorX(static_cast<std::int64_t>(x) - 1);
+    m.SetCursorX(static_cast<std::int64_t>(from));
   } else if (y > 0) {
     joinWithPrevious(m, y);
   }
@@ -194,7 +197,7 @@ MaybeError InsertDelete(Model& m, const Params&) {
     m.SetLine(y, std::move(line));
     m.DeleteLine(y + 1);
   } else if (x < Len(line)) {
-    line.erase(static_cast<std::size_t>(x), 1);
+    line.erase(static_cast<std::size_t>(x), static_cast<std::size_t>(NextCharStart(line, x) - x));
     m.SetLine(y, std::move(line));
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "action/insert.h"
 #include "core/budget.h"
+#include "core/character.h"
 #include "core/offsets.h"
 
 namespace vell::action {
@@ -33,7 +34,10 @@ MaybeError EnterInsert(Model& m, const Params& p) {
 }
 
 MaybeError EnterInsertAfter(Model& m, const Params& p) {
-  m.SetCursorX(SatAdd(m.CursorX(), 1));
+  // After the whole character under the cursor.
+  const std::int64_t x = m.CursorX();
+  const std::string_view line = m.Line(m.CursorY());
+  m.SetCursorX(x >= 0 && x < static_cast<std::int64_t>(line.size()) ? NextCharStart(line, x) : SatAdd(x, 1));
   m.ClampCursorX();
   recordAndInsert(m, InsertEntry::After, p.Count);
   return std::nullopt;

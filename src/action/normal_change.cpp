@@ -18,9 +18,10 @@ MaybeError DeleteChar(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  // One byte per count, as long as there are bytes from the cursor on.
-  const std::int64_t n = std::min(p.Count, SatSub(Len(line), x));
-  if (x < 0 || n <= 0) return std::nullopt;
+  // One character per count, as long as there are characters from the
+  // cursor on.
+  if (x < 0 || x >= Len(line) || p.Count <= 0) return std::nullopt;
+  const std::int64_t n = CharsForward(line, x, p.Count) - x;
   // What x deletes goes to a register only when one is named.
   if (p.Register != 0) {
     m.StoreRegister(p.Register, CharwiseRegister,
@@ -101,8 +102,8 @@ MaybeError SubstituteChar(Model& m, const Params& p) {
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  const std::int64_t n = std::min(p.Count, SatSub(Len(line), x));
-  if (x >= 0 && n > 0) {
+  const std::int64_t n = x >= 0 && x < Len(line) && p.Count > 0 ? CharsForward(line, x, p.Count) - x : 0;
+  if (n > 0) {
     const auto from = static_cast<std::size_t>(x);
     const auto count = static_cast<std::size_t>(n);
     m.StoreRegister(p.Register, CharwiseRegister, std::vector<std::string>{line.substr(from, count)});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "core/offsets.h"
 #include "core/span_text.h"
 
@@ -61,9 +62,15 @@ bool putChars(Model& m, const std::string& piece, std::int64_t count, bool after
   const std::int64_t x = m.CursorX();
   const std::int64_t y = m.CursorY();
   std::string line(m.Line(y));
-  line.insert(ClampedOffset(line, after ? SatAdd(x, 1) : x), text);
+  // After the whole character under the cursor, the cursor then on the
+  // last character put; before it, the cursor after what was put.
+  const bool inside = after && x >= 0 && x < Len(line) && !text.empty();
+  const std::int64_t at = after ? (inside ? NextCharStart(line, x) : SatAdd(x, 1)) : x;
+  const std::size_t a = ClampedOffset(line, at);
+  line.insert(a, text);
   m.SetLine(y, std::move(line));
-  m.SetCursorX(SatAdd(x, Len(text)));
+  const std::int64_t end = SatAdd(static_cast<std::int64_t>(a), Len(text));
+  m.SetCursorX(inside ? PrevCharStart(m.Line(y), end) : SatAdd(x, Len(text)));
   m.ClampCursorX();
   return true;
 }
@@ -181,7 +188,7 @@ bool visualCharPaste(Model& m, RegisterType type, const std::vector<std::string>
       const std::size_t a = ClampedOffset(cur, start.Col);
       cur.insert(a, lines[0]);
       m.SetLine(start.Line, std::move(cur));
-      m.SetCursorX(std::max<std::int64_t>(0, static_cast<std::int64_t>(a) + Len(lines[0]) - 1));
+      m.SetCursorX(PrevCharStart(m.Line(start.Line), static_cast<std::int64_t>(a) + Len(lines[0])));
       m.SetCursorY(start.Line);
     } else if (type == CharwiseRegister) {
       (void)putCharLines(m, lines, 1, start.Line, start.Col);  // within the budget checked above

@@ -1,5 +1,6 @@
 #include "buffers/buffer_list.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -109,7 +110,8 @@ Entry* BufferList::FindFile(const std::string& path) {
   return nullptr;
 }
 
-file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn) {
+file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force, bool* wroteOwn,
+                                   std::function<std::string()> beforeInPlace) {
   if (wroteOwn != nullptr) *wroteOwn = false;
   core::Buffer& b = *e.Buffer;
   const bool own = path.empty() || path == b.Filename || b.Filename.empty() ||
@@ -119,9 +121,23 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   // A buffer never read from disk that holds one empty line is an empty
   // file, as an empty file reads back as one empty line.
   if (!e.Identity && b.LineCount() == 1 && b.Line(0).empty()) format.FinalNewline = false;
+  // A buffer opened read-only (another vell is editing the file) is
+  // written over its file only with !, as a read-only file is; a file
+  // that cannot be written at all gets the save's own words.
+  if (own && b.ReadOnly && !force && !target.empty()) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && file::MayWrite(target, st)) {
+      file::SaveResult r;
+      r.Message = file::Quoted(target) + ": read-only (add ! to override)";
+      return r;
+    }
+  }
   file::SaveOptions options;
   options.Force = force;
-  if (own) options.Expected = e.Identity;
+  if (own) {
+    options.Expected = e.Identity;
+    options.BeforeInPlace = std::move(beforeInPlace);
+  }
   file::SaveResult r = file::Save(target, b, format, options);
   if (!r.Ok || !own) return r;
   if (wroteOwn != nullptr) *wroteOwn = true;
@@ -136,20 +152,23 @@ file::SaveResult BufferList::Write(Entry& e, const std::string& path, bool force
   return r;
 }
 
-std::string BufferList::Listing(const core::Buffer* current, core::Position currentCursor) const {
+std::string BufferList::Listing(const core::Buffer* current, core::Position currentCursor,
+                                const std::vector<const core::Buffer*>& shown,
+                                const core::Buffer* alternate) const {
   std::string out;
   for (const auto& e : entries_) {
     const core::Buffer& b = *e.Buffer;
-    if (!out.empty()) out += " | ";
-    out += std::to_string(b.Id);
+    if (!out.empty()) out += '\n';
     const bool isCurrent = &b == current;
-    if (isCurrent || b.Modified) out += ' ';
-    if (isCurrent) out += '%';
-    if (b.Modified) out += '+';
-    out += ' ';
-    out += b.Filename.empty() ? std::string("[No Name]") : file::Quoted(b.Filename);
+    const bool inWindow = std::find(shown.begin(), shown.end(), &b) != shown.end();
+    // The flags: % the current buffer, # the alternate one; a shown in a
+    // window, h loaded but hidden; + modified.
+    const char which = isCurrent ? '%' : &b == alternate ? '#' : ' ';
     const core::Position at = isCurrent ? currentCursor : e.Cursor;
-    out += " line " + std::to_string(at.Line + 1);
+    out += fmt::format("{:>3} {}{}{} {} line {}", b.Id, which, inWindow ? 'a' : 'h',
+                       b.Modified ? '+' : ' ',
+                       b.Filename.empty() ? std::string("[No Name]") : file::Quoted(b.Filename),
+                       at.Line + 1);
   }
   return out;
 }

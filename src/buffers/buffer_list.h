@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,17 @@ class BufferList {
   // and NewFile; writing to another file changes nothing in e, except
   // that an unnamed buffer takes the name. wroteOwn, when given, is set
   // to whether the buffer's own file was written.
-  file::SaveResult Write(Entry& e, const std::string& path, bool force, bool* wroteOwn = nullptr);
+  // beforeInPlace: see file::SaveOptions::BeforeInPlace; used only when
+  // the buffer's own file is written.
+  file::SaveResult Write(Entry& e, const std::string& path, bool force, bool* wroteOwn = nullptr,
+                         std::function<std::string()> beforeInPlace = {});
 
-  // One line per buffer, joined by " | ": the id, "%" for current, "+"
-  // while modified, the name in quotes ("[No Name]" when none), the line
-  // the cursor is on.
-  std::string Listing(const core::Buffer* current, core::Position currentCursor) const;
+  // One row per buffer: the id, the flags ("%" current, "#" alternate,
+  // "a" shown in one of the windows `shown`, "h" hidden, "+" modified),
+  // the name in quotes ("[No Name]" when none), the line the cursor is on.
+  std::string Listing(const core::Buffer* current, core::Position currentCursor,
+                      const std::vector<const core::Buffer*>& shown,
+                      const core::Buffer* alternate = nullptr) const;
 
  private:
   std::vector<Entry> entries_;

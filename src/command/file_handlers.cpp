@@ -25,11 +25,36 @@ bool parseNumber(const std::string& s, std::int64_t& out) {
   return true;
 }
 
-// The one file name a command takes, or none.
-MaybeError oneName(const FileArgs& args, std::string& name) {
-  if (args.size() > 1) return Error{"Only one file name is allowed"};
-  name = args.empty() ? "" : args.front();
+}  // namespace
+
+MaybeError ExpandFileName(Model& m, const std::string& arg, std::string& out) {
+  out.clear();
+  core::Files* f = m.FileCommands();
+  for (std::size_t i = 0; i < arg.size(); ++i) {
+    const char c = arg[i];
+    const bool blank = i + 1 < arg.size() && (arg[i + 1] == ' ' || arg[i + 1] == '\t');
+    if (c == '\\' && i + 1 < arg.size() && (arg[i + 1] == '%' || arg[i + 1] == '#' || arg[i + 1] == '\\' || blank)) {
+      out += arg[++i];
+    } else if (c == '%' || c == '#') {
+      const std::string name = f == nullptr ? "" : c == '%' ? f->CurrentName() : f->AlternateName();
+      if (name.empty()) return Error{c == '%' ? "No file name for %" : "No alternate file name for #"};
+      out += name;
+    } else {
+      out += c;
+    }
+  }
   return std::nullopt;
+}
+
+namespace {
+
+// The one file name a command takes, or none; % and # stand for the
+// current and the alternate file.
+MaybeError oneName(Model& m, const FileArgs& args, std::string& name) {
+  if (args.size() > 1) return Error{"Only one file name is allowed"};
+  name.clear();
+  if (args.empty()) return std::nullopt;
+  return ExpandFileName(m, args.front(), name);
 }
 
 MaybeError quitUnlessRefused(Model& m, bool all, bool bang) {
@@ -50,7 +75,7 @@ MaybeError cmdWrite(Model& m, const FileArgs& args, bool bang) {
   core::Files* f = m.FileCommands();
   if (f == nullptr) return std::nullopt;  // no files: accepted, and nothing changes
   std::string name;
-  if (auto err = oneName(args, name)) return err;
+  if (auto err = oneName(m, args, name)) return err;
   return f->Write(name, bang);
 }
 
@@ -71,7 +96,7 @@ MaybeError cmdExit(Model& m, const FileArgs& args, bool bang) {
   core::Files* f = m.FileCommands();
   if (f != nullptr) {
     std::string name;
-    if (auto err = oneName(args, name)) return err;
+    if (auto err = oneName(m, args, name)) return err;
     MaybeError err = name.empty() ? f->WriteIfModified(bang) : f->Write(name, bang);
     if (err) return err;
   }
@@ -81,8 +106,9 @@ MaybeError cmdExit(Model& m, const FileArgs& args, bool bang) {
 MaybeError cmdEdit(Model& m, const FileArgs& args, bool bang) {
   core::Files* f = m.FileCommands();
   if (f == nullptr) return Error{kNoFiles};
+  if (args.size() == 1 && args.front() == "#") return cmdAlternate(m, bang);
   std::string name;
-  if (auto err = oneName(args, name)) return err;
+  if (auto err = oneName(m, args, name)) return err;
   return f->Edit(name, bang);
 }
 
@@ -120,12 +146,92 @@ MaybeError bufferNumber(const FileArgs& args, std::int64_t& id) {
 MaybeError cmdNextBuffer(Model& m, const FileArgs& args, bool) { return walk(m, args, true); }
 MaybeError cmdPreviousBuffer(Model& m, const FileArgs& args, bool) { return walk(m, args, false); }
 
+// :b N, :b name (a part of one buffer's file name, the whole name
+// winning over parts), :b alone stays.
 MaybeError cmdBuffer(Model& m, const FileArgs& args, bool) {
   core::Files* f = m.FileCommands();
   if (f == nullptr) return Error{kNoFiles};
+  if (args.size() > 1) return Error{"Only one buffer name is allowed"};
+  if (args.empty()) return std::nullopt;
   std::int64_t id = 0;
-  if (auto err = bufferNumber(args, id)) return err;
-  return id == 0 ? std::nullopt : f->ShowBuffer(id);
+  if (parseNumber(args.front(), id)) {
+    if (id == 0) return Error{"Invalid buffer number: 0"};
+    return f->ShowBuffer(id);
+  }
+  if (args.front() == "#" || args.front() == "%") {
+    if (args.front() == "%") return std::nullopt;
+    return cmdAlternate(m, false);
+  }
+  std::string name;
+  if (auto err = ExpandFileName(m, args.front(), name)) return err;
+  std::vector<std::int64_t> parts;
+  for (const auto& b : f->Buffers()) {
+    if (b.Name == name) return f->ShowBuffer(b.Id);
+    if (b.Name.find(name) != std::string::npos) parts.push_back(b.Id);
+  }
+  if (parts.empty()) return Error{"No matching buffer for " + name};
+  if (parts.size() > 1) return Error{"More than one match for " + name};
+  return f->ShowBuffer(parts.front());
+}
+
+MaybeError cmdFirstBuffer(Model& m, const FileArgs& args, bool) {
+  core::Files* f = m.FileCommands();
+  if (f == nullptr) return Error{kNoFiles};
+  if (!args.empty()) return Error{"Too many arguments"};
+  return f->ShowBuffer(f->Buffers().front().Id);
+}
+
+MaybeError cmdLastBuffer(Model& m, const FileArgs& args, bool) {
+  core::Files* f = m.FileCommands();
+  if (f == nullptr) return Error{kNoFiles};
+  if (!args.empty()) return Error{"Too many arguments"};
+  return f->ShowBuffer(f->Buffers().back().Id);
+}
+
+MaybeError cmdAlternate(Model& m, bool bang) {
+  core::Files* f = m.FileCommands();
+  if (f == nullptr) return Error{kNoFiles};
+  const std::int64_t id = f->AlternateBuffer();
+  if (id == 0) return Error{"No alternate file"};
+  // Leaving unsaved changes behind is refused as :e refuses it.
+  if (!bang) {
+    if (auto err = f->MayLeave()) return err;
+  }
+  return f->ShowBuffer(id);
+}
+
+MaybeError cmdSaveAs(Model& m, const FileArgs& args, bool bang) {
+  core::Files* f = m.FileCommands();
+  if (f == nullptr) return Error{kNoFiles};
+  std::string name;
+  if (auto err = oneName(m, args, name)) return err;
+  return f->SaveAs(name, bang);
+}
+
+MaybeError cmdUpdate(Model& m, const FileArgs& args, bool bang) {
+  core::Files* f = m.FileCommands();
+  if (f == nullptr) return std::nullopt;
+  std::string name;
+  if (auto err = oneName(m, args, name)) return err;
+  return name.empty() ? f->WriteIfModified(bang) : f->Write(name, bang);
+}
+
+// :wqa and :xa: every modified buffer written, then the run ends; a
+// refused write keeps it going.
+MaybeError cmdWriteQuitAll(Model& m, const FileArgs& args, bool bang) {
+  if (!args.empty()) return Error{"Too many arguments"};
+  if (core::Files* f = m.FileCommands()) {
+    if (auto err = f->WriteAll(bang)) return err;
+  }
+  return quitUnlessRefused(m, true, bang);
+}
+
+// :cq: the run ends at once, changes given up, with a status that tells
+// the program that started it that the edit was abandoned.
+MaybeError cmdQuitFailing(Model& m, const FileArgs&, bool) {
+  m.SetExitStatus(1);
+  m.RequestQuit();
+  return std::nullopt;
 }
 
 MaybeError cmdDeleteBuffer(Model& m, const FileArgs& args, bool bang) {

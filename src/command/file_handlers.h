@@ -24,5 +24,19 @@ core::MaybeError cmdNextBuffer(core::Model& m, const FileArgs& args, bool bang);
 core::MaybeError cmdPreviousBuffer(core::Model& m, const FileArgs& args, bool bang);
 core::MaybeError cmdBuffer(core::Model& m, const FileArgs& args, bool bang);
 core::MaybeError cmdDeleteBuffer(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdFirstBuffer(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdLastBuffer(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdSaveAs(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdUpdate(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdWriteQuitAll(core::Model& m, const FileArgs& args, bool bang);
+core::MaybeError cmdQuitFailing(core::Model& m, const FileArgs& args, bool bang);
+// :e #, :b # and ctrl+^: the alternate buffer.
+core::MaybeError cmdAlternate(core::Model& m, bool bang);
+
+// A file argument with % and # replaced by the current and the alternate
+// file's names (\%, \#, \\ and a backslash before a blank are the
+// characters themselves); an error when the name it stands for is
+// missing.
+core::MaybeError ExpandFileName(core::Model& m, const std::string& arg, std::string& out);
 
 }  // namespace vell::command

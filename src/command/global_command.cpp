@@ -16,6 +16,7 @@
 #include "motion/search.h"
 #include "search/find.h"
 #include "search/global.h"
+#include "search/search_state.h"
 
 namespace vell::command {
 

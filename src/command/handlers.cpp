@@ -165,6 +165,9 @@ std::string registerRow(Model& m, char32_t name, const core::Register& reg) {
   return cutToWidth(row, m.WinW());
 }
 
+// Above the rows of every register listing: the columns of registerRow.
+constexpr const char* kRegistersHeading = "Reg Type   Content";
+
 std::string joinRows(const std::vector<std::string>& rows) {
   std::string out;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -201,7 +204,11 @@ MaybeError cmdRegisters(Model& m, const Args& args) {
       auto [reg, found] = m.GetRegister(name);
       if (found && !reg.Content.empty()) rows.push_back(registerRow(m, name, reg));
     }
-    if (rows.empty()) rows.emplace_back("Every register is empty.");
+    if (rows.empty()) {
+      rows.emplace_back("Every register is empty.");
+    } else {
+      rows.insert(rows.begin(), kRegistersHeading);
+    }
   } else {
     // Those asked for, in the order given, empty or not.
     for (const char32_t name : asked) {
@@ -209,6 +216,7 @@ MaybeError cmdRegisters(Model& m, const Args& args) {
       if (!found) return Error{"Could not find register '" + core::NameText(name) + "'."};
       rows.push_back(registerRow(m, name, reg));
     }
+    rows.insert(rows.begin(), kRegistersHeading);
   }
   m.SetCommandOutput(joinRows(rows));
   return std::nullopt;
@@ -235,6 +243,21 @@ MaybeError cmdMarks(Model& m, const Args& args) {
     rows.push_back(cutToWidth(row, m.WinW()));
   }
   if (rows.empty()) return Error{"No marks set."};
+  rows.insert(rows.begin(), "Mark  Line:Col  Text");
+  m.SetCommandOutput(joinRows(rows));
+  return std::nullopt;
+}
+
+MaybeError cmdMessages(Model& m, const Args&) {
+  std::vector<std::string> rows = m.MessageListing();
+  // Nothing said yet: nothing to show, and nothing to wait for.
+  m.SetCommandOutput(joinRows(rows));
+  return std::nullopt;
+}
+
+MaybeError cmdJumps(Model& m, const Args&) {
+  std::vector<std::string> rows = m.JumpListing();
+  for (std::string& r : rows) r = cutToWidth(r, m.WinW());
   m.SetCommandOutput(joinRows(rows));
   return std::nullopt;
 }

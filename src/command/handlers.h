@@ -27,5 +27,7 @@ core::MaybeError cmdLater(core::Model& m, const Args& args);
 // :marks lists the marks set (or those named): name, line:column, and the
 // start of the line.
 core::MaybeError cmdMarks(core::Model& m, const Args& args);
+core::MaybeError cmdMessages(core::Model& m, const Args& args);
+core::MaybeError cmdJumps(core::Model& m, const Args& args);
 
 }  // namespace vell::command

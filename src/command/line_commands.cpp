@@ -9,6 +9,7 @@
 #include "command/range_context.h"
 #include "core/model_lines.h"
 #include "core/register.h"
+#include "search/search_state.h"
 #include "transform/join.h"
 
 namespace vell::command {

@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/model_lines.h"
 #include "search/range.h"
+#include "search/search_state.h"
 
 namespace vell::command {
 

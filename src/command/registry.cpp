@@ -9,6 +9,9 @@
 #include "command/line_commands.h"
 #include "command/range_context.h"
 #include "command/set_command.h"
+#include "command/source.h"
+#include "command/map_commands.h"
+#include "command/command_docs.h"
 
 namespace vell::command {
 
@@ -43,8 +46,12 @@ std::pair<std::string, std::vector<std::string>> Parse(const std::string& cmdLin
   for (utf8proc_ssize_t i = 0; i < size;) {
     utf8proc_int32_t cp = 0;
     utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
-    // A byte that starts no valid character is part of a field.
-    bool space = n > 0 && isSpace(cp);
+    // A byte that starts no valid character is part of a field, and so
+    // is a blank after a backslash (a file name "my\ notes"), the
+    // backslash kept for the command to read.
+    std::size_t slashes = 0;
+    while (slashes < static_cast<std::size_t>(i) && cmdLine[static_cast<std::size_t>(i) - 1 - slashes] == '\\') ++slashes;
+    bool space = n > 0 && isSpace(cp) && slashes % 2 == 0;
     if (n <= 0) n = 1;
     if (space) {
       if (fieldStart >= 0) {
@@ -80,12 +87,22 @@ void Registry::registerDefaults() {
   Register({"bprevious", "bp", nullptr, nullptr, cmdPreviousBuffer});
   Register({"buffer", "b", nullptr, nullptr, cmdBuffer});
   Register({"bdelete", "bd", nullptr, nullptr, cmdDeleteBuffer});
+  Register({"bfirst", "bf", nullptr, nullptr, cmdFirstBuffer});
+  Register({"brewind", "br", nullptr, nullptr, cmdFirstBuffer});
+  Register({"blast", "bl", nullptr, nullptr, cmdLastBuffer});
+  Register({"saveas", "sav", nullptr, nullptr, cmdSaveAs});
+  Register({"update", "up", nullptr, nullptr, cmdUpdate});
+  Register({"wqall", "wqa", nullptr, nullptr, cmdWriteQuitAll});
+  Register({"xall", "xa", nullptr, nullptr, cmdWriteQuitAll});
+  Register({"cquit", "cq", nullptr, nullptr, cmdQuitFailing});
   Register({"set", "se", cmdSet});
   Register({"setlocal", "setl", cmdSetLocal});
   Register({"setglobal", "setg", cmdSetGlobal});
   Register({"syntax", "sy", cmdSyntax});
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
+  Register({"messages", "mes", cmdMessages});
+  Register({"jumps", "ju", cmdJumps});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});
   Register({"move", "m", nullptr, cmdMove});
@@ -101,6 +118,31 @@ void Registry::registerDefaults() {
   Register({"redo", "red", cmdRedo});
   Register({"earlier", "ea", cmdEarlier});
   Register({"later", "lat", cmdLater});
+  Register({"source", "so", nullptr, nullptr, cmdSource});
+  Register({"map", "map", nullptr, cmdMap});
+  Register({"nmap", "nm", nullptr, cmdNmap});
+  Register({"vmap", "vm", nullptr, cmdVmap});
+  Register({"imap", "im", nullptr, cmdImap});
+  Register({"cmap", "cm", nullptr, cmdCmap});
+  Register({"noremap", "no", nullptr, cmdNoremap});
+  Register({"nnoremap", "nn", nullptr, cmdNnoremap});
+  Register({"vnoremap", "vn", nullptr, cmdVnoremap});
+  Register({"inoremap", "ino", nullptr, cmdInoremap});
+  Register({"cnoremap", "cno", nullptr, cmdCnoremap});
+  Register({"unmap", "unm", nullptr, cmdUnmap});
+  Register({"nunmap", "nun", nullptr, cmdNunmap});
+  Register({"vunmap", "vu", nullptr, cmdVunmap});
+  Register({"iunmap", "iu", nullptr, cmdIunmap});
+  Register({"cunmap", "cu", nullptr, cmdCunmap});
+  describeDefaults(*this);
+}
+
+void Registry::Describe(std::string_view name, ArgKind args, std::string doc) {
+  for (Command& c : commands) {
+    if (c.Name != name) continue;
+    c.Args = args;
+    c.Doc = std::move(doc);
+  }
 }
 
 std::pair<const Command*, core::MaybeError> Registry::Lookup(const std::string& input) const {
@@ -147,6 +189,22 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   }
   auto [name, args] = Parse(cmdLine);
   auto [cmd, err] = Lookup(name);
+  if (err) {
+    // A number written on to the name: ":b2" is ":b 2".
+    std::size_t letters = 0;
+    while (letters < name.size() && isAsciiLetter(name[letters])) ++letters;
+    bool digits = letters > 0 && letters < name.size();
+    for (std::size_t i = letters; i < name.size() && digits; ++i) digits = name[i] >= '0' && name[i] <= '9';
+    if (digits) {
+      auto [numbered, numberedErr] = Lookup(name.substr(0, letters));
+      if (!numberedErr && !numbered->Lines) {
+        args.insert(args.begin(), name.substr(letters));
+        name.resize(letters);
+        cmd = numbered;
+        err = std::nullopt;
+      }
+    }
+  }
   bool bang = false;
   if (err && name.size() > 1 && name.back() == '!') {
     // "w!": the command before the "!", when it takes one.

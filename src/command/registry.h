@@ -24,6 +24,9 @@ using LineHandler =
 using BangHandler =
     std::function<core::MaybeError(core::Model&, const std::vector<std::string>&, bool)>;
 
+// What a command's arguments are, for Tab on the command line.
+enum class ArgKind { None, File, Buffer, Option, Register, Help, Command };
+
 struct Command {
   std::string Name;
   std::string ShortForm;
@@ -32,6 +35,10 @@ struct Command {
   // Set for the commands that take a "!" (:w!, :q!); called instead of
   // Handler. For the others a name ending in "!" is unknown.
   command::BangHandler BangHandler = nullptr;
+  // One line for :help and the manual: the arguments, then what it does
+  // ("[FILE]  show FILE ...").
+  std::string Doc = {};
+  ArgKind Args = ArgKind::None;
 };
 
 class Registry : public core::CommandRegistry {
@@ -48,6 +55,10 @@ class Registry : public core::CommandRegistry {
   // others of search::LineRange.
   core::MaybeError Execute(core::Model& m, const std::string& cmdLine) const override;
   void registerDefaults();
+  // Gives the command named name its doc line and argument kind.
+  void Describe(std::string_view name, ArgKind args, std::string doc);
+  // Every command, in the order registered.
+  const std::vector<Command>& Commands() const { return commands; }
 
  private:
   std::vector<Command> commands;

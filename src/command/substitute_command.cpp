@@ -12,6 +12,7 @@
 #include "motion/search.h"
 #include "search/candidate_lines.h"
 #include "search/find.h"
+#include "search/search_state.h"
 #include "search/substitute.h"
 
 namespace vell::command {

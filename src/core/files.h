@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model.h"
 
@@ -37,6 +38,30 @@ class Files {
   virtual MaybeError ShowBuffer(std::int64_t id) = 0;
   // :bd [N], :bd!: closes the buffer (0: the current one).
   virtual MaybeError DeleteBuffer(std::int64_t id, bool force) = 0;
+
+  // :b name, :bfirst, :blast and completion: every buffer in the list's
+  // order, with its file name ("" for none).
+  struct Named {
+    std::int64_t Id = 0;
+    std::string Name;
+  };
+  virtual std::vector<Named> Buffers() = 0;
+  // The buffer the window showed before the one it shows (ctrl+^, :e #),
+  // 0 when there is none; and the file names % and # stand for ("" when
+  // the buffer has none).
+  virtual std::int64_t AlternateBuffer() = 0;
+  virtual std::string CurrentName() = 0;
+  virtual std::string AlternateName() = 0;
+  // :saveas NAME: writes the buffer to name, which becomes its file; the
+  // file it had is left as it is.
+  virtual MaybeError SaveAs(const std::string& name, bool force) = 0;
+  // ctrl+g: the name, whether modified, the line count and where the
+  // cursor is in it.
+  virtual std::string FileInfo() = 0;
+
+  // Whether the window may leave its buffer (refused over unsaved
+  // changes to a file, as :e is).
+  virtual MaybeError MayLeave() = 0;
 
   // Whether the run may end without losing changes: with all, any
   // modified buffer refuses; without, the current one or any other.

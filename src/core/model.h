@@ -13,23 +13,25 @@
 #include <variant>
 #include <vector>
 
+#include "core/character.h"
 #include "core/buffer.h"
 #include "core/history_move.h"
+#include "core/key_mappings.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
-#include "core/search_state.h"
 #include "core/settings.h"
 #include "core/window.h"
-#include "tui/event.h"
+
+namespace vell::search {
+struct SearchState;
+}
 
 namespace vell::core {
 
-// The framework command an editing step gives back: none, or quit.
-using Cmd = tui::Cmd;
+// What the editor remembers about searching (search/search_state.h).
+using SearchState = search::SearchState;
 
-// One input of an insert, recorded for its repeat: a key, or pasted text.
-using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 
 // A user-visible failure: a message shown in the command bar.
 struct Error {
@@ -70,15 +72,24 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
-// I and A in block visual mode: the insert starts on the block's top line
-// at Col, and when it ends the text typed there goes in at Col on every
-// other line down to Bottom. Pad: lines too short to reach Col get
-// blanks up to it (A); otherwise they are left as they are (I).
+// I and A in block visual mode (and c, once the block is cut): the insert
+// starts on the block's top line at Col, and when it ends the text typed
+// there goes in at Col on every other line down to Bottom. Pad: lines too
+// short to reach Col get blanks up to it (A); otherwise they are left as
+// they are (I, c). AtLineEnds: at the end of every line instead ($A).
+// Left: the block's left column on the top line, where the cursor ends.
+// Cell, when known, is the screen cell the text goes in at on each other
+// line (so a block over wide characters gets it where the screen shows
+// the block): before the character that covers it (I), or after every
+// character that has a cell before it (A).
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
   std::int64_t Col = 0;
   bool Pad = false;
+  bool AtLineEnds = false;
+  std::int64_t Left = 0;
+  std::optional<std::int64_t> Cell;
 };
 
 class CommandRegistry {
@@ -132,10 +143,6 @@ class Model {
   // itself a step. The error: nothing that way ("Already at oldest
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
-  // The text state last written to the file (the start until told
-  // otherwise), for the modified flag: whether the text is that state.
-  virtual void MarkSaved() = 0;
-  virtual bool AtSavedState() = 0;
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;
@@ -150,7 +157,6 @@ class Model {
   virtual std::int64_t ScrollY() = 0;
   virtual void SetScrollY(std::int64_t y) = 0;
   virtual std::int64_t ViewPortH() = 0;
-  virtual std::int64_t WinH() = 0;
   virtual std::int64_t WinW() = 0;
 
   // The files and the buffer list, for the colon commands that need them;
@@ -158,9 +164,21 @@ class Model {
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
 
+  // The rows of :messages (the last messages and errors shown, oldest
+  // first) and of :jumps (where the last jumps began, oldest first, with
+  // the line's text); empty where the editor keeps none.
+  virtual std::vector<std::string> MessageListing() { return {}; }
+  virtual std::vector<std::string> JumpListing() { return {}; }
+
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The key mappings (:map); null for a model that keeps none.
+  virtual KeyMappings* Mappings() { return nullptr; }
+
+  // The status the run ends with (0 unless a command asks for another).
+  virtual void SetExitStatus(int status) { (void)status; }
+  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;
@@ -210,11 +228,8 @@ class Model {
   // command that changed it from one that did not.
   virtual std::uint64_t TextChanges() = 0;
 
-  // Insert recording. InsertKeys gives the model's own list; the key handler
-  // records a key or a paste by moving the list out, appending, and storing
-  // it back with SetInsertKeys, which keeps recording constant time per key.
-  virtual std::vector<InsertInput>& InsertKeys() = 0;
-  virtual void SetInsertKeys(std::vector<InsertInput> keys) = 0;
+  // An insert begins: its count and the command that began it (the key
+  // handler records its inputs, which a count repeats at esc).
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
   virtual void ExitInsertMode() = 0;
 
@@ -228,6 +243,10 @@ class Model {
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  virtual bool BlockToLineEnds() = 0;
+  virtual void SetBlockToLineEnds(bool on) = 0;
 
   // Set by ctrl+o in insert mode: the key handler goes back to insert mode
   // once the next normal-mode command is done.

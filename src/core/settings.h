@@ -44,6 +44,8 @@ struct Settings {
   bool WrapScan = true;
   // Columns kept visible left and right of the cursor.
   std::int64_t SideScrollOff = 0;
+  // What <leader> in a mapping stands for, in the key notation.
+  std::string MapLeader = "\\";
   // The kind of text of the buffer in force (its Filetype, which grammar
   // colours it): read from and written to the buffer itself.
   std::string Filetype;

@@ -1,5 +1,6 @@
 #include "core/window.h"
 
+#include "core/character.h"
 #include "format/record.h"
 
 namespace vell::core {
@@ -10,11 +11,15 @@ std::string PlusV(const Position& p) {
 
 void Window::ClampCursorX() {
   if (Buffer == nullptr) return;
-  auto len = static_cast<std::int64_t>(Buffer->Line(Cursor.Line).size());
+  const std::string_view line = Buffer->Line(Cursor.Line);
+  auto len = static_cast<std::int64_t>(line.size());
   if (len == 0) {
     Cursor.Col = 0;
   } else if (Cursor.Col >= len) {
     Cursor.Col = len;
+  } else if (Cursor.Col > 0) {
+    // Never inside a character: onto the start of the one that holds it.
+    Cursor.Col = CharStartAt(line, Cursor.Col);
   }
 }
 

@@ -30,7 +30,8 @@ struct Window {
   std::int64_t Height = 0;
 
   // With L the byte length of the cursor line: column 0 on an empty line,
-  // L for a column at or past L; smaller columns (negative ones too) stay.
+  // L for a column at or past L; a column inside a character goes to its
+  // start; other columns (negative ones too) stay.
   void ClampCursorX();
 };
 

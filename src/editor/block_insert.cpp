@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -24,10 +25,13 @@ void Model::StartBlockInsert(core::BlockInsert b) {
     top.append(static_cast<std::size_t>(b.Col - topLen), ' ');
     SetLine(b.Top, top);
   }
-  // I on a top line that does not reach the block starts at its end.
-  const std::int64_t col = std::min(b.Col, static_cast<std::int64_t>(top.size()));
-  block_ = PendingBlock{b, std::move(top), LineCount()};
-  block_->Block.Col = col;
+  // I on a top line that does not reach the block starts at its end, and
+  // $A at the end of every line.
+  // The block's column may come from another line: on the top line it is
+  // the start of the character holding it, never inside one.
+  const std::int64_t col = b.AtLineEnds ? static_cast<std::int64_t>(top.size())
+                                        : core::CharStartAt(top, std::min(b.Col, static_cast<std::int64_t>(top.size())));
+  block_ = PendingBlock{b, std::move(top), LineCount(), col};
   w.Cursor = {b.Top, col};
   SetInsertRecording(1, core::InsertEntry::Before);
   mode_ = core::InsertMode;
@@ -41,13 +45,17 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   if (LineCount() != b.LinesBefore || b.Block.Top >= LineCount()) return;
   const std::string_view now = Line(b.Block.Top);
   const std::string_view before = b.TopBefore;
+  const auto topCol = static_cast<std::size_t>(b.TopCol);
   const auto col = static_cast<std::size_t>(b.Block.Col);
-  if (now.size() <= before.size() || col > before.size()) return;
+  if (now.size() <= before.size() || topCol > before.size()) return;
   const std::size_t added = now.size() - before.size();
-  if (now.substr(0, col) != before.substr(0, col) || now.substr(col + added) != before.substr(col)) {
+  if (now.substr(0, topCol) != before.substr(0, topCol) || now.substr(topCol + added) != before.substr(topCol)) {
     return;
   }
-  const std::string text(now.substr(col, added));
+  const std::string text(now.substr(topCol, added));
+  // The cursor goes to the block's top-left, as after the other block
+  // operations (esc steps back from the column after it).
+  ActiveWindow().Cursor = {b.Block.Top, std::min(b.Block.Left, static_cast<std::int64_t>(now.size()) - 1) + 1};
   const std::int64_t others = b.Block.Bottom - b.Block.Top;
   if (others <= 0) return;
   const std::int64_t grow = core::SatMul(core::SatAdd(static_cast<std::int64_t>(text.size()), b.Block.Col), others);
@@ -57,8 +65,34 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   }
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(others));
+  const std::int64_t tabStop = std::max<std::int64_t>(settings_.TabSize, 1);
   for (std::int64_t y = b.Block.Top + 1; y <= b.Block.Bottom; ++y) {
     std::string line(Line(y));
+    if (b.Block.AtLineEnds) {
+      line += text;
+    } else if (b.Block.Cell) {
+      // By screen cells: a character half inside the block is in it.
+      const std::int64_t cell = *b.Block.Cell;
+      const auto size = static_cast<std::int64_t>(line.size());
+      const std::int64_t lineCells = core::CellOfColumn(line, size, tabStop);
+      std::int64_t at = size;
+      if (lineCells < cell) {
+        if (!b.Block.Pad) {
+          lines.push_back(std::move(line));
+          continue;
+        }
+        line.append(static_cast<std::size_t>(cell - lineCells), ' ');
+        at = static_cast<std::int64_t>(line.size());
+      } else if (lineCells > cell) {
+        at = core::ColumnOfCell(line, cell, tabStop);
+        if (b.Block.Pad && core::CellOfColumn(line, at, tabStop) < cell) at = core::NextCharStart(line, at);
+      }
+      line.insert(static_cast<std::size_t>(at), text);
+    }
+    if (b.Block.AtLineEnds || b.Block.Cell) {
+      lines.push_back(std::move(line));
+      continue;
+    }
     if (line.size() < col) {
       if (!b.Block.Pad) {
         lines.push_back(std::move(line));
@@ -72,8 +106,6 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   core::NewLines l;
   l.Moved = std::move(lines);
   (void)Replace(b.Block.Top + 1, others, std::move(l));
-  // The cursor goes back to the block's top line, at the start of the text.
-  ActiveWindow().Cursor = {b.Block.Top, b.Block.Col + 1};
 }
 
 }  // namespace vell::editor

@@ -34,6 +34,17 @@ void Model::EnableFiles() {
 
 // ---- writing ------------------------------------------------------------------
 
+// Before the buffer's file is written over in place, its journal takes a
+// snapshot of the whole text, so a write cut short is recovered whole.
+std::function<std::string()> FileCommands::beforeInPlace(buffers::Entry& e) {
+  return [this, b = e.Buffer.get()]() -> std::string {
+    journal::Keeper* k = m_.JournalOf(b);
+    if (k == nullptr) return "no journal is kept for it";
+    journal::Status s = k->SnapshotBeforeWrite();
+    return s ? std::string() : s.Message();
+  };
+}
+
 buffers::Entry& FileCommands::current() {
   buffers::Entry* e = m_.buffers_.Find(m_.ActiveWindow().Buffer);
   // The window always shows a buffer of the list.
@@ -47,7 +58,7 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   // does nothing, as before files existed.
   if (name.empty() && e.Buffer->Filename.empty()) return std::nullopt;
   bool own = false;
-  const file::SaveResult r = m_.buffers_.Write(e, name, force, &own);
+  const file::SaveResult r = m_.buffers_.Write(e, name, force, &own, beforeInPlace(e));
   if (!r.Ok) return Error{r.Message};
   // Undoing back to this text makes the buffer unmodified again.
   if (!e.Buffer->Modified) m_.markSaved(e);
@@ -68,7 +79,7 @@ MaybeError FileCommands::WriteAll(bool force) {
   for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
     buffers::Entry& e = m_.buffers_.At(i);
     if (!unsaved(*e.Buffer)) continue;
-    const file::SaveResult r = m_.buffers_.Write(e, "", force);
+    const file::SaveResult r = m_.buffers_.Write(e, "", force, nullptr, beforeInPlace(e));
     // The first refusal stops: its message is the one that matters.
     if (!r.Ok) return Error{r.Message};
     m_.markSaved(e);
@@ -90,7 +101,10 @@ void FileCommands::show(std::size_t i) {
     leaving->ScrollY = w.ScrollY;
   }
   buffers::Entry& e = m_.buffers_.At(i);
-  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
+  if (w.Buffer != nullptr && w.Buffer != e.Buffer.get()) {
+    m_.SwapBufferSettings(w.Buffer->Id, e.Buffer->Id);
+    alternate_ = w.Buffer->Id;
+  }
   w.Buffer = e.Buffer.get();
   w.Cursor = e.Cursor;
   w.Anchor = e.Cursor;
@@ -157,7 +171,9 @@ MaybeError FileCommands::Edit(const std::string& name, bool force) {
 
 std::string FileCommands::Listing() {
   const core::Window& w = m_.ActiveWindow();
-  return m_.buffers_.Listing(w.Buffer, w.Cursor);
+  std::vector<const core::Buffer*> shown;
+  for (const auto& win : m_.windows_) shown.push_back(win->Buffer);
+  return m_.buffers_.Listing(w.Buffer, w.Cursor, shown);
 }
 
 MaybeError FileCommands::NextBuffer(std::int64_t count) {
@@ -204,6 +220,72 @@ MaybeError FileCommands::DeleteBuffer(std::int64_t id, bool force) {
   m_.DetachJournal(gone);
   m_.buffers_.Remove(gone);
   return std::nullopt;
+}
+
+std::vector<core::Files::Named> FileCommands::Buffers() {
+  std::vector<Named> out;
+  for (std::size_t i = 0; i < m_.buffers_.Size(); ++i) {
+    const core::Buffer& b = *m_.buffers_.At(i).Buffer;
+    out.push_back({b.Id, b.Filename});
+  }
+  return out;
+}
+
+std::int64_t FileCommands::AlternateBuffer() {
+  // A buffer closed since is no alternate.
+  if (alternate_ != 0 && m_.buffers_.FindId(alternate_) == nullptr) alternate_ = 0;
+  if (alternate_ == m_.ActiveWindow().Buffer->Id) alternate_ = 0;
+  return alternate_;
+}
+
+std::string FileCommands::CurrentName() { return current().Buffer->Filename; }
+
+std::string FileCommands::AlternateName() {
+  const std::int64_t id = AlternateBuffer();
+  return id == 0 ? std::string() : m_.buffers_.FindId(id)->Buffer->Filename;
+}
+
+MaybeError FileCommands::SaveAs(const std::string& name, bool force) {
+  if (name.empty()) return Error{"Argument required"};
+  buffers::Entry& e = current();
+  if (buffers::Entry* other = m_.buffers_.FindFile(name); other != nullptr && other != &e) {
+    return Error{"A buffer already holds " + file::Quoted(name)};
+  }
+  // The buffer takes the new name only once the file is written: a
+  // refusal leaves it as it was.
+  const std::string before = e.Buffer->Filename;
+  const bool wasNew = e.Buffer->NewFile;
+  const std::optional<file::FileIdentity> identity = e.Identity;
+  e.Buffer->Filename = name;
+  e.Buffer->NewFile = true;
+  e.Identity.reset();
+  const file::SaveResult r = m_.buffers_.Write(e, "", force);
+  if (!r.Ok) {
+    e.Buffer->Filename = before;
+    e.Buffer->NewFile = wasNew;
+    e.Identity = identity;
+    return Error{r.Message};
+  }
+  m_.markSaved(e);
+  m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
+  m_.commandOutput_ = r.Message;
+  return std::nullopt;
+}
+
+MaybeError FileCommands::MayLeave() {
+  if (unsaved(*current().Buffer)) return Error{core::kNoWriteMessage};
+  return std::nullopt;
+}
+
+std::string FileCommands::FileInfo() {
+  const core::Buffer& b = *current().Buffer;
+  const core::Window& w = m_.ActiveWindow();
+  const std::int64_t lines = b.LineCount();
+  std::string out = b.Filename.empty() ? "\"[No Name]\"" : file::Quoted(b.Filename);
+  if (b.Modified) out += " [Modified]";
+  out += " " + std::to_string(lines) + (lines == 1 ? " line" : " lines");
+  out += " --" + std::to_string((w.Cursor.Line + 1) * 100 / std::max<std::int64_t>(lines, 1)) + "%--";
+  return out;
 }
 
 MaybeError FileCommands::MayQuit(bool all) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,11 +29,20 @@ class FileCommands final : public core::Files {
   core::MaybeError ShowBuffer(std::int64_t id) override;
   core::MaybeError DeleteBuffer(std::int64_t id, bool force) override;
   core::MaybeError MayQuit(bool all) override;
+  std::vector<Named> Buffers() override;
+  std::int64_t AlternateBuffer() override;
+  std::string CurrentName() override;
+  std::string AlternateName() override;
+  core::MaybeError SaveAs(const std::string& name, bool force) override;
+  std::string FileInfo() override;
+  core::MaybeError MayLeave() override;
 
  private:
   Model& m_;
+  std::int64_t alternate_ = 0;  // the buffer shown before, by id
 
   buffers::Entry& current();
+  std::function<std::string()> beforeInPlace(buffers::Entry& e);
   // Shows the list's i-th buffer in the window, keeping where the window
   // was in the buffer it leaves.
   void show(std::size_t i);

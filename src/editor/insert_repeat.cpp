@@ -14,6 +14,7 @@
 #include "action/insert.h"
 #include "action/word_delete.h"
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -24,7 +25,7 @@ using core::SatSub;
 
 void Model::SetInsertRecording(std::int64_t count, core::InsertEntry entry) {
   insertCount_ = count;
-  insertKeys_.clear();
+  InsertKeys().clear();
   insertEntry_ = entry;
 }
 
@@ -40,10 +41,11 @@ void Model::endInsert(bool stepBack) {
     applyBlockInsert(b);
   }
   auto& w = ActiveWindow();
-  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
+  // Back onto the character before the cursor, however many bytes it has.
+  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col = core::PrevCharStart(w.Buffer->Line(w.Cursor.Line), w.Cursor.Col);
   mode_ = core::NormalMode;
   insertCount_ = 0;
-  insertKeys_.clear();
+  InsertKeys().clear();
 }
 
 namespace {
@@ -83,7 +85,7 @@ TabBytes tabBytes(const core::Settings& s) {
 // text, its tabs included) with the key unused. A paste's line breaks are
 // kPastedBreak, as typing the paste made them.
 template <class Step>
-void forEachStep(const std::vector<core::InsertInput>& inputs, Step&& step) {
+void forEachStep(const std::vector<input::InsertInput>& inputs, Step&& step) {
   std::string ch;
   for (const auto& in : inputs) {
     if (const auto* k = std::get_if<tui::Key>(&in)) {
@@ -141,7 +143,7 @@ void Model::replayInsert() {
   // leaves it and the cursor unchanged proves every later one a no-op.
   bool lineLocal = !opens;
   const std::int64_t tab = tabBytes(settings_).Count;
-  forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+  forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
     if (!text.empty()) {
       addBytes = SatAdd(addBytes, static_cast<std::int64_t>(text.size()));
       return;
@@ -208,7 +210,7 @@ void Model::replayInsert() {
       }
       w.Cursor.Col = col;
     }
-    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+    forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
       // What the key costs: a copy of the line it edits, at the least.
       work = SatAdd(work, std::max<std::int64_t>(
                               core::kReplayKeyCost,
@@ -274,7 +276,7 @@ bool Model::replayInLine(std::int64_t reps) {
       for (; low > n; --low) removed += head[low - 1];
       head.resize(n);
     };
-    forEachStep(insertKeys_, [&](tui::Key k, std::string_view text) {
+    forEachStep(InsertKeys(), [&](tui::Key k, std::string_view text) {
       if (!text.empty()) {
         head += text;
         x = SatAdd(std::max<std::int64_t>(x, 0), static_cast<std::int64_t>(text.size()));
@@ -287,7 +289,9 @@ bool Model::replayInLine(std::int64_t reps) {
         case kCtrlW:
           if (!head.empty()) {
             std::size_t n = 0;  // ctrl+u: back to the line's start
-            if (k.Value() == kBackspace || k.Value() == kCtrlH) n = head.size() - 1;
+            if (k.Value() == kBackspace || k.Value() == kCtrlH) {
+              n = static_cast<std::size_t>(core::PrevCharStart(head, static_cast<std::int64_t>(head.size())));
+            }
             if (k.Value() == kCtrlW) n = action::PreviousWordStart(head, head.size());
             cut(n);
             x = static_cast<std::int64_t>(n);
@@ -360,7 +364,7 @@ bool Model::replayText(std::int64_t reps, bool opens) {
   bool types = false;
   const TabBytes tab = tabBytes(settings_);
   bool onlyText = true;
-  forEachStep(insertKeys_, [&](tui::Key k, std::string_view piece) {
+  forEachStep(InsertKeys(), [&](tui::Key k, std::string_view piece) {
     if (!piece.empty()) {
       text += piece;
       types = true;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "buffers/buffer_list.h"
+#include "core/character.h"
 #include "core/register.h"
 #include "editor/view.h"
 
@@ -19,7 +21,59 @@ const core::Window* findActive(const Model& m) {
   return nullptr;
 }
 
+// The bytes lines make in a file of the given format, as a write puts
+// them.
+std::string bytesOf(const std::vector<std::string>& lines, const file::Format& format) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (i + 1 < lines.size() || format.FinalNewline) out += format.Dos ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+// The bytes of the file as this editor last read or wrote it (for a new
+// file not on disk yet, what its one empty line would write), or none when
+// the file on disk is not that one (another write changed it).
+std::optional<std::string> fileBytes(const buffers::Entry& e) {
+  const file::LoadResult loaded = buffers::LoadFile(e.Buffer->Filename);
+  if (loaded.Status == file::LoadStatus::New) {
+    if (e.Identity) return std::nullopt;
+    return bytesOf({""}, e.Format);
+  }
+  if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || !e.Identity || loaded.Identity != *e.Identity)
+    return std::nullopt;
+  return std::string(loaded.Text->Bytes());
+}
+
 }  // namespace
+
+std::optional<std::string> CheckBufferFiles(const Model& m) {
+  const buffers::BufferList& list = m.BufferList();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const buffers::Entry& e = list.At(i);
+    const core::Buffer& b = *e.Buffer;
+    if (b.Filename.empty() || e.History == nullptr) continue;
+    const auto file = fileBytes(e);
+    if (!file) continue;
+    const std::string name = fmt::format("buffer {} ({})", b.Id, b.Filename);
+    if (!b.Modified && bytesOf(b.ToVector(), e.Format) != *file)
+      return name + " is not modified but its text is not its file's";
+    const history::TextHistory& h = *e.History;
+    if (h.StepOpen(b)) continue;
+    if (b.Modified == h.AtSaved())
+      return fmt::format("{} is {}", name,
+                         b.Modified ? "modified at the state last written" : "not modified away from the state last written");
+    const std::int64_t saved = h.States().Saved();
+    if (saved == history::kNoSeq) continue;
+    const auto atSaved = h.TextAt(saved, b);
+    if (!atSaved) return fmt::format("{}: the steps to the state last written (#{}) cannot be replayed", name, saved);
+    if (bytesOf(*atSaved, e.Format) != *file)
+      return fmt::format("{}: its history replayed to the state last written (#{}) is not its file's text", name,
+                         saved);
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> CheckInvariants(const Model& m) {
   const core::Window* w = findActive(m);
@@ -29,6 +83,11 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   if (lines < 1) return "the active buffer has no lines";
   if (w->Cursor.Line < 0 || w->Cursor.Line >= lines)
     return fmt::format("cursor line {} outside the buffer's {} lines", w->Cursor.Line, lines);
+  if (const std::string_view line = w->Buffer->Line(w->Cursor.Line);
+      w->Cursor.Col > 0 && w->Cursor.Col < static_cast<std::int64_t>(line.size()) &&
+      core::CharStartAt(line, w->Cursor.Col) != w->Cursor.Col)
+    return fmt::format("cursor column {} inside the character at {}", w->Cursor.Col,
+                       core::CharStartAt(line, w->Cursor.Col));
 
   const std::int64_t cmdLen = static_cast<std::int64_t>(m.CommandText().size());
   if (m.CommandCursorAt() < 0 || m.CommandCursorAt() > cmdLen)

@@ -14,4 +14,13 @@ namespace vell::editor {
 // screen once, so it costs what a key's repaint costs.
 std::optional<std::string> CheckInvariants(const Model& m);
 
+// For each buffer with a file that is as this editor last read or wrote
+// it: while the buffer is not modified its text is the file's; once its
+// last step is closed, the flag says whether its history is away from the
+// state last written, and that state, worked out from the current text
+// through the steps between, is the file's text. Reads each file and
+// copies each buffer's text, so it costs what the texts cost: for the
+// fuzzers over small files.
+std::optional<std::string> CheckBufferFiles(const Model& m);
+
 }  // namespace vell::editor

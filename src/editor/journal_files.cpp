@@ -123,7 +123,10 @@ void Model::AttachJournal(core::Buffer* b, journal::BaseFuture base) {
     return;
   }
   const journal::Journal& j = found.Value();
-  if (j.Head.Owner != journal::CurrentProcess() && journal::IsRunning(j.Head.Owner)) {
+  // Its writer holds a lock on it while it runs; the process id is asked
+  // only where locks cannot tell.
+  const auto held = journalStore_->Held(journal::JournalName(canonical));
+  if (j.Head.Owner != journal::CurrentProcess() && (held ? *held : journal::IsRunning(j.Head.Owner))) {
     b->ReadOnly = true;
     k.Disable("");
     commandError_ = core::Error{fmt::format(

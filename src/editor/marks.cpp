@@ -4,7 +4,10 @@
 
 namespace vell::editor {
 
-void Model::SetMark(char32_t name, Position at) { active().Marks.Set(name, at); }
+void Model::SetMark(char32_t name, Position at) {
+  active().Marks.Set(name, at);
+  if (name == U'\'') noteJump(at);
+}
 
 std::optional<Position> Model::Mark(char32_t name) { return active().Marks.Get(name); }
 

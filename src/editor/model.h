@@ -26,12 +26,13 @@
 #include "journal/store.h"
 #include "syntax/faces.h"
 #include "syntax/highlighter.h"
+#include "search/search_state.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
 namespace vell::editor {
 
-using core::Cmd;
+using tui::Cmd;
 using core::MaybeError;
 using core::Position;
 
@@ -80,13 +81,16 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ScrollY() override;
   void SetScrollY(std::int64_t y) override;
   std::int64_t ViewPortH() override;
-  std::int64_t WinH() override { return winH_; }
+  std::int64_t WinH() { return winH_; }
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
   void EnableFiles();
+  // The same through files of the caller's (a fuzzer's, which keeps the
+  // names it is given inside its folder).
+  void EnableFiles(std::unique_ptr<core::Files> files) { files_ = std::move(files); }
   // The buffers, in the order they were opened.
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
@@ -95,6 +99,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool QuitRequested() override { return quitRequested_; }
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
+  void SetExitStatus(int status) override { exitStatus_ = status; }
+  core::KeyMappings* Mappings() override { return &mappings_; }
+  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -149,12 +156,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
-  std::vector<core::InsertInput>& InsertKeys() override { return insertKeys_; }
-  void SetInsertKeys(std::vector<core::InsertInput> keys) override { insertKeys_ = std::move(keys); }
+  // The inputs of the insert under way, as the key handler records them.
+  std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
+  bool BlockToLineEnds() override { return blockToLineEnds_; }
+  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
   bool InsertAfterCommand() override { return insertAfterCommand_; }
   void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
@@ -173,8 +182,10 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
-  void MarkSaved() override;
-  bool AtSavedState() override;
+  // The text state last written to the file (the start until told
+  // otherwise), for the modified flag: whether the text is that state.
+  void MarkSaved();
+  bool AtSavedState();
   // The active buffer's history, to read or to change its budget.
   history::TextHistory& History();
   // Starts the active buffer's history afresh with the given clock (tests
@@ -201,8 +212,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool AskingAboutJournal() const { return !journalPrompts_.empty(); }
 
   // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
-  // file type has a grammar gets a highlighter, parsed in slices after
-  // each burst of keys and while no key comes.
+  // file type has a grammar gets a highlighter, parsed in slices while
+  // no key is waiting.
   const std::string& Filetype() override;
   MaybeError SetFiletype(std::string name) override;
   void SetSyntax(bool on) override;
@@ -226,6 +237,18 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
+
+  // The message area (message_area.h): whether the message shown takes
+  // more than the command bar's one row, so that it is shown over the
+  // text and waits for a key; its rows, and the first one shown.
+  bool MessageAreaOpen() const;
+  const std::vector<std::string>& MessageRows() const;
+  std::int64_t MessageTop() const { return messageTop_; }
+  // The last messages and errors shown, oldest first (for :messages).
+  const std::deque<std::string>& MessageLog() const { return messageLog_; }
+
+  std::vector<std::string> MessageListing() override;
+  std::vector<std::string> JumpListing() override;
 
   // The highlighter whose runs the rows on screen are drawn over (null:
   // none); the model does not own it.
@@ -269,13 +292,34 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Mode mode_ = core::NormalMode;
   bool quitRequested_ = false;
   const RunProvider* syntax_ = nullptr;
+  // The message area: the first row shown, the message last noticed and
+  // the log of them.
+  std::int64_t messageTop_ = 0;
+  bool lastMessageError_ = false;
+  std::string lastMessage_;
+  std::deque<std::string> messageLog_;
+  struct WrapMemo {
+    std::int64_t Width = -1;
+    std::string Text;
+    std::vector<std::string> Rows;
+  };
+  mutable WrapMemo wrapMemo_;
+  // Where the last jumps began: buffer id and place, oldest first.
+  std::deque<std::pair<std::int64_t, Position>> jumps_;
+  void noteJump(Position at);
+  // The message shown now ("" for none) and whether it is an error.
+  std::string_view shownMessage(bool& error) const;
+  // Takes note of a message that has changed since the last call: the
+  // area starts at its first row, and the log keeps it.
+  void noteMessage();
+  // A key while the area is open: true when the area used it up.
+  bool messageAreaKey(const tui::Key& key);
   std::int64_t winH_ = 0;
   std::int64_t winW_ = 0;
   std::int64_t activeWindow_ = 0;
   std::vector<std::unique_ptr<core::Window>> windows_;
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
-  std::vector<core::InsertInput> insertKeys_;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
   std::string command_;
   std::int64_t commandCursor_ = 0;
@@ -283,6 +327,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::string commandOutput_;
   core::Settings settings_;
   core::Settings globalSettings_;
+  int exitStatus_ = 0;
+  core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;
@@ -296,8 +342,10 @@ class Model final : public core::Model, public tui::ProgramModel {
     core::BlockInsert Block;
     std::string TopBefore;
     std::int64_t LinesBefore = 0;
+    std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
+  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,

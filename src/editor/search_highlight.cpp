@@ -4,6 +4,7 @@
 
 #include "core/budget.h"
 #include "search/find.h"
+#include "search/search_state.h"
 
 namespace vell::editor {
 

@@ -7,6 +7,8 @@
 namespace vell::editor {
 
 Cmd Model::Update(const tui::Event& ev) {
+  // A message set between events (at start-up, say) is new to the area.
+  noteMessage();
   // While a journal found waits for the user's choice, only the choices
   // (and ctrl+c, which quits) do anything.
   if (AskingAboutJournal() && !std::holds_alternative<tui::WindowSizeEvent>(ev)) {
@@ -14,6 +16,7 @@ Cmd Model::Update(const tui::Event& ev) {
     if (key != nullptr && key->Key == tui::kInterruptKey) return Cmd::Quit;
     if (key != nullptr) answerJournalPrompt(key->Key);
     AdjustScroll();
+    noteMessage();
     return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
   }
   EditScope scope(*this);
@@ -35,11 +38,14 @@ Cmd Model::Update(const tui::Event& ev) {
       commandError_ = std::move(refusal);
       return Cmd::None;
     }
-    input_->Handle(*this, key->Key);
+    // A message over the text waits: its keys page it or close it, and a
+    // key that closes it may then be a command.
+    if (!MessageAreaOpen() || !messageAreaKey(key->Key)) input_->Handle(*this, key->Key);
   } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
     input_->HandlePaste(*this, paste->Text);
   }
   AdjustScroll();
+  noteMessage();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
 }
 

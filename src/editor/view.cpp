@@ -12,8 +12,11 @@
 #include "core/mode.h"
 #include "editor/faces.h"
 #include "editor/line_cells.h"
+#include "editor/message_area.h"
 #include "editor/row_drawer.h"
 #include "editor/row_faces.h"
+#include "editor/search_highlight.h"
+#include "search/search_state.h"
 #include "tui/style.h"
 #include "tui/styled_row.h"
 
@@ -225,7 +228,20 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
 
 std::string Model::View() const {
   const auto& w = ActiveWindowView();
-  const std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
+  std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
+  // A message longer than the command bar takes rows from the bottom of
+  // the text area, the status bar staying above it, and the last row
+  // holds the prompt.
+  std::int64_t shownFrom = 0, shownRows = 0;
+  const bool area = MessageAreaOpen();
+  const std::vector<std::string>& message = MessageRows();
+  if (area) {
+    const std::int64_t page = std::max<std::int64_t>(1, SatSub(winH_, 1));
+    const auto total = static_cast<std::int64_t>(message.size());
+    shownFrom = std::clamp<std::int64_t>(messageTop_, 0, std::max<std::int64_t>(0, total - page));
+    shownRows = std::min(page, total - shownFrom);
+    rows = std::min(rows, std::max<std::int64_t>(0, SatSub(SatSub(winH_, 2), shownRows)));
+  }
   std::vector<tui::StyledRow> screen;
   drawTextArea(*this, w, true, w.Width, rows, screen);
   std::string out;
@@ -233,9 +249,56 @@ std::string Model::View() const {
     row.RenderTo(out);
     out += "\n";
   }
-  out += DrawStatusBar(*this);
-  out += "\n";
+  if (!area || SatSub(winH_, 1) > shownRows) {
+    const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
+    out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
+    out += "\n";
+  }
+  bool error = false;
+  (void)shownMessage(error);
+  const tui::Style& look = FaceStyle(error ? Face::Error : Face::Message, mode_);
+  for (std::int64_t k = 0; k < shownRows; ++k) {
+    out += look.Render(message[static_cast<std::size_t>(shownFrom + k)]);
+    out += "\n";
+  }
   out += DrawCommandBar(*this);
+  return out;
+}
+
+std::string DrawCommandMenu(const Model& m) {
+  const core::CommandMenu& menu = m.SearchView().Menu;
+  const std::int64_t width = m.ScreenWidth();
+  std::vector<std::string> labels;
+  std::vector<std::int64_t> cells;
+  for (const std::string& l : menu.Labels) {
+    labels.push_back(SafeText(rowPart(l)));
+    cells.push_back(tui::TextWidth(labels.back()));
+  }
+  const auto n = static_cast<std::int64_t>(labels.size());
+  const std::int64_t selected = menu.Selected;
+  // The first candidate shown: the earliest from which the selected one
+  // still fits, with room for the two marks.
+  auto fitsFrom = [&](std::int64_t first, std::int64_t last) {
+    std::int64_t used = first > 0 ? 2 : 0;
+    for (std::int64_t i = first; i <= last; ++i) used += cells[static_cast<std::size_t>(i)] + (i > first ? 2 : 0);
+    return used + (last + 1 < n ? 2 : 0) <= width;
+  };
+  std::int64_t first = 0;
+  while (selected > first && !fitsFrom(first, selected)) ++first;
+  std::string out = first > 0 ? "< " : "";
+  std::int64_t used = first > 0 ? 2 : 0;
+  for (std::int64_t i = first; i < n; ++i) {
+    const std::int64_t need = cells[static_cast<std::size_t>(i)] + (i > first ? 2 : 0);
+    const std::int64_t more = i + 1 < n ? 2 : 0;
+    if (used + need + more > width) {
+      out += " >";
+      return out;
+    }
+    if (i > first) out += "  ";
+    const std::string& l = labels[static_cast<std::size_t>(i)];
+    out += i == selected ? m.CursorStyle().Render(l) : l;
+    used += need;
+  }
   return out;
 }
 
@@ -246,9 +309,23 @@ std::string leftBar(const Model& m) {
   return bar;
 }
 
+// The cursor's column as the screen counts it: the first cell of the
+// character under it (a tab's first cell), from 0; past the line's end
+// one cell a byte. Plain ASCII without tabs is its byte column.
+std::int64_t cursorCell(const core::Window& w, std::int64_t tabSize) {
+  const std::int64_t cx = w.Cursor.Col;
+  if (w.Buffer == nullptr || cx <= 0 || w.Cursor.Line < 0 || w.Cursor.Line >= w.Buffer->LineCount()) return cx;
+  const std::string_view line = w.Buffer->Line(w.Cursor.Line);
+  const auto size = static_cast<std::int64_t>(line.size());
+  const std::int64_t upTo = std::min(cx, size);
+  if (PrintableRunEnd(line, 0, upTo) == upTo) return cx;
+  return SatAdd(core::CellOfColumn(line, upTo, TabStop(tabSize)), cx - upTo);
+}
+
 std::string rightBar(const Model& m) {
   const auto& w = m.ActiveWindowView();
-  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col, ay = w.Anchor.Line;
+  const std::int64_t cy = w.Cursor.Line, ay = w.Anchor.Line;
+  const std::int64_t cx = cursorCell(w, m.CurrentSettings().TabSize);
   if (core::IsVisualMode(m.CurrentMode())) {
     std::int64_t span = SatAdd(SatSub(std::max(ay, cy), std::min(ay, cy)), 1);
     return fmt::format("{}:{}  <{}>", cy, cx, span);
@@ -294,6 +371,13 @@ std::string DrawCommandBar(const Model& m) {
     if (cur >= static_cast<std::int64_t>(cmd.size())) out += m.CursorStyle().Render(" ");
     if (!m.SearchView().IncrementalNote.empty()) out += "  " + m.SearchView().IncrementalNote;
     return out;
+  }
+  if (m.MessageAreaOpen()) {
+    // The message stands above; this row says how to go on.
+    const std::int64_t page = std::max<std::int64_t>(1, SatSub(m.ScreenHeight(), 1));
+    const auto total = static_cast<std::int64_t>(m.MessageRows().size());
+    const bool more = m.MessageTop() < total - page;
+    return FaceStyle(Face::Prompt, m.CurrentMode()).Render(more ? kMorePrompt : kContinuePrompt);
   }
   if (const auto& err = m.ShownError()) {
     return m.CommandErrorStyle().Render(SafeText(rowPart(err->message)));

@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "file/disk.h"
 #include "file/line_index.h"
+#include "file/parallel_read.h"
+#include "file/save.h"
 #include "file/path.h"
 #include "format/size_words.h"
 
@@ -48,9 +52,25 @@ std::string tooManyLines(std::int64_t budget) {
 // still in the processor's cache.
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
+// A file this large is read by several threads (see ParallelRead), in
+// parts this large; the index follows them in order.
+constexpr std::size_t kParallelBytes = std::size_t{64} << 20;
+constexpr std::size_t kParallelPart = std::size_t{4} << 20;
+
+unsigned readerThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 1 ? 0 : std::min(cores, 4u);
+}
+
 }  // namespace
 
 LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t lineCostBytes) {
+  // What a save of this file killed earlier left beside it goes now.
+  {
+    int linkErr = 0;
+    const std::string target = FollowLinks(path, linkErr);
+    if (linkErr == 0) RemoveStaleTemporaries(target);
+  }
   // Look before opening: opening a fifo for reading would wait for a
   // writer, and opening some devices has effects of its own.
   struct stat st {};
@@ -92,7 +112,24 @@ LoadResult Load(const std::string& path, std::int64_t budgetBytes, std::int64_t 
   auto overLines = [&] {
     return lineCostBytes > 0 && static_cast<std::int64_t>(size) + index.Count() * lineCostBytes > budgetBytes;
   };
-  for (;;) {
+  bool ended = false;  // the file ended before its stated size
+  if (const unsigned threads = readerThreads(); capacity >= kParallelBytes && threads > 0) {
+    // The stated size in parts, read at once; what the file holds past it
+    // is read below as for any file.
+    ParallelRead reader(fd.Get(), block.get(), capacity, kParallelPart, threads);
+    for (std::size_t k = 0; k < reader.Parts() && !ended; ++k) {
+      const std::int64_t n = reader.Wait(k);
+      if (n < 0) return refused(path, "cannot be read: " + ErrnoWords(static_cast<int>(-n)));
+      size += static_cast<std::size_t>(n);
+      if (!index.Scan(block.get(), size)) return refused(path, "cannot be read: " + ErrnoWords(ENOMEM));
+      if (overLines()) return refused(path, tooManyLines(budgetBytes));
+      ended = static_cast<std::size_t>(n) < reader.PartSize(k);
+    }
+    if (!ended && ::lseek(fd.Get(), static_cast<off_t>(size), SEEK_SET) < 0) {
+      return refused(path, "cannot be read: " + ErrnoWords(errno));
+    }
+  }
+  while (!ended) {
     if (size == capacity) {
       // Full: probe for more before growing, so an ordinary file costs
       // exactly its size.

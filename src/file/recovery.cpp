@@ -21,8 +21,37 @@ constexpr int kMaxNumbered = 1000;
 
 // Tries to write the copy in folder; 0 and the path, or the errno that
 // stopped it (the copy removed again).
+// The copy written to an unnamed file in folder first and given its name
+// only once it is whole and synced, so a kill while it is written leaves
+// nothing behind. ENOTSUP and the like when the file system has no
+// unnamed files; then the copy is written under its name.
+int writeUnnamed(const std::string& folder, const std::string& base, const core::LineSource& lines,
+                 const Format& format, std::string& pathOut) {
+  int err = 0;
+  UniqueFd fd = OpenFile(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600, err);
+  if (!fd.Valid()) return err;
+  err = ::fchmod(fd.Get(), 0600) != 0 ? errno : 0;
+  if (err == 0) err = WriteText(fd.Get(), lines, format);
+  if (err == 0) err = SyncFile(fd.Get());
+  if (err != 0) return err;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+  for (int n = 1; n <= kMaxNumbered; ++n) {
+    std::string path = JoinPath(folder, base + kSuffix + (n == 1 ? "" : "-" + std::to_string(n)));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      SyncFolder(folder);
+      pathOut = path;
+      return fd.Close();
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
 int writeIn(const std::string& folder, const std::string& base, const core::LineSource& lines,
             const Format& format, std::string& pathOut) {
+  const int unnamed = writeUnnamed(folder, base, lines, format, pathOut);
+  if (unnamed == 0) return 0;
+  if (unnamed != EOPNOTSUPP && unnamed != EISDIR && unnamed != EINVAL && unnamed != ENOENT) return unnamed;
   int lastErr = EEXIST;
   for (int n = 1; n <= kMaxNumbered; ++n) {
     std::string path = JoinPath(folder, base + kSuffix + (n == 1 ? "" : "-" + std::to_string(n)));

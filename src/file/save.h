@@ -5,14 +5,24 @@
 // file behind.
 //
 // A symbolic link is followed: the file it points to is replaced and the
-// link stays. A file with other hard links is written in place instead,
-// so that every name sees the new text (that write cannot be atomic; it
-// reserves the space first so a full disk refuses before anything is
-// overwritten). Permissions are kept, and owner and group where the user
-// may set them.
+// link stays. Permissions, owner and group are kept. Where a new file
+// cannot take the old one's place, the text is written over the file
+// itself instead: a file with other hard links (every name must see the
+// new text), a file whose owner or group a new file would not get, a file
+// in a folder that does not let us create a file or replace this one (a
+// read-only folder, a sticky folder and a file of another user). That
+// write cannot be atomic, so before its first byte the new text is made
+// recoverable (SaveOptions::BeforeInPlace, or else a recovery copy beside
+// the file, removed once the write is done), and the space is reserved
+// first so a full disk refuses before anything is overwritten.
+//
+// The temporary file is locked (flock) by the save writing it; one left
+// by a save that was killed is removed by the next save or load of that
+// file (RemoveStaleTemporaries).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +41,12 @@ struct SaveOptions {
   // last SaveResult::Identity). None for a buffer that has no file yet:
   // then a file already at path is refused unless forced.
   std::optional<FileIdentity> Expected;
+  // Called just before the text is written over the file itself, with
+  // every refusal already made: makes the new text recoverable if the
+  // write is cut (the editor's journal takes a snapshot of it, durable).
+  // Gives "" when it is, else why not; then a recovery copy is written
+  // instead, and if that fails too the write is refused.
+  std::function<std::string()> BeforeInPlace;
 };
 
 struct SaveResult {
@@ -46,6 +62,11 @@ struct SaveResult {
 
 SaveResult Save(const std::string& path, const core::LineSource& lines, const Format& format,
                 const SaveOptions& options);
+
+// Removes the temporary files of earlier saves of the file at target
+// (".NAME.vell-tmp-..." beside it, ours) whose save has ended: no process
+// holds their lock any more. A save in progress keeps its own.
+void RemoveStaleTemporaries(const std::string& target);
 
 // The file a path names once symbolic links are followed (the path itself
 // when it is not a link; possibly a file that does not exist yet, for a

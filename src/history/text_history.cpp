@@ -73,15 +73,38 @@ void apply(const TextStep& step, core::Model& m) {
   }
 }
 
+// Where the step's first edit began on its first line: the first byte at
+// which that line's two texts (the one in the buffer now and the one the
+// step holds) differ. Nothing when the piece added or removed whole lines
+// only, or edited lines in place.
+std::optional<std::int64_t> changeColumn(const TextPiece& p, core::Model& m) {
+  if (p.Edits != nullptr || p.Before->empty() || p.AfterCount <= 0 || p.First >= m.LineCount()) return std::nullopt;
+  const std::string_view now = m.Line(p.First);
+  // Undone, the step holds the lines it made; applied, the buffer does.
+  const std::string_view other =
+      p.After != nullptr && !p.After->empty() ? std::string_view(p.After->front()) : std::string_view(p.Before->front());
+  if (now == other) return std::nullopt;
+  const auto mismatch = std::mismatch(now.begin(), now.end(), other.begin(), other.end());
+  return static_cast<std::int64_t>(mismatch.first - now.begin());
+}
+
 // The cursor after a move: the step's first line, clamped to the text, at
-// the column the cursor had before the step, clamped to the line's last
-// character (as in normal mode).
+// the column where the change began there (or, for whole lines, the
+// column the cursor had before the step, the selection's start for a
+// visual operation), clamped to the line's last character (as in normal
+// mode).
 core::Position cursorFor(const TextStep& s, const StepInfo& info, core::Model& m) {
   const std::int64_t first = s.Pieces.empty() ? 0 : s.Pieces.front().First;
   const std::int64_t line = std::clamp<std::int64_t>(first, 0, std::max<std::int64_t>(m.LineCount() - 1, 0));
   const std::string_view text = m.Line(line);
   const auto len = static_cast<std::int64_t>(text.size());
-  const std::int64_t col = std::clamp<std::int64_t>(info.CursorBefore.Col, 0, std::max<std::int64_t>(len - 1, 0));
+  std::optional<std::int64_t> began = s.Pieces.empty() ? std::nullopt : changeColumn(s.Pieces.front(), m);
+  // Typed text that starts as the text after it did (an "a" typed before
+  // "alpha") differs only further on: on the cursor's own line the change
+  // began no later than the cursor.
+  if (began && info.CursorBefore.Line == line) began = std::min(*began, info.CursorBefore.Col);
+  const std::int64_t col =
+      std::clamp<std::int64_t>(began.value_or(info.CursorBefore.Col), 0, std::max<std::int64_t>(len - 1, 0));
   return {line, core::CharStartAt(text, col)};
 }
 
@@ -214,6 +237,44 @@ TextHistory::Result TextHistory::Go(core::HistoryMove mv, core::Model& m, core::
   const auto steps = static_cast<std::int64_t>(move.Revert.size() + move.Apply.size());
   r.Message = MoveMessage(m.LineCount() - linesBefore, steps, move);
   return r;
+}
+
+std::optional<std::vector<std::string>> TextHistory::TextAt(std::int64_t seq, const core::Buffer& text) const {
+  if (tree_.Find(seq) == nullptr) return std::nullopt;
+  std::vector<std::string> lines = text.ToVector();
+  // Each piece as revert and apply make it, on the copy: the side of a
+  // step that is out of the buffer is the side the move puts in.
+  auto put = [&lines](std::int64_t first, std::int64_t n, const std::vector<std::string>& with) {
+    if (first < 0 || n < 0 || first + n > static_cast<std::int64_t>(lines.size())) return false;
+    lines.erase(lines.begin() + first, lines.begin() + first + n);
+    lines.insert(lines.begin() + first, with.begin(), with.end());
+    return true;
+  };
+  auto exchange = [&lines](const core::LineEdits& edits) {
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+      if (edits[k].Line < 0 || edits[k].Line >= static_cast<std::int64_t>(lines.size())) return false;
+      lines[static_cast<std::size_t>(edits[k].Line)] = std::string(edits[k].Text);
+    }
+    return true;
+  };
+  const Move path = tree_.PathTo(seq);
+  for (std::int64_t s : path.Revert) {
+    const TextStep& step = *tree_.Content(s);
+    for (auto it = step.Pieces.rbegin(); it != step.Pieces.rend(); ++it) {
+      const bool ok = it->Edits != nullptr ? exchange(*it->Edits) : put(it->First, it->AfterCount, *it->Before);
+      if (!ok) return std::nullopt;
+    }
+  }
+  for (std::int64_t s : path.Apply) {
+    const TextStep& step = *tree_.Content(s);
+    for (const TextPiece& p : step.Pieces) {
+      if (p.Edits == nullptr && p.After == nullptr) return std::nullopt;
+      const bool ok = p.Edits != nullptr ? exchange(*p.Edits)
+                                         : put(p.First, static_cast<std::int64_t>(p.Before->size()), *p.After);
+      if (!ok) return std::nullopt;
+    }
+  }
+  return lines;
 }
 
 std::string MoveMessage(std::int64_t lineDelta, std::int64_t steps, const Move& move) {

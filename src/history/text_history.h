@@ -25,6 +25,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "core/buffer.h"
@@ -79,6 +81,14 @@ class TextHistory {
   // The budget of bytes only the history keeps alive (kHistoryBudgetBytes
   // unless changed); lowering it drops the oldest steps at once.
   std::int64_t SetBudgetBytes(std::int64_t bytes) { return tree_.SetBudgetBytes(bytes); }
+  // Whether the text changed since the last step closed.
+  bool StepOpen(const core::Buffer& text) const { return text.ChangeCount() != closedAt_; }
+  // The text at the kept state seq, worked out on a copy of text's lines
+  // (text at the current state, no step open) from the steps between,
+  // leaving the history and the text as they are: for the invariant
+  // checks. None when the steps cannot give it.
+  std::optional<std::vector<std::string>> TextAt(std::int64_t seq, const core::Buffer& text) const;
+
   // The tree, for reading (tests, listings).
   const Tree& States() const { return tree_; }
 

@@ -112,6 +112,19 @@ Move Tree::moveTo(std::int64_t target) {
   return m;
 }
 
+Move Tree::PathTo(std::int64_t target) const {
+  Move m;
+  std::vector<std::int64_t> down;
+  std::int64_t meet = target;
+  while (!node(meet).OnPath) {
+    down.push_back(meet);
+    meet = node(meet).Parent;
+  }
+  for (auto it = path_.rbegin(); it != path_.rend() && *it != meet; ++it) m.Revert.push_back(*it);
+  m.Apply.assign(down.rbegin(), down.rend());
+  return m;
+}
+
 Move Tree::Undo(std::int64_t count) {
   if (current_ == root_) return stopped(oldestStatus());
   Move m;
@@ -214,7 +227,10 @@ std::int64_t Tree::enforceBudget() {
   while (cost_ > budget_) {
     // The oldest kept step: its parent is kept and older, so it is the root.
     const std::int64_t oldest = node(root_).NextLive;
-    if (oldest == kNoSeq) break;
+    // The step into the current state (the newest, when one was just
+    // made) stays whatever it costs: a change alone over the budget can
+    // still be undone, and goes when the next step is made.
+    if (oldest == kNoSeq || oldest == current_) break;
     dropped += node(oldest).OnPath ? rerootAt(oldest) : dropBranch(oldest);
   }
   return dropped;

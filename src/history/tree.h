@@ -11,7 +11,9 @@
 // (history/history.h) is the typed face the editor uses.
 //
 // Memory: each step costs the bytes its caller says it keeps alive. Past
-// the budget the oldest steps are dropped, oldest number first. The oldest
+// the budget the oldest steps are dropped, oldest number first, but never
+// the step into the current state: a step alone over the budget is kept
+// (its cost over the budget) until the next one is made. The oldest
 // kept step always leaves the oldest kept state (the root). If it lies on
 // the way to the current state, the root moves onto it: the old root and
 // its other branches become unreachable and go too. Otherwise it goes
@@ -54,8 +56,8 @@ struct StepInfo {
 struct RecordResult {
   std::int64_t Seq = 0;      // the number given to the new step
   std::int64_t Dropped = 0;  // steps dropped to stay within the budget
-  // False when the step alone was over the budget: the text changed but the
-  // step cannot be undone (the new state is then the root).
+  // False when the step cannot be undone (the new state is the root);
+  // the budget never does that to the step just made.
   bool Undoable = true;
 };
 
@@ -92,6 +94,11 @@ class Tree {
   // No state is the file's (the text was recovered from elsewhere).
   void ForgetSaved() { saved_ = kNoSeq; }
   bool AtSaved() const { return saved_ == current_; }
+  // The state last written, or kNoSeq when none is kept.
+  std::int64_t Saved() const { return saved_ != kNoSeq && kept(saved_) ? saved_ : kNoSeq; }
+  // The steps a move from the current state to the kept state target
+  // would revert and apply, in order, without moving.
+  Move PathTo(std::int64_t target) const;
 
   // Bytes kept by the steps, and the budget in force (clamped to [0, 2^61]).
   // Lowering the budget drops at once; the number of steps dropped returns.

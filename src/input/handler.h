@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/model.h"
 #include "input/keymap.h"
+#include "tui/event.h"
 #include "tui/key.h"
 #include "tui/notation.h"
 
@@ -21,8 +24,18 @@ enum InputState : std::int64_t {
   StateMotionCount = 3,
 };
 
+// One input of an insert, recorded for its repeat: a key, or pasted text.
+using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
+
 // Counts saturate here while they are typed, and so does their product.
 constexpr std::int64_t kMaxCount = 999999999;
+
+// Appends a key typed in insert mode to a recording of the insert (the
+// repeat's keys, the counted insert's): a key that only types its own
+// character (plainText) joins the text run at the recording's end, so a
+// long insert costs about its text's bytes, and is replayed as that text;
+// any other key is kept as the key.
+void RecordInsertInput(std::vector<InsertInput>& to, tui::Key key, bool plainText);
 
 class Handler {
  public:
@@ -38,6 +51,10 @@ class Handler {
   // normal and visual mode the binding whose keys are exactly its
   // characters, if any. A piece that asks to quit ends the paste.
   void HandlePaste(core::Model& m, std::string_view text);
+
+  // The inputs of the insert under way, in order (cleared when an insert
+  // begins and when it ends): what a counted insert repeats at esc.
+  std::vector<InsertInput>& InsertKeys() { return insertKeys_; }
   void Reset();
 
   // The register a macro is being recorded into (q and its name), or 0.
@@ -77,6 +94,8 @@ class Handler {
   char32_t awaitingMacro_ = 0;
   // ctrl+r in insert mode or on the command line, waiting for a name.
   bool awaitingInsertRegister_ = false;
+  // ctrl+v on the command line: the next key goes in as the character it is.
+  bool awaitingLiteral_ = false;
   // Errors reported so far, and whether the key just played failed (an
   // error, also a quiet one, or a counted motion that could not move).
   std::uint64_t errors_ = 0;
@@ -87,7 +106,7 @@ class Handler {
   // count it was given, and for a visual operation the mode and the size
   // of its region, which the repeat takes from the cursor.
   struct Change {
-    std::vector<core::InsertInput> Keys;
+    std::vector<InsertInput> Keys;
     std::int64_t Count = 0;  // 0: none was typed
     core::Mode Visual = core::NormalMode;
     std::int64_t Lines = 0;  // lines below the region's first
@@ -95,14 +114,15 @@ class Handler {
                              // start; over lines, characterwise: the end column
   };
   Change lastChange_;
-  std::vector<core::InsertInput> commandKeys_;  // the command being typed
+  std::vector<InsertInput> commandKeys_;  // the command being typed
+  std::vector<InsertInput> insertKeys_;   // the insert under way
   bool extendingChange_ = false;  // the last change is an insert still being typed
   int replaying_ = 0;             // inside a repeat: nothing is recorded
 
   // Macros: the keys recorded so far, and the player's stack of macros
   // (a macro may play another; a call at the very end of one replaces it).
   char32_t recording_ = 0;
-  std::vector<core::InsertInput> recorded_;
+  std::vector<InsertInput> recorded_;
   char32_t lastPlayed_ = 0;
   struct Frame {
     std::shared_ptr<const std::vector<tui::Stroke>> Keys;
@@ -123,6 +143,19 @@ class Handler {
     core::Position Anchor;
     std::int64_t Count = 0;
   };
+
+  // Key mappings: keys typed that may still become a mapping's, the
+  // depth of the mappings being played, and whether one went too deep.
+  std::vector<tui::Key> typed_;
+  int expanding_ = 0;
+  bool mapAborted_ = false;
+  std::optional<core::MapMode> mappingMode(core::Model& m) const;
+  void resolveKeys(core::Model& m, std::vector<tui::Key>& keys, int depth, bool wait);
+  void flushTyped(core::Model& m);
+  // One key after the mappings; nested_ counts the keys being handled.
+  void handleKey(core::Model& m, tui::Key key);
+  void handleOneKey(core::Model& m, tui::Key key);
+  int nested_ = 0;
 
   void pastePieces(core::Model& m, std::string_view text);
   // One key, or a pasted run taken as one key, in normal or visual mode.
@@ -150,7 +183,11 @@ class Handler {
   // The repeat (repeat.cpp): the keys of the command being typed, what a
   // finished command leaves as the last change, and the replay.
   void noteCommandKeys(const KeySeq& keys);
-  void noteInsertInput(core::Model& m, const core::InsertInput& in);
+  void noteInsertInput(core::Model& m, const InsertInput& in);
+  // Whether key, typed now, only types its own character (insert mode, no
+  // binding, no register name awaited, no line break or tab): recorded
+  // as text then, see RecordInsertInput.
+  bool typesPlainText(core::Model& m, tui::Key key) const;
   Before beforeCommand(core::Model& m) const;
   void afterCommand(core::Model& m, const Row& row, const Before& before);
   // An operator over a search runs at the prompt's enter, outside
@@ -161,7 +198,7 @@ class Handler {
   void repeatLastChange(core::Model& m, std::int64_t count);
 
   // Macros (macro.cpp).
-  void recordMacroInput(const core::InsertInput& in);
+  void recordMacroInput(const InsertInput& in);
   void startRecording(core::Model& m, char32_t name);
   void stopRecording(core::Model& m);
   void playMacro(core::Model& m, char32_t name, std::int64_t count);

@@ -17,7 +17,10 @@
 #include "action/undo.h"
 #include "action/visual_area.h"
 #include "action/set_mark.h"
+#include "command/completion.h"
+#include "command/file_handlers.h"
 #include "command/registry.h"
+#include "core/files.h"
 #include "input/prompt.h"
 #include "motion/basic.h"
 #include "motion/bracket.h"
@@ -37,6 +40,7 @@
 #include "operator/letter_case.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
+#include "search/search_state.h"
 #include "tui/notation.h"
 
 namespace vell::input {
@@ -125,6 +129,24 @@ core::MaybeError writeAndQuit(core::Model& m, const core::Params&) {
 }
 core::MaybeError quitDiscarding(core::Model& m, const core::Params&) {
   return command::DefaultRegistry().Execute(m, "q!");
+}
+
+// ctrl+^: the buffer shown before this one, as :e #.
+core::MaybeError alternateBuffer(core::Model& m, const core::Params&) {
+  return command::cmdAlternate(m, false);
+}
+
+// ctrl+g: the file's name, whether it is modified, its lines and where
+// the cursor is in them.
+core::MaybeError fileInfo(core::Model& m, const core::Params&) {
+  if (core::Files* f = m.FileCommands()) {
+    m.SetCommandOutput(f->FileInfo());
+    return std::nullopt;
+  }
+  const std::int64_t lines = m.LineCount();
+  m.SetCommandOutput("\"[No Name]\" " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + " --" +
+                     std::to_string((m.CursorY() + 1) * 100 / std::max<std::int64_t>(lines, 1)) + "%--");
+  return std::nullopt;
 }
 
 // The motions of normal and visual mode.
@@ -234,6 +256,8 @@ constexpr Row kNormal[] = {
     notAChange(action("g+", action::LaterState, true)),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
+    notAChange(action("<ctrl+^>", alternateBuffer, false)),
+    notAChange(action("<ctrl+g>", fileInfo, false)),
     notAChange(takesChar(action("m", action::SetMark, false))),
 };
 
@@ -292,6 +316,13 @@ constexpr Row kCommand[] = {
     action("<ctrl+w>", action::CommandDeletePreviousWord, false),
     action("<up>", RecallOlder, false),
     action("<down>", RecallNewer, false),
+    action("<tab>", command::CompleteNext, false),
+    action("<shift+tab>", command::CompletePrevious, false),
+    action("<ctrl+u>", action::CommandDeleteToStart, false),
+    motion("<home>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<ctrl+b>", motion::MoveCommandStart, CharwiseExclusive, false),
+    motion("<end>", motion::MoveCommandEnd, CharwiseExclusive, false),
+    motion("<ctrl+e>", motion::MoveCommandEnd, CharwiseExclusive, false),
 };
 
 KeySeq parse(std::string_view notation) {

@@ -12,6 +12,7 @@
 
 #include "core/model.h"
 #include "core/params.h"
+#include "search/search_state.h"
 
 namespace vell::input {
 

@@ -1,14 +1,17 @@
 // The keys the handler answers itself, before any keymap: " and a register
 // name for the next command, . (the repeat), q and @ (macros), and ctrl+r
 // with a register name in insert mode and on the command line.
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
 #include "core/register.h"
+#include "core/word_class.h"
 #include "input/handler.h"
 #include "input/prompt.h"
+#include "search/search_state.h"
 
 namespace vell::input {
 
@@ -82,9 +85,37 @@ bool Handler::handleOwnKeys(Model& m, const KeySeq& keys) {
   }
 }
 
+namespace {
+
+std::string wordUnderCursor(Model& m, bool nonBlanks) {
+  const std::string_view line = m.Line(m.CursorY());
+  const auto size = static_cast<std::int64_t>(line.size());
+  auto in = [&](std::int64_t i) {
+    const auto c = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
+    return nonBlanks ? (c != ' ' && c != '\t') : (core::IsWordByte(c) || c >= 0x80);
+  };
+  std::int64_t b = std::clamp<std::int64_t>(m.CursorX(), 0, size);
+  // At the word or after the cursor on its line.
+  while (b < size && !in(b)) ++b;
+  if (b >= size) return "";
+  std::int64_t e = b;
+  while (b > 0 && in(b - 1)) --b;
+  while (e < size && in(e)) ++e;
+  return std::string(line.substr(static_cast<std::size_t>(b), static_cast<std::size_t>(e - b)));
+}
+
+}  // namespace
+
 bool Handler::insertRegisterKey(Model& m, tui::Key key, bool commandLine) {
   if (awaitingInsertRegister_) {
     awaitingInsertRegister_ = false;
+    if (commandLine && (key == tui::Key(U'w', tui::kCtrl) || key == tui::Key(U'a', tui::kCtrl))) {
+      // ctrl+r ctrl+w: the word under the text's cursor; ctrl+a: the
+      // run of non-blanks there.
+      report(m, action::InsertCommandText(m, wordUnderCursor(m, key.Code() == U'a')));
+      if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);
+      return true;
+    }
     if (!key.IsText()) return true;  // a named key gives it up
     const char32_t name = key.Code();
     auto [reg, found] = m.GetRegister(core::ReadName(name));
@@ -107,9 +138,7 @@ bool Handler::insertRegisterKey(Model& m, tui::Key key, bool commandLine) {
     }
     // Typed as a paste is, and recorded as one for a counted insert.
     std::string text = core::RegisterText(reg);
-    auto inputs = std::move(m.InsertKeys());
-    inputs.emplace_back(tui::PasteEvent{text});
-    m.SetInsertKeys(std::move(inputs));
+    insertKeys_.emplace_back(tui::PasteEvent{text});
     report(m, action::InsertPastedText(m, text));
     return true;
   }

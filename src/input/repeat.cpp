@@ -19,16 +19,19 @@ void Handler::noteCommandKeys(const KeySeq& keys) {
   for (std::size_t i = 0; i < keys.Size; ++i) commandKeys_.emplace_back(keys.Keys[i]);
 }
 
-void Handler::noteInsertInput(Model& m, const core::InsertInput& in) {
+void Handler::noteInsertInput(Model& m, const InsertInput& in) {
   if (!extendingChange_ || replaying_ > 0) return;
   if (m.Mode() != core::InsertMode) {
     extendingChange_ = false;
     return;
   }
-  lastChange_.Keys.push_back(in);
-  if (const auto* k = std::get_if<tui::Key>(&in); k != nullptr && k->Is(tui::NamedKey::Esc)) {
-    extendingChange_ = false;
+  const auto* k = std::get_if<tui::Key>(&in);
+  if (k != nullptr) {
+    RecordInsertInput(lastChange_.Keys, *k, typesPlainText(m, *k));
+  } else {
+    lastChange_.Keys.push_back(in);
   }
+  if (k != nullptr && k->Is(tui::NamedKey::Esc)) extendingChange_ = false;
 }
 
 Handler::Before Handler::beforeCommand(Model& m) const {

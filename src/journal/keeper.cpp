@@ -379,6 +379,20 @@ Status Keeper::TakeOver(const FileBase* base) {
   return {};
 }
 
+Status Keeper::SnapshotBeforeWrite() {
+  if (store_ == nullptr) return Status::Failure("no journal folder");
+  if (disabled_) return Status::Failure("no journal is kept for it");
+  flushHeld();
+  burst_.clear();  // in the text
+  if (writer_ == nullptr && !start()) return Status::Failure("no journal can be begun for it");
+  if (Status s = writer_->SnapshotNow(*buffer_.Freeze()); !s) return s;
+  // Nothing before the snapshot can be named by a later record.
+  minRefSeq_ = seq_;
+  needSnapshot_ = false;
+  snapshotAt_.reset();
+  return {};
+}
+
 bool Keeper::SyncForExit() {
   if (disabled_ || store_ == nullptr) return false;
   flushHeld();

@@ -101,6 +101,10 @@ class Keeper final {
   // reason is shown once.
   void Disable(std::string why);
 
+  // Just before the file is written over in place: the journal (begun
+  // now if there is none) holds the buffer's whole text as a snapshot, on
+  // disk, so a write cut short is recovered whole. Waits for the disk.
+  Status SnapshotBeforeWrite();
   // Flushes and waits until the journal is on disk: before an exit that
   // leaves it for recovery. False when there is no journal to rely on.
   bool SyncForExit();

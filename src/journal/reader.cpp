@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "format/size_words.h"
 #include "journal/file_io.h"
 #include "journal/hash.h"
 
@@ -137,8 +138,9 @@ std::string reasonFor(FrameState s) {
 
 std::string Damage::Message() const {
   std::string what = SnapshotDropped ? ", a snapshot among them" : "";
-  return fmt::format("the journal is damaged at byte {} ({}): {} record{}{} ({} bytes) dropped", Offset,
-                     Reason, DroppedRecords, DroppedRecords == 1 ? "" : "s", what, DroppedBytes);
+  return fmt::format("the journal is damaged at byte {} ({}): {}{} ({}) dropped", Offset, Reason,
+                     format::CountWords(DroppedRecords, "record", "records"), what,
+                     format::CountWords(DroppedBytes, "byte", "bytes"));
 }
 
 Result<Journal> ReadJournal(int fd, std::string_view what) {

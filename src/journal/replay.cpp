@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/budget.h"
+#include "format/size_words.h"
 
 namespace vell::journal {
 namespace {
@@ -29,8 +30,9 @@ std::int64_t linesBytes(const std::vector<std::string>& lines) {
 }
 
 Status misfit(const Change& c, std::int64_t size) {
-  return Status::Failure(fmt::format("a change at line {} removing {} lines does not fit a text of {} lines",
-                                     c.FirstLine + 1, c.Removed, size));
+  return Status::Failure(fmt::format("a change at line {} removing {} does not fit a text of {}", c.FirstLine + 1,
+                                     format::CountWords(c.Removed, "line", "lines"),
+                                     format::CountWords(size, "line", "lines")));
 }
 
 }  // namespace
@@ -62,8 +64,9 @@ Status Replay(core::Buffer& text, std::span<const Change> changes) {
     lines.Times = c.Count;
     const std::int64_t added = core::SatMul(linesBytes(*lines.Copies), c.Count);
     if (core::SatAdd(text.Bytes(), added) > core::BufferBudgetBytes())
-      return fail(Status::Failure(fmt::format("a change inserting {} copies of {} lines is too large", c.Count,
-                                              lines.Copies->size())));
+      return fail(Status::Failure(fmt::format(
+          "a change inserting {} of {} is too large", format::CountWords(c.Count, "copy", "copies"),
+          format::CountWords(static_cast<std::int64_t>(lines.Copies->size()), "line", "lines"))));
     core::SharedLines removed = text.Replace(c.FirstLine, c.Removed, std::move(lines));
     if (auto it = kept.find(i); it != kept.end()) it->second = std::move(removed);
   }

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,7 +192,30 @@ Result<UniqueFd> Store::CreateExclusive(std::string_view name) const {
         fmt::format("cannot create the journal {}: {}", PathOf(name), ErrnoText(err)));
   }
   ::fchmod(fd.Get(), 0600);
+  // A new file: nobody else can hold its lock yet. Where the file system
+  // has no locks, liveness falls back to the owner's process id.
+  (void)::flock(fd.Get(), LOCK_EX | LOCK_NB);
   return fd;
+}
+
+std::optional<bool> Store::Held(std::string_view name) const {
+  const std::string n(name);
+  // The writer swaps a journal for a new file (a snapshot) by a rename,
+  // the new one locked first: a file that went while it was being looked
+  // at is looked at again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    UniqueFd fd(::openat(DirFd(), n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) return std::nullopt;
+    if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return true;
+      return std::nullopt;
+    }
+    struct stat byFd, byName;
+    if (::fstat(fd.Get(), &byFd) == 0 && ::fstatat(DirFd(), n.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino)
+      return false;
+  }
+  return std::nullopt;
 }
 
 Result<UniqueFd> Store::CreateFresh(std::string_view name) const {
@@ -235,7 +259,7 @@ Status Store::Replace(std::string_view from, std::string_view to) const {
 
 Status Store::Remove(std::string_view name) const {
   std::string n(name);
-  for (std::string_view suffix : {kSnapshotSuffix, kClearSuffix})
+  for (std::string_view suffix : {kSnapshotSuffix, kClearSuffix, kSaveSuffix})
     ::unlinkat(DirFd(), (n + std::string(suffix)).c_str(), 0);
   if (::unlinkat(DirFd(), n.c_str(), 0) != 0 && errno != ENOENT)
     return Status::Failure(fmt::format("cannot remove the journal {}: {}", PathOf(name), ErrnoText(errno)));

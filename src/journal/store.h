@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ std::string JournalName(std::string_view canonicalPath);
 // Names of the files a journal is rewritten into before they replace it.
 inline constexpr std::string_view kSnapshotSuffix = ".snapshot.tmp";
 inline constexpr std::string_view kClearSuffix = ".clear.tmp";
+inline constexpr std::string_view kSaveSuffix = ".save.tmp";
 
 class Store {
  public:
@@ -49,7 +51,10 @@ class Store {
   // Whether anything at all (a journal, a link, ...) has that name.
   bool Exists(std::string_view name) const;
   // Creates a new, empty journal file, mode 0600; fails when the name is
-  // taken (a journal to recover, or something planted there).
+  // taken (a journal to recover, or something planted there). The file is
+  // locked (flock) through the descriptor for as long as it stays open,
+  // so others can tell that a live process keeps it.
+
   Result<UniqueFd> CreateExclusive(std::string_view name) const;
   // Creates a new file `name` (a temporary one) after removing whatever
   // had that name; removing a planted link removes the link, never its
@@ -60,6 +65,11 @@ class Store {
   Result<UniqueFd> OpenForReading(std::string_view name) const;
   // Puts `from` in place of `to` in one rename, then makes it durable.
   Status Replace(std::string_view from, std::string_view to) const;
+  // Whether a live process keeps the journal `name` open: its lock is
+  // held. The kernel drops the lock when the process ends, even one not
+  // yet reaped, and a reused process id cannot hold it. nullopt when it
+  // cannot be told (no such file, a file system without locks).
+  std::optional<bool> Held(std::string_view name) const;
   // Removes the journal `name` and any temporary file of it; a journal
   // already gone is not an error.
   Status Remove(std::string_view name) const;

@@ -292,6 +292,53 @@ Status Writer::Clear(std::optional<FileBase> newBase) {
   return {};
 }
 
+Status Writer::SnapshotNow(const core::LineSource& text) {
+  // The text holds every change appended, flushed or not.
+  pending_.clear();
+  std::lock_guard file(fileMu_);  // no append lands in the old file from here
+  std::uint64_t gen = 0;
+  {
+    std::lock_guard lock(mu_);
+    if (removed_) return Status::Failure(fmt::format("the journal {} was removed", path_));
+    ++snapshotGen_;
+    dropWaitingSnapshot();
+    gen = snapshotGen_.load();
+  }
+  const std::string tmp = name_ + std::string(kSaveSuffix);
+  const std::string tmpPath = store_.PathOf(tmp);
+  auto fd = store_.CreateFresh(tmp);
+  if (!fd) return fd.AsStatus();
+  auto end = writeWhole(fd->Get(), text, gen, false);
+  Status s = end.AsStatus();
+  if (s) s = SyncData(fd->Get(), tmpPath);
+  if (s && ::renameat(store_.DirFd(), tmp.c_str(), store_.DirFd(), name_.c_str()) != 0)
+    s = Status::Failure(fmt::format("cannot put the new journal in place at {}: {}", path_, ErrnoText(errno)));
+  if (s) s = store_.SyncDir();
+  if (!s) {
+    ::unlinkat(store_.DirFd(), tmp.c_str(), 0);
+    return s;
+  }
+  std::shared_ptr<UniqueFd> old;
+  {
+    std::lock_guard lock(mu_);
+    old = std::move(fd_);
+    fd_ = std::make_shared<UniqueFd>(std::move(fd.Value()));
+    end_ = end.Value();
+    recordBytes_ = 0;
+    // Flushed records not written yet are in the text.
+    queue_.clear();
+    written_ = flushed_;
+    synced_ = flushed_;
+    writeFailure_.reset();
+    retryWait_ = false;
+    broken_.clear();
+    skipCapture_ = 0;
+    idle_.notify_all();
+  }
+  old.reset();
+  return {};
+}
+
 void Writer::dropWaitingSnapshot() {
   // One the thread has taken ends there, seeing its generation changed.
   if (!snapshotText_) return;

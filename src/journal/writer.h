@@ -92,6 +92,12 @@ class Writer {
   // journal. False (and nothing asked) while one is in progress.
   bool Snapshot(std::shared_ptr<const core::LineSource> text);
   bool SnapshotInProgress() const;
+  // A snapshot of `text` (the text with every change appended so far)
+  // written now, made durable and put in place of the journal before
+  // this returns; one in progress is abandoned. For the moment before a
+  // file is written over in place, when the journal must hold the whole
+  // new text. Waits for the disk.
+  Status SnapshotNow(const core::LineSource& text);
   // Bytes of records in the journal after its snapshot (or its header):
   // the editor asks for a snapshot when this passes the text's size and
   // 1 MB.

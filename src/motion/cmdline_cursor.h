@@ -8,5 +8,7 @@ namespace vell::motion {
 
 core::MaybeError MoveCommandLeft(core::Model& m, const core::Params& p);
 core::MaybeError MoveCommandRight(core::Model& m, const core::Params& p);
+core::MaybeError MoveCommandStart(core::Model& m, const core::Params& p);
+core::MaybeError MoveCommandEnd(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

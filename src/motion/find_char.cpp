@@ -21,8 +21,10 @@ bool IsForward(FindKind kind) { return kind == FindKind::To || kind == FindKind:
 
 namespace {
 
+// The whole character at i is the target: "e" does not find the e of an
+// e with a combining mark.
 bool matchesAt(std::string_view line, std::int64_t i, std::string_view target) {
-  return line.substr(static_cast<std::size_t>(i), target.size()) == target;
+  return line.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(core::NextCharStart(line, i) - i)) == target;
 }
 
 }  // namespace

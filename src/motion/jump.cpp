@@ -7,7 +7,6 @@
 
 namespace vell::motion {
 
-using core::Cmd;
 using core::Model;
 using core::SatAdd;
 using core::SatSub;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/model_lines.h"
+#include "core/character.h"
 #include "core/word_class.h"
 #include "search/find.h"
+#include "search/search_state.h"
 
 namespace vell::motion {
 
@@ -48,28 +50,33 @@ MaybeError searchFrom(Model& m, std::string_view typed, bool forward, std::int64
 core::Position cursorOf(Model& m) { return {m.CursorY(), m.CursorX()}; }
 
 // The word the cursor is on, or the next one after it in the line:
-// [begin, end) of the line, empty when there is none.
+// [begin, end) of the line, empty when there is none. A word is a run of
+// word characters of any script (as \< and \> count them, so a run of
+// ideographs and kana is one word here); with none, a run of other
+// characters that are not blank.
 std::pair<std::int64_t, std::int64_t> wordAt(std::string_view line, std::int64_t col) {
   const auto size = static_cast<std::int64_t>(line.size());
-  auto at = [&](std::int64_t i) { return static_cast<unsigned char>(line[static_cast<std::size_t>(i)]); };
-  std::int64_t i = std::max<std::int64_t>(col, 0);
+  auto word = [&](std::int64_t i) { return core::IsWordClass(core::ClassAt(line, i, false)); };
+  auto blank = [&](std::int64_t i) { return core::IsBlankAt(line, i); };
+  auto next = [&](std::int64_t i) { return core::NextCharStart(line, i); };
+  auto prev = [&](std::int64_t i) { return core::PrevCharStart(line, i); };
+  std::int64_t i = core::CharStartAt(line, std::max<std::int64_t>(col, 0));
   if (i >= size) return {0, 0};
-  // Words of letters first; else a run of other non-blank bytes.
   std::int64_t w = i;
-  while (w < size && !core::IsWordByte(at(w))) ++w;
+  while (w < size && !word(w)) w = next(w);
   if (w < size) {
     std::int64_t b = w;
-    while (b > 0 && core::IsWordByte(at(b - 1))) --b;
+    while (b > 0 && word(prev(b))) b = prev(b);
     std::int64_t e = w;
-    while (e < size && core::IsWordByte(at(e))) ++e;
+    while (e < size && word(e)) e = next(e);
     return {b, e};
   }
-  while (i < size && core::IsBlankByte(at(i))) ++i;
+  while (i < size && blank(i)) i = next(i);
   if (i >= size) return {0, 0};
   std::int64_t b = i;
-  while (b > 0 && !core::IsBlankByte(at(b - 1)) && !core::IsWordByte(at(b - 1))) --b;
+  while (b > 0 && !blank(prev(b)) && !word(prev(b))) b = prev(b);
   std::int64_t e = i;
-  while (e < size && !core::IsBlankByte(at(e))) ++e;
+  while (e < size && !blank(e)) e = next(e);
   return {b, e};
 }
 

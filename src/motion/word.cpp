@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/budget.h"
+#include "core/character.h"
+#include "core/word_class.h"
 
 namespace vell::motion {
 
-using core::Cmd;
 using core::Model;
 using Pos = std::pair<std::int64_t, std::int64_t>;
 
@@ -51,6 +52,16 @@ struct Cursor {
     return static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
   }
   bool inLine(std::int64_t i) const { return i >= 0 && i < len; }
+  // The class of the character at i (a character start in the line);
+  // small keeps words and punctuation apart.
+  core::CharClass cls(std::int64_t i, bool small) const {
+    const unsigned char b = at(i);
+    if (b < 0x80 && (i + 1 >= len || at(i + 1) < 0x80)) return core::ClassOf(b, !small);
+    return core::ClassAt(line, i, !small);
+  }
+  std::int64_t next(std::int64_t i) const { return core::NextCharStart(line, i); }
+  // The character before i, or -1 at the line's start.
+  std::int64_t back(std::int64_t i) const { return i <= 0 ? -1 : core::PrevCharStart(line, i); }
   // A buffer without lines has its only place on line 0, which is then
   // both the first and the last.
   bool onLast() const { return y >= last; }
@@ -66,30 +77,21 @@ struct Cursor {
   }
 };
 
-using ClassFn = bool (*)(unsigned char);
-
-bool notBlank(unsigned char c) { return !IsBlank(c); }
+using core::CharClass;
 
 // NextWordStart and NextWORDStart differ only in how the run under the
 // cursor is skipped; small selects the word/punctuation split.
 Pos nextStart(Model& m, std::int64_t x, std::int64_t y, bool small) {
   Cursor c(m, std::max<std::int64_t>(x, 0), y);
   if (c.inLine(c.x)) {
-    const unsigned char b = c.at(c.x);
-    ClassFn run = nullptr;
-    if (!small) {
-      run = notBlank;
-    } else if (IsWordChar(b)) {
-      run = IsWordChar;
-    } else if (IsWordPunctuation(b)) {
-      run = IsWordPunctuation;
-    }
-    if (run != nullptr) {
-      while (c.inLine(c.x) && run(c.at(c.x))) ++c.x;
+    c.x = core::CharStartAt(c.line, c.x);
+    const CharClass run = c.cls(c.x, small);
+    if (run != CharClass::Blank) {
+      while (c.inLine(c.x) && c.cls(c.x, small) == run) c.x = c.next(c.x);
     }
   }
   for (;;) {
-    while (c.inLine(c.x) && IsBlank(c.at(c.x))) ++c.x;
+    while (c.inLine(c.x) && c.cls(c.x, small) == CharClass::Blank) c.x = c.next(c.x);
     if (c.x < c.len) return {c.x, c.y};
     if (c.onLast()) return {c.x, c.y};
     c.nextLine();
@@ -97,19 +99,20 @@ Pos nextStart(Model& m, std::int64_t x, std::int64_t y, bool small) {
 }
 
 Pos nextEnd(Model& m, std::int64_t x, std::int64_t y, bool small) {
-  Cursor c(m, core::SatAdd(std::max<std::int64_t>(x, -1), 1), y);
+  Cursor c(m, 0, y);
+  c.x = x < 0 ? 0 : x >= c.len ? core::SatAdd(x, 1) : c.next(core::CharStartAt(c.line, x));
   if (c.x >= c.len) {
-    if (c.onLast()) return {c.len == 0 ? 0 : c.len - 1, c.y};
+    if (c.onLast()) return {c.len == 0 ? 0 : c.back(c.len), c.y};
     c.nextLine();
   }
   for (;;) {
-    while (c.inLine(c.x) && IsBlank(c.at(c.x))) ++c.x;
+    while (c.inLine(c.x) && c.cls(c.x, small) == CharClass::Blank) c.x = c.next(c.x);
     if (c.x < c.len) break;
     if (c.onLast()) return {c.x, c.y};
     c.nextLine();
   }
-  ClassFn run = !small ? notBlank : IsWordChar(c.at(c.x)) ? IsWordChar : IsWordPunctuation;
-  while (c.x + 1 < c.len && run(c.at(c.x + 1))) ++c.x;
+  const CharClass run = c.cls(c.x, small);
+  for (std::int64_t n = c.next(c.x); n < c.len && c.cls(n, small) == run; n = c.next(n)) c.x = n;
   return {c.x, c.y};
 }
 
@@ -124,19 +127,19 @@ Pos NextWORDEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x,
 // passed over.
 Pos PrevWordStart(Model& m, std::int64_t x, std::int64_t y) {
   Cursor c(m, 0, y);
-  c.x = core::SatSub(std::min(x, c.len), 1);
+  c.x = c.back(std::min(x, c.len));
   for (;;) {
     if (c.x < 0) {
       if (c.onFirst()) return {0, 0};
       c.prevLine();
       if (c.len == 0) return {0, c.y};
-      c.x = c.len - 1;
+      c.x = c.back(c.len);
     }
-    while (c.inLine(c.x) && IsBlank(c.at(c.x))) --c.x;
+    while (c.inLine(c.x) && c.cls(c.x, true) == CharClass::Blank) c.x = c.back(c.x);
     if (c.x >= 0) break;
   }
-  ClassFn run = IsWordChar(c.at(c.x)) ? IsWordChar : IsWordPunctuation;
-  while (c.x - 1 >= 0 && run(c.at(c.x - 1))) --c.x;
+  const CharClass run = c.cls(c.x, true);
+  for (std::int64_t b = c.back(c.x); b >= 0 && c.cls(b, true) == run; b = c.back(b)) c.x = b;
   return {c.x, c.y};
 }
 

@@ -15,8 +15,8 @@ namespace {
 using core::CharClass;
 using core::Position;
 
-// Places the backward walk visits: every byte of every line, and column 0
-// of an empty line.
+// Places the backward walk visits: every character of every line, and
+// column 0 of an empty line.
 struct Walker {
   const core::LineSource& Text;
   bool BigWord;
@@ -25,22 +25,22 @@ struct Walker {
   std::int64_t len(std::int64_t y) const { return static_cast<std::int64_t>(line(y).size()); }
 
   std::optional<Position> prev(Position p) const {
-    if (p.Col > 0) return Position{p.Line, std::min(p.Col, len(p.Line)) - 1};
+    if (p.Col > 0) return Position{p.Line, core::PrevCharStart(line(p.Line), std::min(p.Col, len(p.Line)))};
     if (p.Line == 0) return std::nullopt;
-    return Position{p.Line - 1, std::max<std::int64_t>(len(p.Line - 1) - 1, 0)};
+    return Position{p.Line - 1, core::PrevCharStart(line(p.Line - 1), len(p.Line - 1))};
   }
-  CharClass cls(Position p) const {
-    return core::ClassOf(static_cast<unsigned char>(line(p.Line)[static_cast<std::size_t>(p.Col)]), BigWord);
-  }
+  CharClass cls(Position p) const { return core::ClassAt(line(p.Line), p.Col, BigWord); }
   bool isStart(Position p) const {
     if (len(p.Line) == 0) return true;
     const CharClass c = cls(p);
-    return c != CharClass::Blank && (p.Col == 0 || cls({p.Line, p.Col - 1}) != c);
+    return c != CharClass::Blank &&
+           (p.Col == 0 || cls({p.Line, core::PrevCharStart(line(p.Line), p.Col)}) != c);
   }
   bool isEnd(Position p) const {
     if (len(p.Line) == 0) return true;
     const CharClass c = cls(p);
-    return c != CharClass::Blank && (p.Col + 1 == len(p.Line) || cls({p.Line, p.Col + 1}) != c);
+    const std::int64_t next = core::NextCharStart(line(p.Line), p.Col);
+    return c != CharClass::Blank && (next >= len(p.Line) || cls({p.Line, next}) != c);
   }
 };
 
@@ -53,16 +53,13 @@ Position walkBack(const core::LineSource& text, Position cursor, std::int64_t co
   if (lines <= 0) return {0, 0};
   const Walker w{text, bigWord};
   Position p{std::clamp<std::int64_t>(cursor.Line, 0, lines - 1), 0};
-  p.Col = std::clamp<std::int64_t>(cursor.Col, 0, w.len(p.Line));
+  p.Col = core::CharStartAt(w.line(p.Line), std::clamp<std::int64_t>(cursor.Col, 0, w.len(p.Line)));
   count = std::max<std::int64_t>(count, 1);
   for (std::int64_t i = 0; i < count; ++i) {
     std::optional<Position> q = w.prev(p);
     while (q && !(toEnd ? w.isEnd(*q) : w.isStart(*q))) q = w.prev(*q);
     if (!q) return {0, 0};
     p = *q;
-    // An end may be the last byte of a character of several bytes: the
-    // cursor goes onto the character's start.
-    if (toEnd) p.Col = core::CharStartAt(w.line(p.Line), p.Col);
   }
   return p;
 }

@@ -56,8 +56,12 @@ core::MaybeError Change(Model& m, const Target& t) {
       replaceLinesByEmpty(m, core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), t.Register);
       break;
     case SpanKind::Block: {
+      // The block goes, and what is typed then goes onto each of its
+      // lines at its left column, as with block I.
       core::SharedLines removed = CutAndStand(m, s);
-      m.SetMode(core::InsertMode);
+      const std::int64_t left = std::max<std::int64_t>(std::min(s.From.Col, s.To.Col), 0);
+      m.StartBlockInsert(
+          core::BlockInsert{core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), left, false, false, left});
       m.StoreRegister(t.Register, core::BlockwiseRegister, std::move(removed));
       break;
     }

@@ -7,10 +7,20 @@
 #include <cstring>
 
 #include "search/pattern_syntax.h"
+#include "core/word_class.h"
 #include "search/utf8.h"
 
 namespace vell::search {
 namespace {
+
+// Whether the code point at byte p of text (a code point start) is a
+// word character: letters, marks and digits of every script and "_".
+bool wordAt(std::string_view text, std::int64_t p) {
+  const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
+  if (b < 0x80) return IsWordByte(b);
+  std::int64_t n = 0;
+  return core::IsWordClass(core::ClassOfCodePoint(core::CodePointAt(text, p, n)));
+}
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -215,8 +225,9 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
       const re2::StringPiece& at = subs[check.Group];
       if (at.data() == nullptr) continue;  // in a branch the match did not take
       const std::int64_t p = offset(at);
-      ok = check.Start ? p < size && IsWordByte(static_cast<unsigned char>(line[p]))
-                       : p > 0 && IsWordByte(static_cast<unsigned char>(line[p - 1]));
+      const bool wordAfter = p < size && wordAt(line, p);
+      const bool wordBefore = p > 0 && wordAt(line, core::PrevCodePointStart(line, p));
+      ok = check.Start ? wordAfter && !wordBefore : wordBefore && !wordAfter;
       if (!ok) break;
     }
     if (!ok) {
@@ -257,9 +268,10 @@ std::string EscapePattern(std::string_view text) {
 std::string WholeWordPattern(std::string_view word) {
   if (word.empty()) return {};
   std::string out;
-  if (IsWordByte(static_cast<unsigned char>(word.front()))) out += "\\<";
+  const auto size = static_cast<std::int64_t>(word.size());
+  if (wordAt(word, 0)) out += "\\<";
   out += EscapePattern(word);
-  if (IsWordByte(static_cast<unsigned char>(word.back()))) out += "\\>";
+  if (wordAt(word, core::PrevCodePointStart(word, size))) out += "\\>";
   return out;
 }
 

@@ -4,10 +4,24 @@
 
 #include <cstdint>
 
+#include "core/word_class.h"
 #include "search/utf8.h"
 
 namespace vell::search {
 namespace {
+
+// Whether a character of the pattern is a word character, as \< and \>
+// count them (core/word_class.h); in a pattern that is not UTF-8 only the
+// ASCII ones are.
+bool isWordChar(std::string_view bytes, bool latin1) {
+  if (bytes.empty()) return false;
+  if (latin1 || static_cast<unsigned char>(bytes[0]) < 0x80) {
+    return bytes.size() == 1 && IsWordByte(static_cast<unsigned char>(bytes[0]));
+  }
+  std::int64_t n = 0;
+  return vell::core::IsWordClass(vell::core::ClassOfCodePoint(vell::core::CodePointAt(bytes, 0, n)));
+}
+
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
@@ -255,7 +269,7 @@ ParsedPattern ParsePattern(std::string_view t, bool latin1) {
         tok.End = i + charLen;
         tok.Bytes = std::string(t.substr(i, charLen));
         const auto b = static_cast<unsigned char>(c);
-        tok.First = tok.Last = charLen == 1 && IsWordByte(b) ? Side::Word : Side::NonWord;
+        tok.First = tok.Last = isWordChar(tok.Bytes, latin1) ? Side::Word : Side::NonWord;
         tok.FoldSensitive = b >= 0x80 || foldsOutOfAscii(c);
         tok.Upper = isUpperChar(tok.Bytes, latin1);
         break;
@@ -308,12 +322,12 @@ Translation Translate(std::string_view text, const ParsedPattern& parsed, bool f
     if (tok.Kind == TokenKind::WordStart || tok.Kind == TokenKind::WordEnd) {
       const bool start = tok.Kind == TokenKind::WordStart;
       const Side side = start ? sideAfter(k) : sideBefore(k);
-      if (side == Side::Word) {
-        emit("\\b", tok.Begin);
-      } else if (side == Side::NonWord) {
+      // RE2's \b knows only ASCII words: a boundary next to a letter is
+      // checked on the match, with the word characters of every script.
+      if (side == Side::NonWord) {
         emit("\\b\\B", tok.Begin);
       } else {
-        emit("\\b()", tok.Begin);
+        emit("()", tok.Begin);
         out.Checks.push_back(WordCheck{++group, start});
       }
       continue;

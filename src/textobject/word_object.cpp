@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/character.h"
 #include "core/word_class.h"
 
 namespace vell::textobject {
@@ -12,7 +13,7 @@ namespace {
 using core::CharClass;
 using core::Position;
 
-// A run of bytes of one class within a line, or an empty line (which has
+// A run of characters of one class within a line, or an empty line (which has
 // Start and End 0 and counts as a word).
 struct Token {
   std::int64_t Line = 0;
@@ -32,19 +33,21 @@ class Tokens {
   Token around(Position p) const {
     const std::int64_t n = len(p.Line);
     if (n == 0) return Token{p.Line, 0, 0, false};
-    const std::int64_t x = std::clamp<std::int64_t>(p.Col, 0, n - 1);
+    const std::string_view line = text_.Line(p.Line);
+    const std::int64_t x = core::CharStartAt(line, std::clamp<std::int64_t>(p.Col, 0, n - 1));
     const CharClass c = cls(p.Line, x);
     std::int64_t start = x;
-    while (start > 0 && cls(p.Line, start - 1) == c) --start;
+    while (start > 0 && cls(p.Line, core::PrevCharStart(line, start)) == c) start = core::PrevCharStart(line, start);
     return runFrom(p.Line, start);
   }
 
   // The rest of the run from byte x on; x is inside the line.
   Token runFrom(std::int64_t y, std::int64_t x) const {
     const std::int64_t n = len(y);
+    const std::string_view line = text_.Line(y);
     const CharClass c = cls(y, x);
-    std::int64_t end = x + 1;
-    while (end < n && cls(y, end) == c) ++end;
+    std::int64_t end = core::NextCharStart(line, x);
+    while (end < n && cls(y, end) == c) end = core::NextCharStart(line, end);
     return Token{y, x, end, c == CharClass::Blank};
   }
 
@@ -66,10 +69,12 @@ class Tokens {
   }
 
   bool blankAt(std::int64_t y, std::int64_t x) const { return cls(y, x) == CharClass::Blank; }
+  // The start of the character before p on its line.
+  std::int64_t before(Position p) const { return core::PrevCharStart(text_.Line(p.Line), p.Col); }
 
  private:
   CharClass cls(std::int64_t y, std::int64_t x) const {
-    return core::ClassOf(static_cast<unsigned char>(text_.Line(y)[static_cast<std::size_t>(x)]), bigWord_);
+    return core::ClassAt(text_.Line(y), x, bigWord_);
   }
 
   const core::LineSource& text_;
@@ -137,8 +142,8 @@ std::optional<core::Span> WordObject(const core::LineSource& text, Position at, 
   if (after && after->Blank && after->Line == word.Line) {
     return core::Span{core::SpanKind::CharExclusive, from, {after->Line, after->End}};
   }
-  if (!growing && from.Col > 0 && tokens.blankAt(from.Line, from.Col - 1)) {
-    const std::int64_t start = tokens.around({from.Line, from.Col - 1}).Start;
+  if (!growing && from.Col > 0 && tokens.blankAt(from.Line, tokens.before(from))) {
+    const std::int64_t start = tokens.around({from.Line, tokens.before(from)}).Start;
     if (start > 0) from.Col = start;
   }
   return core::Span{core::SpanKind::CharExclusive, from, {word.Line, word.End}};

@@ -21,6 +21,9 @@
 //   mode NAME                NORMAL, INSERT, COMMAND, VISUAL, V-LINE, V-BLOCK
 //   commandbar TEXT          the command bar row, styles removed
 //   statusbar TEXT           the status bar row, styles removed, right-trimmed
+//   message TEXT             the message shown (the error, else the
+//                            output) of one line, whole as the command
+//                            made it, before the screen lays it out
 //   register NAME RECORD     e.g. register " {Type:1 Content:[abc]}
 //   lines / screen / dump    a block up to a line "end": the buffer lines,
 //                            the screen rows (styles removed, right-trimmed),
@@ -40,6 +43,7 @@
 #include "core/mode.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "editor/text_validity.h"
 #include "format/record.h"
 #include "tui/event.h"
 #include "tui/notation.h"
@@ -132,7 +136,7 @@ Case parseCase(const fs::path& p, std::string& err) {
       }
       c.steps.push_back(Step{dir, "", {}, body});
     } else if (dir == "expect" || dir == "cursor" || dir == "mode" || dir == "commandbar" ||
-               dir == "statusbar" || dir == "register") {
+               dir == "statusbar" || dir == "register" || dir == "message") {
       c.steps.push_back(Step{dir, arg, {}, {}});
     } else {
       err = "unknown directive: " + dir;
@@ -193,6 +197,9 @@ void checkStep(vell::editor::Model& mr, const Step& st, bool quit) {
   } else if (dir == "statusbar") {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rtrim(arg), rtrim(rows[rows.size() - 2]));
+  } else if (dir == "message") {
+    const std::string shown = m->CommandError() ? m->CommandError()->message : m->CommandOutput();
+    EXPECT_EQ(arg, shown);
   } else if (dir == "register") {
     // The name is one ASCII character; the rest is the record.
     auto sp = arg.find(' ');
@@ -249,6 +256,8 @@ void runCase(const fs::path& path) {
   bool quit = false;
   std::size_t typed = 0;
   int texts = 1;
+  vell::editor::TextValidity validity;
+  (void)validity.Check(*m);
   for (const Step& st : c.steps) {
     SCOPED_TRACE("text " + std::to_string(texts) + ": " + st.dir + " " + st.arg);
     if (st.dir == "text") {
@@ -260,6 +269,8 @@ void runCase(const fs::path& path) {
       m = startEditor(next);
       quit = false;
       ++texts;
+      validity = vell::editor::TextValidity();
+      (void)validity.Check(*m);
       continue;
     }
     if (st.dir == "keys") {
@@ -269,6 +280,8 @@ void runCase(const fs::path& path) {
         ++typed;
         const auto broken = vell::editor::CheckInvariants(*m);
         ASSERT_FALSE(broken.has_value()) << "after key " << typed << ": " << *broken;
+        const auto split = validity.Check(*m);
+        ASSERT_FALSE(split.has_value()) << "after key " << typed << ": " << *split;
       }
       continue;
     }

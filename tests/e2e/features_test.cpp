@@ -417,13 +417,18 @@ TEST(CommandBar, LineErrorAndOutput) {
     s.TypeKeys(":");
     ASSERT_TRUE(looks(s, {{kCommandRow, ":", "", "", ".R"}}, tc));
     s.TypeKeys("set<enter>");
-    // The record is wider than the 80 columns: the bar shows what fits.
+    // The record is wider than the 80 columns: it wraps at blanks over
+    // three rows above the prompt, the status bar above them.
+    const std::string prompt = "Press ENTER or type command to continue";
     ASSERT_TRUE(looks(
-        s, {{kCommandRow, std::string("{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8 "
-                                      "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8 ExpandTab:true AutoIndent:false}")
-                              .substr(0, 80)}},
+        s, {statusBar("NORMAL", "0:0 ", kCommandRow - 4),
+            {kCommandRow - 3, "{Number:true RelativeNumber:true GutterSize:5 TabSize:2 ScrollOff:8"},
+            {kCommandRow - 2, "HlSearch:true IncSearch:true IgnoreCase:false SmartCase:false ShiftWidth:8"},
+            {kCommandRow - 1, "ExpandTab:true AutoIndent:false}"},
+            {kCommandRow, prompt, std::string(prompt.size(), '?')}},
         tc));
-    // A yanked line shown by the register command.
+    // A yanked line shown by the register command: the y that closes the
+    // area is the first key of the yank.
     s.TypeKeys("yy:reg 0<enter>");
     ASSERT_TRUE(looks(s, {{kCommandRow, "Type: 1 Name: \"0 Content: x"}}, tc));
     s.Type("\x03");
@@ -585,15 +590,15 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   EXPECT_EQ(s.CellAt(0, kGutter + static_cast<int>(cells.size())).text, "");
 
   // The cursor moves one cell per character over them (the C1 control has
-  // two bytes, so two columns), and on a control it shows the control's
-  // picture reversed.
+  // two bytes, and one step crosses both), the status bar counts cells, and
+  // on a control the cursor shows the control's picture reversed.
   struct {
     const char* keys;
     int cell;
     const char* position;
   } moves[] = {
       {"l", 1, "0:1 "},    {"l", 2, "0:2 "},   {"l", 3, "0:3 "},   {"5l", 8, "0:8 "},
-      {"2l", 10, "0:10 "}, {"l", 10, "0:11 "}, {"l", 11, "0:12 "}, {"$", 12, "0:13 "},
+      {"2l", 10, "0:10 "}, {"l", 11, "0:11 "}, {"$", 12, "0:12 "},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.keys);

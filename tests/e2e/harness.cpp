@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -118,11 +119,15 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
   std::vector<std::string> envStore;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view v(*e);
-    if (v.starts_with("TERM=") || v.starts_with("COLORTERM=") || v.starts_with("XDG_STATE_HOME=")) continue;
+    if (v.starts_with("TERM=") || v.starts_with("COLORTERM=") || v.starts_with("XDG_STATE_HOME=") ||
+        v.starts_with("XDG_CONFIG_HOME="))
+      continue;
     envStore.emplace_back(v);
   }
   envStore.emplace_back("TERM=xterm-256color");
   envStore.emplace_back("XDG_STATE_HOME=" + (opts_.stateHome.empty() ? DefaultStateHome() : opts_.stateHome));
+  envStore.emplace_back("XDG_CONFIG_HOME=" +
+                        (opts_.configHome.empty() ? DefaultStateHome() + "/no-config" : opts_.configHome));
   if (opts_.trueColor) envStore.emplace_back("COLORTERM=truecolor");
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
@@ -164,6 +169,9 @@ Session::Session(Options opts) : opts_(std::move(opts)), cols_(opts_.cols), rows
     ::signal(SIGPIPE, SIG_DFL);
     const rlimit noCore{0, 0};  // tests that kill it by a crash signal leave no core file
     ::setrlimit(RLIMIT_CORE, &noCore);
+    if (opts_.user && (::setgroups(0, nullptr) != 0 || ::setgid(opts_.user->second) != 0 ||
+                       ::setuid(opts_.user->first) != 0))
+      ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

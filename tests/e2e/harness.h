@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -65,6 +66,12 @@ struct Options {
   // of this test program's own, removed when it ends, so no test writes
   // into the home of whoever runs it.
   std::string stateHome;
+  // Run as this user and group (uid, gid) instead: a test run by root
+  // acting as an ordinary user, whom folders and files can refuse.
+  std::optional<std::pair<uid_t, gid_t>> user;
+  // XDG_CONFIG_HOME for the child; empty: a folder that holds no config
+  // file, so no test runs the config of whoever runs it.
+  std::string configHome;
 };
 
 // The folder journals go to when Options::stateHome is empty.

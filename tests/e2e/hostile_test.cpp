@@ -149,28 +149,53 @@ bool isPlain(const Cell& c) {
   return c.fg.isDefault && c.bg.isDefault && !c.reverse && !c.underline && !c.bold;
 }
 
+const std::string kContinue = "Press ENTER or type command to continue";
+
+// The row of the status bar: the second from the bottom, or, while a
+// message longer than the command bar waits, the row above the message.
+int statusRow(const Session& s, const std::string& mode) {
+  const int rows = s.Rows();
+  if (s.RowText(rows - 1) != kContinue) return rows - 2;
+  for (int r = rows - 2; r >= 0; --r)
+    if (s.RowText(r).starts_with(" " + mode)) return r;
+  return rows - 2;
+}
+
+// What the command bar says: its row, or the rows of a message that waits.
+std::string message(const Session& s) {
+  const int rows = s.Rows();
+  if (s.RowText(rows - 1) != kContinue) return s.RowText(rows - 1);
+  std::string out;
+  for (int r = statusRow(s, "NORMAL") + 1; r < rows - 1; ++r) out += s.RowText(r) + " ";
+  return out;
+}
+
 // The screen is still the editor's: the status bar on the second row from
-// the bottom, and in the text area at most the cursor's cell is styled
-// outside the gutter. The command bar may hold the cursor cell or the
-// error's coloured text, but nothing with a background.
+// the bottom (or above a message that waits), and in the text area at most
+// the cursor's cell is styled outside the gutter. The command bar and a
+// message may hold the cursor cell or the error's coloured text, but
+// nothing with a background.
 void expectScreenIntact(const Session& s, const std::string& mode) {
   const int rows = s.Rows(), cols = s.Cols();
+  const int status = statusRow(s, mode);
   EXPECT_TRUE(s.AltScreen());
   EXPECT_FALSE(s.CursorVisible());
   static const std::regex textRow(" *[0-9]+( .*)?|~ *");
-  for (int r = 0; r < rows - 2; ++r)
+  for (int r = 0; r < status; ++r)
     EXPECT_TRUE(std::regex_match(s.RowText(r), textRow)) << "row " << r << ": " << s.RowText(r);
-  EXPECT_EQ(s.RowText(rows - 2).substr(0, mode.size() + 1), " " + mode)
-      << "status bar: " << s.RowText(rows - 2);
+  EXPECT_EQ(s.RowText(status).substr(0, mode.size() + 1), " " + mode)
+      << "status bar: " << s.RowText(status);
   int styled = 0;
-  for (int r = 0; r < rows - 2; ++r)
+  for (int r = 0; r < status; ++r)
     for (int c = 5; c < cols; ++c)
       if (!isPlain(s.CellAt(r, c))) ++styled;
   EXPECT_LE(styled, 1) << "styled cells in the text area";
   for (int c = 0; c < cols; ++c) {
-    EXPECT_TRUE(isPlain(s.CellAt(rows - 2, c))) << "status bar cell " << c;
-    const Cell cell = s.CellAt(rows - 1, c);
-    EXPECT_TRUE(cell.bg.isDefault && !cell.underline && !cell.bold) << "command bar cell " << c;
+    EXPECT_TRUE(isPlain(s.CellAt(status, c))) << "status bar cell " << c;
+    for (int r = status + 1; r < rows; ++r) {
+      const Cell cell = s.CellAt(r, c);
+      EXPECT_TRUE(cell.bg.isDefault && !cell.underline && !cell.bold) << "command bar cell " << c;
+    }
   }
 }
 
@@ -283,7 +308,7 @@ TEST_P(ControlText, NeverReachesTheTerminal) {
   }
   if (way == Way::CommandPasted || way == Way::SetValuePasted) {
     // The error quotes the text, shown as visible characters.
-    const std::string bar = s.RowText(s.Rows() - 1);
+    const std::string bar = message(s);
     EXPECT_TRUE(bar.starts_with(way == Way::CommandPasted ? "unknown command: " : "Invalid argument: tabstop="))
         << bar;
   }
@@ -434,10 +459,12 @@ TEST(HugePasteOnTheCommandLine, ErrorShownAndEditorResponsive) {
   ASSERT_TRUE(s.WaitReady());
   const std::string big(10u << 20, 'q');
   s.Type(":" + Paste(big) + "\r");
-  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23).starts_with("unknown command: qqq"); }, 30s))
-      << s.RowText(23);
+  // The error is longer than the screen: it pages, from its start.
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).starts_with("qqqq"); }, 30s)) << s.RowText(1);
+  EXPECT_EQ(s.RowText(0), "unknown command:");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(23) == "-- More --"; })) << s.RowText(23);
   const auto start = Clock::now();
-  s.TypeKeys("ihi<esc>");
+  s.TypeKeys("qihi<esc>");
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(0) == "   1 hi"; }));
   EXPECT_LT(Clock::now() - start, 2s);
   quit(s);
@@ -475,8 +502,7 @@ TEST(HugeNumbers, CountsAndSettingsAnswerAtOnce) {
     s.TypeKeys(step.keys);
     s.WaitQuiet(100ms);
     EXPECT_LT(Clock::now() - start, 2s) << step.keys;
-    EXPECT_TRUE(s.RowText(s.Rows() - 1).starts_with(step.commandBar))
-        << step.keys << ": " << s.RowText(s.Rows() - 1);
+    EXPECT_TRUE(message(s).starts_with(step.commandBar)) << step.keys << ": " << message(s);
     expectScreenIntact(s, "NORMAL");
     s.TypeKeys(":<esc>");  // clears the command bar: the next step's message is its own
   }

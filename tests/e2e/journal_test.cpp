@@ -26,6 +26,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness.h"
@@ -534,6 +535,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aaa", "bbb", "ccc", "dddd"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// -r for a file without a journal: said on standard error, exit status 1,
+// the terminal and the file untouched.
+TEST(Journal, RecoverWithoutAJournalIsAnError) {
+  for (const bool fileExists : {true, false}) {
+    Place p;
+    if (fileExists) writeFile(p.File, "abc\n");
+    Session r(vellOn(p, {"-r", p.File}));
+    expectExit(r, 1, fileExists ? "a file" : "no file");
+    EXPECT_EQ(r.Stderr(), "vell: no journal of unsaved changes to recover for " + p.Shown() + "\n");
+    if (fileExists) {
+      EXPECT_EQ(readFile(p.File), "abc\n");
+    } else {
+      EXPECT_FALSE(exists(p.File));
+    }
+    EXPECT_FALSE(exists(p.Journal()));
+  }
+}
+
 // ---- a second editor, the modes, a planted link --------------------------------------
 
 TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
@@ -554,6 +573,15 @@ TEST(Journal, ASecondEditorOnTheFileOpensItReadOnlyAndLeavesTheFirstsJournal) {
     ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, message); })) << screenDump(second);
     EXPECT_TRUE(screenHas(second, "[RO]")) << screenDump(second);
     EXPECT_EQ(textAt(second, 0), "abc") << "the file as on disk, not the other's changes";
+    // Read-only: :w is refused, as for a file without write permission.
+    const std::string refused = p.Shown() + ": read-only (add ! to override)";
+    for (const char* write : {"x:w<enter>", ":wq<enter>", ":x<enter>", ":wa<enter>"}) {
+      second.TypeKeys(":<esc>");  // clears the command bar
+      ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, refused); })) << screenDump(second);
+      second.TypeKeys(write);
+      ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, refused); })) << write << "\n" << screenDump(second);
+      EXPECT_EQ(readFile(p.File), "abc\n") << write;
+    }
     // Edited anyway: no longer read-only, and still without a journal.
     second.TypeKeys(":e!<enter>");
     ASSERT_TRUE(second.WaitFor([&] { return !screenHas(second, "[RO]"); })) << screenDump(second);
@@ -637,6 +665,194 @@ INSTANTIATE_TEST_SUITE_P(Journal, PlantedLink,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- the prompt ----------------------------------------------------------------------
+
+// An editor that has ended but is not reaped yet (a zombie: its parent,
+// a terminal that closed, has not waited for it) keeps no file: the lock
+// on its journal went with it, though its process id still answers.
+TEST(Journal, AnEditorThatEndedButIsNotReapedKeepsTheFileNoLonger) {
+  Place p;
+  writeFile(p.File, "abc\n");
+  Session first(vellOn(p));
+  ASSERT_TRUE(first.WaitReady());
+  first.TypeKeys("x");
+  ASSERT_TRUE(first.WaitFor([&] { return textAt(first, 0) == "bc"; }));
+  waitRecords(first, p, 1);
+  if (HasFatalFailure()) return;
+  first.Signal(SIGKILL);  // and not waited for
+  auto zombie = [&] {
+    const auto stat = readFile("/proc/" + std::to_string(first.Pid()) + "/stat");
+    return stat && stat->find(") Z ") != std::string::npos;
+  };
+  const auto until = Clock::now() + 5s;
+  while (!zombie() && Clock::now() < until) ::usleep(1000);
+  ASSERT_TRUE(zombie());
+
+  Session second(vellOn(p));
+  ASSERT_TRUE(second.WaitReady());
+  ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, p.Shown() + " has a journal of unsaved changes"); }))
+      << screenDump(second);
+  EXPECT_FALSE(screenHas(second, "being edited by another vell")) << screenDump(second);
+  second.TypeKeys("r");
+  ASSERT_TRUE(second.WaitFor([&] { return screenHas(second, "recovered from its journal"); })) << screenDump(second);
+  EXPECT_EQ(textAt(second, 0), "bc");
+  second.TypeKeys(":q!<enter>");
+  expectExit(second, 0);
+  EXPECT_TRUE(zombie()) << "the first editor was reaped during the test";
+}
+
+// ---- killed while a file is written in place ------------------------------------
+
+// Files a new file cannot replace are written over in place; the journal
+// then holds a snapshot of the whole new text before the first byte is
+// written. Killed at random moments of such a :w that comes right after
+// the edit (no snapshot yet), the file is the old text, the new text, or
+// torn, and then vell -r gives the new text whole.
+enum class InPlace { HardLink, ReadOnlyFolder, OtherOwner };
+
+class KilledWhileWritingInPlace : public ::testing::TestWithParam<InPlace> {};
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+TEST_P(KilledWhileWritingInPlace, TheTextCanAlwaysBeGotBack) {
+  const bool root = ::geteuid() == 0;
+  // Root passes every permission, so where a permission is the point
+  // the editor runs as nobody; another user's file needs root to make.
+  if (GetParam() == InPlace::OtherOwner && !root) GTEST_SKIP() << "only root can make a file of another user";
+  const bool asNobody = root && GetParam() != InPlace::HardLink;
+  Place p;
+  const std::string folder = p.Dir / "d";
+  const std::string file = folder + "/notes.txt";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+  ASSERT_EQ(0, ::mkdir(p.State.c_str(), 0700));
+  ASSERT_EQ(0, ::chmod((p.Dir / "").c_str(), 0755));
+  if (asNobody) {
+    ASSERT_EQ(0, ::chown(p.State.c_str(), kNobody, kNoGroup));
+    ASSERT_EQ(0, ::chown(folder.c_str(), kNobody, kNoGroup));
+  }
+  std::string old;
+  for (int i = 0; i < 400000; ++i) old += "line " + std::to_string(1000000 + i) + " of the text as it was\n";
+  const std::string changed = old.substr(1);  // x on the first line
+  writeFile(file, old);
+  switch (GetParam()) {
+    case InPlace::HardLink:
+      ASSERT_EQ(0, ::link(file.c_str(), (folder + "/other-name").c_str()));
+      break;
+    case InPlace::ReadOnlyFolder:
+      if (asNobody) {
+        ASSERT_EQ(0, ::chown(file.c_str(), kNobody, kNoGroup));
+      }
+      ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+      break;
+    case InPlace::OtherOwner:
+      ASSERT_EQ(0, ::chmod(file.c_str(), 0666));  // root's, writable by all
+      break;
+  }
+  struct stat before {};
+  ASSERT_EQ(0, ::stat(file.c_str(), &before));
+  Place& place = p;
+  auto options = [&](std::vector<std::string> args) {
+    Options o = vellOn(place, std::move(args));
+    if (asNobody) o.user = std::make_pair(kNobody, kNoGroup);
+    return o;
+  };
+  auto restore = [&] {
+    writeFile(file, old);  // in place: inode and owner stay
+    std::error_code ec;
+    fs::remove_all(p.JournalDir(), ec);
+  };
+
+  const std::string journalOfFile = p.JournalDir() + "/" + journal::JournalName(journal::CanonicalPath(file));
+  // The journal holds the snapshot (it is bigger than the text) just
+  // before the file is written over.
+  auto snapshotTaken = [&] {
+    struct stat st {};
+    return ::stat(journalOfFile.c_str(), &st) == 0 && st.st_size > static_cast<off_t>(changed.size());
+  };
+  // One whole save first, for how long the write after the snapshot takes.
+  Clock::duration took{};
+  {
+    Session s(options({file}));
+    ASSERT_TRUE(s.WaitReady());
+    ASSERT_TRUE(s.WaitFor([&] { return textAt(s, 0) == "line 1000000 of the text as it was"; })) << screenDump(s);
+    s.TypeKeys("x:w<enter>");
+    const auto until = Clock::now() + 10s;
+    while (!snapshotTaken() && Clock::now() < until) std::this_thread::sleep_for(100us);
+    ASSERT_TRUE(snapshotTaken()) << "no snapshot in the journal before the write";
+    const auto snapshotAt = Clock::now();
+    ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "bytes written"); })) << screenDump(s);
+    took = Clock::now() - snapshotAt;
+    s.TypeKeys(":q<enter>");
+    expectExit(s, 0);
+  }
+  ASSERT_EQ(readFile(file), changed);
+  struct stat after {};
+  ASSERT_EQ(0, ::stat(file.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino) << "written in place";
+  EXPECT_EQ(before.st_uid, after.st_uid);
+  EXPECT_EQ(before.st_gid, after.st_gid);
+  EXPECT_EQ(before.st_mode, after.st_mode);
+
+  // Kills at random moments: of the whole save, and (most) of the write
+  // that follows the snapshot, where the file is torn.
+  std::mt19937 rng(2027);
+  const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(took).count() + 1;
+  int sawOld = 0, sawNew = 0, torn = 0;
+  for (int run = 0; run < 16; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    restore();
+    {
+      Session s(options({file}));
+      ASSERT_TRUE(s.WaitReady());
+      ASSERT_TRUE(s.WaitFor([&] { return textAt(s, 0) == "line 1000000 of the text as it was"; }));
+      s.TypeKeys("x:w<enter>");
+      if (run % 4 == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % static_cast<unsigned>(spread * 4)));
+      } else {
+        const auto until = Clock::now() + 10s;
+        while (!snapshotTaken() && Clock::now() < until) std::this_thread::sleep_for(100us);
+        // The write comes first, then its sync, which takes most of it.
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % static_cast<unsigned>(spread / 3 + 1)));
+      }
+      s.Signal(SIGKILL);
+      ASSERT_TRUE(s.WaitExit());
+    }
+    const auto now = readFile(file);
+    ASSERT_TRUE(now);
+    if (*now == old) {
+      ++sawOld;
+      continue;
+    }
+    if (*now == changed) {
+      ++sawNew;
+      continue;
+    }
+    ++torn;
+    Session r(options({"-r", file}));
+    ASSERT_TRUE(r.WaitReady());
+    ASSERT_TRUE(r.WaitFor([&] { return screenHas(r, "recovered from its journal"); })) << screenDump(r);
+    r.TypeKeys(":w<enter>");
+    ASSERT_TRUE(r.WaitFor([&] { return screenHas(r, "bytes written"); })) << screenDump(r);
+    r.TypeKeys(":q<enter>");
+    expectExit(r, 0);
+    EXPECT_TRUE(readFile(file) == changed) << "the text recovered after a torn write";
+  }
+  RecordProperty("old", sawOld);
+  RecordProperty("new", sawNew);
+  RecordProperty("torn", torn);
+  ::chmod(folder.c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, KilledWhileWritingInPlace,
+                         ::testing::Values(InPlace::HardLink, InPlace::ReadOnlyFolder, InPlace::OtherOwner),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case InPlace::HardLink: return "HardLink";
+                             case InPlace::ReadOnlyFolder: return "ReadOnlyFolder";
+                             case InPlace::OtherOwner: return "OtherOwner";
+                           }
+                           return "";
+                         });
 
 // A journal left by a killed editor: "abc" made "bc".
 class JournalPrompt : public ::testing::Test {

@@ -19,10 +19,19 @@
 // "<resize>" switches between the two terminal sizes. A "<" that does not
 // start a known name of up to 32 bytes closed by ">" is the key "<".
 //
+// The editor has two file buffers open, on files of a temporary folder
+// made afresh for each input ("one", empty, and "two", three lines), so
+// :w, :e!, :bn, :b N and the rest work on real files; names given to :w
+// and :e stay in that folder. After every key the buffers' files are
+// checked too (editor::CheckBufferFiles).
+//
+// A buffer that is valid UTF-8 stays so after every key, unless the input
+// itself pasted bytes that are not.
+//
 // After the keys (or the quit), esc (as often as it takes to get back to
-// normal mode) ends what is under way, and then
-// undoing everything must give the start text (when no step was dropped
-// for memory) and redoing everything the text the keys left.
+// normal mode) ends what is under way, and then, in each buffer in turn,
+// undoing everything must give the text its history starts from and
+// redoing everything the text the keys left.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +44,22 @@
 #include <variant>
 #include <vector>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "buffers/buffer_list.h"
 #include "core/budget.h"
 #include "core/buffer.h"
+#include "core/files.h"
+#include "editor/file_commands.h"
 #include "editor/invariants.h"
+#include "core/character.h"
 #include "editor/model.h"
 #include "syntax/highlighter.h"
+#include "editor/text_validity.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
@@ -82,6 +102,69 @@ std::string printable(const std::string& k) {
   return out;
 }
 
+// The folder of the files, made once.
+std::string folder;
+
+// The file commands of the real editor with every name given to :w or :e
+// taken as a name in the folder; a name that would leave it is refused.
+class FolderFiles final : public vell::core::Files {
+ public:
+  explicit FolderFiles(vell::editor::Model& m) : real_(m) {}
+  vell::core::MaybeError Write(const std::string& name, bool force) override {
+    if (name.empty()) return real_.Write(name, force);
+    auto path = inFolder(name);
+    return path ? real_.Write(*path, force) : refused();
+  }
+  vell::core::MaybeError WriteIfModified(bool force) override { return real_.WriteIfModified(force); }
+  vell::core::MaybeError WriteAll(bool force) override { return real_.WriteAll(force); }
+  vell::core::MaybeError Edit(const std::string& name, bool force) override {
+    if (name.empty()) return real_.Edit(name, force);
+    auto path = inFolder(name);
+    return path ? real_.Edit(*path, force) : refused();
+  }
+  std::string Listing() override { return real_.Listing(); }
+  vell::core::MaybeError NextBuffer(std::int64_t count) override { return real_.NextBuffer(count); }
+  vell::core::MaybeError PreviousBuffer(std::int64_t count) override { return real_.PreviousBuffer(count); }
+  vell::core::MaybeError ShowBuffer(std::int64_t id) override { return real_.ShowBuffer(id); }
+  vell::core::MaybeError DeleteBuffer(std::int64_t id, bool force) override { return real_.DeleteBuffer(id, force); }
+  vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
+  std::vector<Named> Buffers() override { return real_.Buffers(); }
+  std::int64_t AlternateBuffer() override { return real_.AlternateBuffer(); }
+  std::string CurrentName() override { return real_.CurrentName(); }
+  std::string AlternateName() override { return real_.AlternateName(); }
+  vell::core::MaybeError SaveAs(const std::string& name, bool force) override {
+    auto path = inFolder(name);
+    return path ? real_.SaveAs(*path, force) : refused();
+  }
+  std::string FileInfo() override { return real_.FileInfo(); }
+  vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
+
+ private:
+  vell::editor::FileCommands real_;
+
+  static std::optional<std::string> inFolder(const std::string& name) {
+    if (name == "." || name == ".." || name.size() > 64 || name.find('/') != std::string::npos) return std::nullopt;
+    if (name.find('\0') != std::string::npos) return std::nullopt;
+    return folder + "/" + name;
+  }
+  static vell::core::MaybeError refused() { return vell::core::Error{"only names in the fuzzer's folder"}; }
+};
+
+// The folder emptied and the two files written again.
+void resetFolder() {
+  if (DIR* d = ::opendir(folder.c_str())) {
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+    for (const auto& n : names) (void)::unlink((folder + "/" + n).c_str());
+  }
+  std::ofstream(folder + "/one", std::ios::binary).flush();
+  std::ofstream(folder + "/two", std::ios::binary) << "alpha beta\n\tgamma\ndelta (epsilon)\n";
+}
+
 class Run {
  public:
   Run(Size first, Size second, std::size_t resizeAt)
@@ -89,17 +172,29 @@ class Run {
     // A fresh start, as the case runner makes it.
     vell::core::CurrentBufferId = 1;
     vell::core::CurrentWindowId = 1000;
+    resetFolder();
     m_ = vell::editor::NewModel({""}, vell::core::Position{0, 0});
+    m_->EnableFiles(std::make_unique<FolderFiles>(*m_));
+    std::vector<std::pair<std::string, vell::file::LoadResult>> files;
+    for (const char* name : {"one", "two"}) {
+      const std::string path = folder + "/" + name;
+      files.emplace_back(path, vell::buffers::LoadFile(path));
+    }
+    vell::editor::OpenFiles(*m_, std::move(files));
     m_->Init();
-    m_->History().SetBudgetBytes(kFuzzHistoryBytes);
+    for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
+      m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
+    }
     // Highlighted as C: every key edits the parse tree too.
     (void)m_->SetFiletype("c");
     resize(0);
+    (void)validity_.Check(*m_);
   }
 
-  // Esc, then the whole history back and forth: redo to the end of the
-  // branch, undo to the start, redo to the end again (the same text), and
-  // back to the state the keys left.
+  // Esc, then in each buffer the whole history back and forth: redo to
+  // the end of the branch, undo to the start (the text its history starts
+  // from, worked out from the steps), redo to the end again (the same
+  // text), and back to the state the keys left.
   void checkUndo() {
     using Kind = vell::core::HistoryMove::Kind;
     constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
@@ -108,19 +203,28 @@ class Run {
     for (int i = 0; i < 4 && (i == 0 || m_->Mode() != vell::core::NormalMode); ++i) {
       m_->Update(vell::tui::KeyEvent{vell::tui::Key(vell::tui::NamedKey::Esc)});
     }
-    const std::vector<std::string> last = m_->Text().ToVector();
-    const std::int64_t lastState = m_->History().States().Current();
-    const bool fromStart = m_->History().States().Root() == 0;
-    move({Kind::Redo, kAll});
-    const std::vector<std::string> end = m_->Text().ToVector();
-    move({Kind::Undo, kAll});
-    if (fromStart && m_->Text().ToVector() != std::vector<std::string>{""}) {
-      fail("undoing everything did not give the start text");
+    // The command bar may be waiting for an answer (a journal prompt never
+    // comes here: no journals are kept).
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) ids.push_back(m_->BufferList().At(i).Buffer->Id);
+    for (std::int64_t id : ids) {
+      if (vell::core::Files* files = m_->FileCommands(); files != nullptr && files->ShowBuffer(id)) {
+        fail("a buffer of the list cannot be shown");
+      }
+      const vell::history::TextHistory& h = m_->History();
+      const std::vector<std::string> last = m_->Text().ToVector();
+      const std::int64_t lastState = h.States().Current();
+      move({Kind::Redo, kAll});
+      const std::vector<std::string> end = m_->Text().ToVector();
+      const auto start = m_->History().TextAt(m_->History().States().Root(), m_->Text());
+      if (!start) fail("the steps back to the oldest state cannot be replayed");
+      move({Kind::Undo, kAll});
+      if (m_->Text().ToVector() != *start) fail("undoing everything did not give the text the history starts from");
+      move({Kind::Redo, kAll});
+      if (m_->Text().ToVector() != end) fail("redoing everything did not give the text at the end of the branch");
+      move({Kind::ToChange, lastState});
+      if (m_->Text().ToVector() != last) fail("going back to the last state did not give the last text");
     }
-    move({Kind::Redo, kAll});
-    if (m_->Text().ToVector() != end) fail("redoing everything did not give the text at the end of the branch");
-    move({Kind::ToChange, lastState});
-    if (m_->Text().ToVector() != last) fail("going back to the last state did not give the last text");
   }
 
   // Sends one key or paste; false once the editor has quit or the key
@@ -132,6 +236,9 @@ class Run {
     const auto ev = vell::tui::EventOf(st);
     if (!ev) return true;
     if (trace) std::fprintf(stderr, "key %zu: %s\n", typed_, printable(shown(st)).c_str());
+    if (const auto* paste = std::get_if<vell::tui::PasteEvent>(&*ev)) {
+      if (!vell::core::IsValidUtf8(paste->Text)) pastedInvalid_ = true;
+    }
     const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
     check(st);
     if (typed_ % 16 == 0) checkColours(st);
@@ -164,10 +271,29 @@ class Run {
   static std::string shown(const vell::tui::Stroke& st) { return vell::tui::PrintKeys(std::vector{st}); }
 
   void check(const vell::tui::Stroke& st) {
-    if (const auto broken = vell::editor::CheckInvariants(*m_)) {
+    auto broken = vell::editor::CheckInvariants(*m_);
+    if (!broken) broken = vell::editor::CheckBufferFiles(*m_);
+    if (broken) {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
-      if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+      if (trace) {
+        std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+        for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
+          const vell::core::Buffer& b = *m_->BufferList().At(i).Buffer;
+          std::string text;
+          for (std::int64_t l = 0; l < b.LineCount(); ++l) text += std::string(b.Line(l)) + "\n";
+          std::string bytes;
+          if (std::ifstream in{b.Filename, std::ios::binary}) bytes.assign(std::istreambuf_iterator<char>(in), {});
+          std::fprintf(stderr, "buffer %lld (%s)%s: %s\nits file: %s\n", static_cast<long long>(b.Id),
+                       b.Filename.c_str(), b.Modified ? " modified" : "", printable(text).c_str(),
+                       printable(bytes).c_str());
+        }
+      }
+      std::abort();
+    }
+    if (pastedInvalid_) return;
+    if (const auto split = validity_.Check(*m_)) {
+      std::fprintf(stderr, "after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(), split->c_str());
       std::abort();
     }
   }
@@ -191,6 +317,8 @@ class Run {
   }
 
   std::unique_ptr<vell::editor::Model> m_;
+  vell::editor::TextValidity validity_;
+  bool pastedInvalid_ = false;
   Size sizes_[2];
   std::size_t resizeAt_;
   int current_ = 0;
@@ -218,6 +346,15 @@ std::uint32_t le(const std::uint8_t* p, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string tmpl = "/tmp/vell-keys-fuzz-XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+  folder = tmpl;
+  std::atexit([] {
+    resetFolder();
+    (void)::unlink((folder + "/one").c_str());
+    (void)::unlink((folder + "/two").c_str());
+    (void)::rmdir(folder.c_str());
+  });
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   vell::core::SetReplayWorkBytes(kFuzzReplayWorkBytes);
   vell::core::SetMacroKeys(kFuzzMacroKeys);

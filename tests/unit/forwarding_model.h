@@ -25,8 +25,6 @@ class ForwardingModel : public core::Model {
     return m_.Replace(first, n, std::move(l));
   }
   core::MaybeError MoveInHistory(core::HistoryMove mv) override { return m_.MoveInHistory(mv); }
-  void MarkSaved() override { m_.MarkSaved(); }
-  bool AtSavedState() override { return m_.AtSavedState(); }
   std::int64_t CursorX() override { return m_.CursorX(); }
   std::int64_t CursorY() override { return m_.CursorY(); }
   void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
@@ -39,7 +37,6 @@ class ForwardingModel : public core::Model {
   std::int64_t ScrollY() override { return m_.ScrollY(); }
   void SetScrollY(std::int64_t y) override { m_.SetScrollY(y); }
   std::int64_t ViewPortH() override { return m_.ViewPortH(); }
-  std::int64_t WinH() override { return m_.WinH(); }
   std::int64_t WinW() override { return m_.WinW(); }
   void RequestQuit() override { m_.RequestQuit(); }
   bool QuitRequested() override { return m_.QuitRequested(); }
@@ -56,6 +53,7 @@ class ForwardingModel : public core::Model {
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
   core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  core::KeyMappings* Mappings() override { return m_.Mappings(); }
   void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
@@ -67,8 +65,6 @@ class ForwardingModel : public core::Model {
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
-  std::vector<core::InsertInput>& InsertKeys() override { return m_.InsertKeys(); }
-  void SetInsertKeys(std::vector<core::InsertInput> k) override { m_.SetInsertKeys(std::move(k)); }
   void SetInsertRecording(std::int64_t n, core::InsertEntry e) override {
     m_.SetInsertRecording(n, e);
   }
@@ -82,6 +78,8 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
+  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
+  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
   bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
   void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
   const core::LastFindChar& LastFind() override { return m_.LastFind(); }

@@ -31,7 +31,7 @@ class InsertEntryTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(InsertEntryTest, MovesCursorAndEntersInsertMode) {
   const EntryCase& c = GetParam();
   auto m = editor::NewModel(c.lines, c.cursor);
-  m->SetInsertKeys({tui::Key(U'x'), tui::PasteEvent{"stale"}});
+  m->InsertKeys() = {tui::Key(U'x'), tui::PasteEvent{"stale"}};
   EXPECT_EQ(c.make(*m, core::Params{}), std::nullopt);
   EXPECT_EQ(m->Text().ToVector(), c.wantLines);
   EXPECT_EQ(m->GetCursorPosition(), c.wantCursor);

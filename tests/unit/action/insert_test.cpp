@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"backspace_joins_above", {"l0", "l1", "ab", "cd"}, {3, 0}, "backspace",
                 {"l0", "l1", "abcd"}, {2, 2}},
         KeyCase{"backspace_joins_empty_line", {"ab", ""}, {1, 0}, "backspace", {"ab"}, {0, 2}},
-        // One byte at a time: after é only its second byte goes.
-        KeyCase{"backspace_multibyte", {e_acute}, {0, 2}, "backspace", {"\xc3"}, {0, 1}},
+        // A whole character at a time: é, precomposed or as e and a mark.
+        KeyCase{"backspace_multibyte", {"a" + e_acute}, {0, 3}, "backspace", {"a"}, {0, 1}},
+        KeyCase{"backspace_decomposed", {"ae\xcc\x81"}, {0, 4}, "backspace", {"a"}, {0, 1}},
         KeyCase{"backspace_past_end", {"abc"}, {0, 7}, "backspace", {"ab"}, {0, 2}},
 
         // delete.
@@ -132,11 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrlw_tab_is_blank", {"ab\t"}, {0, 3}, "ctrl+w", {""}, {0, 0}},
         KeyCase{"ctrlw_keeps_text_after", {"foo bar baz"}, {0, 7}, "ctrl+w", {"foo  baz"},
                 {0, 4}},
-        // Non-ASCII bytes count as punctuation.
-        KeyCase{"ctrlw_multibyte_is_punctuation", {"ab" + e_acute + e_acute}, {0, 6}, "ctrl+w",
-                {"ab"}, {0, 2}},
-        KeyCase{"ctrlw_word_stops_at_multibyte", {e_acute + "ab"}, {0, 4}, "ctrl+w", {e_acute},
-                {0, 2}},
+        // Letters of every script are word characters; a change of script
+        // class (ideographs, kana) ends the word, symbols are punctuation.
+        KeyCase{"ctrlw_accented_letters_are_word", {"x ab" + e_acute + e_acute}, {0, 8}, "ctrl+w",
+                {"x "}, {0, 2}},
+        KeyCase{"ctrlw_word_through_accent", {e_acute + "ab"}, {0, 4}, "ctrl+w", {""}, {0, 0}},
+        KeyCase{"ctrlw_stops_at_kana", {"\xe6\x97\xa5\xe3\x81\xae" "ab"}, {0, 8}, "ctrl+w",
+                {"\xe6\x97\xa5\xe3\x81\xae"}, {0, 6}},
+        KeyCase{"ctrlw_emoji_is_punctuation", {"ab\xf0\x9f\x91\x8d"}, {0, 6}, "ctrl+w", {"ab"}, {0, 2}},
         KeyCase{"ctrlw_col0_joins_above", {"ab", "cd"}, {1, 0}, "ctrl+w", {"abcd"}, {0, 2}},
         KeyCase{"ctrlw_line0_col0", {"ab"}, {0, 0}, "ctrl+w", {"ab"}, {0, 0}},
         KeyCase{"ctrlw_past_end", {"foo bar"}, {0, 12}, "ctrl+w", {"foo "}, {0, 4}}),

@@ -12,6 +12,7 @@
 #include "command/registry.h"
 #include "editor/edit_scope.h"
 #include "editor/file_commands.h"
+#include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/notation.h"
 #include "unit/file/support.h"
@@ -129,12 +130,14 @@ TEST(BufferState, UndoAndTheModifiedFlagStayWithTheirBuffer) {
     EXPECT_EQ(textOf(*m, "B"), c.TextB) << c.Name;
     EXPECT_EQ(modifiedOf(*m, "A"), c.ModifiedA) << c.Name;
     EXPECT_EQ(modifiedOf(*m, "B"), c.ModifiedB) << c.Name;
+    EXPECT_EQ(CheckBufferFiles(*m).value_or(""), "") << c.Name;
     const core::MaybeError err = command::DefaultRegistry().Execute(*m, "wa");
     EXPECT_FALSE(err) << c.Name << ": " << (err ? err->message : "");
     EXPECT_EQ(ReadBytes(a), c.FileA) << c.Name;
     EXPECT_EQ(ReadBytes(b), c.FileB) << c.Name;
     EXPECT_FALSE(modifiedOf(*m, "A")) << c.Name;
     EXPECT_FALSE(modifiedOf(*m, "B")) << c.Name;
+    EXPECT_EQ(CheckBufferFiles(*m).value_or(""), "") << c.Name;
     std::filesystem::current_path(before);
   }
 }
@@ -152,6 +155,54 @@ TEST(BufferState, AReloadStartsTheHistoryAtTheFile) {
   EXPECT_FALSE(m->Text().Modified);
   type(*m, ":q<enter>");
   EXPECT_TRUE(m->QuitRequested() || !m->CommandError());
+}
+
+// The check of the buffers against their files finds each kind of lie,
+// and stays quiet about a file another write changed.
+TEST(BufferState, TheFileCheckFindsAFlagOrAHistoryThatLies) {
+  const struct {
+    const char* Name;
+    const char* Keys;
+    void (*Spoil)(Model&);
+    const char* Found;  // a piece of the message; empty: nothing found
+  } cases[] = {
+      {"nothing spoiled", "x", [](Model&) {}, ""},
+      {"the flag cleared over a change", "x", [](Model& m) { m.BufferList().At(0).Buffer->Modified = false; },
+       "is not modified but its text is not its file's"},
+      {"the flag set at the state written", "xu", [](Model& m) { m.BufferList().At(0).Buffer->Modified = true; },
+       "is modified at the state last written"},
+      {"the state written moved without a write", "x", [](Model& m) { m.BufferList().At(0).History->MarkSaved(); },
+       "is modified at the state last written"},
+      {"the flag cleared away from the state written", "xu:w<enter>x", [](Model& m) {
+         m.BufferList().At(0).Buffer->Modified = false;
+         // The file says what the text is, so only the history lies.
+         file::testing::WriteBytes(m.BufferList().At(0).Buffer->Filename, "1\na2\n");
+         m.BufferList().At(0).Identity = buffers::LoadFile(m.BufferList().At(0).Buffer->Filename).Identity;
+       }, "is not modified away from the state last written"},
+      {"the history replays to another text", "x:w<enter>x", [](Model& m) {
+         // The file changes behind the buffer's back, its identity with it
+         // taken as the buffer's own.
+         buffers::Entry& e = m.BufferList().At(0);
+         file::testing::WriteBytes(e.Buffer->Filename, "other\n");
+         e.Identity = buffers::LoadFile(e.Buffer->Filename).Identity;
+       }, "replayed to the state last written (#1) is not its file's text"},
+      {"a file another write changed is not checked", "x:w<enter>", [](Model& m) {
+         file::testing::WriteBytes(m.BufferList().At(0).Buffer->Filename, "someone else's\n");
+       }, ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "A", "a1\na2\n");
+    auto m = editorOn({dir / "A"});
+    type(*m, c.Keys);
+    c.Spoil(*m);
+    const std::string found = CheckBufferFiles(*m).value_or("");
+    if (std::string(c.Found).empty()) {
+      EXPECT_EQ(found, "") << c.Name;
+    } else {
+      EXPECT_NE(found.find(c.Found), std::string::npos) << c.Name << ": " << found;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // temporary folder: what each command does to the buffer list, the
 // window, the modified flag and the files on disk, and each refusal with
 // its message and nothing changed.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/file_handlers.h"
 #include "command/registry.h"
 #include "core/files.h"
 #include "editor/file_commands.h"
@@ -267,11 +269,11 @@ TEST(FileQuit, CtrlCRefusesOnlyOverUnsavedChanges) {
   WriteBytes(a, "a\n");
   auto m = editorOn({a});
   type(*m, "x");
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::None);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::None);
   EXPECT_EQ(message(m->CommandError()), core::kNoWriteMessage);
   EXPECT_EQ(m->Text().Line(0), "");  // nothing else changed
   EXPECT_FALSE(run(*m, "w"));
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
@@ -281,15 +283,15 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
   {
     auto m = editorOn({a});
     type(*m, "x");
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
     auto m = editorOn({a});
     type(*m, "x");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), core::Cmd::Quit);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Q'}}), tui::Cmd::Quit);
     EXPECT_EQ(ReadBytes(a), "bc\n");
   }
   {
@@ -298,7 +300,7 @@ TEST(FileQuit, ZZWritesAndQuitsZQDiscards) {
     type(*m, "x");
     WriteBytes(a, "changed elsewhere\n");
     m->Update(tui::KeyEvent{tui::Key{U'Z'}});
-    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), core::Cmd::None);
+    EXPECT_EQ(m->Update(tui::KeyEvent{tui::Key{U'Z'}}), tui::Cmd::None);
     EXPECT_EQ(ReadBytes(a), "changed elsewhere\n");
   }
 }
@@ -361,13 +363,14 @@ TEST(FileBuffers, WalkListAndClose) {
   EXPECT_FALSE(run(*m, "b " + std::to_string(id(1))));
   EXPECT_EQ(m->CursorY(), 2);
   EXPECT_EQ(message(run(*m, "b 99")), "Buffer 99 does not exist");
-  EXPECT_EQ(message(run(*m, "b x")), "Invalid buffer number: x");
+  EXPECT_EQ(message(run(*m, "b x")), "No matching buffer for x");
 
   type(*m, "x");
   EXPECT_FALSE(run(*m, "ls"));
-  EXPECT_EQ(m->CommandOutput(), std::to_string(id(0)) + " \"" + a + "\" line 1 | " +
-                                    std::to_string(id(1)) + " %+ \"" + b + "\" line 3 | " +
-                                    std::to_string(id(2)) + " \"" + c + "\" line 1");
+  // One buffer a row: the id, % current, a shown in a window, h hidden, +
+  // modified.
+  EXPECT_EQ(m->CommandOutput(), fmt::format("{:>3}  h  \"{}\" line 1\n{:>3} %a+ \"{}\" line 3\n{:>3}  h  \"{}\" line 1",
+                                            id(0), a, id(1), b, id(2), c));
 
   EXPECT_EQ(message(run(*m, "bd")), core::kNoWriteMessage);
   EXPECT_EQ(message(run(*m, "bd " + std::to_string(id(1)))), core::kNoWriteMessage);
@@ -395,6 +398,198 @@ TEST(FileBuffers, AFileGivenTwiceIsOneBuffer) {
   EXPECT_EQ(m->BufferList().Size(), 1u);
 }
 
+// :b by number, by name or part of one, the first and the last, the
+// alternate buffer (:e #, :b #, ctrl+^), each from where the one before
+// left the window.
+TEST(FileBuffers, FoundByNumberNameAndAlternate) {
+  TempDir dir;
+  const std::string one = dir / "notes one.txt", two = dir / "notes two.txt", main = dir / "main.cpp";
+  for (const auto& p : {one, two, main}) WriteBytes(p, "x\n");
+  auto m = editorOn({one, two, main});
+  const auto id = [&](std::size_t i) { return std::to_string(m->BufferList().At(i).Buffer->Id); };
+  const struct {
+    std::string Keys;  // a command line (":" first) or keys
+    std::string Shown;
+    std::string Error;
+  } steps[] = {
+      {":b" + id(2), main, ""},
+      {":b " + id(0), one, ""},
+      {":b main", main, ""},
+      {":b two", two, ""},
+      {":b notes", two, "More than one match for notes"},
+      {":b nothing", two, "No matching buffer for nothing"},
+      {":b 0", two, "Invalid buffer number: 0"},
+      {":b " + dir.Path() + "/notes\\ two.txt", two, ""},
+      {":bfirst", one, ""},
+      {":blast", main, ""},
+      {":e #", one, ""},
+      {"<ctrl+^>", main, ""},
+      {":b #", one, ""},
+      {":bl", main, ""},
+      {":br", one, ""},
+  };
+  for (const auto& s : steps) {
+    core::MaybeError err;
+    if (s.Keys[0] == ':') {
+      err = run(*m, s.Keys.substr(1));
+    } else {
+      type(*m, s.Keys);
+      err = m->CommandError();
+    }
+    EXPECT_EQ(err ? err->message : "", s.Error) << s.Keys;
+    EXPECT_EQ(shownName(*m), s.Shown) << s.Keys;
+  }
+  // Over unsaved changes the alternate is refused as :e refuses.
+  type(*m, "x");
+  EXPECT_EQ(message(run(*m, "e #")), core::kNoWriteMessage);
+  type(*m, "<ctrl+^>");
+  EXPECT_EQ(shownName(*m), one);
+}
+
+TEST(FileBuffers, NoAlternateAtFirst) {
+  TempDir dir;
+  auto m = editorOn({dir / "a"});
+  EXPECT_EQ(message(run(*m, "e #")), "No alternate file");
+  type(*m, "<ctrl+^>");
+  EXPECT_EQ(message(m->CommandError()), "No alternate file");
+}
+
+// % and # in file arguments stand for the current and the alternate
+// file; escaped they are themselves, and a name missing is an error.
+TEST(FileNames, PercentAndHash) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b\n");
+  auto m = editorOn({a, b});
+  const struct {
+    const char* Arg;
+    std::string Want;
+    std::string Error;
+  } cases[] = {
+      {"%", a, ""},
+      {"%.bak", a + ".bak", ""},
+      {"#", "", "No alternate file name for #"},
+      {"\\%", "%", ""},
+      {"\\#x", "#x", ""},
+      {"a\\\\b", "a\\b", ""},
+      {"plain", "plain", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    const core::MaybeError err = command::ExpandFileName(*m, c.Arg, out);
+    EXPECT_EQ(message(err), c.Error.empty() ? "(none)" : c.Error) << c.Arg;
+    if (!err) {
+      EXPECT_EQ(out, c.Want) << c.Arg;
+    }
+  }
+  ASSERT_FALSE(run(*m, "bn"));
+  std::string out;
+  EXPECT_FALSE(command::ExpandFileName(*m, "# and %", out));
+  EXPECT_EQ(out, a + " and " + b);
+  // :w %.copy writes the buffer to that name, and :e # comes back.
+  EXPECT_FALSE(run(*m, "w %.copy"));
+  EXPECT_EQ(ReadBytes(b + ".copy"), "b\n");
+  EXPECT_FALSE(run(*m, "e #"));
+  EXPECT_EQ(shownName(*m), a);
+}
+
+TEST(FileWrite, SaveAsUpdateAndWriteQuitAll) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", exists = dir / "exists";
+  WriteBytes(a, "ab\n");
+  WriteBytes(exists, "keep\n");
+  auto m = editorOn({a});
+  type(*m, "x");
+  // :saveas over a file that exists is refused, and the buffer keeps its
+  // name; to a new name the buffer moves there, the old file as it was.
+  EXPECT_NE(message(run(*m, "sav " + exists)), "(none)");
+  EXPECT_EQ(shownName(*m), a);
+  EXPECT_EQ(ReadBytes(exists), "keep\n");
+  EXPECT_TRUE(m->Text().Modified);
+  EXPECT_EQ(message(run(*m, "saveas")), "Argument required");
+  EXPECT_FALSE(run(*m, "saveas " + b));
+  EXPECT_EQ(shownName(*m), b);
+  EXPECT_FALSE(m->Text().Modified);
+  EXPECT_EQ(ReadBytes(b), "b\n");
+  EXPECT_EQ(ReadBytes(a), "ab\n");
+  // :update writes only a changed buffer.
+  WriteBytes(b, "changed elsewhere\n");
+  EXPECT_FALSE(run(*m, "up"));
+  EXPECT_EQ(ReadBytes(b), "changed elsewhere\n");
+  // :wqa and :xa write what changed, then end the run.
+  auto two = editorOn({a, exists});
+  type(*two, "x");
+  ASSERT_FALSE(run(*two, "bn"));
+  type(*two, "x");
+  EXPECT_FALSE(run(*two, "wqa"));
+  EXPECT_TRUE(two->QuitRequested());
+  EXPECT_EQ(ReadBytes(a), "b\n");
+  EXPECT_EQ(ReadBytes(exists), "eep\n");
+  auto three = editorOn({a});
+  EXPECT_FALSE(run(*three, "xa"));
+  EXPECT_TRUE(three->QuitRequested());
+}
+
+TEST(FileQuit, CqEndsTheRunWithAFailingStatus) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "a\n");
+  auto m = editorOn({a});
+  type(*m, "x");
+  EXPECT_EQ(m->ExitStatus(), 0);
+  EXPECT_FALSE(run(*m, "cq"));
+  EXPECT_TRUE(m->QuitRequested());
+  EXPECT_EQ(m->ExitStatus(), 1);
+  EXPECT_EQ(ReadBytes(a), "a\n");
+}
+
+TEST(FileInfo, CtrlGTellsNameModifiedLinesAndPlace) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "1\n2\n3\n4\n");
+  auto m = editorOn({a});
+  const struct {
+    const char* Keys;
+    std::string Want;
+  } cases[] = {
+      {"<ctrl+g>", "\"" + a + "\" 4 lines --25%--"},
+      {"G<ctrl+g>", "\"" + a + "\" 4 lines --100%--"},
+      {"kx<ctrl+g>", "\"" + a + "\" [Modified] 4 lines --75%--"},
+  };
+  for (const auto& c : cases) {
+    type(*m, c.Keys);
+    EXPECT_EQ(m->CommandOutput(), c.Want) << c.Keys;
+  }
+  auto none = NewModel({"one"}, core::Position{0, 0});
+  type(*none, "<ctrl+g>");
+  EXPECT_EQ(none->CommandOutput(), "\"[No Name]\" 1 line --100%--");
+}
+
+// The options of a buffer follow it: :setlocal in one buffer leaves the
+// other's, :setglobal sets what a buffer opened afterwards takes, and an
+// option of the window stays with the window.
+TEST(FileBuffers, BufferOptionsFollowTheirBuffer) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", c = dir / "c";
+  auto m = editorOn({a, b});
+  const struct {
+    std::string Line;
+    std::int64_t TabStop;
+    bool Number;
+  } steps[] = {
+      {"setlocal ts=4", 4, true}, {"set nonu", 4, false}, {"bn", 2, false},
+      {"set ts=6", 6, false},     {"bp", 4, false},       {"setglobal ts=3", 4, false},
+      {"e " + std::string(c), 3, false}, {"b " + b, 6, false}, {"setl ts&", 2, false},
+      {"e #", 3, false},
+  };
+  for (const auto& s : steps) {
+    ASSERT_FALSE(run(*m, s.Line)) << s.Line;
+    EXPECT_EQ(m->Settings().TabSize, s.TabStop) << s.Line;
+    EXPECT_EQ(m->Settings().Number, s.Number) << s.Line;
+  }
+}
+
 // ---- without files ------------------------------------------------------------------
 
 TEST(NoFiles, CommandsBehaveAsBefore) {
@@ -408,7 +603,7 @@ TEST(NoFiles, CommandsBehaveAsBefore) {
   EXPECT_EQ(message(run(*m, "set!")), "unknown command: set!");
   EXPECT_FALSE(run(*m, "q"));
   EXPECT_TRUE(m->QuitRequested());
-  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), core::Cmd::Quit);
+  EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
 }
 
 }  // namespace

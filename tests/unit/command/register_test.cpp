@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                        m.UpdateDefaultRegister(core::LinewiseRegister, {"l1", "l2"});
                        ASSERT_FALSE(m.SetRegister(U'c', core::BlockwiseRegister, {"b"}).has_value());
                      },
-                     {}, "\"\"  lines  l1\\nl2\n\"0  lines  l1\\nl2\n\"c  block  b", ""},
+                     {}, "Reg Type   Content\n\"\"  lines  l1\\nl2\n\"0  lines  l1\\nl2\n\"c  block  b", ""},
         RegisterCase{"empty_register", fresh, {"a"}, "Type: 0 Name: \"a Content: ", ""},
         RegisterCase{"unnamed_after_line_yank",
                      [](core::Model& m) {
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_FALSE(m.SetRegister(U'a', core::CharwiseRegister, {"x"})
                                         .has_value());
                      },
-                     {"b", "a"}, "\"b  chars  \n\"a  chars  x", ""},
+                     {"b", "a"}, "Reg Type   Content\n\"b  chars  \n\"a  chars  x", ""},
         RegisterCase{"names_with_one_unknown", fresh, {"aA"}, "", "Could not find register 'A'."},
         RegisterCase{"upper_case", fresh, {"A"}, "", "Could not find register 'A'."},
         RegisterCase{"plus", fresh, {"+"}, "Type: 0 Name: \"+ Content: ", ""},
-        RegisterCase{"two_names", fresh, {"ab"}, "\"a  chars  \n\"b  chars  ", ""},
+        RegisterCase{"two_names", fresh, {"ab"}, "Reg Type   Content\n\"a  chars  \n\"b  chars  ", ""},
         RegisterCase{"multibyte_char", fresh, {"\xc3\xa9"}, "",
                      "Could not find register '\xc3\xa9'."},
         // A byte that is no character names U+FFFD.

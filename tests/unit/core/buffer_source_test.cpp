@@ -86,7 +86,7 @@ TEST(BufferFromFile, EditsAreSavedFromTheBuffer) {
     Buffer b(text);
     c.Edit(b);
     const std::string path = dir / "out";
-    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}});
+    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(file::testing::ReadBytes(path), c.After);
     EXPECT_EQ(r.Lines, b.LineCount());
@@ -111,7 +111,7 @@ TEST(BufferFromFile, LongUnchangedRunsAroundAnEditAreWrittenWhole) {
     b.Replace(100000, 1, moved({"changed"}));
     b.Replace(150000, 10, {});
     const std::string path = dir / "out";
-    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}});
+    file::SaveResult r = file::Save(path, b, text->Format(), file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
     ASSERT_TRUE(r.Ok) << r.Message;
     const std::string want = numberedLines(0, 100000, lineBreak) + "changed" + lineBreak +
                              numberedLines(100001, 150000, lineBreak) + numberedLines(150010, 200000, lineBreak);
@@ -129,7 +129,7 @@ TEST(BufferFromFile, AFormatOtherThanTheTextsIsWrittenLineByLine) {
   Buffer b(text);
   const std::string path = dir / "out";
   file::SaveResult r = file::Save(path, b, file::Format{.Dos = false, .FinalNewline = false},
-                                  file::SaveOptions{.Force = true, .Expected = {}});
+                                  file::SaveOptions{.Force = true, .Expected = {}, .BeforeInPlace = {}});
   ASSERT_TRUE(r.Ok) << r.Message;
   EXPECT_EQ(file::testing::ReadBytes(path), "a\nb");
   EXPECT_EQ(r.Bytes, 3);

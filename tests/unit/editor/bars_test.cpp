@@ -100,7 +100,9 @@ TEST(CommandBar, Cases) {
       {"control char in the command", C, "a\x1b" "b", 1, {}, "", ":a" + Cur("\xe2\x90\x9b") + "b"},
       {"error beats output", N, "set", 0, "boom", "out", Err("boom")},
       {"error alone has no colon", N, "", 0, "E: no such command", "", Err("E: no such command")},
-      {"output shown unchanged", N, "set ts", 0, {}, "  tabstop=2 \n x ", "  tabstop=2 \n x "},
+      // Over more than a row, the message stands above and the bar asks
+      // for a key (the message area's own tests show the rows).
+      {"output of two rows", N, "set ts", 0, {}, "  tabstop=2 \n x ", "{fg#5faf5f|Press ENTER or type command to continue}"},
       {"blank output, blank command", N, "   ", 0, {}, "   ", ""},
       {"blank output, empty command", N, "", 0, {}, " \t\n", ""},
       {"unicode blank output shows the command", N, "reg a", 0, {}, "\xe3\x80\x80\xc2\xa0\n",
@@ -108,10 +110,10 @@ TEST(CommandBar, Cases) {
       {"unicode blank command is blank", N, "\xe2\x80\x83", 0, {}, "", ""},
       {"no message shows the last command", N, "set nu", 0, {}, "", ":set nu"},
       {"last command shown in insert mode", core::InsertMode, "w", 0, {}, "", ":w"},
-      {"error message with controls", N, "", 0, "bad \x1b[2J\nx", "",
-       Err("bad \xe2\x90\x9b[2J\xe2\x90\x8ax")},
-      {"output with controls keeps its line breaks", N, "", 0, {}, "a\tb\r\nc\x7f",
-       "a\xe2\x90\x89" "b\xe2\x90\x8d\nc\xe2\x90\xa1"},
+      {"error message with controls", N, "", 0, "bad \x1b[2J\x01x", "",
+       Err("bad \xe2\x90\x9b[2J\xe2\x90\x81x")},
+      {"output with controls", N, "", 0, {}, "a\tb\rc\x7f",
+       "a\xe2\x90\x89" "b\xe2\x90\x8d" "c\xe2\x90\xa1"},
       {"old command with controls", N, "s\x1b" "x", 0, {}, "", ":s\xe2\x90\x9bx"},
   };
   for (const auto& c : cases) {

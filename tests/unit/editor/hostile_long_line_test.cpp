@@ -85,7 +85,11 @@ TEST(LongLine, CommandBarCostsWhatTheTerminalShows) {
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);
   tui::Painter p(false);
   const std::string frame = Unstyled(p.Paint(d.M().View(), 80, 24));
-  EXPECT_NE(frame.find("\x1b[24;1Hunknown command: qqq"), std::string::npos);
+  // Longer than the screen: it pages from its start, over the whole screen.
+  // It breaks at its blank.
+  EXPECT_NE(frame.find("\x1b[1;1Hunknown command: "), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[2;1Hqqq"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[24;1H-- More --"), std::string::npos);
   // The command text left after the error, shown once the error is gone.
   d.M().SetCommandError(std::nullopt);
   EXPECT_LT(d.M().View().size(), std::size_t{1} << 20);

@@ -162,7 +162,8 @@ TEST(SetLimits, HugeValueIsQuotedInTheError) {
   EXPECT_EQ(d.M().CommandError()->message,
             "Invalid argument: tabstop=" + value + " (must be a number of at most 19 digits)");
   EXPECT_EQ(d.M().Settings().TabSize, 2);
-  d.Keys("ix<esc>");
+  // Longer than the screen, it pages; q leaves it.
+  d.Keys("qix<esc>");
   EXPECT_EQ(d.M().Line(0), "xx");
 }
 

@@ -44,7 +44,7 @@ TEST(KillDuringWrite, FileIsAlwaysOneWholeText) {
   auto start = std::chrono::steady_clock::now();
   {
     core::VectorLines lines(b);
-    ASSERT_TRUE(Save(path, lines, Format{}, SaveOptions{true, std::nullopt}).Ok);
+    ASSERT_TRUE(Save(path, lines, Format{}, SaveOptions{true, std::nullopt, {}}).Ok);
   }
   const auto oneWrite = std::chrono::steady_clock::now() - start;
   const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(oneWrite).count() * 3 + 1000;
@@ -59,7 +59,7 @@ TEST(KillDuringWrite, FileIsAlwaysOneWholeText) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       core::VectorLines la(a), lb(b);
-      for (int i = 0;; ++i) Save(path, i % 2 ? lb : la, Format{}, SaveOptions{true, std::nullopt});
+      for (int i = 0;; ++i) Save(path, i % 2 ? lb : la, Format{}, SaveOptions{true, std::nullopt, {}});
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(spread)));
     ::kill(pid, SIGKILL);
@@ -84,6 +84,84 @@ TEST(KillDuringWrite, FileIsAlwaysOneWholeText) {
   // before the first one finished.
   EXPECT_GT(sawA, 0);
   EXPECT_GT(sawB, 0);
+}
+
+// A file written in place (here: one with another hard link, and no
+// journal) is torn by a kill in the middle of the write; the new text is
+// then whole in the recovery copy made before the first byte was
+// written. Whatever the moment, the text being written can be got back.
+TEST(KillDuringWrite, InPlaceTheNewTextCanAlwaysBeGotBack) {
+  TempDir dir;
+  const std::string path = dir / "f";
+  const std::vector<std::string> a = textOf('a', 100000);
+  const std::vector<std::string> b = textOf('b', 80000);
+  const std::string aBytes = bytesOf(a);
+  const std::string bBytes = bytesOf(b);
+  testing::WriteBytes(path, aBytes);
+  ASSERT_EQ(0, ::link(path.c_str(), (dir / "g").c_str()));
+
+  auto start = std::chrono::steady_clock::now();
+  {
+    core::VectorLines lines(b);
+    ASSERT_TRUE(Save(path, lines, Format{}, SaveOptions{true, std::nullopt, {}}).Ok);
+  }
+  const auto oneWrite = std::chrono::steady_clock::now() - start;
+  const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(oneWrite).count() * 3 + 1000;
+
+  const std::regex copyName(R"(f\.vell-recovery(-[0-9]+)?)");
+  std::mt19937 random(54321);
+  int torn = 0, whole = 0, iterations = 0;
+  start = std::chrono::steady_clock::now();
+  while (iterations < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    ++iterations;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      core::VectorLines la(a), lb(b);
+      for (int i = 0;; ++i) Save(path, i % 2 ? lb : la, Format{}, SaveOptions{true, std::nullopt, {}});
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(spread)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+
+    std::optional<std::string> now = ReadBytes(path);
+    ASSERT_TRUE(now) << "the file is gone after iteration " << iterations;
+    std::vector<std::string> copies;
+    for (const std::string& name : Names(dir.Path())) {
+      if (name == "f" || name == "g") continue;
+      ASSERT_TRUE(std::regex_match(name, copyName)) << "unexpected file " << name;
+      copies.push_back(name);
+    }
+    const bool isWhole = *now == aBytes || *now == bBytes;
+    if (!isWhole) {
+      ++torn;
+      // Written from the start: its first byte says which text it was.
+      ASSERT_FALSE(now->empty()) << "iteration " << iterations;
+      const std::string& wanted = (*now)[0] == 'a' ? aBytes : bBytes;
+      bool found = false;
+      std::string seen;  // for the message
+      for (const std::string& c : copies) {
+        const auto bytes = ReadBytes(dir / c);
+        found = found || bytes == wanted;
+        seen += " " + c + " of " + std::to_string(bytes ? bytes->size() : 0) + " bytes";
+      }
+      ASSERT_TRUE(found) << "a torn file of " << now->size() << " bytes and no copy of the text being written, "
+                         << "iteration " << iterations << "; copies:" << seen << ";";
+      // Got back, as a user would: the next round starts from a whole file.
+      testing::WriteBytes(path, wanted);
+    } else {
+      ++whole;
+    }
+    for (const std::string& c : copies) {
+      const auto bytes = ReadBytes(dir / c);
+      ASSERT_TRUE(bytes == aBytes || bytes == bBytes) << "a partial copy " << c;
+      ::unlink((dir / c).c_str());
+    }
+  }
+  ::testing::Test::RecordProperty("iterations", iterations);
+  ::testing::Test::RecordProperty("torn", torn);
+  EXPECT_GT(whole, 0);
 }
 
 }  // namespace

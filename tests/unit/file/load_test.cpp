@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "file/open.h"
 #include "support.h"
@@ -171,6 +173,63 @@ TEST_F(Load, TextStaysAsReadWhenTheFileIsTruncatedOrRewritten) {
   ASSERT_EQ(0, ::truncate(path.c_str(), 0));
   WriteBytes(path, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
   EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), testing::LinesOf(*l.Text));
+}
+
+// A large file is read in parts by several threads at once: whatever
+// falls on the parts' edges (a line break, a CR LF pair, a line longer
+// than a part), the text is the file byte for byte, its lines and its
+// line-break format as a read in one piece finds them.
+TEST_F(Load, ALargeFileReadInPartsIsTheFileByteForByte) {
+  constexpr std::size_t kSize = std::size_t{70} << 20;  // past the size read in parts
+  constexpr std::size_t kPart = std::size_t{4} << 20;
+  struct Row {
+    const char* Name;
+    std::string Bytes;
+    std::int64_t Lines;
+    bool Dos;
+  };
+  auto lines = [](const char* end, std::size_t size, bool finalBreak) {
+    std::string s;
+    s.reserve(size + 256);
+    std::uint32_t seed = 7;
+    while (s.size() < size) {
+      seed = seed * 1103515245u + 12345u;
+      s.append(1 + (seed >> 16) % 200, static_cast<char>('a' + seed % 26));
+      s += end;
+    }
+    if (!finalBreak) s += "tail";
+    return s;
+  };
+  auto count = [](const std::string& s, bool finalBreak) {
+    return static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n')) + (finalBreak ? 0 : 1);
+  };
+  std::vector<Row> rows;
+  rows.push_back({"lf", lines("\n", kSize, true), 0, false});
+  rows.push_back({"lf_no_final_break", lines("\n", kSize, false), 0, false});
+  rows.push_back({"crlf", lines("\r\n", kSize, true), 0, true});
+  // A CR LF pair cut by a part's edge, in a text that is dos throughout.
+  std::string cut = lines("\r\n", kPart - 1, true);
+  cut.resize(kPart - 1, 'x');
+  cut += "\r\n";
+  cut += lines("\r\n", kSize, true);
+  rows.push_back({"crlf_on_the_edge", cut, 0, true});
+  // One line longer than several parts, and a size that is a whole number
+  // of parts.
+  std::string one(kSize - 1, 'y');
+  one += '\n';
+  rows.push_back({"one_long_line", one, 1, false});
+  for (Row& r : rows) {
+    if (r.Lines == 0) r.Lines = count(r.Bytes, r.Bytes.back() == '\n');
+    const std::string path = dir_ / r.Name;
+    WriteBytes(path, r.Bytes);
+    LoadResult l = file::Load(path, kGiB);
+    ASSERT_EQ(LoadStatus::Loaded, l.Status) << r.Name << ": " << l.Message;
+    EXPECT_TRUE(l.Text->Bytes() == r.Bytes) << r.Name;
+    EXPECT_EQ(r.Lines, l.Text->LineCount()) << r.Name;
+    EXPECT_EQ(r.Dos, l.Format.Dos) << r.Name;
+    EXPECT_EQ(r.Bytes.back() == '\n', l.Format.FinalNewline) << r.Name;
+    ::unlink(path.c_str());
+  }
 }
 
 // Files whose stated size is not what they hold (kernel files give 0)

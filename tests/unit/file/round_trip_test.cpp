@@ -81,7 +81,7 @@ TEST_F(RoundTrip, LinesFormatAndBytesBack) {
     EXPECT_EQ(c.Bytes, loaded.Text->Bytes());
 
     // Written back over itself, as :w does.
-    SaveResult saved = Save(path, *loaded.Text, loaded.Format, SaveOptions{false, loaded.Identity});
+    SaveResult saved = Save(path, *loaded.Text, loaded.Format, SaveOptions{false, loaded.Identity, {}});
     ASSERT_TRUE(saved.Ok) << saved.Message;
     EXPECT_EQ(static_cast<std::int64_t>(c.Bytes.size()), saved.Bytes);
     EXPECT_TRUE(ReadBytes(path) == c.Bytes);
@@ -98,7 +98,7 @@ TEST_F(RoundTrip, LinesFormatAndBytesBack) {
 }
 
 // Line counts in the message count the lines the file holds, not a last
-// empty line without a break.
+// empty line without a break; one of either is singular.
 TEST_F(RoundTrip, WrittenMessageCountsLinesAndBytes) {
   struct Row {
     std::vector<std::string> Lines;
@@ -107,11 +107,13 @@ TEST_F(RoundTrip, WrittenMessageCountsLinesAndBytes) {
   };
   const std::vector<Row> rows = {
       {{""}, {false, false}, "\"f\" 0 lines, 0 bytes written"},
-      {{""}, {false, true}, "\"f\" 1 lines, 1 bytes written"},
+      {{""}, {false, true}, "\"f\" 1 line, 1 byte written"},
+      {{"abc"}, {false, true}, "\"f\" 1 line, 4 bytes written"},
+      {{"a"}, {false, false}, "\"f\" 1 line, 1 byte written"},
       {{"a", "bc"}, {false, true}, "\"f\" 2 lines, 5 bytes written"},
       {{"a", "bc"}, {false, false}, "\"f\" 2 lines, 4 bytes written"},
       {{"a", "bc"}, {true, true}, "\"f\" 2 lines, 7 bytes written"},
-      {{"a", ""}, {false, false}, "\"f\" 1 lines, 2 bytes written"},
+      {{"a", ""}, {false, false}, "\"f\" 1 line, 2 bytes written"},
   };
   ASSERT_EQ(0, ::chdir(dir_.Path().c_str()));
   for (const Row& r : rows) {

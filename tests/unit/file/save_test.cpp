@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -50,7 +51,7 @@ class Save : public ::testing::Test {
   SaveResult save(const std::string& path, const std::vector<std::string>& lines,
                   std::optional<FileIdentity> expected, bool force = false) {
     core::VectorLines src(lines);
-    return file::Save(path, src, kUnix, SaveOptions{force, expected});
+    return file::Save(path, src, kUnix, SaveOptions{force, expected, {}});
   }
   TempDir dir_;
 };
@@ -140,9 +141,9 @@ TEST_F(Save, ReadOnlyFileNeedsForceAndStaysReadOnly) {
           LoadResult l = Load(path, kGiB);
           const std::vector<std::string> text{"new"};
           core::VectorLines lines(text);
-          SaveResult plain = file::Save(path, lines, kUnix, SaveOptions{false, l.Identity});
+          SaveResult plain = file::Save(path, lines, kUnix, SaveOptions{false, l.Identity, {}});
           std::string out = plain.Message + "|" + ReadBytes(path).value_or("?");
-          SaveResult forced = file::Save(path, lines, kUnix, SaveOptions{true, l.Identity});
+          SaveResult forced = file::Save(path, lines, kUnix, SaveOptions{true, l.Identity, {}});
           return out + "|" + (forced.Ok ? "ok" : forced.Message);
         },
         asNobody);
@@ -156,9 +157,10 @@ TEST_F(Save, ReadOnlyFileNeedsForceAndStaysReadOnly) {
   }
 }
 
-// No permission to write the file (someone else's) or to create the new
-// file beside it (a read-only folder): refused, even with !. Root may
-// write anything, so this runs as nobody.
+// No permission to write the file (someone else's), or to create a new
+// file in a read-only folder: refused, even with !. A writable file in
+// that folder is written over in place instead. Root may write
+// anything, so this runs as nobody.
 TEST_F(Save, NoPermissionOnTheFileOrItsFolder) {
   if (!testing::IsRoot()) GTEST_SKIP() << "needs root to set up files of another user";
   const std::string theirs = dir_ / "theirs";
@@ -178,22 +180,183 @@ TEST_F(Save, NoPermissionOnTheFileOrItsFolder) {
           std::optional<FileIdentity> expected;
           if (l.Status == LoadStatus::Loaded) expected = l.Identity;
           for (bool force : {false, true}) {
-            const std::vector<std::string> text{"new"};
-          core::VectorLines lines(text);
-            out += file::Save(p, lines, kUnix, SaveOptions{force, expected}).Message + "\n";
+            const std::vector<std::string> text{force ? "forced" : "new"};
+            core::VectorLines lines(text);
+            SaveResult r = file::Save(p, lines, kUnix, SaveOptions{force, expected, [] { return std::string(); }});
+            out += (r.Ok ? std::string("ok") : r.Message) + "\n";
+            if (r.Ok) expected = r.Identity;
           }
         }
         return out;
       },
       true);
   const std::string deniedFile = "\"" + theirs + "\": permission denied: the file is not writable by you\n";
-  const std::string deniedFolder = ": permission denied: cannot create a file in folder \"" + locked + "\"\n";
-  EXPECT_EQ(deniedFile + deniedFile + "\"" + mine + "\"" + deniedFolder + "\"" + mine + "\"" + deniedFolder +
-                "\"" + fresh + "\"" + deniedFolder + "\"" + fresh + "\"" + deniedFolder,
-            child.Out);
+  const std::string deniedFolder = "\"" + fresh + "\": permission denied: cannot create a file in folder \"" + locked + "\"\n";
+  EXPECT_EQ(deniedFile + deniedFile + "ok\nok\n" + deniedFolder + deniedFolder, child.Out);
   EXPECT_TRUE(ReadBytes(theirs) == "theirs\n");
-  EXPECT_TRUE(ReadBytes(mine) == "mine\n");
+  EXPECT_TRUE(ReadBytes(mine) == "forced\n");
   EXPECT_EQ((std::vector<std::string>{"mine"}), Names(locked));
+}
+
+// Where a new file cannot take the old one's place, the text goes over
+// the file itself: the same inode, owner, group and mode, the other
+// names seeing it. BeforeInPlace runs once, before; when it cannot make
+// the text recoverable a recovery copy of the new text is kept while the
+// file is written, and removed after. Cases that need another user run
+// as nobody (as root), the file root's.
+TEST_F(Save, WritesInPlaceWhereANewFileCannotReplaceTheOld) {
+  struct Case {
+    const char* Name;
+    bool NeedsRoot;      // a file of another user than the one saving
+    mode_t FolderMode;   // of the file's folder
+    mode_t FileMode;
+    bool HardLink;
+  };
+  const Case cases[] = {
+      {"hard link", false, 0777, 0644, true},
+      {"read-only folder", false, 0555, 0644, false},
+      {"owned by another user", true, 0777, 0666, false},
+      {"sticky folder, the file another user's", true, 01777, 0666, false},
+  };
+  for (const Case& c : cases) {
+    for (bool hookSucceeds : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (hookSucceeds ? ", recoverable" : ", not recoverable"));
+      if (c.NeedsRoot && !testing::IsRoot()) continue;  // no other user's file can be made
+      TempDir dir;
+      const std::string folder = dir / "d";
+      ASSERT_EQ(0, ::mkdir(folder.c_str(), 0777));
+      const std::string path = folder + "/f";
+      WriteBytes(path, "old text\n");
+      ASSERT_EQ(0, ::chmod(path.c_str(), c.FileMode));
+      if (c.HardLink) {
+        ASSERT_EQ(0, ::link(path.c_str(), (folder + "/g").c_str()));
+      }
+      // The saver is nobody when root is needed for the setup or when
+      // root would be let through a read-only folder anyway.
+      const bool asNobody = testing::IsRoot();
+      if (asNobody && !c.NeedsRoot) {
+        ASSERT_EQ(0, ::chown(path.c_str(), testing::kNobody, testing::kNoGroup));
+      }
+      ASSERT_EQ(0, ::chmod(folder.c_str(), c.FolderMode));
+      struct stat before {};
+      ASSERT_EQ(0, ::stat(path.c_str(), &before));
+      testing::ChildResult child = RunInChild(
+          [&] {
+            LoadResult l = Load(path, kGiB);
+            const std::vector<std::string> text{"new", "text"};
+            core::VectorLines lines(text);
+            int calls = 0;
+            SaveOptions options{false, l.Identity, [&] {
+                                  ++calls;
+                                  return hookSucceeds ? std::string() : std::string("no journal here");
+                                }};
+            SaveResult r = file::Save(path, lines, kUnix, options);
+            return (r.Ok ? std::string("ok") : r.Message) + " calls " + std::to_string(calls);
+          },
+          asNobody);
+      // A folder nobody may write to keeps no copy beside the file: it
+      // goes to the current folder, $HOME or the temporary folder, and is
+      // gone after the write either way.
+      EXPECT_EQ("ok calls 1", child.Out);
+      EXPECT_TRUE(ReadBytes(path) == "new\ntext\n");
+      struct stat after {};
+      ASSERT_EQ(0, ::stat(path.c_str(), &after));
+      EXPECT_EQ(before.st_ino, after.st_ino);
+      EXPECT_EQ(before.st_uid, after.st_uid);
+      EXPECT_EQ(before.st_gid, after.st_gid);
+      EXPECT_EQ(before.st_mode, after.st_mode);
+      std::vector<std::string> want{"f"};
+      if (c.HardLink) want.push_back("g");
+      ::chmod(folder.c_str(), 0777);
+      EXPECT_EQ(want, Names(folder));
+    }
+  }
+}
+
+// Where neither a new file nor a safe write in place is possible, the
+// refusal says why in words, and the file stays as it was: a read-only
+// folder, no journal, and nowhere to keep a copy of the new text.
+TEST_F(Save, SaysWhyWhenTheFileCannotBeWrittenSafely) {
+  const std::string folder = dir_ / "d";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0777));
+  const std::string path = folder + "/f";
+  WriteBytes(path, "old\n");
+  if (testing::IsRoot()) {
+    ASSERT_EQ(0, ::chown(path.c_str(), testing::kNobody, testing::kNoGroup));
+  }
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+  testing::ChildResult child = RunInChild(
+      [&] {
+        // Every folder a recovery copy could go to is the read-only one.
+        if (::chdir(folder.c_str()) != 0) return std::string("chdir");
+        ::setenv("HOME", folder.c_str(), 1);
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        LoadResult l = Load(path, kGiB);
+        const std::vector<std::string> text{"new"};
+        core::VectorLines lines(text);
+        SaveOptions options{false, l.Identity, [] { return std::string("no journal is kept for it"); }};
+        return file::Save(path, lines, kUnix, options).Message;
+      },
+      testing::IsRoot());
+  EXPECT_THAT(child.Out, HasSubstr("\"" + path + "\": cannot be written: the folder \"" + folder +
+                                   "\" does not let you create files in it, and writing over it could not be "
+                                   "made safe: no journal is kept for it, and no copy of the new text could be kept"));
+  EXPECT_TRUE(ReadBytes(path) == "old\n");
+  ::chmod(folder.c_str(), 0777);
+  EXPECT_EQ((std::vector<std::string>{"f"}), Names(folder));
+}
+
+// A save killed while writing leaves its temporary file; the next save or
+// load of that file removes it once no process holds its lock. One a live
+// save holds stays, and so do those of other files.
+TEST_F(Save, StaleTemporaryFilesGoAtTheNextSaveOrLoad) {
+  const std::string path = dir_ / "f";
+  LoadResult l = makeLoaded(path);
+  for (bool bySave : {true, false}) {
+    SCOPED_TRACE(bySave ? "save" : "load");
+    const std::string stale = dir_ / ".f.vell-tmp-abcd1234";
+    const std::string held = dir_ / ".f.vell-tmp-held0000";
+    const std::string otherFile = dir_ / ".g.vell-tmp-abcd1234";
+    const std::string notOurs = dir_ / ".f.vell-tmp-toolongname";
+    for (const auto& p : {stale, held, otherFile, notOurs}) WriteBytes(p, "partial");
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(0, ::pipe(toChild));
+    ASSERT_EQ(0, ::pipe(fromChild));
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      int fd = ::open(held.c_str(), O_RDONLY);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      char c = 'y';
+      if (::write(fromChild[1], &c, 1) != 1) ::_exit(1);
+      (void)!::read(toChild[0], &c, 1);
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(1, ::read(fromChild[0], &c, 1));
+    if (bySave) {
+      SaveResult r = save(path, {"new"}, l.Identity);
+      ASSERT_TRUE(r.Ok) << r.Message;
+      l.Identity = r.Identity;
+    } else {
+      ASSERT_EQ(LoadStatus::Loaded, Load(path, kGiB).Status);
+    }
+    EXPECT_EQ((std::vector<std::string>{".f.vell-tmp-held0000", ".f.vell-tmp-toolongname", ".g.vell-tmp-abcd1234", "f"}),
+              Names(dir_.Path()));
+    // The holder ends but is not reaped yet: its lock is gone all the same.
+    ASSERT_EQ(1, ::write(toChild[1], "q", 1));
+    for (int i = 0; i < 1000 && ReadBytes("/proc/" + std::to_string(holder) + "/stat")->find(") Z") == std::string::npos; ++i)
+      ::usleep(1000);
+    if (bySave) {
+      ASSERT_TRUE(save(path, {"newer"}, l.Identity).Ok);
+    } else {
+      ASSERT_EQ(LoadStatus::Loaded, Load(path, kGiB).Status);
+    }
+    EXPECT_EQ((std::vector<std::string>{".f.vell-tmp-toolongname", ".g.vell-tmp-abcd1234", "f"}), Names(dir_.Path()));
+    ::waitpid(holder, nullptr, 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+    for (const auto& p : {otherFile, notOurs}) ::unlink(p.c_str());
+  }
 }
 
 // Writing past RLIMIT_FSIZE fails with EFBIG once SIGXFSZ is ignored (as
@@ -211,8 +374,8 @@ TEST_F(Save, FileSizeLimitRefusesAndLeavesTheFile) {
     rlimit limit{64 * 1024, 64 * 1024};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
     core::VectorLines lines(big);
-    return file::Save(path, lines, kUnix, SaveOptions{false, l.Identity}).Message + "\n" +
-           file::Save(linked, lines, kUnix, SaveOptions{false, ll.Identity}).Message;
+    return file::Save(path, lines, kUnix, SaveOptions{false, l.Identity, {}}).Message + "\n" +
+           file::Save(linked, lines, kUnix, SaveOptions{false, ll.Identity, {}}).Message;
   });
   EXPECT_EQ(0, child.Signal) << "killed by SIGXFSZ?";
   EXPECT_EQ("\"" + path + "\": file too large for the limit on file size\n\"" + linked +
@@ -264,7 +427,7 @@ TEST_F(Save, FollowsSymbolicLinksAndKeepsThem) {
 
   SaveResult r = save(link, {"new"}, viaLink.Identity);
   ASSERT_TRUE(r.Ok) << r.Message;
-  EXPECT_EQ("\"" + link + "\" 1 lines, 4 bytes written", r.Message);
+  EXPECT_EQ("\"" + link + "\" 1 line, 4 bytes written", r.Message);
   EXPECT_TRUE(ReadBytes(target) == "new\n");
   struct stat st {};
   ASSERT_EQ(0, ::lstat(link.c_str(), &st));
@@ -316,8 +479,8 @@ TEST_F(Save, WritesInPlaceForAFileWithOtherHardLinks) {
         LoadResult now = Load(a, kGiB);
         const std::vector<std::string> text{"forced"};
           core::VectorLines lines(text);
-        std::string plain = file::Save(a, lines, kUnix, SaveOptions{false, now.Identity}).Message;
-        SaveResult forced = file::Save(a, lines, kUnix, SaveOptions{true, now.Identity});
+        std::string plain = file::Save(a, lines, kUnix, SaveOptions{false, now.Identity, {}}).Message;
+        SaveResult forced = file::Save(a, lines, kUnix, SaveOptions{true, now.Identity, {}});
         return plain + "|" + (forced.Ok ? "ok" : forced.Message);
       },
       testing::IsRoot() && ::chown(a.c_str(), testing::kNobody, testing::kNoGroup) == 0);
@@ -372,7 +535,7 @@ TEST_F(Save, KeepsOwnerAndGroupWhereAllowed) {
         LoadResult mine = Load(path, kGiB);
         const std::vector<std::string> text{"by nobody"};
           core::VectorLines lines(text);
-        SaveResult r = file::Save(path, lines, kUnix, SaveOptions{false, mine.Identity});
+        SaveResult r = file::Save(path, lines, kUnix, SaveOptions{false, mine.Identity, {}});
         return r.Ok ? std::string("ok") : r.Message;
       },
       true);

@@ -105,20 +105,33 @@ TEST(HistoryBudget, RedoFromTheRootFindsANewBranchWhenItsOwnIsDropped) {
   RunRows(h, {{Op::Redo, 1, {}, {3}, 3, Status::Moved, "after #3"}});
 }
 
-TEST(HistoryBudget, StepOverTheBudgetAloneCannotBeUndone) {
+// A step alone over the budget (a substitution over a whole large file)
+// is kept: the older steps go, it can still be undone, and it goes when
+// the next step is made.
+TEST(HistoryBudget, AStepAloneOverTheBudgetIsKeptUntilTheNext) {
   H h;
   h.SetBudgetBytes(10);
   RecordAt(h, 1, 4);
   auto r = h.Record(std::make_shared<const Step>(Step{2}), At(2), {}, 11);
-  EXPECT_EQ(r.Dropped, 2);
-  EXPECT_FALSE(r.Undoable);
-  EXPECT_EQ(h.CostBytes(), 0);
-  EXPECT_EQ(h.Root(), 2);
+  EXPECT_EQ(r.Dropped, 1);
+  EXPECT_TRUE(r.Undoable);
+  EXPECT_EQ(h.CostBytes(), 11);
+  EXPECT_EQ(h.Root(), 1);
   EXPECT_EQ(h.Current(), 2);
-  RunRows(h, {{Op::Undo, 1, {}, {}, 2, Status::OldestDropped}, {Op::Redo, 1, {}, {}, 2, Status::AtNewest}});
-  // The history goes on from there.
+  RunRows(h, {{Op::Undo, 1, {2}, {}, 1, Status::Moved, "before #2"},
+              {Op::Undo, 1, {}, {}, 1, Status::OldestDropped},
+              {Op::Redo, 1, {}, {2}, 2, Status::Moved, "after #2"}});
+  // The next step is within the budget only without it.
   RecordAt(h, 3, 4);
-  RunRows(h, {{Op::Undo, 1, {3}, {}, 2, Status::Moved, "before #3"}});
+  EXPECT_EQ(h.CostBytes(), 4);
+  RunRows(h, {{Op::Undo, 1, {3}, {}, 2, Status::Moved, "before #3"},
+              {Op::Undo, 1, {}, {}, 2, Status::OldestDropped}});
+  // Two steps each over it: only the newer stays.
+  h.Redo(1);
+  RecordAt(h, 4, 50);
+  RecordAt(h, 5, 60);
+  EXPECT_EQ(h.CostBytes(), 60);
+  EXPECT_EQ(h.Root(), 4);
 }
 
 TEST(HistoryBudget, LoweringItDropsAtOnceAndTheWrittenStateWithIt) {
@@ -136,10 +149,13 @@ TEST(HistoryBudget, LoweringItDropsAtOnceAndTheWrittenStateWithIt) {
     h.Redo(1);
     EXPECT_FALSE(h.AtSaved());
   }
-  EXPECT_EQ(h.SetBudgetBytes(0), 2);
-  EXPECT_EQ(h.CostBytes(), 0);
-  EXPECT_EQ(h.Root(), 5);
+  // Even none at all keeps the step into the current state.
+  EXPECT_EQ(h.SetBudgetBytes(0), 1);
+  EXPECT_EQ(h.CostBytes(), 10);
+  EXPECT_EQ(h.Root(), 4);
+  EXPECT_EQ(h.Undo(1).Outcome, Status::Moved);
   EXPECT_EQ(h.Undo(1).Outcome, Status::OldestDropped);
+  h.Redo(1);
   // Negative or absurd budgets are clamped, never overflow the sum.
   h.SetBudgetBytes(-1);
   EXPECT_EQ(h.BudgetBytes(), 0);

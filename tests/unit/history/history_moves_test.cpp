@@ -230,6 +230,28 @@ TEST(Memory, LinesARegisterHoldsAreNotCharged) {
   EXPECT_EQ(s.Model().LineCount(), kLines + 1);
 }
 
+// A change alone over the budget can be undone all the same: a
+// substitution over every line, a delete of every line that no register
+// keeps, and an insert session typing more than the budget.
+TEST(Memory, AChangeAloneOverTheBudgetIsUndoneWhole) {
+  const std::string start = "|alpha beta\ngamma delta\nepsilon zeta\neta theta";
+  for (const char* keys : {":%s/a/A/g<enter>", "\"_dG", "A and a long tail typed in one go<esc>",
+                           ":%s/e/\\r/g<enter>"}) {
+    SCOPED_TRACE(keys);
+    Session s(start);
+    s.Model().History().SetBudgetBytes(16);
+    s.Type("x");  // an older step, dropped for the new one
+    s.Type(keys);
+    ASSERT_NE(s.Text(), "lpha beta\ngamma delta\nepsilon zeta\neta theta");
+    s.Type("u");
+    EXPECT_EQ(s.Text(), "lpha beta\ngamma delta\nepsilon zeta\neta theta");
+    s.Type("u");
+    EXPECT_EQ(s.Bar(), "Oldest changes were dropped (memory limit)");
+    s.Type("<ctrl+r>");
+    EXPECT_NE(s.Text(), "lpha beta\ngamma delta\nepsilon zeta\neta theta");
+  }
+}
+
 TEST(Memory, PastTheBudgetTheOldestStepsGo) {
   Session s("|abcdefgh");
   // Each x is charged its old line (x saves no register) and its new

@@ -42,6 +42,7 @@ TEST(HistoryRandom, EveryMoveKeepsTheTextConsistent) {
     std::vector<std::int64_t> text;
     std::int64_t now = 0;
     std::int64_t saved = 0;
+    std::int64_t protectedStep = vell::history::kNoSeq;  // the last step made
 
     for (int op = 0; op < 1500; ++op) {
       const std::int64_t before = h.Current();
@@ -50,8 +51,11 @@ TEST(HistoryRandom, EveryMoveKeepsTheTextConsistent) {
         now += pick(0, 10);
         const std::int64_t seq = h.LastSeq() + 1;
         auto r = h.Record(std::make_shared<const Step>(Step{seq}), At(now), {}, pick(0, 30));
+        protectedStep = seq;
         ASSERT_EQ(r.Seq, seq);
         ASSERT_EQ(r.Undoable, h.Root() != seq);
+        // The budget never takes the step just made.
+        ASSERT_TRUE(r.Undoable) << "op " << op;
         text.push_back(seq);
         textOf[seq] = text;
       } else if (kind == 9) {
@@ -103,16 +107,22 @@ TEST(HistoryRandom, EveryMoveKeepsTheTextConsistent) {
       ASSERT_EQ(h.AtSaved(), h.Current() == saved);
 
       // What is kept: the root first, costs adding up, within the budget.
+      // (Over it only by steps the budget has not looked at since the one
+      // it never drops, the step into the state it was made in.)
       std::int64_t cost = 0;
+      std::int64_t oldestStep = vell::history::kNoSeq;
       for (std::int64_t s = 0; s <= h.LastSeq(); ++s) {
         if (const auto* info = h.Find(s)) {
           ASSERT_GE(s, h.Root());
           cost += info->CostBytes;
           ASSERT_EQ(h.Content(s) == nullptr, s == h.Root());
+          if (s != h.Root() && oldestStep == vell::history::kNoSeq) oldestStep = s;
         }
       }
       ASSERT_EQ(cost, h.CostBytes());
-      ASSERT_LE(cost, h.BudgetBytes());
+      if (cost > h.BudgetBytes()) {
+        ASSERT_EQ(oldestStep, protectedStep) << "over the budget, op " << op;
+      }
       ASSERT_EQ(h.Newest(), maxKeptBelow(h, h.LastSeq() + 1));
     }
   }

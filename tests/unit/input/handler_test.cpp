@@ -399,29 +399,31 @@ tui::Key named(std::string_view name) {
 
 // ---- insert mode and the command line ------------------------------------------
 
+// Every key is recorded; the keys that only type their character are
+// kept as the text they typed, a run of them as one piece (a long insert
+// costs its text's bytes), and any other key as the key.
 TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
   auto m = startModel({""}, {0, 0}, I, {});
   const std::vector<std::string> names = {"a", " ", "3", "f1", "enter", "home", "ctrl+a",
-                                          "shift+tab", "alt+x", "<"};
-  std::vector<core::InsertInput> want;
-  for (const auto& k : names) {
-    EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
-    want.emplace_back(named(k));
-  }
+                                          "shift+tab", "alt+x", "<", "é"};
+  for (const auto& k : names) EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
+  const std::vector<input::InsertInput> want{tui::PasteEvent{"a 3"}, named("f1"),   named("enter"),
+                                            named("home"),          named("ctrl+a"), named("shift+tab"),
+                                            named("alt+x"),         tui::PasteEvent{"<é"}};
   EXPECT_EQ(m->InsertKeys(), want);
   // The bound enter split the line and home went to its start; the
   // characters went in as text, digits too, and the named and modified
   // keys that nothing binds did nothing.
-  EXPECT_EQ(m->Text().ToVector(), (Lines{"a 3", "<"}));
-  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 1}));
+  EXPECT_EQ(m->Text().ToVector(), (Lines{"a 3", "<é"}));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 3}));
   EXPECT_EQ(m->Mode(), I);
 }
 
 TEST(HandlerInsert, RecordingAppendsToExistingKeys) {
   auto m = startModel({""}, {0, 0}, I, {});
-  m->SetInsertKeys({named("x"), named("y")});
+  m->InsertKeys() = {named("x"), named("y")};
   m->Update(tui::KeyEvent{named("tab")});
-  EXPECT_EQ(m->InsertKeys(), (std::vector<core::InsertInput>{named("x"), named("y"), named("tab")}));
+  EXPECT_EQ(m->InsertKeys(), (std::vector<input::InsertInput>{named("x"), named("y"), named("tab")}));
 }
 
 // A count typed in normal mode does not reach insert mode, whose rows run
@@ -437,17 +439,18 @@ TEST(HandlerInsert, BoundKeysRunWithoutCount) {
   EXPECT_EQ(m->Text().ToVector(), Lines{"abc  def"});
   h.Handle(*m, named("backspace"));
   EXPECT_EQ(m->Text().ToVector(), Lines{"abc def"});
-  EXPECT_EQ(m->InsertKeys(), (std::vector<core::InsertInput>{named("left"), named("tab"), named("backspace")}));
+  EXPECT_EQ(h.InsertKeys(), (std::vector<input::InsertInput>{named("left"), named("tab"), named("backspace")}));
 }
 
-// The model as the contract shows it, noting the recorded keys when insert
-// mode ends.
+// The model as the contract shows it, noting the keys the handler has
+// recorded when insert mode ends.
 class SeesExit final : public testsupport::ForwardingModel {
  public:
   using ForwardingModel::ForwardingModel;
-  std::optional<std::vector<core::InsertInput>> keysAtExit;
+  Handler* handler = nullptr;
+  std::optional<std::vector<input::InsertInput>> keysAtExit;
   void ExitInsertMode() override {
-    keysAtExit = m_.InsertKeys();
+    keysAtExit = handler->InsertKeys();
     ForwardingModel::ExitInsertMode();
   }
 };
@@ -456,10 +459,11 @@ TEST(HandlerInsert, EscIsNotRecorded) {
   auto real = startModel({""}, {0, 0}, I, {});
   SeesExit m(*real);
   Handler h;
+  m.handler = &h;
   h.Handle(m, named("a"));
   h.Handle(m, named("esc"));
   ASSERT_TRUE(m.keysAtExit.has_value());
-  EXPECT_EQ(*m.keysAtExit, (std::vector<core::InsertInput>{named("a")}));
+  EXPECT_EQ(*m.keysAtExit, (std::vector<input::InsertInput>{tui::PasteEvent{"a"}}));
   EXPECT_EQ(real->Mode(), N);
 }
 
@@ -468,7 +472,7 @@ TEST(HandlerCommandLine, BoundKeysRunTextGoesInOtherKeysDoNothing) {
   Handler h;
   feed(h, *m, ":");
   ASSERT_EQ(m->Mode(), C);
-  for (const char* k : {"w", "5", "home", "g", "f12", "ctrl+x", "q", "end", "pgup"})
+  for (const char* k : {"w", "5", "f5", "g", "f12", "ctrl+x", "q", "f6", "pgup"})
     h.Handle(*m, named(k));
   EXPECT_EQ(m->Command(), "w5gq");
   EXPECT_EQ(m->CommandCursor(), 4);
@@ -502,7 +506,7 @@ struct PasteCase {
   Position wantCursor;
   Mode wantMode = N;
   std::string wantCommand = {};
-  std::vector<core::InsertInput> wantRecorded = {};
+  std::vector<input::InsertInput> wantRecorded = {};
   tui::Cmd wantCmd = tui::Cmd::None;  // what the paste's Update gave
 };
 

@@ -18,6 +18,7 @@
 #include "action/put.h"
 #include "editor/model.h"
 #include "input/handler.h"
+#include "command/completion.h"
 #include "input/keymap.h"
 #include "motion/basic.h"
 #include "motion/cmdline_cursor.h"
@@ -263,8 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                     actionRow("<enter>", nullptr),
                     actionRow("<backspace>", action::CommandBackspace),
                     actionRow("<delete>", action::CommandDelete),
-                    actionRow("<ctrl+w>", action::CommandDeletePreviousWord)},
-                   {"<tab>", "q", "j", "<home>", "<end>"}}),
+                    actionRow("<ctrl+w>", action::CommandDeletePreviousWord),
+                    actionRow("<ctrl+u>", action::CommandDeleteToStart),
+                    actionRow("<tab>", command::CompleteNext),
+                    actionRow("<shift+tab>", command::CompletePrevious),
+                    motionRow("<home>", motion::MoveCommandStart, core::CharwiseExclusive),
+                    motionRow("<ctrl+b>", motion::MoveCommandStart, core::CharwiseExclusive),
+                    motionRow("<end>", motion::MoveCommandEnd, core::CharwiseExclusive),
+                    motionRow("<ctrl+e>", motion::MoveCommandEnd, core::CharwiseExclusive)},
+                   {"q", "j", "<pgup>", "<f5>"}}),
     [](const auto& info) { return info.param.name; });
 
 struct NamedKeymap {

@@ -28,8 +28,8 @@ const KeysCase kTyping[] = {
     {"o_block", "|abc\ndef", "<ctrl+v>jlold", "a|c\ndf"},
     // I and A in block visual mode.
     {"block_I", "|abc\ndef\nghi", "l<ctrl+v>jjIX<esc>", "a|Xbc\ndXef\ngXhi"},
-    {"block_A", "|abc\ndef", "<ctrl+v>jAX<esc>", "a|Xbc\ndXef"},
-    {"block_A_pads_short_lines", "|abc\nd\nefg", "ll<ctrl+v>jjAX<esc>", "abc|X\nd  X\nefgX"},
+    {"block_A", "|abc\ndef", "<ctrl+v>jAX<esc>", "|aXbc\ndXef"},
+    {"block_A_pads_short_lines", "|abc\nd\nefg", "ll<ctrl+v>jjAX<esc>", "a|bcX\nd  X\nefgX"},
     {"block_I_skips_short_lines", "ab|c\nd\nefg", "<ctrl+v>jj3|IX<esc>", "ab|Xc\nd\nefXg"},
     {"block_I_line_break_only_top", "|ab\ncd", "<ctrl+v>jIx<enter>y<esc>", "x\n|yab\ncd"},
     {"block_I_nothing_typed", "|ab\ncd", "<ctrl+v>jI<esc>", "|ab\ncd"},

@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,4 +230,40 @@ TEST_F(StoreTest, CanonicalPathsNameOneFileOneWay) {
   EXPECT_EQ(want, viaDotDot);
   EXPECT_EQ(CanonicalPath(real) + "/g", notYet);
   EXPECT_EQ(CanonicalPath(real) + "/missing/h", CanonicalPath(Sub("link/missing/h")));
+}
+
+// A journal is held while the process that created it runs, and no
+// longer once it has ended, reaped or not; a name with nothing at it, or
+// a journal left unlocked, is not held.
+TEST_F(StoreTest, HeldFollowsTheLifeOfTheProcessThatKeepsTheJournal) {
+  auto store = Store::Open(Sub("vell"));
+  ASSERT_TRUE(store) << store.Message();
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(0, ::pipe(toChild));
+  ASSERT_EQ(0, ::pipe(fromChild));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto fd = store->CreateExclusive("kept.journal");
+    char c = fd ? 'y' : 'n';
+    if (::write(fromChild[1], &c, 1) != 1) ::_exit(1);
+    (void)!::read(toChild[0], &c, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(1, ::read(fromChild[0], &c, 1));
+  ASSERT_EQ('y', c);
+  EXPECT_EQ(std::optional<bool>(true), store->Held("kept.journal")) << "its process runs";
+  ASSERT_EQ(1, ::write(toChild[1], "q", 1));
+  auto zombie = [&] {
+    auto stat = journal_test::ReadWhole("/proc/" + std::to_string(child) + "/stat");
+    return stat.find(") Z ") != std::string::npos;
+  };
+  for (int i = 0; i < 5000 && !zombie(); ++i) ::usleep(1000);
+  ASSERT_TRUE(zombie());
+  EXPECT_EQ(std::optional<bool>(false), store->Held("kept.journal")) << "ended, not yet reaped";
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(std::optional<bool>(false), store->Held("kept.journal")) << "reaped";
+  EXPECT_EQ(std::nullopt, store->Held("nothing.journal"));
+  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }

@@ -55,9 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"end_alone", "\\>", kMatchCase, "ab cd", {{2, 2}, {5, 5}}},
         MatchCase{"start_before_group", "\\<(a|-)", kMatchCase, "a -a ba", {{0, 1}, {3, 4}}},
         MatchCase{"end_after_optional", "ab*\\>", kMatchCase, "abb a ab_", {{0, 3}, {4, 5}}},
-        // Word characters are ASCII, as for the word motions.
-        MatchCase{"non_ascii_is_not_word", "caf\\>", kMatchCase, "caf" + kEAcute, {{0, 3}}},
-        MatchCase{"start_before_non_ascii_never", "\\<" + kEAcute, kMatchCase, kEAcute, {}},
+        // Letters of every script are word characters, as for the word
+        // motions: no boundary inside "café", one before "é" and "日".
+        MatchCase{"non_ascii_letter_is_word", "caf\\>", kMatchCase, "caf" + kEAcute, {}},
+        MatchCase{"start_before_non_ascii_letter", "\\<" + kEAcute, kMatchCase, kEAcute + " x" + kEAcute,
+                  {{0, 2}}},
+        MatchCase{"end_after_non_ascii_letter", "f" + kEAcute + "\\>", kMatchCase, "caf" + kEAcute + " f" + kEAcute + "s",
+                  {{2, 5}}},
+        MatchCase{"ascii_word_next_to_accent", "\\<ve\\>", kMatchCase, "na\xC3\xAFve ve", {{7, 9}}},
+        MatchCase{"start_before_ideograph", "\\<\xE6\x97\xA5", kMatchCase, "a\xE6\x97\xA5 \xE6\x97\xA5", {{5, 8}}},
         // Ignoring case, k may match the Kelvin sign, which is no word
         // character: the boundary must still face the right way.
         MatchCase{"kelvin_is_no_word_start", "\\<k", kIgnoreCase, "a" + kKelvin + " k",

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectCase{"aw_count_crosses_line", {"foo bar", "  baz"}, {0, 4}, "aw", 2, chars({0, 3}, {1, 5})},
         ObjectCase{"iw_empty_line", {"a", "", "b"}, {1, 0}, "iw", 1, chars({1, 0}, {1, 0})},
         ObjectCase{"iw_empty_line_counts_as_word", {"a", "", "b"}, {0, 0}, "iw", 3, chars({0, 0}, {2, 1})},
-        ObjectCase{"iw_multibyte_is_punctuation", {"\xC3\xA9 b"}, {0, 1}, "iw", 1, chars({0, 0}, {0, 2})},
+        ObjectCase{"iw_accented_letter_is_word", {"na\xC3\xAFve b"}, {0, 2}, "iw", 1, chars({0, 0}, {0, 6})},
+        ObjectCase{"iw_decomposed_mark_is_word", {"x nai\xCC\x88ve"}, {0, 7}, "iw", 1, chars({0, 2}, {0, 9})},
         ObjectCase{"iw_col_past_end", {"ab cd"}, {0, 40}, "iw", 1, chars({0, 3}, {0, 5})}),
     [](const auto& info) { return testName(info.param.name); });
 

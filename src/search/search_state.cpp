@@ -1,6 +1,6 @@
-#include "core/search_state.h"
+#include "search/search_state.h"
 
-namespace vell::core {
+namespace vell::search {
 
 std::string SearchState::HighlightText(bool promptOpen, const std::string& typed) const {
   if (promptOpen && Prompt != ':') return typed;
@@ -20,4 +20,4 @@ const search::Pattern* SearchState::Compiled(const std::string& text,
   return cached_ ? &*cached_ : nullptr;
 }
 
-}  // namespace vell::core
+}  // namespace vell::search

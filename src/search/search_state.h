@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command_menu.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "search/find.h"
@@ -18,7 +19,7 @@
 #include "search/pattern.h"
 #include "search/substitute.h"
 
-namespace vell::core {
+namespace vell::search {
 
 struct SearchState {
   // The prompt the command bar shows while in the command mode: ':' for a
@@ -39,12 +40,15 @@ struct SearchState {
   // While a search prompt is open: the mode, cursor and scroll it began
   // with (esc goes back there), and the match the incremental search
   // found for the text typed so far.
-  core::Mode ReturnMode = NormalMode;
-  Position Origin;
+  core::Mode ReturnMode = core::NormalMode;
+  core::Position Origin;
   std::int64_t OriginScroll = 0;
   std::optional<search::Match> Incremental;
   // Said on the prompt's row when the incremental search ran out of time.
   std::string IncrementalNote;
+
+  // The command line's completion menu.
+  core::CommandMenu Menu;
 
   // The lines of the last visual selection: the marks '< and '> (-1: none).
   std::int64_t VisualFirst = -1;
@@ -66,4 +70,4 @@ struct SearchState {
   mutable bool cacheValid_ = false;
 };
 
-}  // namespace vell::core
+}  // namespace vell::search
