@@ -179,7 +179,7 @@ void syntaxRows() {
     missingRow("typing throughput with highlighting", "≥ 0.5×");
   }
   if (const auto t = get(g_micro, "syntax/reparse_one_char/100000")) {
-    row("the reparse after one character in a C file of 100,000 lines, in slices of at most 2 ms between keys",
+    row("the reparse after one character in a C file of 100,000 lines, in slices of at most 1 ms between keys",
         duration(*t), "", std::nullopt);
   }
   if (const auto p = get(g_e2e, "syntax/table_page_max")) {

@@ -218,8 +218,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool AskingAboutJournal() const { return !journalPrompts_.empty(); }
 
   // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
-  // file type has a grammar gets a highlighter, parsed in slices after
-  // each burst of keys and while no key comes.
+  // file type has a grammar gets a highlighter, parsed in slices while
+  // no key is waiting.
   const std::string& Filetype() override;
   MaybeError SetFiletype(std::string name) override;
   void SetSyntax(bool on) override;

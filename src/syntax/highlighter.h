@@ -24,7 +24,7 @@ namespace vell::syntax {
 
 // The longest a parse runs at once on the editor's thread: a key that
 // arrives meanwhile waits no longer.
-constexpr std::chrono::microseconds kParseSlice{2000};
+constexpr std::chrono::microseconds kParseSlice{1000};
 
 // Bytes [First, End) of a line shown in a face.
 struct FaceRun {
