@@ -13,8 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/character.h"
 #include "core/buffer.h"
 #include "core/history_move.h"
+#include "core/key_mappings.h"
 #include "core/mode.h"
 #include "core/position.h"
 #include "core/register.h"
@@ -75,7 +77,11 @@ struct VisualArea {
 // there goes in at Col on every other line down to Bottom. Pad: lines too
 // short to reach Col get blanks up to it (A); otherwise they are left as
 // they are (I, c). AtLineEnds: at the end of every line instead ($A).
-// Left: the block's left column, where the cursor ends.
+// Left: the block's left column on the top line, where the cursor ends.
+// Cell, when known, is the screen cell the text goes in at on each other
+// line (so a block over wide characters gets it where the screen shows
+// the block): before the character that covers it (I), or after every
+// character that has a cell before it (A).
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
@@ -83,6 +89,7 @@ struct BlockInsert {
   bool Pad = false;
   bool AtLineEnds = false;
   std::int64_t Left = 0;
+  std::optional<std::int64_t> Cell;
 };
 
 class CommandRegistry {
@@ -166,6 +173,9 @@ class Model {
   // Asks the editor to end the run once the current key is handled.
   virtual void RequestQuit() = 0;
   virtual bool QuitRequested() = 0;
+  // The key mappings (:map); null for a model that keeps none.
+  virtual KeyMappings* Mappings() { return nullptr; }
+
   // The status the run ends with (0 unless a command asks for another).
   virtual void SetExitStatus(int status) { (void)status; }
   virtual int ExitStatus() { return 0; }

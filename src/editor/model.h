@@ -98,6 +98,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Whether a quit was asked for since the last call.
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
   void SetExitStatus(int status) override { exitStatus_ = status; }
+  core::KeyMappings* Mappings() override { return &mappings_; }
   int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
@@ -308,6 +309,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Settings settings_;
   core::Settings globalSettings_;
   int exitStatus_ = 0;
+  core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
   core::SearchState search_;

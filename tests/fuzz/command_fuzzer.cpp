@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/budget.h"
 #include "core/buffer.h"
 #include "core/option_table.h"
 #include "command/registry.h"
@@ -38,6 +39,7 @@ namespace {
 
 using vell::fuzz::Fail;
 namespace core = vell::core;
+namespace tui = vell::tui;
 
 constexpr std::size_t kMaxCommands = 64;
 
@@ -833,7 +835,13 @@ void check(bool ok, const char* what, const std::string& line, const std::string
 
 }  // namespace
 
+// The keys target's growth budget: a copy or a global command that would
+// grow the text past 64 KiB is refused at once, instead of growing 44
+// lines to millions and ending the run on a timeout.
+constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = split(input, '\n');
 
@@ -921,7 +929,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Registers() == regs, "a command changed a register", line);
     check(m->Text().ToVector() == text, "a command changed the buffer", line);
     }
-    if (wantLine) {
+    // Past the budget the editor refuses what the model would do: then
+    // nothing at all may have changed.
+    const bool overBudget = wantLine && !wantLine->Error && err && err->message == core::BudgetMessage();
+    if (overBudget) {
+      check(m->Text().ToVector() == text, "a command refused for the budget changed the text", line);
+      check(m->Registers() == regs, "a command refused for the budget changed a register", line);
+    }
+    if (wantLine && !overBudget) {
       const LineExpected& w = *wantLine;
       check(err.has_value() == w.Error.has_value() && (!err || err->message == *w.Error),
             "the wrong error from a line command", line, (err ? err->message : "none") + " | want " + w.Error.value_or("none"));

@@ -53,6 +53,7 @@ class ForwardingModel : public core::Model {
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
   core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
+  core::KeyMappings* Mappings() override { return m_.Mappings(); }
   void SetGlobalSettings(core::Settings s) override { m_.SetGlobalSettings(s); }
   core::MaybeError SetRegister(char32_t n, core::RegisterType t,
                                  std::vector<std::string> c) override {
