@@ -137,16 +137,6 @@ class FolderFiles final : public vell::core::Files {
   std::string FileInfo() override { return real_.FileInfo(); }
   vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
   vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
-  std::vector<Named> Buffers() override { return real_.Buffers(); }
-  std::int64_t AlternateBuffer() override { return real_.AlternateBuffer(); }
-  std::string CurrentName() override { return real_.CurrentName(); }
-  std::string AlternateName() override { return real_.AlternateName(); }
-  vell::core::MaybeError SaveAs(const std::string& name, bool force) override {
-    auto path = inFolder(name);
-    return path ? real_.SaveAs(*path, force) : refused();
-  }
-  std::string FileInfo() override { return real_.FileInfo(); }
-  vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
 
  private:
   vell::editor::FileCommands real_;
