@@ -1,7 +1,10 @@
 #include "editor/invariants.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -32,18 +35,11 @@ std::string bytesOf(const std::vector<std::string>& lines, const file::Format& f
   return out;
 }
 
-// The bytes of the file as this editor last read or wrote it (for a new
-// file not on disk yet, what its one empty line would write), or none when
-// the file on disk is not that one (another write changed it).
-std::optional<std::string> fileBytes(const buffers::Entry& e) {
-  const file::LoadResult loaded = buffers::LoadFile(e.Buffer->Filename);
-  if (loaded.Status == file::LoadStatus::New) {
-    if (e.Identity) return std::nullopt;
-    return bytesOf({""}, e.Format);
-  }
-  if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || !e.Identity || loaded.Identity != *e.Identity)
-    return std::nullopt;
-  return std::string(loaded.Text->Bytes());
+// The file on disk now, or none.
+std::optional<file::FileIdentity> onDisk(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return file::IdentityOf(st);
 }
 
 // The windows tile the rows above the command line: every cell is one
@@ -99,32 +95,62 @@ std::optional<std::string> windowTilingFault(const Model& m) {
 
 }  // namespace
 
-std::optional<std::string> CheckBufferFiles(const Model& m) {
+std::optional<std::string> BufferFilesCheck::Run(const Model& m) {
   const buffers::BufferList& list = m.BufferList();
-  for (std::size_t i = 0; i < list.Size(); ++i) {
+  std::map<const core::Buffer*, Seen> seen;
+  std::optional<std::string> fault;
+  for (std::size_t i = 0; i < list.Size() && !fault; ++i) {
     const buffers::Entry& e = list.At(i);
     const core::Buffer& b = *e.Buffer;
     if (b.Filename.empty() || e.History == nullptr) continue;
-    const auto file = fileBytes(e);
-    if (!file) continue;
-    const std::string name = fmt::format("buffer {} ({})", b.Id, b.Filename);
-    if (!b.Modified && bytesOf(b.ToVector(), e.Format) != *file)
-      return name + " is not modified but its text is not its file's";
     const history::TextHistory& h = *e.History;
+    const Seen now{b.Id, b.Version(), h.States().Current(), h.States().Saved(), b.Modified, e.Identity,
+                   onDisk(b.Filename)};
+    seen[&b] = now;
+    // Nothing the check reads has changed since it last held.
+    if (auto it = seen_.find(&b); it != seen_.end() && it->second == now) continue;
+    // The file is not as this editor last read or wrote it: nothing to
+    // compare with (a new file not on disk yet would write its one empty
+    // line).
+    std::string file;
+    if (!now.Disk) {
+      if (e.Identity) continue;
+      file = bytesOf({""}, e.Format);
+    } else {
+      if (!e.Identity || *now.Disk != *e.Identity) continue;
+      const file::LoadResult loaded = buffers::LoadFile(b.Filename);
+      if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || loaded.Identity != *e.Identity) continue;
+      file = std::string(loaded.Text->Bytes());
+    }
+    const std::string name = fmt::format("buffer {} ({})", b.Id, b.Filename);
+    if (!b.Modified && bytesOf(b.ToVector(), e.Format) != file) {
+      fault = name + " is not modified but its text is not its file's";
+      break;
+    }
     if (h.StepOpen(b)) continue;
-    if (b.Modified == h.AtSaved())
-      return fmt::format("{} is {}", name,
-                         b.Modified ? "modified at the state last written" : "not modified away from the state last written");
-    const std::int64_t saved = h.States().Saved();
-    if (saved == history::kNoSeq) continue;
-    const auto atSaved = h.TextAt(saved, b);
-    if (!atSaved) return fmt::format("{}: the steps to the state last written (#{}) cannot be replayed", name, saved);
-    if (bytesOf(*atSaved, e.Format) != *file)
-      return fmt::format("{}: its history replayed to the state last written (#{}) is not its file's text", name,
-                         saved);
+    if (b.Modified == h.AtSaved()) {
+      fault = fmt::format("{} is {}", name,
+                          b.Modified ? "modified at the state last written"
+                                     : "not modified away from the state last written");
+      break;
+    }
+    if (now.Saved == history::kNoSeq) continue;
+    const auto atSaved = h.TextAt(now.Saved, b);
+    if (!atSaved) {
+      fault = fmt::format("{}: the steps to the state last written (#{}) cannot be replayed", name, now.Saved);
+    } else if (bytesOf(*atSaved, e.Format) != file) {
+      fault = fmt::format("{}: its history replayed to the state last written (#{}) is not its file's text", name,
+                          now.Saved);
+    }
   }
-  return std::nullopt;
+  // A fault is found again next time; what held is not checked again
+  // until something it depends on changes.
+  if (fault) seen.clear();
+  seen_ = std::move(seen);
+  return fault;
 }
+
+std::optional<std::string> CheckBufferFiles(const Model& m) { return BufferFilesCheck().Run(m); }
 
 std::optional<std::string> CheckInvariants(const Model& m) {
   if (auto f = windowTilingFault(m)) return f;

@@ -3,8 +3,12 @@
 // the key that made it.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+
+#include "file/identity.h"
 
 #include "editor/model.h"
 
@@ -22,5 +26,26 @@ std::optional<std::string> CheckInvariants(const Model& m);
 // copies each buffer's text, so it costs what the texts cost: for the
 // fuzzers over small files.
 std::optional<std::string> CheckBufferFiles(const Model& m);
+
+// The same check run key after key: a buffer is checked again only once
+// something the check reads has changed (its text, its history's state,
+// its flag, its file), so keys that change none of them cost a stat.
+class BufferFilesCheck {
+ public:
+  std::optional<std::string> Run(const Model& m);
+
+ private:
+  struct Seen {
+    std::int64_t Id = 0;
+    std::uint64_t Version = 0;
+    std::int64_t Current = 0;
+    std::int64_t Saved = 0;
+    bool Modified = false;
+    std::optional<file::FileIdentity> Identity;
+    std::optional<file::FileIdentity> Disk;
+    bool operator==(const Seen&) const = default;
+  };
+  std::map<const core::Buffer*, Seen> seen_;
+};
 
 }  // namespace vell::editor

@@ -128,7 +128,6 @@ class FolderFiles final : public vell::core::Files {
   vell::core::MaybeError PreviousBuffer(std::int64_t count) override { return real_.PreviousBuffer(count); }
   vell::core::MaybeError ShowBuffer(std::int64_t id) override { return real_.ShowBuffer(id); }
   vell::core::MaybeError DeleteBuffer(std::int64_t id, bool force) override { return real_.DeleteBuffer(id, force); }
-  vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
   std::vector<Named> Buffers() override { return real_.Buffers(); }
   std::int64_t AlternateBuffer() override { return real_.AlternateBuffer(); }
   std::string CurrentName() override { return real_.CurrentName(); }
@@ -139,12 +138,16 @@ class FolderFiles final : public vell::core::Files {
   }
   std::string FileInfo() override { return real_.FileInfo(); }
   vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
+  vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
 
  private:
   vell::editor::FileCommands real_;
 
-  static std::optional<std::string> inFolder(const std::string& name) {
-    if (name == "." || name == ".." || name.size() > 64 || name.find('/') != std::string::npos) return std::nullopt;
+  static std::optional<std::string> inFolder(std::string name) {
+    // A file of the folder named by its path (the alternate file of :e #).
+    if (name.starts_with(folder + "/")) name.erase(0, folder.size() + 1);
+    if (name.empty() || name == "." || name == ".." || name.size() > 64 || name.find('/') != std::string::npos)
+      return std::nullopt;
     if (name.find('\0') != std::string::npos) return std::nullopt;
     return folder + "/" + name;
   }
@@ -273,7 +276,7 @@ class Run {
 
   void check(const vell::tui::Stroke& st) {
     auto broken = vell::editor::CheckInvariants(*m_);
-    if (!broken) broken = vell::editor::CheckBufferFiles(*m_);
+    if (!broken) broken = files_.Run(*m_);
     if (broken) {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
@@ -318,6 +321,7 @@ class Run {
   }
 
   std::unique_ptr<vell::editor::Model> m_;
+  vell::editor::BufferFilesCheck files_;
   vell::editor::TextValidity validity_;
   bool pastedInvalid_ = false;
   Size sizes_[2];
