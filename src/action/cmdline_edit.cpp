@@ -6,6 +6,7 @@
 
 #include "core/budget.h"
 #include "core/character.h"
+#include "search/search_state.h"
 #include "action/word_delete.h"
 #include "search/search_state.h"
 

@@ -10,6 +10,7 @@
 #include "command/range_context.h"
 #include "command/set_command.h"
 #include "command/source.h"
+#include "command/map_commands.h"
 #include "command/command_docs.h"
 
 namespace vell::command {
@@ -117,6 +118,21 @@ void Registry::registerDefaults() {
   Register({"earlier", "ea", cmdEarlier});
   Register({"later", "lat", cmdLater});
   Register({"source", "so", nullptr, nullptr, cmdSource});
+  Register({"map", "map", nullptr, cmdMap});
+  Register({"nmap", "nm", nullptr, cmdNmap});
+  Register({"vmap", "vm", nullptr, cmdVmap});
+  Register({"imap", "im", nullptr, cmdImap});
+  Register({"cmap", "cm", nullptr, cmdCmap});
+  Register({"noremap", "no", nullptr, cmdNoremap});
+  Register({"nnoremap", "nn", nullptr, cmdNnoremap});
+  Register({"vnoremap", "vn", nullptr, cmdVnoremap});
+  Register({"inoremap", "ino", nullptr, cmdInoremap});
+  Register({"cnoremap", "cno", nullptr, cmdCnoremap});
+  Register({"unmap", "unm", nullptr, cmdUnmap});
+  Register({"nunmap", "nun", nullptr, cmdNunmap});
+  Register({"vunmap", "vu", nullptr, cmdVunmap});
+  Register({"iunmap", "iu", nullptr, cmdIunmap});
+  Register({"cunmap", "cu", nullptr, cmdCunmap});
   describeDefaults(*this);
 }
 

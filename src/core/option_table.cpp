@@ -14,6 +14,9 @@ std::string atLeast0(const OptionValue& v) {
 std::string atLeast1(const OptionValue& v) {
   return std::get<std::int64_t>(v) < 1 ? "must be at least 1" : "";
 }
+std::string nonEmpty(const OptionValue& v) {
+  return std::get<std::string>(v).empty() ? "must not be empty" : "";
+}
 std::string listChars(const OptionValue& v) {
   std::string error;
   (void)ParseListChars(std::get<std::string>(v), error);
@@ -67,6 +70,8 @@ const std::vector<Option>& table() {
      "searches go on from the other end of the text"},
     {"sidescrolloff", "siso", K::Int, std::int64_t{0}, atLeast0, W::Global, &S::SideScrollOff,
      "columns kept visible left and right of the cursor"},
+    {"mapleader", "", K::String, std::string("\\"), nonEmpty, W::Global, &S::MapLeader,
+     "what <leader> stands for in a mapping, in the key notation"},
   };
   return rows;
 }

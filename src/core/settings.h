@@ -43,6 +43,8 @@ struct Settings {
   bool WrapScan = true;
   // Columns kept visible left and right of the cursor.
   std::int64_t SideScrollOff = 0;
+  // What <leader> in a mapping stands for, in the key notation.
+  std::string MapLeader = "\\";
 
   bool operator==(const Settings&) const = default;
 };

@@ -75,8 +75,135 @@ void Handler::Reset() {
   awaitingMacro_ = 0;
 }
 
+// ---- key mappings --------------------------------------------------------
+
+namespace {
+
+std::optional<core::MapMode> mapModeOf(core::Mode mode) {
+  switch (mode) {
+    case core::NormalMode: return core::MapMode::Normal;
+    case core::InsertMode: return core::MapMode::Insert;
+    case core::CommandMode: return core::MapMode::CommandLine;
+    default:
+      if (core::IsVisualMode(mode)) return core::MapMode::Visual;
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The mode's mappings, unless the key is an argument (the x of fx, a
+// register's name, the key after ctrl+v), the repeat is replaying keys
+// already mapped, or the mode has none.
+std::optional<core::MapMode> Handler::mappingMode(Model& m) const {
+  core::KeyMappings* maps = m.Mappings();
+  if (maps == nullptr || maps->Empty() || replaying_ > 0) return std::nullopt;
+  if (awaiting_ != nullptr || awaitingRegister_ || awaitingMacro_ != 0 || awaitingInsertRegister_ ||
+      awaitingLiteral_) {
+    return std::nullopt;
+  }
+  const auto mode = mapModeOf(m.Mode());
+  if (!mode || !maps->AnyIn(*mode)) return std::nullopt;
+  return mode;
+}
+
 void Handler::Handle(Model& m, tui::Key key) {
   recordMacroInput(key);
+  if (nested_ > 0) {
+    // A key a macro or the repeat plays while a key is handled: mapped on
+    // its own, apart from the keys typed that wait.
+    if (!mappingMode(m)) {
+      handleKey(m, key);
+      return;
+    }
+    std::vector<tui::Key> one{key};
+    resolveKeys(m, one, 0, false);
+    return;
+  }
+  if (typed_.empty() && !mappingMode(m)) {
+    handleKey(m, key);
+    return;
+  }
+  mapAborted_ = false;
+  typed_.push_back(key);
+  resolveKeys(m, typed_, 0, true);
+}
+
+void Handler::flushTyped(Model& m) {
+  if (typed_.empty()) return;
+  resolveKeys(m, typed_, 0, false);
+}
+
+// Plays keys through the mappings: the longest mapping matching their
+// start stands for them; a start that only begins a mapping waits for
+// more keys when wait is set (keys typed), and is taken as it is
+// otherwise (the end of a mapping's own keys).
+void Handler::resolveKeys(Model& m, std::vector<tui::Key>& keys, int depth, bool wait) {
+  while (!keys.empty() && !mapAborted_ && !m.QuitRequested()) {
+    const auto mode = mappingMode(m);
+    if (!mode) {
+      const tui::Key k = keys.front();
+      keys.erase(keys.begin());
+      handleKey(m, k);
+      continue;
+    }
+    const core::KeyMappings& maps = *m.Mappings();
+    if (wait && maps.IsPrefix(*mode, keys)) return;
+    const core::Mapping* found = nullptr;
+    std::size_t n = keys.size();
+    for (; n > 0 && found == nullptr; --n) {
+      found = maps.Find(*mode, std::vector<tui::Key>(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n)));
+      if (found != nullptr) break;
+    }
+    if (found == nullptr) {
+      const tui::Key k = keys.front();
+      keys.erase(keys.begin());
+      handleKey(m, k);
+      continue;
+    }
+    keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+    // A copy: the mapping may be replaced while its keys play.
+    const core::Mapping mapping = *found;
+    if (depth + 1 > core::kMaxMapDepth) {
+      mapAborted_ = true;
+      keys.clear();
+      report(m, core::Error{core::kRecursiveMapping});
+      return;
+    }
+    ++expanding_;
+    std::vector<tui::Key> run;
+    auto playRun = [&] {
+      if (mapping.NoRemap) {
+        for (const tui::Key k : run) {
+          if (mapAborted_ || m.QuitRequested()) break;
+          handleKey(m, k);
+        }
+        run.clear();
+      } else {
+        resolveKeys(m, run, depth + 1, false);
+      }
+    };
+    for (const tui::Stroke& st : mapping.Strokes) {
+      if (mapAborted_) break;
+      if (const auto* k = std::get_if<tui::Key>(&st)) {
+        run.push_back(*k);
+      } else if (const auto* p = std::get_if<tui::PasteEvent>(&st)) {
+        playRun();
+        HandlePaste(m, p->Text);
+      }
+    }
+    playRun();
+    --expanding_;
+  }
+}
+
+void Handler::handleKey(Model& m, tui::Key key) {
+  ++nested_;
+  handleOneKey(m, key);
+  --nested_;
+}
+
+void Handler::handleOneKey(Model& m, tui::Key key) {
   noteInsertInput(m, key);
   const core::Mode before = m.Mode();
   if (key.Is(tui::NamedKey::Esc)) {
@@ -127,6 +254,8 @@ void Handler::resumeInsert(Model& m) {
 
 void Handler::HandlePaste(Model& m, std::string_view text) {
   recordMacroInput(tui::PasteEvent{std::string(text)});
+  // Keys waiting for the rest of a mapping are taken as they are first.
+  if (expanding_ == 0) flushTyped(m);
   const bool outer = !std::exchange(pasting_, true);
   pastePieces(m, text);
   if (outer) pasting_ = false;
@@ -171,9 +300,9 @@ void Handler::pastePieces(Model& m, std::string_view text) {
     text.remove_prefix(piece.size());
     const bool command = m.Mode() == core::CommandMode;
     if (piece == "\n") {
-      Handle(m, tui::Key(tui::NamedKey::Enter));
+      handleKey(m, tui::Key(tui::NamedKey::Enter));
     } else if (piece == "\t" && !command) {
-      Handle(m, tui::Key(tui::NamedKey::Tab));
+      handleKey(m, tui::Key(tui::NamedKey::Tab));
     } else if (command) {
       report(m, action::InsertCommandText(m, piece));
       if (m.Search().Prompt != ':') UpdateIncrementalSearch(m);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -142,6 +143,19 @@ class Handler {
     core::Position Anchor;
     std::int64_t Count = 0;
   };
+
+  // Key mappings: keys typed that may still become a mapping's, the
+  // depth of the mappings being played, and whether one went too deep.
+  std::vector<tui::Key> typed_;
+  int expanding_ = 0;
+  bool mapAborted_ = false;
+  std::optional<core::MapMode> mappingMode(core::Model& m) const;
+  void resolveKeys(core::Model& m, std::vector<tui::Key>& keys, int depth, bool wait);
+  void flushTyped(core::Model& m);
+  // One key after the mappings; nested_ counts the keys being handled.
+  void handleKey(core::Model& m, tui::Key key);
+  void handleOneKey(core::Model& m, tui::Key key);
+  int nested_ = 0;
 
   void pastePieces(core::Model& m, std::string_view text);
   // One key, or a pasted run taken as one key, in normal or visual mode.

@@ -36,7 +36,7 @@ core::Error invalidName(char32_t name) {
 }  // namespace
 
 void Handler::recordMacroInput(const InsertInput& in) {
-  if (recording_ == 0 || playing_ || replaying_ > 0 || pasting_) return;
+  if (recording_ == 0 || playing_ || replaying_ > 0 || pasting_ || expanding_ > 0) return;
   recorded_.push_back(in);
 }
 

@@ -246,7 +246,7 @@ bool readInt(const std::string& v, std::int64_t& out) {
 }
 
 struct Expected {
-  tui::Cmd cmd = tui::Cmd::None;
+  vell::tui::Cmd cmd = vell::tui::Cmd::None;
   std::optional<std::string> returned;  // the error Execute gives back
   std::optional<std::string> error;     // the command error a handler sets
   std::string output;
@@ -464,7 +464,7 @@ Expected expect(const std::string& line, const core::Settings& s,
   f.erase(f.begin());
   switch (findCommand(name)) {
     case Cmd::None: e.returned = "unknown command: " + name; break;
-    case Cmd::Quit: e.cmd = tui::Cmd::Quit; break;
+    case Cmd::Quit: e.cmd = vell::tui::Cmd::Quit; break;
     case Cmd::Write: break;
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
@@ -891,7 +891,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->History().Begin(m->Text(), {cursorY, cursorX});
     const core::MaybeError err = registry.Execute(*m, line);
     (void)m->History().Close(*m->ActiveWindow().Buffer);
-    const tui::Cmd cmd = m->TakeQuitRequest() ? tui::Cmd::Quit : tui::Cmd::None;
+    const vell::tui::Cmd cmd = m->TakeQuitRequest() ? vell::tui::Cmd::Quit : vell::tui::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();
     const core::MaybeError& cmdErr = m->CommandError();
@@ -959,7 +959,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         check(m->Registers() == regs, "a line command changed a register", line);
       }
-      check(m->Settings() == before && cmd == tui::Cmd::None, "a line command changed the settings or quit", line);
+      check(m->Settings() == before && cmd == vell::tui::Cmd::None, "a line command changed the settings or quit", line);
     }
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
@@ -974,7 +974,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       at += st.len;
     }
-    const tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    const vell::tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

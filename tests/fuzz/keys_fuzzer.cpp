@@ -48,6 +48,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "buffers/buffer_list.h"
 #include "core/budget.h"
@@ -271,7 +272,19 @@ class Run {
     if (broken) {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
-      if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+      if (trace) {
+        std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+        for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
+          const vell::core::Buffer& b = *m_->BufferList().At(i).Buffer;
+          std::string text;
+          for (std::int64_t l = 0; l < b.LineCount(); ++l) text += std::string(b.Line(l)) + "\n";
+          std::string bytes;
+          if (std::ifstream in{b.Filename, std::ios::binary}) bytes.assign(std::istreambuf_iterator<char>(in), {});
+          std::fprintf(stderr, "buffer %lld (%s)%s: %s\nits file: %s\n", static_cast<long long>(b.Id),
+                       b.Filename.c_str(), b.Modified ? " modified" : "", printable(text).c_str(),
+                       printable(bytes).c_str());
+        }
+      }
       std::abort();
     }
     if (pastedInvalid_) return;

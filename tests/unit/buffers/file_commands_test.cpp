@@ -479,7 +479,9 @@ TEST(FileNames, PercentAndHash) {
     std::string out;
     const core::MaybeError err = command::ExpandFileName(*m, c.Arg, out);
     EXPECT_EQ(message(err), c.Error.empty() ? "(none)" : c.Error) << c.Arg;
-    if (!err) EXPECT_EQ(out, c.Want) << c.Arg;
+    if (!err) {
+      EXPECT_EQ(out, c.Want) << c.Arg;
+    }
   }
   ASSERT_FALSE(run(*m, "bn"));
   std::string out;
