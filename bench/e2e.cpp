@@ -678,6 +678,183 @@ void journal() {
 
 }  // namespace
 
+
+// ---- syntax highlighting ------------------------------------------------------
+
+// A C text of n lines: functions with declarations, loops, strings and
+// comments, as a header or a source file has them.
+std::string cText(std::int64_t lines) {
+  std::string t;
+  for (std::int64_t i = 0; static_cast<std::int64_t>(std::count(t.begin(), t.end(), '\n')) < lines; ++i) {
+    t += "/* item " + std::to_string(i) + ": the quick brown fox */\n";
+    t += "static int item_" + std::to_string(i) + "(const char *name, int count) {\n";
+    t += "  for (int k = 0; k < count; ++k) printf(\"%s %d\\n\", name, k);\n";
+    t += "  return count > 10 ? MAX_ITEMS : 0;  // the limit\n";
+    t += "}\n";
+  }
+  return t;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// The keyword colour as a terminal of 256 colours gets it: the first
+// coloured paint has it.
+constexpr const char* kKeywordColor = "38;5;177m";
+
+void syntax() {
+  if (!wanted("syntax")) return;
+  std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-syntax-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return fail("syntax: no temporary folder");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+
+  // First paint of a 12,000-line header, as C and as plain text.
+  {
+    std::fprintf(stderr, "e2e: syntax: first paint of a 12,000-line header\n");
+    const std::string text = cText(12000);
+    const std::string c = dir + "/big.h", plain = dir + "/big.txt";
+    if (!writeText(c, text) || !writeText(plain, text)) return fail("syntax: cannot write the header");
+    std::vector<double> withSyntax, without, coloured;
+    for (int rep = 0; rep < 10; ++rep) {
+      for (const bool on : {true, false}) {
+        PtyRun run(g_binary, kCols, kRows, false, on ? c : plain);
+        if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+        (on ? withSyntax : without).push_back(Seconds(run.Started(), Clock::now()));
+        if (on) {
+          if (!run.WaitFor(kKeywordColor, 20)) return fail("syntax: the header never got its colours");
+          coloured.push_back(Seconds(run.Started(), Clock::now()));
+        }
+        run.Send(":q\r");
+        if (!cleanExit(run.WaitExit(), "syntax first paint")) return;
+      }
+    }
+    result("syntax/header_first_paint", median(withSyntax), "s");
+    result("syntax/header_first_paint_plain", median(without), "s");
+    result("syntax/header_coloured", median(coloured), "s");
+  }
+
+  // Typing at full speed into a 10,000-line C file: each key sent once the
+  // one before it shows; the longest wait.
+  {
+    std::fprintf(stderr, "e2e: syntax: key waits in a 10,000-line C file\n");
+    const std::string path = dir + "/typing.c";
+    if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
+    PtyRun run(g_binary, kCols, kRows, false, path);
+    if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+    run.Send("5000Gi");
+    if (!run.WaitFor("INSERT", 20)) return fail("syntax: no insert mode");
+    run.WaitQuiet(0.3);
+    double longest = 0;
+    std::vector<double> waits;
+    const std::string typed = "if (x) { y = \"z\"; } /* w */ ";
+    for (int k = 0; k < 600; ++k) {
+      const char ch = typed[static_cast<std::size_t>(k) % typed.size()];
+      run.Mark();
+      const auto t0 = Clock::now();
+      run.Send(std::string(1, ch));
+      const std::string col = "4999:" + std::to_string(k + 1) + " ";
+      if (!run.WaitFor(col, 10)) return fail("syntax: a key never showed");
+      const double w = Seconds(t0, Clock::now());
+      waits.push_back(w);
+      longest = std::max(longest, w);
+    }
+    run.Send("\x1b:q!\r");
+    if (!cleanExit(run.WaitExit(), "syntax typing")) return;
+    result("syntax/key_wait_max", longest, "s");
+    result("syntax/key_wait_median", median(waits), "s");
+  }
+
+  // Throughput: 100,000 characters typed into a new C file and a new text
+  // file.
+  {
+    std::fprintf(stderr, "e2e: syntax: typing throughput\n");
+    constexpr int kChars = 100000;
+    std::string keys = "i";
+    for (int i = 0; i < kChars; ++i) {
+      keys += i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26);
+      if ((i + 1) % 80 == 0) keys += '\r';
+    }
+    const std::string done = std::to_string(kChars / 80) + ":0 ";
+    for (const bool on : {true, false}) {
+      PtyRun run(g_binary, kCols, kRows, false, dir + (on ? "/new.c" : "/new.txt"));
+      if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+      run.Mark();
+      const auto t0 = Clock::now();
+      run.Send(keys);
+      if (!run.WaitFor(done, 60)) return fail("syntax: the last key never showed");
+      const auto t1 = Clock::now();
+      run.Send("\x1b:q!\r");
+      if (!cleanExit(run.WaitExit(), "syntax throughput")) return;
+      result(on ? "syntax/typing_keys_per_s" : "syntax/typing_keys_per_s_plain",
+             static_cast<double>(keys.size()) / Seconds(t0, t1), "keys/s");
+    }
+  }
+
+  // A generated 4 MB C file with one initializer of 50,000 lines, scrolled
+  // page by page once its colours are there; and the peak memory of a
+  // 10 MB C file, with highlighting and as plain text.
+  {
+    std::fprintf(stderr, "e2e: syntax: a 50,000-line initializer\n");
+    std::string t = "/* a table */\nstatic const int table[] = {\n";
+    for (int i = 0; i < 50000; ++i) {
+      t += "  " + std::to_string(i) + ", " + std::to_string(i * 7) + ", 0x" + std::to_string(i % 100) +
+           ", /* entry */ " + std::to_string(i % 13) + ", \"s\",\n";
+    }
+    while (t.size() < 4000000) t += "  1, 2, 3, 4, 5, 6, 7, 8, 9,\n";
+    t += "};\nint main(void) { return table[0]; }\n";
+    const std::string path = dir + "/table.c";
+    if (!writeText(path, t)) return fail("syntax: cannot write the table");
+    PtyRun run(g_binary, kCols, kRows, false, path);
+    if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+    if (!run.WaitFor("38;5;", 30)) return fail("syntax: the table never got its colours");
+    run.WaitQuiet(0.5, 60);
+    double longest = 0;
+    int pages = 0;
+    for (; pages < 200; ++pages) {
+      run.Mark();
+      const auto t0 = Clock::now();
+      run.Send("\x06");  // ctrl+f
+      if (!run.WaitQuiet(0.02, 10)) break;
+      longest = std::max(longest, Seconds(t0, Clock::now()) - 0.02);
+    }
+    run.Send(":q\r");
+    if (!cleanExit(run.WaitExit(), "syntax table")) return;
+    result("syntax/table_page_max", longest, "s");
+    result("syntax/table_pages", pages, "pages");
+  }
+  {
+    std::fprintf(stderr, "e2e: syntax: the memory of a 10 MB C file\n");
+    std::string t = cText(1);
+    const std::string unit = cText(1000);
+    while (t.size() < 10 * 1000 * 1000) t += unit;
+    const std::string c = dir + "/ten.c", plain = dir + "/ten.txt";
+    if (!writeText(c, t) || !writeText(plain, t)) return fail("syntax: cannot write the 10 MB file");
+    for (const bool on : {true, false}) {
+      PtyRun run(g_binary, kCols, kRows, false, on ? c : plain);
+      if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+      if (on && !run.WaitFor(kKeywordColor, 30)) return fail("syntax: the 10 MB file never got its colours");
+      run.WaitQuiet(1.0, 60);
+      run.Send("G");
+      run.WaitQuiet(0.5, 60);
+      run.Send(":q\r");
+      const ChildResult r = run.WaitExit();
+      if (!cleanExit(r, "syntax memory")) return;
+      result(on ? "syntax/ten_mb_rss" : "syntax/ten_mb_rss_plain", static_cast<double>(r.maxRssKiB) * 1024, "B");
+    }
+    result("syntax/ten_mb_size", static_cast<double>(t.size()), "B");
+  }
+}
+
 int main(int argc, char** argv) {
   // The editors' journals go to a folder of the benchmark's own, never
   // into the home of whoever runs it (the launcher passes the environment
@@ -706,6 +883,7 @@ int main(int argc, char** argv) {
     files();
     memory();
     journal();
+    syntax();
   } catch (const std::exception& e) {
     fail(e.what());
   }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "editor/model.h"
+#include "syntax/highlighter.h"
+#include "syntax/language.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
@@ -326,6 +328,50 @@ void registerAll() {
   }
 }
 
+// The reparse after one character typed in a C file of 100,000 lines: the
+// time of the whole parse over its slices (which run between keys, never
+// holding one up for more than a slice), the character typed in a line
+// in the middle, each time another.
+void syntaxReparse(benchmark::State& st) {
+  std::vector<std::string> lines;
+  for (int i = 0; lines.size() < 100000; ++i) {
+    lines.push_back("/* item " + std::to_string(i) + " */");
+    lines.push_back("static int item_" + std::to_string(i) + "(const char *name, int count) {");
+    lines.push_back("  for (int k = 0; k < count; ++k) printf(\"%s %d\\n\", name, k);");
+    lines.push_back("  return count > 10 ? MAX_ITEMS : 0;  // the limit");
+    lines.push_back("}");
+  }
+  vell::core::Buffer b(std::move(lines));
+  vell::syntax::Highlighter h(b, *vell::syntax::FindLanguage("c"), vell::syntax::Limits{});
+  h.Finish();
+  std::int64_t slices = 0, parses = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    // A digit more in a number: the text stays valid C.
+    const std::int64_t line = 50003;
+    std::string text(b.Line(line));
+    text.insert(text.find("10"), "1");
+    vell::core::NewLines nl;
+    nl.Moved.push_back(std::move(text));
+    b.Replace(line, 1, std::move(nl));
+    h.CatchUp();
+    st.ResumeTiming();
+    while (!h.Work(vell::syntax::kParseSlice)) ++slices;
+    ++slices;
+    ++parses;
+  }
+  st.counters["slices_per_parse"] = static_cast<double>(slices) / static_cast<double>(std::max<std::int64_t>(parses, 1));
+}
+
+void registerSyntax() {
+  benchmark::RegisterBenchmark("syntax/reparse_one_char/100000", syntaxReparse)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(20)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -333,6 +379,7 @@ int main(int argc, char** argv) {
   bool toFile = false;
   for (int i = 1; i < argc; ++i) toFile = toFile || std::string_view(argv[i]).starts_with("--benchmark_out=");
   registerAll();
+  registerSyntax();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::ConsoleReporter console;

@@ -146,6 +146,63 @@ const std::vector<Op> kUndoOps = {
     {"dd_redo", "ctrl+r after 1000000dd u"},
 };
 
+// Syntax highlighting: the first paint, typing, a reparse, a large
+// initializer, the memory of a 10 MB file.
+void syntaxRows() {
+  const auto on = get(g_e2e, "syntax/header_first_paint");
+  const auto off = get(g_e2e, "syntax/header_first_paint_plain");
+  const auto coloured = get(g_e2e, "syntax/header_coloured");
+  if (on && off) {
+    const double extra = *on - *off;
+    row("a C header of 12,000 lines: first paint with highlighting, more than without",
+        duration(extra * 1e9) + " (" + duration(*on * 1e9) + " vs " + duration(*off * 1e9) +
+            (coloured ? "; its colours at " + duration(*coloured * 1e9) : std::string()) + ")",
+        "≤ 30 ms", extra <= 0.03);
+  } else {
+    missingRow("a C header of 12,000 lines: first paint with highlighting", "≤ 30 ms");
+  }
+  if (const auto w = get(g_e2e, "syntax/key_wait_max")) {
+    const auto med = get(g_e2e, "syntax/key_wait_median");
+    row("typing at full speed into a 10,000-line C file: the longest wait of a key (600 keys)",
+        duration(*w * 1e9) + (med ? " (median " + duration(*med * 1e9) + ")" : std::string()), "≤ 5 ms",
+        *w <= 0.005);
+  } else {
+    missingRow("typing into a 10,000-line C file: the longest wait of a key", "≤ 5 ms");
+  }
+  const auto typedOn = get(g_e2e, "syntax/typing_keys_per_s");
+  const auto typedOff = get(g_e2e, "syntax/typing_keys_per_s_plain");
+  if (typedOn && typedOff && *typedOff > 0) {
+    const double r = *typedOn / *typedOff;
+    row("typing 100,000 characters into a new C file against a new text file",
+        printf1("%.2f×", r) + " (" + count(*typedOn) + " vs " + count(*typedOff) + " keys/s)", "≥ 0.5×", r >= 0.5);
+  } else {
+    missingRow("typing throughput with highlighting", "≥ 0.5×");
+  }
+  if (const auto t = get(g_micro, "syntax/reparse_one_char/100000")) {
+    row("the reparse after one character in a C file of 100,000 lines, in slices of at most 2 ms between keys",
+        duration(*t), "", std::nullopt);
+  }
+  if (const auto p = get(g_e2e, "syntax/table_page_max")) {
+    const auto pages = get(g_e2e, "syntax/table_pages");
+    row("a 4 MB C file with one 50,000-line initializer: the slowest page of ctrl+f",
+        duration(*p * 1e9) + (pages ? " (over " + count(*pages) + " pages)" : std::string()), "≤ 10 ms",
+        *p <= 0.01);
+  } else {
+    missingRow("a 4 MB C file with a 50,000-line initializer: pages", "≤ 10 ms");
+  }
+  const auto rss = get(g_e2e, "syntax/ten_mb_rss");
+  const auto plain = get(g_e2e, "syntax/ten_mb_rss_plain");
+  const auto size = get(g_e2e, "syntax/ten_mb_size");
+  if (rss && plain && size && *size > 0) {
+    row("a 10 MB C file: peak resident memory with highlighting (as plain text)",
+        printf1("%.1f MiB", *rss / 1048576) + " (" + printf1("%.1f MiB", *plain / 1048576) + "; the parse tree " +
+            printf1("%.1f", (*rss - *plain) / *size) + "× the file)",
+        "≤ 5× the file", *rss <= 5 * *size);
+  } else {
+    missingRow("a 10 MB C file: peak memory with highlighting", "≤ 5× the file");
+  }
+}
+
 void microRows() {
   for (const char* key : {"j", "k", "w", "G", "ctrl+d"}) {
     const std::string k = key;
@@ -469,6 +526,7 @@ void e2eRows() {
   fileRows();
   memoryRows();
   journalRows();
+  syntaxRows();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/budget.h"
 #include "file/disk.h"
 #include "file/path.h"
+#include "syntax/filetype.h"
 
 namespace vell::buffers {
 
@@ -45,6 +46,8 @@ Entry EntryOfFile(const std::string& path, const file::LoadResult& loaded) {
     e.Buffer->NewFile = true;
   }
   e.Buffer->Filename = path;
+  // The kind of text, from the name, else from a "#!" line.
+  e.Buffer->Filetype = syntax::DetectFiletype(path, e.Buffer->Line(0));
   return e;
 }
 

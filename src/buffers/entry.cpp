@@ -9,6 +9,7 @@ Entry::Entry(Entry&&) noexcept = default;
 Entry& Entry::operator=(Entry&&) noexcept = default;
 Entry::~Entry() {
   // The readers go before the buffer they read.
+  Colours.reset();
   Journal.reset();
   History.reset();
   marksSeen_.reset();
@@ -46,6 +47,8 @@ void Entry::CatchUp() {
   // never more than this one change behind.
   if (Journal != nullptr) Journal->CatchUp();
   if (History != nullptr) History->CatchUp();
+  // The colours read the lines a change put in too.
+  if (Colours != nullptr) Colours->CatchUp();
   if (marksSeen_ != nullptr) {
     marksSeen_->CatchUp([this](const core::ChangeRecord& r) {
       const core::ChangeRecord::Lines s = r.Span();

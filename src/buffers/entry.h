@@ -3,7 +3,7 @@
 // modified flag (in the buffer's record form), the undo history, the
 // marks, the journal of unsaved changes, and where a window last left it.
 // The buffer list owns the entries. Each consumer of the text's changes
-// (the history, the journal, the marks) is a reader of the buffer's
+// (the history, the journal, the marks, the colours) is a reader of the buffer's
 // change list and catches up from the last version it saw; the edit
 // points here have all of them catch up after every change.
 #pragma once
@@ -19,6 +19,7 @@
 #include "file/identity.h"
 #include "history/text_history.h"
 #include "journal/keeper.h"
+#include "syntax/highlighter.h"
 
 namespace vell::buffers {
 
@@ -38,6 +39,11 @@ struct Entry {
   // The journal of unsaved changes, for a buffer with a file once
   // journals are kept.
   std::unique_ptr<journal::Keeper> Journal;
+  // The colours of the text, while its file type has a grammar, syntax
+  // highlighting is on and the text is within the limits; and why it
+  // was refused, once it was (said once).
+  std::unique_ptr<syntax::Highlighter> Colours;
+  syntax::Fit ColoursRefused = syntax::Fit::Fits;
 
   Entry();
   Entry(Entry&&) noexcept;

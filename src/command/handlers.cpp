@@ -77,6 +77,19 @@ MaybeError cmdRedo(Model& m, const Args& args) {
 MaybeError cmdEarlier(Model& m, const Args& args) { return moveByArg(m, args, Kind::Earlier, Kind::EarlierTime); }
 MaybeError cmdLater(Model& m, const Args& args) { return moveByArg(m, args, Kind::Later, Kind::LaterTime); }
 
+// ":syntax on" and ":syntax off": highlighting for every buffer.
+MaybeError cmdSyntax(Model& m, const Args& args) {
+  if (args.size() != 1) return Error{"Argument required: on or off"};
+  if (args[0] == "on" || args[0] == "enable") {
+    m.SetSyntax(true);
+  } else if (args[0] == "off") {
+    m.SetSyntax(false);
+  } else {
+    return Error{"Invalid argument: " + args[0] + " (on or off)"};
+  }
+  return std::nullopt;
+}
+
 // ---- :registers and :marks -------------------------------------------------
 
 namespace {

@@ -15,6 +15,7 @@ namespace vell::command {
 
 using Args = std::vector<std::string>;
 
+core::MaybeError cmdSyntax(core::Model& m, const Args& args);
 // :registers with no names lists every register that holds something,
 // one row each (name, type, content cut to the screen's width); with
 // names, those registers; with one name, its type and whole content.

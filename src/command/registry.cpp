@@ -99,6 +99,7 @@ void Registry::registerDefaults() {
   Register({"set", "se", cmdSet});
   Register({"setlocal", "setl", cmdSetLocal});
   Register({"setglobal", "setg", cmdSetGlobal});
+  Register({"syntax", "sy", cmdSyntax});
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
   Register({"messages", "mes", cmdMessages});

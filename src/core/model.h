@@ -266,6 +266,20 @@ class Model {
   // lines are deleted: gv brings them back inside.
   virtual const std::optional<VisualArea>& LastVisual() = 0;
   virtual void SetLastVisual(VisualArea a) = 0;
+
+  // Syntax highlighting: the active buffer's file type (which grammar
+  // colours it; "" none), and highlighting on or off for every buffer.
+  virtual const std::string& Filetype() {
+    static const std::string kNone;
+    return kNone;
+  }
+  // Refused for a name that is no file type's (only letters, digits and
+  // "_", "-", ".", "+").
+  virtual MaybeError SetFiletype(std::string name) {
+    (void)name;
+    return std::nullopt;
+  }
+  virtual void SetSyntax(bool on) { (void)on; }
 };
 
 }  // namespace vell::core

@@ -23,6 +23,10 @@ std::string listChars(const OptionValue& v) {
   return error;
 }
 
+std::string filetypeName(const OptionValue& v) {
+  return ValidFiletypeName(std::get<std::string>(v)) ? "" : "must be letters, digits, _ - . or +";
+}
+
 using S = Settings;
 using K = OptionKind;
 using W = OptionScope;
@@ -72,6 +76,8 @@ const std::vector<Option>& table() {
      "columns kept visible left and right of the cursor"},
     {"mapleader", "", K::String, std::string("\\"), nonEmpty, W::Global, &S::MapLeader,
      "what <leader> stands for in a mapping, in the key notation"},
+    {"filetype", "ft", K::String, std::string(), filetypeName, W::Buffer, &S::Filetype,
+     "the kind of text in the buffer, which grammar colours it (empty: none)"},
   };
   return rows;
 }

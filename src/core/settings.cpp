@@ -13,6 +13,16 @@ Settings NewDefaultSettings() {
   return s;
 }
 
+bool ValidFiletypeName(std::string_view name) {
+  if (name.size() > 64) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.' || c == '+';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 std::string PlusV(const Settings& s) {
   return format::Record()
       .Field("Number", s.Number)

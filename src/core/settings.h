@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vell::core {
 
@@ -45,9 +46,16 @@ struct Settings {
   std::int64_t SideScrollOff = 0;
   // What <leader> in a mapping stands for, in the key notation.
   std::string MapLeader = "\\";
+  // The kind of text of the buffer in force (its Filetype, which grammar
+  // colours it): read from and written to the buffer itself.
+  std::string Filetype;
 
   bool operator==(const Settings&) const = default;
 };
+
+// Whether name can be a file type: letters, digits, "_", "-", "." and
+// "+", at most 64 of them ("" is none).
+bool ValidFiletypeName(std::string_view name);
 
 Settings NewDefaultSettings();
 

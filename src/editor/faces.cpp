@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "syntax/faces.h"
+
 namespace vell::editor {
 
 namespace {
@@ -57,18 +59,28 @@ Table makeTable() {
   set(Face::Message, tui::Style());
   set(Face::Error, fg("#e3203a"));
   set(Face::Prompt, fg("#5faf5f"));
-  set(Face::SyntaxKeyword, fg("#c678dd"));
-  set(Face::SyntaxType, fg("#e5c07b"));
-  set(Face::SyntaxFunction, fg("#61afef"));
-  set(Face::SyntaxString, fg("#98c379"));
-  set(Face::SyntaxNumber, fg("#d19a66"));
-  set(Face::SyntaxConstant, fg("#d19a66"));
-  set(Face::SyntaxComment, fg("#7f848e"));
-  set(Face::SyntaxOperator, fg("#56b6c2"));
-  set(Face::SyntaxPunctuation, fg("#abb2bf"));
-  set(Face::SyntaxVariable, fg("#e06c75"));
-  set(Face::SyntaxAttribute, fg("#d19a66"));
-  set(Face::SyntaxTag, fg("#e06c75"));
+  // The syntax faces: the default scheme, in 16 colours when the
+  // terminal says it has no more.
+  const syntax::Scheme& scheme = syntax::DefaultScheme(syntax::DepthOfEnvironment());
+  auto syn = [&](Face f, syntax::Face from) { set(f, scheme[static_cast<std::size_t>(from)]); };
+  syn(Face::SyntaxKeyword, syntax::Face::Keyword);
+  syn(Face::SyntaxType, syntax::Face::Type);
+  syn(Face::SyntaxFunction, syntax::Face::Function);
+  syn(Face::SyntaxString, syntax::Face::String);
+  syn(Face::SyntaxNumber, syntax::Face::Number);
+  syn(Face::SyntaxConstant, syntax::Face::Constant);
+  syn(Face::SyntaxComment, syntax::Face::Comment);
+  syn(Face::SyntaxOperator, syntax::Face::Operator);
+  syn(Face::SyntaxPunctuation, syntax::Face::Punctuation);
+  syn(Face::SyntaxVariable, syntax::Face::Variable);
+  syn(Face::SyntaxAttribute, syntax::Face::Attribute);
+  syn(Face::SyntaxTag, syntax::Face::Tag);
+  syn(Face::SyntaxProperty, syntax::Face::Property);
+  syn(Face::SyntaxLabel, syntax::Face::Label);
+  syn(Face::SyntaxEscape, syntax::Face::Escape);
+  syn(Face::SyntaxHeading, syntax::Face::Heading);
+  syn(Face::SyntaxLink, syntax::Face::Link);
+  syn(Face::SyntaxEmphasis, syntax::Face::Emphasis);
   return t;
 }
 

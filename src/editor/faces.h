@@ -38,9 +38,15 @@ enum class Face : std::uint8_t {
   SyntaxVariable,
   SyntaxAttribute,
   SyntaxTag,
+  SyntaxProperty,
+  SyntaxLabel,
+  SyntaxEscape,
+  SyntaxHeading,
+  SyntaxLink,
+  SyntaxEmphasis,
 };
 
-constexpr std::size_t kFaceCount = static_cast<std::size_t>(Face::SyntaxTag) + 1;
+constexpr std::size_t kFaceCount = static_cast<std::size_t>(Face::SyntaxEmphasis) + 1;
 
 // The face's look in mode.
 const tui::Style& FaceStyle(Face f, core::Mode mode);

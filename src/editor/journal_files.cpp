@@ -262,10 +262,15 @@ void Model::InputDone() {
     if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->EndBurst();
   }
   collectJournalMessages();
+  // The colours follow the burst's edits at once (shifted with the
+  // text); the parse waits until the screen shows the keys and no key is
+  // waiting, then runs in slices (Tick).
+  syncSyntax();
 }
 
 std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
   std::optional<std::chrono::steady_clock::time_point> next;
+  if (syntaxPending()) next = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
     const journal::Keeper* k = buffers_.At(i).Journal.get();
     if (k == nullptr) continue;
@@ -280,6 +285,8 @@ void Model::Tick() {
     if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->Tick(now);
   }
   collectJournalMessages();
+  syncSyntax();
+  syntaxWork(syntax::kParseSlice);
 }
 
 // ---- the end of the run ---------------------------------------------------------

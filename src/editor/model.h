@@ -27,6 +27,8 @@
 #include "journal/keeper.h"
 #include "journal/store.h"
 #include "search/search_state.h"
+#include "syntax/faces.h"
+#include "syntax/highlighter.h"
 #include "tui/event.h"
 #include "tui/style.h"
 
@@ -119,8 +121,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const std::string& CommandOutput() override { return commandOutput_; }
   void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
 
-  core::Settings Settings() override { return settings_; }
-  void SetSettings(core::Settings s) override { settings_ = std::move(s); }
+  // The file type among them is the active buffer's own (syntax_colours.cpp).
+  core::Settings Settings() override;
+  void SetSettings(core::Settings s) override;
   core::Settings GlobalSettings() override { return globalSettings_; }
   void SetGlobalSettings(core::Settings s) override { globalSettings_ = std::move(s); }
   // Keeps the buffer-scoped options in force as leaving's own, and puts
@@ -213,6 +216,22 @@ class Model final : public core::Model, public tui::ProgramModel {
   void DetachJournal(const core::Buffer* b);
   // Whether the command bar is asking what to do with a journal found.
   bool AskingAboutJournal() const { return !journalPrompts_.empty(); }
+
+  // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
+  // file type has a grammar gets a highlighter, parsed in slices after
+  // each burst of keys and while no key comes.
+  const std::string& Filetype() override;
+  MaybeError SetFiletype(std::string name) override;
+  void SetSyntax(bool on) override;
+  bool SyntaxOn() const { return syntaxOn_; }
+  void SetSyntaxLimits(syntax::Limits limits);
+  // Brings the highlighters in line with the buffers, then parses every
+  // pending one to the end (tests, benchmarks).
+  void FinishSyntax();
+  // The active buffer's highlighter, if it has one.
+  syntax::Highlighter* ActiveHighlighter() const;
+  // The highlighter of b, if it has one.
+  syntax::Highlighter* HighlighterOf(const core::Buffer* b) const;
 
   // The program's side.
   Cmd Init() override { return Cmd::None; }
@@ -374,6 +393,16 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool journalsOn_ = false;
   bool recoverAtOnce_ = false;
   std::shared_ptr<const journal::Store> journalStore_;
+  bool syntaxOn_ = true;
+  syntax::Limits syntaxLimits_;
+  // The runs of the highlighters, for the rows drawn.
+  std::unique_ptr<RunProvider> syntaxColours_;
+  void syncSyntax();
+  // Parses the active buffer for at most budget.
+  void syntaxWork(std::chrono::microseconds budget);
+  // Whether the active buffer's colours wait for work.
+  bool syntaxPending() const;
+
   // Buffers whose file had a journal left, waiting for the user's choice.
   std::deque<const core::Buffer*> journalPrompts_;
   void askAboutJournal();

@@ -338,10 +338,17 @@ namespace {
 
 // The status line of window w, width cells: for the active window the
 // mode, the file and the cursor's place (and a recording macro); for
-// another its file and place. Empty when the parts do not fit.
+// another its file and place. Empty when the parts do not fit. The file
+// type stands before the place, when there is room for it.
 std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
   std::string left = active ? leftBar(m) : std::string();
-  const std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
+  std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
+  if (const std::string& ft = w.Buffer->Filetype; !ft.empty()) {
+    std::string typed = SafeText(rowPart(ft)) + "  " + right;
+    if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < width) {
+      right = std::move(typed);
+    }
+  }
   const auto used = static_cast<std::int64_t>(left.size() + right.size());
   std::int64_t gap = SatSub(width, used);
   if (gap <= 0) return "";

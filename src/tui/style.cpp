@@ -28,6 +28,17 @@ std::string colorParams(const std::string& c, int base) {
     }
     return fmt::format("{};2;{};{};{}", base, (v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
   }
+  if ((c.size() == 2 || c.size() == 3) && c[0] == 'b') {
+    unsigned n = 0;
+    for (std::size_t i = 1; i < c.size(); ++i) {
+      if (c[i] < '0' || c[i] > '9') return "";
+      n = n * 10 + static_cast<unsigned>(c[i] - '0');
+    }
+    if (n > 15) return "";
+    // 30-37 and 90-97 for the foreground, 40-47 and 100-107 behind.
+    const unsigned first = n < 8 ? static_cast<unsigned>(base) - 8 : static_cast<unsigned>(base) + 52;
+    return fmt::format("{}", first + n % 8);
+  }
   if (c.empty() || c.size() > 3) return "";
   unsigned n = 0;
   for (char ch : c) {

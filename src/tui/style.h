@@ -10,8 +10,10 @@ namespace vell::tui {
 
 class Style {
  public:
-  // A colour is a 256-palette index in decimal ("236") or "#" and six hex
-  // digits ("#d69d00"); the empty text means the terminal's default.
+  // A colour is a 256-palette index in decimal ("236"), "#" and six hex
+  // digits ("#d69d00"), or one of the 16 basic colours as "b" and its
+  // number ("b2", "b12": the SGR 30-37 and 90-97 that terminals of 16
+  // colours know); the empty text means the terminal's default.
   Style& Foreground(std::string color);
   Style& Background(std::string color);
   Style& Reverse(bool on = true);

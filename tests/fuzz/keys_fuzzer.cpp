@@ -60,6 +60,7 @@
 #include "core/character.h"
 #include "editor/model.h"
 #include "editor/text_validity.h"
+#include "syntax/highlighter.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
@@ -185,6 +186,8 @@ class Run {
     for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
       m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
     }
+    // Highlighted as C: every key edits the parse tree too.
+    (void)m_->SetFiletype("c");
     resize(0);
     (void)validity_.Check(*m_);
   }
@@ -239,6 +242,7 @@ class Run {
     }
     const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
     check(st);
+    if (typed_ % 16 == 0) checkColours(st);
     if (quit) done_ = true;
     return !done_;
   }
@@ -291,6 +295,24 @@ class Run {
     if (pastedInvalid_) return;
     if (const auto split = validity_.Check(*m_)) {
       std::fprintf(stderr, "after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(), split->c_str());
+      std::abort();
+    }
+  }
+
+  // The colours the edited tree gives, once parsed again, are those of a
+  // parse of the text from scratch.
+  void checkColours(const vell::tui::Stroke& st) {
+    m_->FinishSyntax();
+    vell::syntax::Highlighter* h = m_->ActiveHighlighter();
+    if (h == nullptr) return;
+    const auto& w = m_->ActiveWindowView();
+    const std::int64_t top = std::max<std::int64_t>(0, w.ScrollY);
+    const std::int64_t rows = std::clamp<std::int64_t>(w.Height, 1, 64);
+    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), vell::syntax::Limits{});
+    fresh.Finish();
+    if (h->Rows(top, rows) != fresh.Rows(top, rows)) {
+      std::fprintf(stderr, "colours after key %zu (%s) differ from a fresh parse's\n", typed_,
+                   printable(shown(st)).c_str());
       std::abort();
     }
   }

@@ -1,0 +1,384 @@
+#include "syntax/highlighter.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace vell::syntax {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A match that is still open holds state; more than this many at once
+// (a query over a pathological text) are dropped, not grown without end.
+constexpr std::uint32_t kMatchLimit = 256;
+// Text of a node that spans lines, for a predicate, at most this long.
+constexpr std::size_t kMaxNodeText = 4096;
+
+TSPoint point(std::int64_t row, std::int64_t col) {
+  return TSPoint{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)};
+}
+
+bool before(TSPoint a, TSPoint b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
+
+struct Capture {
+  TSPoint Start;
+  TSPoint End;
+  std::uint32_t Pattern = 0;
+  Face What = Face::None;
+};
+
+}  // namespace
+
+Fit CheckFit(const core::Buffer& b, const Limits& limits) {
+  if (b.Bytes() + b.LineCount() > limits.Bytes) return Fit::TooLarge;
+  std::array<std::string_view, 256> views;
+  for (std::int64_t at = 0; at < b.LineCount();) {
+    const std::int64_t got = b.LineViews(at, std::span(views.data(), views.size()));
+    if (got <= 0) break;
+    for (std::int64_t k = 0; k < got; ++k) {
+      if (static_cast<std::int64_t>(views[static_cast<std::size_t>(k)].size()) > limits.LineBytes) return Fit::LineTooLong;
+    }
+    at += got;
+  }
+  return Fit::Fits;
+}
+
+Highlighter::Highlighter(const core::Buffer& b, const Language& lang, Limits limits)
+    : buffer_(&b), reader_(b), lang_(lang), limits_(limits), offsets_(b) {
+  parser_ = ts_parser_new();
+  ts_parser_set_language(parser_, lang_.Grammar);
+  cursor_ = ts_query_cursor_new();
+  ts_query_cursor_set_match_limit(cursor_, kMatchLimit);
+  noteText(b);
+}
+
+Highlighter::~Highlighter() {
+  if (tree_ != nullptr) ts_tree_delete(tree_);
+  ts_query_cursor_delete(cursor_);
+  ts_parser_delete(parser_);
+}
+
+void Highlighter::noteText(const core::Buffer& b) {
+  seenVersion_ = b.Version();
+  seenLines_ = b.LineCount();
+  seenBytes_ = b.Bytes();
+}
+
+bool Highlighter::stale() const {
+  return buffer_ != nullptr && (buffer_->Version() != seenVersion_ || buffer_->LineCount() != seenLines_ ||
+                                buffer_->Bytes() != seenBytes_);
+}
+
+void Highlighter::CatchUp() {
+  if (buffer_ == nullptr) return;
+  // A text put in place whole moved the version on with no change to
+  // read.
+  const bool whole = reader_.Seen() != seenVersion_;
+  std::vector<core::ChangeRecord> records;
+  reader_.CatchUp([&](const core::ChangeRecord& r) { records.push_back(r); });
+  if (whole || (!records.empty() && records.front().Version != seenVersion_ + 1) ||
+      (records.empty() && stale())) {
+    startOver();
+    return;
+  }
+  if (records.empty()) return;
+  if (records.size() == 1) {
+    if (records.front().Rewritten != nullptr) {
+      rewritten(records.front());
+    } else {
+      replaced(records.front());
+    }
+  } else {
+    composed(records);
+  }
+  if (buffer_->Bytes() + buffer_->LineCount() > limits_.Bytes) fit_ = Fit::TooLarge;
+  noteText(*buffer_);
+  changed();
+}
+
+void Highlighter::composed(const std::vector<core::ChangeRecord>& records) {
+  // The lines [first, oldEnd) of the text before became [first, newEnd).
+  std::int64_t first = INT64_MAX, oldEnd = 0, newEnd = 0;
+  for (const core::ChangeRecord& r : records) {
+    const core::ChangeRecord::Lines s = r.Span();
+    if (first == INT64_MAX) {
+      first = s.First;
+      oldEnd = s.First + s.Removed;
+      newEnd = s.First + s.Inserted;
+      continue;
+    }
+    const std::int64_t start = std::min(first, s.First);
+    const std::int64_t end = std::max(newEnd, s.First + s.Removed);
+    oldEnd = end - (newEnd - oldEnd);
+    newEnd = end - s.Removed + s.Inserted;
+    first = start;
+  }
+  const std::int64_t oldTotal = seenBytes_ + seenLines_;
+  const std::int64_t newTotal = buffer_->Bytes() + buffer_->LineCount();
+  const std::int64_t start = offsets_.Offset(first);
+  offsets_.Invalidate(first);
+  const std::int64_t suffix = newTotal - offsets_.Offset(newEnd);
+  for (std::int64_t i = first; i < newEnd; ++i) checkLine(buffer_->Line(i));
+  edit(TSInputEdit{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(oldTotal - suffix),
+                   static_cast<std::uint32_t>(newTotal - suffix), point(first, 0), point(oldEnd, 0),
+                   point(newEnd, 0)});
+}
+
+void Highlighter::startOver() {
+  if (tree_ != nullptr) ts_tree_delete(tree_);
+  tree_ = nullptr;
+  offsets_.Reset();
+  ts_parser_reset(parser_);
+  parsing_ = false;
+  dirty_ = true;
+  spent_ = {};
+  ++version_;
+  if (buffer_ != nullptr) {
+    noteText(*buffer_);
+    fit_ = CheckFit(*buffer_, limits_);
+  }
+}
+
+void Highlighter::changed() {
+  // A parse stopped halfway read the text as it was: it starts again,
+  // from the edited tree.
+  if (parsing_) ts_parser_reset(parser_);
+  parsing_ = false;
+  if (!dirty_) spent_ = {};
+  dirty_ = true;
+  ++version_;
+}
+
+void Highlighter::edit(const TSInputEdit& e) {
+  if (tree_ != nullptr) ts_tree_edit(tree_, &e);
+}
+
+void Highlighter::checkLine(std::string_view line) {
+  if (static_cast<std::int64_t>(line.size()) > limits_.LineBytes) fit_ = Fit::LineTooLong;
+}
+
+void Highlighter::replaced(const core::ChangeRecord& r) {
+  const core::Buffer& b = *buffer_;
+  const std::int64_t first = std::clamp<std::int64_t>(r.First, 0, seenLines_);
+  const core::SharedLines& removed = r.Removed;
+  const std::int64_t moved = r.Moved;
+  const core::SharedLines& copies = r.Copies;
+  const std::int64_t times = r.Times;
+  const auto removedCount = static_cast<std::int64_t>(removed != nullptr ? removed->size() : 0);
+  const std::int64_t inserted = moved + (copies != nullptr ? static_cast<std::int64_t>(copies->size()) * times : 0);
+  const std::int64_t start = offsets_.Offset(first);
+  if (removedCount == 1 && inserted == 1) {
+    // A line edited in place: the edit is the part between what the old
+    // and the new text share at each end, so the tree keeps the rest.
+    const std::string_view was = (*removed)[0];
+    const std::string_view now = b.Line(first);
+    std::size_t head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+      ++tail;
+    }
+    const auto h = static_cast<std::int64_t>(head);
+    const auto oldEnd = static_cast<std::int64_t>(was.size() - tail);
+    const auto newEnd = static_cast<std::int64_t>(now.size() - tail);
+    edit(TSInputEdit{static_cast<std::uint32_t>(start + h), static_cast<std::uint32_t>(start + oldEnd),
+                     static_cast<std::uint32_t>(start + newEnd), point(first, h), point(first, oldEnd),
+                     point(first, newEnd)});
+    offsets_.Adjust(first, static_cast<std::int64_t>(now.size()) - static_cast<std::int64_t>(was.size()));
+    checkLine(now);
+  } else {
+    std::int64_t oldBytes = 0;
+    if (removed != nullptr) {
+      for (const std::string& l : *removed) oldBytes += static_cast<std::int64_t>(l.size()) + 1;
+    }
+    offsets_.Invalidate(first);
+    std::int64_t newBytes = 0;
+    for (std::int64_t i = first; i < first + inserted; ++i) {
+      const std::string_view l = b.Line(i);
+      newBytes += static_cast<std::int64_t>(l.size()) + 1;
+      checkLine(l);
+    }
+    edit(TSInputEdit{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(start + oldBytes),
+                     static_cast<std::uint32_t>(start + newBytes), point(first, 0), point(first + removedCount, 0),
+                     point(first + inserted, 0)});
+  }
+}
+
+void Highlighter::rewritten(const core::ChangeRecord& r) {
+  const core::Buffer& b = *buffer_;
+  const std::shared_ptr<core::LineEdits>& old = r.Rewritten;
+  if (old->empty()) return;
+  // Many lines far apart: one edit over them all costs the tree one pass.
+  constexpr std::size_t kEditsOneByOne = 64;
+  if (old->size() <= kEditsOneByOne) {
+    for (std::size_t k = 0; k < old->size(); ++k) {
+      const core::LineEdit e = (*old)[k];
+      const std::int64_t start = offsets_.Offset(e.Line);
+      const std::string_view now = b.Line(e.Line);
+      const auto wasLen = static_cast<std::int64_t>(e.Text.size());
+      const auto nowLen = static_cast<std::int64_t>(now.size());
+      edit(TSInputEdit{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(start + wasLen),
+                       static_cast<std::uint32_t>(start + nowLen), point(e.Line, 0), point(e.Line, wasLen),
+                       point(e.Line, nowLen)});
+      offsets_.Adjust(e.Line, nowLen - wasLen);
+      checkLine(now);
+    }
+  } else {
+    const std::int64_t first = old->front().Line;
+    const std::int64_t last = old->back().Line;
+    const std::int64_t start = offsets_.Offset(first);
+    std::int64_t delta = 0;
+    for (std::size_t k = 0; k < old->size(); ++k) {
+      const core::LineEdit e = (*old)[k];
+      const std::string_view now = b.Line(e.Line);
+      delta += static_cast<std::int64_t>(now.size()) - static_cast<std::int64_t>(e.Text.size());
+      checkLine(now);
+    }
+    const std::int64_t newBytes = offsets_.Span(first, last - first + 1);
+    offsets_.Invalidate(first);
+    edit(TSInputEdit{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(start + newBytes - delta),
+                     static_cast<std::uint32_t>(start + newBytes), point(first, 0), point(last + 1, 0),
+                     point(last + 1, 0)});
+  }
+}
+
+const char* Highlighter::read(void* payload, std::uint32_t, TSPoint at, std::uint32_t* bytesRead) {
+  // The text is the buffer's lines, each followed by a line break, read
+  // where they are: the parser asks by row and column.
+  const auto* self = static_cast<const Highlighter*>(payload);
+  const core::Buffer& b = *self->buffer_;
+  if (static_cast<std::int64_t>(at.row) >= b.LineCount()) {
+    *bytesRead = 0;
+    return "";
+  }
+  const std::string_view line = b.Line(at.row);
+  if (at.column < line.size()) {
+    *bytesRead = static_cast<std::uint32_t>(line.size() - at.column);
+    return line.data() + at.column;
+  }
+  *bytesRead = 1;
+  return "\n";
+}
+
+bool Highlighter::Work(std::chrono::microseconds budget) {
+  if (buffer_ == nullptr) return true;
+  CatchUp();
+  if (!dirty_) return true;
+  if (fit_ != Fit::Fits) return false;
+  const auto began = Clock::now();
+  Clock::time_point deadline = began + budget;
+  TSParseOptions options{};
+  options.payload = &deadline;
+  options.progress_callback = [](TSParseState* state) {
+    return Clock::now() >= *static_cast<const Clock::time_point*>(state->payload);
+  };
+  TSInput input{this, &Highlighter::read, TSInputEncodingUTF8, nullptr};
+  TSTree* tree = ts_parser_parse_with_options(parser_, tree_, input, options);
+  spent_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+  if (tree == nullptr) {
+    parsing_ = true;
+    return false;
+  }
+  if (tree_ != nullptr) ts_tree_delete(tree_);
+  tree_ = tree;
+  parsing_ = false;
+  dirty_ = false;
+  lastParse_ = spent_;
+  spent_ = {};
+  ++parses_;
+  ++version_;
+  return true;
+}
+
+void Highlighter::Finish() {
+  while (!Work(std::chrono::seconds(10))) {
+    if (fit_ != Fit::Fits || buffer_ == nullptr) return;
+  }
+}
+
+std::string_view Highlighter::nodeText(TSNode node, std::string& scratch) const {
+  const TSPoint s = ts_node_start_point(node);
+  const TSPoint e = ts_node_end_point(node);
+  auto part = [&](std::uint32_t row, std::uint32_t from, std::uint32_t to) {
+    const std::string_view line = buffer_->Line(row);
+    from = std::min<std::uint32_t>(from, static_cast<std::uint32_t>(line.size()));
+    to = std::min<std::uint32_t>(std::max(to, from), static_cast<std::uint32_t>(line.size()));
+    return line.substr(from, to - from);
+  };
+  if (s.row == e.row) return part(s.row, s.column, e.column);
+  scratch.clear();
+  for (std::uint32_t r = s.row; r <= e.row && scratch.size() < kMaxNodeText; ++r) {
+    if (r > s.row) scratch += '\n';
+    scratch += part(r, r == s.row ? s.column : 0, r == e.row ? e.column : UINT32_MAX);
+  }
+  if (scratch.size() > kMaxNodeText) scratch.resize(kMaxNodeText);
+  return scratch;
+}
+
+const std::vector<RowFaces>& Highlighter::Rows(std::int64_t first, std::int64_t count) {
+  count = std::max<std::int64_t>(0, count);
+  CatchUp();
+  if (rowsVersion_ == version_ && rowsFirst_ == first && rowsCount_ == count) return rows_;
+  rowsVersion_ = version_;
+  rowsFirst_ = first;
+  rowsCount_ = count;
+  rows_.assign(static_cast<std::size_t>(count), {});
+  if (tree_ == nullptr || buffer_ == nullptr || fit_ != Fit::Fits || count == 0 || first < 0) return rows_;
+
+  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
+  ts_query_cursor_exec(cursor_, lang_.Query, ts_tree_root_node(tree_));
+  const NodeText text = [this](TSNode n, std::string& scratch) { return nodeText(n, scratch); };
+  std::vector<Capture> caps;
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor_, &match)) {
+    if (!lang_.Checks->Holds(match, text)) continue;
+    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
+      const TSQueryCapture& c = match.captures[k];
+      const auto& face = lang_.CaptureFaces[c.index];
+      if (!face) continue;
+      caps.push_back(Capture{ts_node_start_point(c.node), ts_node_end_point(c.node), match.pattern_index, *face});
+    }
+  }
+  // Outer nodes first, so the inner ones paint over them; of two captures
+  // of the same node, the later pattern wins, as the queries expect (a
+  // general "(identifier) @variable" comes before the rules for kinds of
+  // names).
+  std::sort(caps.begin(), caps.end(), [](const Capture& a, const Capture& b) {
+    if (a.Start.row != b.Start.row || a.Start.column != b.Start.column) return before(a.Start, b.Start);
+    if (a.End.row != b.End.row || a.End.column != b.End.column) return before(b.End, a.End);
+    return a.Pattern < b.Pattern;
+  });
+  std::vector<std::vector<Face>> cells(static_cast<std::size_t>(count));
+  for (std::int64_t r = 0; r < count; ++r) {
+    const auto len = std::min<std::size_t>(buffer_->Line(first + r).size(), static_cast<std::size_t>(limits_.LineBytes));
+    cells[static_cast<std::size_t>(r)].assign(len, Face::None);
+  }
+  for (const Capture& c : caps) {
+    const std::int64_t from = std::max<std::int64_t>(c.Start.row, first);
+    const std::int64_t to = std::min<std::int64_t>(c.End.row, first + count - 1);
+    for (std::int64_t r = from; r <= to; ++r) {
+      auto& row = cells[static_cast<std::size_t>(r - first)];
+      const std::size_t a = r == static_cast<std::int64_t>(c.Start.row) ? c.Start.column : 0;
+      const std::size_t b = r == static_cast<std::int64_t>(c.End.row) ? c.End.column : row.size();
+      for (std::size_t x = a; x < std::min(b, row.size()); ++x) row[x] = c.What;
+    }
+  }
+  for (std::int64_t r = 0; r < count; ++r) {
+    const auto& row = cells[static_cast<std::size_t>(r)];
+    RowFaces& out = rows_[static_cast<std::size_t>(r)];
+    for (std::size_t x = 0; x < row.size();) {
+      std::size_t y = x + 1;
+      while (y < row.size() && row[y] == row[x]) ++y;
+      if (row[x] != Face::None) {
+        out.push_back(FaceRun{static_cast<std::int64_t>(x), static_cast<std::int64_t>(y), row[x]});
+      }
+      x = y;
+    }
+  }
+  return rows_;
+}
+
+}  // namespace vell::syntax
