@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include "pty_driver.h"
@@ -403,6 +404,128 @@ void files() {
   }
 }
 
+// ---- memory of large edits ---------------------------------------------------
+
+// Writes count lines of `line` (with its line break) to path, and reads the
+// file once so it sits in the page cache.
+bool writeLines(const std::string& path, const std::string& line, std::int64_t count) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string block;
+  bool ok = true;
+  for (std::int64_t i = 0; i < count && ok;) {
+    block.clear();
+    for (; i < count && block.size() < (std::size_t{1} << 22); ++i) block += line;
+    ok = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool sameBytes(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(1 << 20), q(1 << 20);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount()) return false;
+    if (x.gcount() == 0) return true;
+    if (!std::equal(p.begin(), p.begin() + x.gcount(), q.begin())) return false;
+  }
+}
+
+// The peak memory of large edits, against the text they edit: :%s over
+// every line of a 10,000,000-line file (180 MB) and its undo, which must
+// give the file back; a with a few characters and esc at the end of one
+// line of 100 MB; and 10 MB typed in one stay in insert mode, against the
+// same text typed in short inserts.
+void memory() {
+  if (!wanted("memory")) return;
+  std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return fail("memory: no temporary folder");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+
+  if (wanted("memory/subst")) {
+    std::fprintf(stderr, "e2e: :%%s and u on a file of 10,000,000 lines\n");
+    const std::string path = dir + "/subst.txt";
+    const std::string back = dir + "/back.txt";
+    if (!writeLines(path, "e0123456 eeeeeeee\n", 10000000)) return fail("memory/subst: cannot write the file");
+    PtyRun run(g_binary, kCols, kRows, false, path);
+    if (!run.WaitFor(kFirstPaint, 60)) return fail("memory/subst: no first paint");
+    run.Mark();
+    run.Send(":%s/e/E/g\r");
+    if (!run.WaitFor("substitutions on", 300)) return fail("memory/subst: :%s never finished");
+    run.Mark();
+    run.Send("u");
+    if (!run.WaitFor("before #1", 300)) return fail("memory/subst: u said something else: " + run.SinceMark());
+    run.Mark();
+    run.Send(":w " + back + "\r");
+    if (!run.WaitFor("bytes written", 300)) return fail("memory/subst: the undone text was not written");
+    run.Send(":q!\r");
+    const ChildResult r = run.WaitExit(300);
+    if (!cleanExit(r, "memory/subst")) return;
+    result("memory/subst/size", static_cast<double>(std::filesystem::file_size(path)), "B");
+    result("memory/subst/peak_rss", static_cast<double>(r.maxRssKiB) * 1024.0, "B");
+    result("memory/subst/undone", sameBytes(path, back) ? 1 : 0, "");
+    ::unlink(path.c_str());
+    ::unlink(back.c_str());
+  }
+
+  if (wanted("memory/long_line")) {
+    std::fprintf(stderr, "e2e: a…esc on a line of 100 MB\n");
+    const std::string path = dir + "/line.txt";
+    const std::int64_t bytes = 100 << 20;
+    if (!writeLines(path, std::string(static_cast<std::size_t>(bytes), 'x') + "\n", 1))
+      return fail("memory/long_line: cannot write the file");
+    PtyRun run(g_binary, kCols, kRows, false, path);
+    if (!run.WaitFor(kFirstPaint, 60)) return fail("memory/long_line: no first paint");
+    run.Mark();
+    run.Send("$atail\x1b:b");
+    if (!run.WaitFor(":b", 120)) return fail("memory/long_line: the edit never showed");
+    run.Send("\x1b:q!\r");
+    const ChildResult r = run.WaitExit(120);
+    if (!cleanExit(r, "memory/long_line")) return;
+    result("memory/long_line/size", static_cast<double>(bytes), "B");
+    result("memory/long_line/peak_rss", static_cast<double>(r.maxRssKiB) * 1024.0, "B");
+    ::unlink(path.c_str());
+  }
+
+  if (wanted("memory/insert")) {
+    std::fprintf(stderr, "e2e: 10 MB typed in one insert, and in short ones\n");
+    // Lines of 1,000 characters: typed as one insert (enter between them),
+    // and as one o…esc per line.
+    const std::string line(1000, 'a');
+    constexpr int kLines = 10000;
+    std::int64_t peak[2] = {0, 0};
+    for (int shortOnes = 0; shortOnes < 2; ++shortOnes) {
+      PtyRun run(g_binary, kCols, kRows, true);
+      if (!run.WaitFor(kFirstPaint, 60)) return fail("memory/insert: no first paint");
+      std::string keys = shortOnes ? "" : "i";
+      for (int i = 0; i < kLines; ++i) keys += shortOnes ? "o" + line + "\x1b" : line + "\r";
+      if (!shortOnes) keys += "\x1b";
+      run.Send(keys);
+      run.Mark();
+      run.Send(":b");
+      if (!run.WaitFor(":b", 300)) return fail("memory/insert: the typing never ended");
+      run.Send("\x1b:q!\r");
+      const ChildResult r = run.WaitExit(120);
+      if (!cleanExit(r, "memory/insert")) return;
+      peak[shortOnes] = r.maxRssKiB;
+    }
+    result("memory/insert/typed", static_cast<double>(kLines) * 1001, "B");
+    result("memory/insert/one_peak_rss", static_cast<double>(peak[0]) * 1024.0, "B");
+    result("memory/insert/short_peak_rss", static_cast<double>(peak[1]) * 1024.0, "B");
+  }
+}
+
 // ---- the journal of unsaved changes ----------------------------------------
 
 // Where the editors started here keep their journals (XDG_STATE_HOME).
@@ -758,6 +881,7 @@ int main(int argc, char** argv) {
     millionLineOps();
     millionLineSearch();
     files();
+    memory();
     journal();
     syntax();
   } catch (const std::exception& e) {

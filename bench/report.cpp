@@ -291,6 +291,47 @@ void fileRows() {
   }
 }
 
+// The peak memory of large edits, against the text they edit.
+void memoryRows() {
+  const auto rss = get(g_e2e, "memory/subst/peak_rss");
+  const auto size = get(g_e2e, "memory/subst/size");
+  const std::string subst = ":%s/e/E/g on every line of a file of 10,000,000 lines";
+  if (rss && size) {
+    row(subst + " (" + printf1("%.0f MB", *size / 1e6) + "): peak resident memory",
+        printf1("%.1f MiB", *rss / 1048576) + " (" + printf1("%.2f", *rss / *size) + "× the file)", "< 3× the file",
+        *rss < 3 * *size);
+  } else {
+    missingRow(subst + ": peak resident memory", "< 3× the file");
+  }
+  if (const auto undone = get(g_e2e, "memory/subst/undone")) {
+    row(subst + ", then u: the text written", *undone == 1 ? "the file's own" : "not the file's", "the file's own",
+        *undone == 1);
+  } else {
+    missingRow(subst + ", then u", "the file's own");
+  }
+  const auto lrss = get(g_e2e, "memory/long_line/peak_rss");
+  const auto lsize = get(g_e2e, "memory/long_line/size");
+  if (lrss && lsize) {
+    row("a…esc at the end of a line of 100 MB: peak resident memory",
+        printf1("%.1f MiB", *lrss / 1048576) + " (" + printf1("%.2f", *lrss / *lsize) + "× the line)",
+        "< the line + 2× (3× the line)", *lrss < 3 * *lsize);
+  } else {
+    missingRow("a…esc on a line of 100 MB: peak resident memory", "< 3× the line");
+  }
+  const auto one = get(g_e2e, "memory/insert/one_peak_rss");
+  const auto many = get(g_e2e, "memory/insert/short_peak_rss");
+  const auto typed = get(g_e2e, "memory/insert/typed");
+  if (one && many && typed) {
+    const double perKey = (*one - *many) / *typed;
+    row("10 MB typed in one insert against the same in short inserts: peak resident memory",
+        printf1("%.1f MiB", *one / 1048576) + " vs " + printf1("%.1f MiB", *many / 1048576) + " (" + printf1("%+.1f", perKey) +
+            " B per typed key)",
+        "about the text's size (≤ 1.5× the short inserts)", *one <= 1.5 * *many);
+  } else {
+    missingRow("10 MB typed in one insert: peak resident memory", "≤ 1.5× the short inserts");
+  }
+}
+
 // The journal of unsaved changes, kept while files are edited.
 void journalRows() {
   {
@@ -496,6 +537,7 @@ void e2eRows() {
     }
   }
   fileRows();
+  memoryRows();
   journalRows();
   syntaxRows();
 }

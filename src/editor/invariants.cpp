@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "buffers/buffer_list.h"
+#include "core/budget.h"
 #include "core/character.h"
 #include "core/register.h"
 #include "editor/view.h"
@@ -16,6 +17,8 @@
 namespace vell::editor {
 
 namespace {
+
+using core::SatAdd;
 
 const core::Window* findActive(const Model& m) {
   const std::int64_t id = m.ActiveWindowId();
@@ -40,6 +43,107 @@ std::optional<file::FileIdentity> onDisk(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return file::IdentityOf(st);
+}
+
+// What the screen's rows are drawn from. Drawing is most of the check's
+// cost, and the screen is the same when none of this changed since the
+// last check, so its verdict then stands.
+struct ScreenInputs {
+  const Model* M = nullptr;
+  const core::Buffer* Buffer = nullptr;
+  std::uint64_t Changes = 0;
+  std::int64_t Lines = 0;
+  core::Window Window;
+  std::int64_t Width = 0, Height = 0;
+  core::Mode Mode = core::NormalMode;
+  std::string Command;
+  std::int64_t CommandCursor = 0;
+  std::string Output;
+  std::optional<std::string> Error;
+  bool Area = false;
+  std::int64_t MessageTop = 0;
+  std::size_t MessageRows = 0;
+  core::Settings Settings;
+  char Prompt = 0;
+  bool Menu = false;
+  bool Incremental = false;
+  std::string Note;
+  char32_t Recording = 0;
+  // The rows of text in view, by length and the start of each (another
+  // model may since stand where the last one did, with other text).
+  std::size_t Shown = 0;
+  // Every window's place, size, view and text's version.
+  std::size_t Windows = 0;
+
+  static ScreenInputs Of(const Model& m, const core::Window& w) {
+    ScreenInputs in;
+    in.M = &m;
+    in.Buffer = w.Buffer;
+    in.Changes = w.Buffer->ChangeCount();
+    in.Lines = w.Buffer->LineCount();
+    in.Window = w;
+    in.Width = m.ScreenWidth();
+    in.Height = m.ScreenHeight();
+    in.Mode = m.CurrentMode();
+    in.Command = m.CommandText();
+    in.CommandCursor = m.CommandCursorAt();
+    in.Output = m.ShownOutput();
+    if (m.ShownError()) in.Error = m.ShownError()->message;
+    in.Area = m.MessageAreaOpen();
+    in.MessageTop = m.MessageTop();
+    in.MessageRows = m.MessageRows().size();
+    in.Settings = m.CurrentSettings();
+    in.Prompt = m.SearchView().Prompt;
+    in.Menu = m.SearchView().Menu.Active;
+    in.Incremental = m.SearchView().Incremental.has_value();
+    in.Note = m.SearchView().IncrementalNote;
+    in.Recording = m.MacroRecording();
+    const std::int64_t last = std::min(w.Buffer->LineCount(), SatAdd(w.ScrollY, std::max<std::int64_t>(w.Height, 0)));
+    for (std::int64_t i = std::max<std::int64_t>(w.ScrollY, 0); i < last; ++i) {
+      const std::string_view line = w.Buffer->Line(i);
+      in.Shown = in.Shown * 1000003 ^ std::hash<std::string_view>{}(line.substr(0, 1024)) ^ line.size();
+    }
+    for (const auto& other : m.WindowList()) {
+      if (!other) continue;
+      const std::uint64_t version = other->Buffer != nullptr ? other->Buffer->ChangeCount() : 0;
+      for (const std::int64_t v : {other->Id, other->Top, other->Left, other->Width, other->Height, other->ScrollY,
+                                   other->ScrollX, other->Cursor.Line, other->Cursor.Col,
+                                   static_cast<std::int64_t>(version)})
+        in.Windows = in.Windows * 1000003 ^ static_cast<std::size_t>(v);
+      in.Windows ^= std::hash<const void*>{}(other->Buffer);
+    }
+    return in;
+  }
+  bool operator==(const ScreenInputs& o) const {
+    const core::Window& a = Window;
+    const core::Window& b = o.Window;
+    return M == o.M && Buffer == o.Buffer && Changes == o.Changes && Lines == o.Lines && a.Id == b.Id &&
+           a.Cursor == b.Cursor && a.Anchor == b.Anchor && a.ScrollY == b.ScrollY && a.ScrollX == b.ScrollX &&
+           a.Width == b.Width && a.Height == b.Height && Width == o.Width && Height == o.Height && Mode == o.Mode &&
+           Command == o.Command && CommandCursor == o.CommandCursor && Output == o.Output && Error == o.Error &&
+           Area == o.Area && MessageTop == o.MessageTop && MessageRows == o.MessageRows && Settings == o.Settings &&
+           Prompt == o.Prompt && Menu == o.Menu && Incremental == o.Incremental && Note == o.Note &&
+           Recording == o.Recording && Shown == o.Shown && Windows == o.Windows;
+  }
+};
+
+// The rows of the screen against the terminal's.
+std::optional<std::string> checkScreen(const Model& m) {
+  const std::string screen = m.View();
+  const std::int64_t rows =
+      screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;
+  // The status bar and the command bar are always drawn, also on a
+  // terminal of fewer than two rows (and before the first size event):
+  // there the painter clips them. A command output shows its own line
+  // breaks (a register that holds one), and the painter clips those rows
+  // too. Only text rows can exceed the terminal.
+  const std::string bar = DrawCommandBar(m);
+  const auto barBreaks = static_cast<std::int64_t>(std::count(bar.begin(), bar.end(), '\n'));
+  const std::int64_t height = std::max<std::int64_t>(m.ScreenHeight(), 2) + barBreaks;
+  if (rows > height)
+    return fmt::format("the screen has {} rows for a terminal of {} and a command bar of {} rows", rows,
+                       m.ScreenHeight(), barBreaks + 1);
+  return std::nullopt;
 }
 
 // The windows tile the rows above the command line: every cell is one
@@ -204,7 +308,7 @@ std::optional<std::string> CheckInvariants(const Model& m) {
   if (m.InsertAfterCommandView() && m.CurrentMode() == core::InsertMode)
     return "insert mode while still waiting to come back to it after ctrl+o";
 
-  const auto names = core::DefaultRegisters();
+  static const core::RegisterTable names = core::DefaultRegisters();  // made once: the same every time
   if (m.RegisterCount() != names.size())
     return fmt::format("{} registers instead of {}", m.RegisterCount(), names.size());
   for (const auto& [name, reg] : names)
@@ -226,20 +330,14 @@ std::optional<std::string> CheckInvariants(const Model& m) {
                        static_cast<std::uint32_t>(rec));
   if (!m.HandlerIdle()) return "the key handler is still playing keys between events";
 
-  const std::string screen = m.View();
-  const std::int64_t rows =
-      screen.empty() ? 0 : static_cast<std::int64_t>(std::count(screen.begin(), screen.end(), '\n')) + 1;
-  // The status bar and the command bar are always drawn, also on a
-  // terminal of fewer than two rows (and before the first size event):
-  // there the painter clips them. A command output shows its own line
-  // breaks (a register that holds one), and the painter clips those rows
-  // too. Only text rows can exceed the terminal.
-  const std::string bar = DrawCommandBar(m);
-  const auto barBreaks = static_cast<std::int64_t>(std::count(bar.begin(), bar.end(), '\n'));
-  const std::int64_t height = std::max<std::int64_t>(m.ScreenHeight(), 2) + barBreaks;
-  if (rows > height)
-    return fmt::format("the screen has {} rows for a terminal of {} and a command bar of {} rows", rows,
-                       m.ScreenHeight(), barBreaks + 1);
+  static ScreenInputs lastInputs;
+  static std::optional<std::string> lastVerdict;
+  ScreenInputs now = ScreenInputs::Of(m, *w);
+  if (lastInputs.M == nullptr || !(now == lastInputs)) {
+    lastVerdict = checkScreen(m);
+    lastInputs = std::move(now);
+  }
+  if (lastVerdict) return lastVerdict;
   return std::nullopt;
 }
 

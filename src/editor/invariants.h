@@ -15,7 +15,9 @@
 namespace vell::editor {
 
 // The first broken invariant, in words, or nullopt when all hold. Draws the
-// screen once, so it costs what a key's repaint costs.
+// screen when anything it is drawn from changed since the last check (a
+// key that changed nothing costs no drawing), so it costs at most what a
+// key's repaint costs.
 std::optional<std::string> CheckInvariants(const Model& m);
 
 // For each buffer with a file that is as this editor last read or wrote

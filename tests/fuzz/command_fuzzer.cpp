@@ -64,6 +64,7 @@ const char* const kOutputFormats[] = {
     "Type: %d Name: \"%c Content: %s",
     "Every register is empty.",
     "\"%s",  // the listing: rows of a name, a type and content
+    "Reg Type   Content%s",  // the same over several rows, under a heading
 };
 
 bool matches(std::string_view f, std::string_view s) {
@@ -434,6 +435,8 @@ void expectRegister(const std::vector<std::string>& args, const core::RegisterTa
       rows.push_back(fullRow(c, regs.at(static_cast<char32_t>(c))));
     }
   }
+  // Under the columns' heading.
+  rows.insert(rows.begin(), "Reg Type   Content");
   e.rows = std::move(rows);
 }
 
