@@ -67,6 +67,9 @@ void describeDefaults(Registry& r) {
       {"vunmap", A::None, "KEYS  remove the visual mapping of KEYS"},
       {"iunmap", A::None, "KEYS  remove the insert-mode mapping of KEYS"},
       {"cunmap", A::None, "KEYS  remove the command-line mapping of KEYS"},
+      {"help", A::Help, "[TOPIC]  the manual; TOPIC a key (dd), a command (:s) or an option ('tabstop')"},
+      {"messages", A::None, "the messages shown so far"},
+      {"jumps", A::None, "the places jumps started from"},
       {"later", A::None, "[N|Ns|Nm|Nh|Nd]  forward N states, or by time"},
   };
   for (const auto& row : rows) r.Describe(row.Name, row.Args, row.Doc);
