@@ -6,7 +6,7 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install screenshot clean
+.PHONY: all deps configure build run test test-sanitize fuzz fuzz-deep bench install screenshot clean
 
 all: build
 
@@ -46,6 +46,19 @@ fuzz: $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	$(SAN_ENV) ./scripts/fuzz.sh $(SAN_BUILD) $(FUZZ_SECONDS)
 
+# Depth runs: the fuzz targets built without the sanitizers (several
+# times faster), FUZZ_PROCS processes each for FUZZ_SECONDS per target,
+# then each corpus replayed under the sanitizers (see README).
+DEEP_BUILD ?= build-fuzz
+FUZZ_PROCS ?= 4
+$(DEEP_BUILD)/build.ninja: | deps
+	CXX=clang++ cmake -S . -B $(DEEP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_FUZZ=ON \
+	  -DVELL_FUZZ_NO_SANITIZERS=ON -DVELL_TESTS=OFF
+fuzz-deep: $(DEEP_BUILD)/build.ninja $(SAN_BUILD)/build.ninja
+	cmake --build $(DEEP_BUILD) -j $(JOBS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target keys_fuzzer command_fuzzer decoder_fuzzer journal_fuzzer
+	$(SAN_ENV) ./scripts/fuzz_deep.sh $(DEEP_BUILD) $(SAN_BUILD) $(FUZZ_SECONDS) $(FUZZ_PROCS)
+
 # All benchmarks, built in their own directory with the same build type as
 # build/, then one table of the results and the targets (see README).
 BENCH_BUILD ?= build-bench
@@ -74,4 +87,4 @@ screenshot: configure
 	./$(BUILD)/tests/e2e/vell_screenshot --size $(SCREENSHOT_SIZE) --keys '$(SCREENSHOT_KEYS)' --output doc/screenshot.svg
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(DEEP_BUILD)

@@ -1,6 +1,7 @@
 #include "action/char_replace.h"
 
 #include <algorithm>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,8 @@ core::MaybeError ReplaceSelection(core::Model& m, const core::Params& p) {
 
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(last - first + 1));
+  const std::int64_t tabStop = core::TabStopOf(m);
+  const core::CellRange cells = s.Kind == core::SpanKind::Block ? core::BlockCellsOf(m, s) : core::CellRange{};
   for (std::int64_t y = first; y <= last; ++y) {
     const std::string_view line = m.Line(y);
     const std::int64_t n = core::Len(line);
@@ -80,8 +83,7 @@ core::MaybeError ReplaceSelection(core::Model& m, const core::Params& p) {
     switch (s.Kind) {
       case core::SpanKind::Lines: break;
       case core::SpanKind::Block: {
-        from = std::min(s.From.Col, s.To.Col);
-        to = core::NextCharStart(line, core::CharStartAt(line, std::max(s.From.Col, s.To.Col)));
+        std::tie(from, to) = core::BlockBytes(line, cells, tabStop);
         break;
       }
       default:
@@ -99,7 +101,7 @@ core::MaybeError ReplaceSelection(core::Model& m, const core::Params& p) {
   m.SetCursorY(first);
   std::int64_t col = s.From.Col;
   if (s.Kind == core::SpanKind::Lines) col = 0;
-  if (s.Kind == core::SpanKind::Block) col = std::min(s.From.Col, s.To.Col);
+  if (s.Kind == core::SpanKind::Block) col = core::BlockBytes(m.Line(first), cells, tabStop).first;
   m.SetCursorX(col);
   m.ClampCursorX();
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/character.h"
 #include "search/search_state.h"
 #include "action/word_delete.h"
+#include "search/search_state.h"
 
 namespace vell::action {
 

@@ -24,20 +24,27 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
   const core::Span s = core::VisualSpan(m);
   const std::int64_t top = core::ClampLine(m, s.From.Line);
   const std::int64_t bottom = core::ClampLine(m, s.To.Line);
-  const std::int64_t left = std::min(s.From.Col, s.To.Col);
-  std::int64_t col = left;
+  const core::CellRange cells = core::BlockCellsOf(m, s);
+  const std::int64_t tabStop = core::TabStopOf(m);
+  const std::string_view line = m.Line(top);
+  const auto [from, to] = core::BlockBytes(line, cells, tabStop);
+  std::int64_t col = from;
   if (after) {
-    const std::int64_t right = std::max(s.From.Col, s.To.Col);
-    const std::string_view line = m.Line(top);
     // Just past the character at the right edge. A right edge at the
     // line's end (where $ leaves the cursor) appends there; one further
-    // out stands for a blank cell, which A keeps.
+    // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
-    col = right < n ? core::NextCharStart(line, core::CharStartAt(line, right)) : (right == n ? n : right + 1);
+    const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
+    col = lineCells > cells.Right ? to : cells.Right == lineCells ? n : n + (cells.Right + 1 - lineCells);
   }
   const bool ends = after && m.BlockToLineEnds();
+  // The cell the text goes in at on every line: the block's left cell for
+  // I, for A the cell after the top line's right edge.
+  const std::int64_t at = after ? core::CellOfColumn(line, col, tabStop) + std::max<std::int64_t>(0, col - core::Len(line))
+                                : cells.Left;
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
-                                       std::max<std::int64_t>(left, 0)});
+                                       std::max<std::int64_t>(from, 0),
+                                       ends ? std::nullopt : std::optional<std::int64_t>(at)});
   return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace vell::core {
 
@@ -382,6 +383,50 @@ inline std::int64_t ColumnOfCell(std::string_view line, std::int64_t cell, std::
     i = next;
   }
   return len;
+}
+
+
+// ---- Blocks of screen columns ----------------------------------------------
+
+// Screen cells Left through Right, both included.
+struct CellRange {
+  std::int64_t Left = 0;
+  std::int64_t Right = 0;
+};
+
+// The cells of the character that holds byte col of line; a col at or
+// past the end stands for a cell as far past the last character (a
+// linewise put can leave the cursor there), one cell per byte.
+inline CellRange CellsOfChar(std::string_view line, std::int64_t col, std::int64_t tabStop) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  std::int64_t first = CellOfColumn(line, col, tabStop);
+  if (col > len) first += col - len;
+  if (col < 0 || col >= len) return {first, first};
+  std::int64_t next = 0;
+  const std::int64_t cells = CellsAt(line, CharStartAt(line, col), first, tabStop, next);
+  return {first, first + std::max<std::int64_t>(cells, 1) - 1};
+}
+
+// The cells of a block between two corners, each a byte column on its own
+// line: from the leftmost cell of either corner's character to the
+// rightmost, so a block over lines of wide characters covers the cells the
+// eye sees.
+inline CellRange BlockCells(std::string_view lineA, std::int64_t colA, std::string_view lineB, std::int64_t colB,
+                            std::int64_t tabStop) {
+  const CellRange a = CellsOfChar(lineA, colA, tabStop);
+  const CellRange b = CellsOfChar(lineB, colB, tabStop);
+  return {std::min(a.Left, b.Left), std::max(a.Right, b.Right)};
+}
+
+// The bytes [first, second) of line inside a block of cells: every
+// character that has a cell in it, so a wide character half inside is
+// taken whole. A line that ends before the block gives its length twice.
+inline std::pair<std::int64_t, std::int64_t> BlockBytes(std::string_view line, CellRange cells, std::int64_t tabStop) {
+  const auto len = static_cast<std::int64_t>(line.size());
+  const std::int64_t from = ColumnOfCell(line, cells.Left, tabStop);
+  if (from >= len) return {len, len};
+  const std::int64_t last = ColumnOfCell(line, cells.Right, tabStop);
+  return {from, last >= len ? len : NextCharStart(line, last)};
 }
 
 }  // namespace vell::core

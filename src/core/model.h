@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/character.h"
 #include "core/buffer.h"
 #include "core/history_move.h"
 #include "core/key_mappings.h"
@@ -76,7 +77,11 @@ struct VisualArea {
 // there goes in at Col on every other line down to Bottom. Pad: lines too
 // short to reach Col get blanks up to it (A); otherwise they are left as
 // they are (I, c). AtLineEnds: at the end of every line instead ($A).
-// Left: the block's left column, where the cursor ends.
+// Left: the block's left column on the top line, where the cursor ends.
+// Cell, when known, is the screen cell the text goes in at on each other
+// line (so a block over wide characters gets it where the screen shows
+// the block): before the character that covers it (I), or after every
+// character that has a cell before it (A).
 struct BlockInsert {
   std::int64_t Top = 0;
   std::int64_t Bottom = 0;
@@ -84,6 +89,7 @@ struct BlockInsert {
   bool Pad = false;
   bool AtLineEnds = false;
   std::int64_t Left = 0;
+  std::optional<std::int64_t> Cell;
 };
 
 class CommandRegistry {
@@ -137,10 +143,6 @@ class Model {
   // itself a step. The error: nothing that way ("Already at oldest
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
-  // The text state last written to the file (the start until told
-  // otherwise), for the modified flag: whether the text is that state.
-  virtual void MarkSaved() = 0;
-  virtual bool AtSavedState() = 0;
 
   // Cursor, anchor and scroll position; the setters store any value.
   virtual std::int64_t CursorX() = 0;
@@ -155,7 +157,6 @@ class Model {
   virtual std::int64_t ScrollY() = 0;
   virtual void SetScrollY(std::int64_t y) = 0;
   virtual std::int64_t ViewPortH() = 0;
-  virtual std::int64_t WinH() = 0;
   virtual std::int64_t WinW() = 0;
 
   // The files and the buffer list, for the colon commands that need them;

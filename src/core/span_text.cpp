@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "core/offsets.h"
 
 namespace vell::core {
@@ -41,16 +42,14 @@ Rows rows(Model& m, const Span& s) {
   return {ClampLine(m, std::min(s.From.Line, s.To.Line)), ClampLine(m, std::max(s.From.Line, s.To.Line))};
 }
 
-struct Columns {
-  std::int64_t Left;
-  std::int64_t End;  // one past the last column
-};
-
-Columns columns(const Span& s) {
-  return {std::min(s.From.Col, s.To.Col), SatAdd(std::max(s.From.Col, s.To.Col), 1)};
-}
-
 }  // namespace
+
+std::int64_t TabStopOf(Model& m) { return std::max<std::int64_t>(m.Settings().TabSize, 1); }
+
+CellRange BlockCellsOf(Model& m, const Span& s) {
+  return BlockCells(m.Line(ClampLine(m, s.From.Line)), s.From.Col, m.Line(ClampLine(m, s.To.Line)), s.To.Col,
+                    TabStopOf(m));
+}
 
 std::vector<std::string> SpanText(Model& m, const Span& span) {
   const Span s = Inclusive(span);
@@ -62,11 +61,13 @@ std::vector<std::string> SpanText(Model& m, const Span& span) {
       for (std::int64_t y = r.Top; y <= r.Bottom; ++y) out.emplace_back(m.Line(y));
       break;
     case SpanKind::Block: {
-      const Columns c = columns(s);
+      const CellRange c = BlockCellsOf(m, span);
+      const std::int64_t tabStop = TabStopOf(m);
       out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
       for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
         const std::string_view text = m.Line(y);
-        out.push_back(c.Left >= Len(text) ? std::string() : Slice(text, c.Left, c.End));
+        const auto [from, to] = BlockBytes(text, c, tabStop);
+        out.push_back(Slice(text, from, to));
       }
       break;
     }
@@ -95,14 +96,15 @@ SharedLines CutSpan(Model& m, const Span& span) {
       return m.TakeLines(r.Top, r.Bottom - r.Top + 1);
     }
     case SpanKind::Block: {
-      std::vector<std::string> out = SpanText(m, s);
-      const Columns c = columns(s);
+      std::vector<std::string> out = SpanText(m, span);
+      const CellRange c = BlockCellsOf(m, span);
+      const std::int64_t tabStop = TabStopOf(m);
       for (std::int64_t y = r.Top; y <= r.Bottom; ++y) {
         const std::string_view text = m.Line(y);
-        if (c.Left >= Len(text)) continue;
+        const auto [from, to] = BlockBytes(text, c, tabStop);
+        if (from >= to) continue;
         std::string next(text);
-        const std::size_t from = ClampedOffset(next, c.Left);
-        next.erase(from, ClampedOffset(next, c.End) - from);
+        next.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
         m.SetLine(y, std::move(next));
       }
       return std::make_shared<const std::vector<std::string>>(std::move(out));

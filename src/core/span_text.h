@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/character.h"
 #include "core/model.h"
 #include "core/span.h"
 
@@ -38,5 +39,12 @@ std::vector<std::string> SpanText(Model& m, const Span& s);
 // gives back what SpanText would have given (for lines, the very lines
 // removed, shared). The cursor is not moved.
 SharedLines CutSpan(Model& m, const Span& s);
+
+// The tab stop the screen counts cells with.
+std::int64_t TabStopOf(Model& m);
+
+// The screen cells a block span covers (its corners' characters whole);
+// BlockBytes (core/character.h) gives each line's bytes in them.
+CellRange BlockCellsOf(Model& m, const Span& s);
 
 }  // namespace vell::core

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "editor/model.h"
 
 namespace vell::editor {
@@ -26,8 +27,10 @@ void Model::StartBlockInsert(core::BlockInsert b) {
   }
   // I on a top line that does not reach the block starts at its end, and
   // $A at the end of every line.
+  // The block's column may come from another line: on the top line it is
+  // the start of the character holding it, never inside one.
   const std::int64_t col = b.AtLineEnds ? static_cast<std::int64_t>(top.size())
-                                        : std::min(b.Col, static_cast<std::int64_t>(top.size()));
+                                        : core::CharStartAt(top, std::min(b.Col, static_cast<std::int64_t>(top.size())));
   block_ = PendingBlock{b, std::move(top), LineCount(), col};
   w.Cursor = {b.Top, col};
   SetInsertRecording(1, core::InsertEntry::Before);
@@ -62,10 +65,31 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   }
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(others));
+  const std::int64_t tabStop = std::max<std::int64_t>(settings_.TabSize, 1);
   for (std::int64_t y = b.Block.Top + 1; y <= b.Block.Bottom; ++y) {
     std::string line(Line(y));
     if (b.Block.AtLineEnds) {
       line += text;
+    } else if (b.Block.Cell) {
+      // By screen cells: a character half inside the block is in it.
+      const std::int64_t cell = *b.Block.Cell;
+      const auto size = static_cast<std::int64_t>(line.size());
+      const std::int64_t lineCells = core::CellOfColumn(line, size, tabStop);
+      std::int64_t at = size;
+      if (lineCells < cell) {
+        if (!b.Block.Pad) {
+          lines.push_back(std::move(line));
+          continue;
+        }
+        line.append(static_cast<std::size_t>(cell - lineCells), ' ');
+        at = static_cast<std::int64_t>(line.size());
+      } else if (lineCells > cell) {
+        at = core::ColumnOfCell(line, cell, tabStop);
+        if (b.Block.Pad && core::CellOfColumn(line, at, tabStop) < cell) at = core::NextCharStart(line, at);
+      }
+      line.insert(static_cast<std::size_t>(at), text);
+    }
+    if (b.Block.AtLineEnds || b.Block.Cell) {
       lines.push_back(std::move(line));
       continue;
     }

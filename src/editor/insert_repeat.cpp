@@ -41,7 +41,8 @@ void Model::endInsert(bool stepBack) {
     applyBlockInsert(b);
   }
   auto& w = ActiveWindow();
-  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col -= 1;
+  // Back onto the character before the cursor, however many bytes it has.
+  if (stepBack && w.Cursor.Col > 0) w.Cursor.Col = core::PrevCharStart(w.Buffer->Line(w.Cursor.Line), w.Cursor.Col);
   mode_ = core::NormalMode;
   insertCount_ = 0;
   InsertKeys().clear();

@@ -21,20 +21,29 @@ const core::Window* findActive(const Model& m) {
   return nullptr;
 }
 
-// The text of the file as this editor last read or wrote it, or none when
+// The bytes lines make in a file of the given format, as a write puts
+// them.
+std::string bytesOf(const std::vector<std::string>& lines, const file::Format& format) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (i + 1 < lines.size() || format.FinalNewline) out += format.Dos ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+// The bytes of the file as this editor last read or wrote it (for a new
+// file not on disk yet, what its one empty line would write), or none when
 // the file on disk is not that one (another write changed it).
-std::optional<std::vector<std::string>> fileText(const buffers::Entry& e) {
+std::optional<std::string> fileBytes(const buffers::Entry& e) {
   const file::LoadResult loaded = buffers::LoadFile(e.Buffer->Filename);
   if (loaded.Status == file::LoadStatus::New) {
     if (e.Identity) return std::nullopt;
-    return std::vector<std::string>{""};
+    return bytesOf({""}, e.Format);
   }
   if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || !e.Identity || loaded.Identity != *e.Identity)
     return std::nullopt;
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(loaded.Text->LineCount()));
-  for (std::int64_t i = 0; i < loaded.Text->LineCount(); ++i) lines.emplace_back(loaded.Text->Line(i));
-  return lines;
+  return std::string(loaded.Text->Bytes());
 }
 
 }  // namespace
@@ -45,10 +54,11 @@ std::optional<std::string> CheckBufferFiles(const Model& m) {
     const buffers::Entry& e = list.At(i);
     const core::Buffer& b = *e.Buffer;
     if (b.Filename.empty() || e.History == nullptr) continue;
-    const auto file = fileText(e);
+    const auto file = fileBytes(e);
     if (!file) continue;
     const std::string name = fmt::format("buffer {} ({})", b.Id, b.Filename);
-    if (!b.Modified && b.ToVector() != *file) return name + " is not modified but its text is not its file's";
+    if (!b.Modified && bytesOf(b.ToVector(), e.Format) != *file)
+      return name + " is not modified but its text is not its file's";
     const history::TextHistory& h = *e.History;
     if (h.StepOpen(b)) continue;
     if (b.Modified == h.AtSaved())
@@ -58,7 +68,7 @@ std::optional<std::string> CheckBufferFiles(const Model& m) {
     if (saved == history::kNoSeq) continue;
     const auto atSaved = h.TextAt(saved, b);
     if (!atSaved) return fmt::format("{}: the steps to the state last written (#{}) cannot be replayed", name, saved);
-    if (*atSaved != *file)
+    if (bytesOf(*atSaved, e.Format) != *file)
       return fmt::format("{}: its history replayed to the state last written (#{}) is not its file's text", name,
                          saved);
   }

@@ -79,7 +79,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t ScrollY() override;
   void SetScrollY(std::int64_t y) override;
   std::int64_t ViewPortH() override;
-  std::int64_t WinH() override { return winH_; }
+  std::int64_t WinH() { return winH_; }
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -179,8 +179,10 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // The undo history of the active buffer (editor/undo.cpp).
   MaybeError MoveInHistory(core::HistoryMove move) override;
-  void MarkSaved() override;
-  bool AtSavedState() override;
+  // The text state last written to the file (the start until told
+  // otherwise), for the modified flag: whether the text is that state.
+  void MarkSaved();
+  bool AtSavedState();
   // The active buffer's history, to read or to change its budget.
   history::TextHistory& History();
   // Starts the active buffer's history afresh with the given clock (tests

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/budget.h"
+#include "core/character.h"
 #include "core/mode.h"
 #include "editor/model.h"
 #include "editor/search_highlight.h"
@@ -41,8 +42,25 @@ void selectionRuns(const RowAsk& a, std::int64_t lineSize, std::vector<FaceRun>&
     }
     case core::VisualBlockMode: {
       if (i < std::min(anchor.Line, cursor.Line) || i > std::max(anchor.Line, cursor.Line)) return;
-      const std::int64_t from = std::max<std::int64_t>(0, std::min(anchor.Col, cursor.Col));
-      const std::int64_t to = SatAdd(std::max(anchor.Col, cursor.Col), 1);
+      // A block is the screen cells between its corners' characters; a
+      // character with a cell in it is selected whole.
+      const core::Buffer& b = *a.W.Buffer;
+      const std::int64_t last = b.LineCount() - 1;
+      if (last < 0) return;
+      const std::int64_t tabStop = std::max<std::int64_t>(a.M.CurrentSettings().TabSize, 1);
+      const std::string_view line = b.Line(std::clamp<std::int64_t>(i, 0, last));
+      const core::CellRange cells =
+          core::BlockCells(b.Line(std::clamp<std::int64_t>(anchor.Line, 0, last)), anchor.Col,
+                           b.Line(std::clamp<std::int64_t>(cursor.Line, 0, last)), cursor.Col, tabStop);
+      auto [from, to] = core::BlockBytes(line, cells, tabStop);
+      // Past the line's end every column is one cell: the line-break
+      // position first, then the places a put can leave the cursor.
+      const auto size = static_cast<std::int64_t>(line.size());
+      if (to == size) {
+        const std::int64_t endCell = core::CellOfColumn(line, size, tabStop);
+        if (from == size) from = SatAdd(size, std::max<std::int64_t>(0, cells.Left - endCell));
+        if (cells.Right >= endCell) to = SatAdd(size, SatAdd(cells.Right - endCell, 1));
+      }
       if (to > from) out.push_back({from, to, Face::Selection});
       return;
     }

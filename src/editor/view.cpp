@@ -309,9 +309,23 @@ std::string leftBar(const Model& m) {
   return bar;
 }
 
+// The cursor's column as the screen counts it: the first cell of the
+// character under it (a tab's first cell), from 0; past the line's end
+// one cell a byte. Plain ASCII without tabs is its byte column.
+std::int64_t cursorCell(const core::Window& w, std::int64_t tabSize) {
+  const std::int64_t cx = w.Cursor.Col;
+  if (w.Buffer == nullptr || cx <= 0 || w.Cursor.Line < 0 || w.Cursor.Line >= w.Buffer->LineCount()) return cx;
+  const std::string_view line = w.Buffer->Line(w.Cursor.Line);
+  const auto size = static_cast<std::int64_t>(line.size());
+  const std::int64_t upTo = std::min(cx, size);
+  if (PrintableRunEnd(line, 0, upTo) == upTo) return cx;
+  return SatAdd(core::CellOfColumn(line, upTo, TabStop(tabSize)), cx - upTo);
+}
+
 std::string rightBar(const Model& m) {
   const auto& w = m.ActiveWindowView();
-  const std::int64_t cy = w.Cursor.Line, cx = w.Cursor.Col, ay = w.Anchor.Line;
+  const std::int64_t cy = w.Cursor.Line, ay = w.Anchor.Line;
+  const std::int64_t cx = cursorCell(w, m.CurrentSettings().TabSize);
   if (core::IsVisualMode(m.CurrentMode())) {
     std::int64_t span = SatAdd(SatSub(std::max(ay, cy), std::min(ay, cy)), 1);
     return fmt::format("{}:{}  <{}>", cy, cx, span);

@@ -47,7 +47,9 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 std::string DrawStatusBar(const Model& m);
 // " NORMAL", " INSERT", ...
 std::string leftBar(const Model& m);
-// "line:col " or, in a visual mode, "line:col  <lines spanned>".
+// "line:col " or, in a visual mode, "line:col  <lines spanned>"; col is
+// the screen column of the cursor's character (from 0; the dump keeps
+// the byte column).
 std::string rightBar(const Model& m);
 
 // The completion menu, in place of the status bar while it is open: the

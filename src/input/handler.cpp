@@ -261,6 +261,30 @@ void Handler::HandlePaste(Model& m, std::string_view text) {
   if (outer) pasting_ = false;
 }
 
+bool Handler::typesPlainText(Model& m, tui::Key key) const {
+  if (m.Mode() != core::InsertMode || awaitingInsertRegister_ || !key.IsText()) return false;
+  // Line breaks and tabs are pieces of their own in a paste.
+  const char32_t c = key.Code();
+  if (c < 0x20 || c == 0x7f) return false;
+  return InsertKeymap().Lookup(single(key)) == nullptr;
+}
+
+void RecordInsertInput(std::vector<InsertInput>& to, tui::Key key, bool plainText) {
+  if (!plainText) {
+    to.emplace_back(key);
+    return;
+  }
+  if (!to.empty()) {
+    if (auto* run = std::get_if<tui::PasteEvent>(&to.back())) {
+      tui::AppendText(key, run->Text);
+      return;
+    }
+  }
+  tui::PasteEvent run;
+  tui::AppendText(key, run.Text);
+  to.emplace_back(std::move(run));
+}
+
 void Handler::pastePieces(Model& m, std::string_view text) {
   while (!text.empty() && !m.QuitRequested()) {
     if (m.Mode() == core::InsertMode) {
@@ -583,7 +607,7 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  insertKeys_.emplace_back(key);
+  RecordInsertInput(insertKeys_, key, typesPlainText(m, key));
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));

@@ -30,6 +30,13 @@ using InsertInput = std::variant<tui::Key, tui::PasteEvent>;
 // Counts saturate here while they are typed, and so does their product.
 constexpr std::int64_t kMaxCount = 999999999;
 
+// Appends a key typed in insert mode to a recording of the insert (the
+// repeat's keys, the counted insert's): a key that only types its own
+// character (plainText) joins the text run at the recording's end, so a
+// long insert costs about its text's bytes, and is replayed as that text;
+// any other key is kept as the key.
+void RecordInsertInput(std::vector<InsertInput>& to, tui::Key key, bool plainText);
+
 class Handler {
  public:
   Handler();
@@ -177,6 +184,10 @@ class Handler {
   // finished command leaves as the last change, and the replay.
   void noteCommandKeys(const KeySeq& keys);
   void noteInsertInput(core::Model& m, const InsertInput& in);
+  // Whether key, typed now, only types its own character (insert mode, no
+  // binding, no register name awaited, no line break or tab): recorded
+  // as text then, see RecordInsertInput.
+  bool typesPlainText(core::Model& m, tui::Key key) const;
   Before beforeCommand(core::Model& m) const;
   void afterCommand(core::Model& m, const Row& row, const Before& before);
   // An operator over a search runs at the prompt's enter, outside

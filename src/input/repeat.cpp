@@ -25,10 +25,13 @@ void Handler::noteInsertInput(Model& m, const InsertInput& in) {
     extendingChange_ = false;
     return;
   }
-  lastChange_.Keys.push_back(in);
-  if (const auto* k = std::get_if<tui::Key>(&in); k != nullptr && k->Is(tui::NamedKey::Esc)) {
-    extendingChange_ = false;
+  const auto* k = std::get_if<tui::Key>(&in);
+  if (k != nullptr) {
+    RecordInsertInput(lastChange_.Keys, *k, typesPlainText(m, *k));
+  } else {
+    lastChange_.Keys.push_back(in);
   }
+  if (k != nullptr && k->Is(tui::NamedKey::Esc)) extendingChange_ = false;
 }
 
 Handler::Before Handler::beforeCommand(Model& m) const {

@@ -23,7 +23,7 @@ core::MaybeError change(core::Model& m, const Target& t, transform::CaseChange h
     return std::nullopt;
   }
   const core::ModelLines text(m);
-  std::vector<std::string> lines = transform::ChangeCaseInSpan(text, span, how);
+  std::vector<std::string> lines = transform::ChangeCaseInSpan(text, span, how, core::TabStopOf(m));
   if (lines.empty()) return std::nullopt;
   const std::int64_t first = core::ClampLine(m, span.From.Line);
   const auto n = static_cast<std::int64_t>(lines.size());
@@ -45,7 +45,9 @@ core::MaybeError change(core::Model& m, const Target& t, transform::CaseChange h
   } else {
     m.SetCursorY(first);
     std::int64_t col = span.From.Col;
-    if (span.Kind == core::SpanKind::Block) col = std::min(span.From.Col, span.To.Col);
+    if (span.Kind == core::SpanKind::Block) {
+      col = core::BlockBytes(m.Line(first), core::BlockCellsOf(m, span), core::TabStopOf(m)).first;
+    }
     if (span.Kind == core::SpanKind::Lines) col = t.Origin.Line == first ? t.Origin.Col : 0;
     m.SetCursorX(col);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/offsets.h"
 #include "core/span_text.h"
 
 namespace vell::operator_ {
@@ -60,9 +61,15 @@ void MotionEndAtLineStart(core::Model& m, Target& t) {
 }
 
 core::SharedLines CutAndStand(core::Model& m, const core::Span& s) {
+  // A block's left edge on its top line, in bytes, before the cut.
+  std::int64_t left = 0;
+  if (s.Kind == core::SpanKind::Block) {
+    const std::string_view top = m.Line(core::ClampLine(m, s.From.Line));
+    left = core::BlockBytes(top, core::BlockCellsOf(m, s), core::TabStopOf(m)).first;
+  }
   core::SharedLines removed = core::CutSpan(m, s);
   m.SetCursorY(s.From.Line);
-  m.SetCursorX(s.Kind == core::SpanKind::Block ? std::min(s.From.Col, s.To.Col) : s.From.Col);
+  m.SetCursorX(s.Kind == core::SpanKind::Block ? left : s.From.Col);
   m.ClampCursorX();
   return removed;
 }

@@ -85,7 +85,8 @@ CaseToggled ToggleCase(std::string_view line, std::int64_t col, std::int64_t cou
   return out;
 }
 
-std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const core::Span& span, CaseChange change) {
+std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const core::Span& span, CaseChange change,
+                                          std::int64_t tabStop) {
   std::vector<std::string> out;
   const std::int64_t lines = text.LineCount();
   if (lines <= 0) return out;
@@ -109,9 +110,11 @@ std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const co
         }
         break;
       case core::SpanKind::Block: {
-        from = std::min(span.From.Col, span.To.Col);
-        const std::int64_t right = std::max(span.From.Col, span.To.Col);
-        to = right >= len ? len : core::NextCharStart(line, core::CharStartAt(line, std::max<std::int64_t>(right, 0)));
+        const core::CellRange cells = core::BlockCells(text.Line(first), span.From.Col, text.Line(last),
+                                                       span.To.Col, tabStop);
+        const auto bytes = core::BlockBytes(line, cells, tabStop);
+        from = bytes.first;
+        to = bytes.second;
         break;
       }
     }

@@ -32,7 +32,9 @@ CaseToggled ToggleCase(std::string_view line, std::int64_t col, std::int64_t cou
 // g~, gu, gU over a span: the new text of lines span.From.Line through
 // span.To.Line (clamped to the text), to replace them. Columns that fall
 // inside a character take in the whole character. A Block span changes
-// the byte columns From.Col through To.Col of each line.
-std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const core::Span& span, CaseChange change);
+// the characters in the screen cells between its corners on each line,
+// with tabs reaching multiples of tabStop.
+std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const core::Span& span, CaseChange change,
+                                          std::int64_t tabStop = 1);
 
 }  // namespace vell::transform

@@ -590,15 +590,15 @@ TEST(Text, ControlCharactersAreOneVisibleCellEach) {
   EXPECT_EQ(s.CellAt(0, kGutter + static_cast<int>(cells.size())).text, "");
 
   // The cursor moves one cell per character over them (the C1 control has
-  // two bytes, so one step crosses two columns), and on a control it shows
-  // the control's picture reversed.
+  // two bytes, and one step crosses both), the status bar counts cells, and
+  // on a control the cursor shows the control's picture reversed.
   struct {
     const char* keys;
     int cell;
     const char* position;
   } moves[] = {
       {"l", 1, "0:1 "},    {"l", 2, "0:2 "},   {"l", 3, "0:3 "},   {"5l", 8, "0:8 "},
-      {"2l", 10, "0:10 "}, {"l", 11, "0:12 "}, {"$", 12, "0:13 "},
+      {"2l", 10, "0:10 "}, {"l", 11, "0:11 "}, {"$", 12, "0:12 "},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.keys);

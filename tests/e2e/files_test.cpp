@@ -97,6 +97,47 @@ TEST(Files, OpenEditWriteQuit) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
 }
 
+// A file of each script opened, edited by whole characters (x, s, r, ~,
+// cw, diw, block I) and written: the bytes on disk are the characters
+// left, never part of one; invalid bytes elsewhere in the file are kept.
+TEST(Files, EveryScriptEditedByWholeCharacters) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string keys;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"latin precomposed", "caf\xc3\xa9 no\xc3\xabl\n", "f\xc3\xa9~wdiw", "caf\xc3\x89 \n"},
+      {"latin decomposed", "cafe\xcc\x81 x\n", "3lxwrY", "caf Y\n"},
+      {"greek", "\xce\xb1\xce\xb2\xce\xb3 \xce\xb4\n", "ls\xce\xa9<esc>~", "\xce\xb1\xcf\x89\xce\xb3 \xce\xb4\n"},
+      {"cyrillic", "\xd0\xb6\xd1\x83\xd0\xba \xd1\x91\xd0\xb6\n", "wcw\xd0\x9b\xd0\x95\xd0\xa1<esc>",
+       "\xd0\xb6\xd1\x83\xd0\xba \xd0\x9b\xd0\x95\xd0\xa1\n"},
+      {"cjk block insert", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\nabcdef\n", "l<ctrl+v>jI-<esc>",
+       "\xe6\x97\xa5-\xe6\x9c\xac\xe8\xaa\x9e\nab-cdef\n"},
+      {"hangul", "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4\n", "x", "\xea\xb5\xad\xec\x96\xb4\n"},
+      {"emoji", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xf0\x9f\x87\xab\xf0\x9f\x87\xb7z\n",
+       "xlx", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9z\n"},
+      {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d\n", "wdiw",
+       "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \n"},
+      {"invalid bytes kept", "a\xff" "b\xe6\x97" "c\n", "lx", "ab\xe6\x97" "c\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    const std::string f = dir / "text.txt";
+    writeFile(f, c.before);
+    Session s(vell({f}));
+    ASSERT_TRUE(s.WaitReady());
+    ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "text.txt"); }));
+    s.TypeKeys(c.keys);
+    ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "[+]"); }));
+    s.TypeKeys(":wq<enter>");
+    expectExit(s, 0);
+    EXPECT_EQ(readFile(f), c.after);
+  }
+}
+
 TEST(Files, QuitWithChangesIsRefused) {
   Folder dir;
   const std::string f = dir / "a";

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/budget.h"
 #include "core/buffer.h"
 #include "core/option_table.h"
 #include "command/registry.h"
@@ -38,6 +39,7 @@ namespace {
 
 using vell::fuzz::Fail;
 namespace core = vell::core;
+namespace tui = vell::tui;
 
 constexpr std::size_t kMaxCommands = 64;
 
@@ -244,7 +246,7 @@ bool readInt(const std::string& v, std::int64_t& out) {
 }
 
 struct Expected {
-  tui::Cmd cmd = tui::Cmd::None;
+  vell::tui::Cmd cmd = vell::tui::Cmd::None;
   std::optional<std::string> returned;  // the error Execute gives back
   std::optional<std::string> error;     // the command error a handler sets
   std::string output;
@@ -462,7 +464,7 @@ Expected expect(const std::string& line, const core::Settings& s,
   f.erase(f.begin());
   switch (findCommand(name)) {
     case Cmd::None: e.returned = "unknown command: " + name; break;
-    case Cmd::Quit: e.cmd = tui::Cmd::Quit; break;
+    case Cmd::Quit: e.cmd = vell::tui::Cmd::Quit; break;
     case Cmd::Write: break;
     case Cmd::Set: expectSet(f, e); break;
     case Cmd::Register: expectRegister(f, regs, e); break;
@@ -833,7 +835,13 @@ void check(bool ok, const char* what, const std::string& line, const std::string
 
 }  // namespace
 
+// The keys target's growth budget: a copy or a global command that would
+// grow the text past 64 KiB is refused at once, instead of growing 44
+// lines to millions and ending the run on a timeout.
+constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = split(input, '\n');
 
@@ -883,7 +891,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->History().Begin(m->Text(), {cursorY, cursorX});
     const core::MaybeError err = registry.Execute(*m, line);
     (void)m->History().Close(*m->ActiveWindow().Buffer);
-    const tui::Cmd cmd = m->TakeQuitRequest() ? tui::Cmd::Quit : tui::Cmd::None;
+    const vell::tui::Cmd cmd = m->TakeQuitRequest() ? vell::tui::Cmd::Quit : vell::tui::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();
     const core::MaybeError& cmdErr = m->CommandError();
@@ -921,7 +929,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Registers() == regs, "a command changed a register", line);
     check(m->Text().ToVector() == text, "a command changed the buffer", line);
     }
-    if (wantLine) {
+    // Past the budget the editor refuses what the model would do: then
+    // nothing at all may have changed.
+    const bool overBudget = wantLine && !wantLine->Error && err && err->message == core::BudgetMessage();
+    if (overBudget) {
+      check(m->Text().ToVector() == text, "a command refused for the budget changed the text", line);
+      check(m->Registers() == regs, "a command refused for the budget changed a register", line);
+    }
+    if (wantLine && !overBudget) {
       const LineExpected& w = *wantLine;
       check(err.has_value() == w.Error.has_value() && (!err || err->message == *w.Error),
             "the wrong error from a line command", line, (err ? err->message : "none") + " | want " + w.Error.value_or("none"));
@@ -944,7 +959,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         check(m->Registers() == regs, "a line command changed a register", line);
       }
-      check(m->Settings() == before && cmd == tui::Cmd::None, "a line command changed the settings or quit", line);
+      check(m->Settings() == before && cmd == vell::tui::Cmd::None, "a line command changed the settings or quit", line);
     }
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
@@ -959,7 +974,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       at += st.len;
     }
-    const tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    const vell::tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&

@@ -48,6 +48,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "buffers/buffer_list.h"
 #include "core/budget.h"
@@ -126,6 +127,16 @@ class FolderFiles final : public vell::core::Files {
   vell::core::MaybeError ShowBuffer(std::int64_t id) override { return real_.ShowBuffer(id); }
   vell::core::MaybeError DeleteBuffer(std::int64_t id, bool force) override { return real_.DeleteBuffer(id, force); }
   vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
+  std::vector<Named> Buffers() override { return real_.Buffers(); }
+  std::int64_t AlternateBuffer() override { return real_.AlternateBuffer(); }
+  std::string CurrentName() override { return real_.CurrentName(); }
+  std::string AlternateName() override { return real_.AlternateName(); }
+  vell::core::MaybeError SaveAs(const std::string& name, bool force) override {
+    auto path = inFolder(name);
+    return path ? real_.SaveAs(*path, force) : refused();
+  }
+  std::string FileInfo() override { return real_.FileInfo(); }
+  vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
 
  private:
   vell::editor::FileCommands real_;
@@ -261,7 +272,19 @@ class Run {
     if (broken) {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
                    broken->c_str());
-      if (trace) std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+      if (trace) {
+        std::fprintf(stderr, "screen:\n%s\n", printable(m_->View()).c_str());
+        for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
+          const vell::core::Buffer& b = *m_->BufferList().At(i).Buffer;
+          std::string text;
+          for (std::int64_t l = 0; l < b.LineCount(); ++l) text += std::string(b.Line(l)) + "\n";
+          std::string bytes;
+          if (std::ifstream in{b.Filename, std::ios::binary}) bytes.assign(std::istreambuf_iterator<char>(in), {});
+          std::fprintf(stderr, "buffer %lld (%s)%s: %s\nits file: %s\n", static_cast<long long>(b.Id),
+                       b.Filename.c_str(), b.Modified ? " modified" : "", printable(text).c_str(),
+                       printable(bytes).c_str());
+        }
+      }
       std::abort();
     }
     if (pastedInvalid_) return;

@@ -25,8 +25,6 @@ class ForwardingModel : public core::Model {
     return m_.Replace(first, n, std::move(l));
   }
   core::MaybeError MoveInHistory(core::HistoryMove mv) override { return m_.MoveInHistory(mv); }
-  void MarkSaved() override { m_.MarkSaved(); }
-  bool AtSavedState() override { return m_.AtSavedState(); }
   std::int64_t CursorX() override { return m_.CursorX(); }
   std::int64_t CursorY() override { return m_.CursorY(); }
   void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
@@ -39,7 +37,6 @@ class ForwardingModel : public core::Model {
   std::int64_t ScrollY() override { return m_.ScrollY(); }
   void SetScrollY(std::int64_t y) override { m_.SetScrollY(y); }
   std::int64_t ViewPortH() override { return m_.ViewPortH(); }
-  std::int64_t WinH() override { return m_.WinH(); }
   std::int64_t WinW() override { return m_.WinW(); }
   void RequestQuit() override { m_.RequestQuit(); }
   bool QuitRequested() override { return m_.QuitRequested(); }

@@ -241,10 +241,15 @@ TEST(Screen, Selections) {
        {"ab" + Cur("c")}},
       {"insert mode shows no selection", core::InsertMode, {"abc", "def"}, {0, 0}, {1, 1},
        {"abc", "d" + Under("e") + "f"}},
-      // é is bytes 1..2 of line 1; the block covers byte columns 2..3, so
-      // é, which holds byte 2, is inside.
-      {"block bounds compared in bytes", core::VisualBlockMode, {"abcdef", "a\xc3\xa9xyz"},
-       {0, 2}, {1, 3}, {"ab" + Anc("c") + Hi("d") + "ef", "a{bg#7a6a00|\xc3\xa9}" + Cur("x") + "yz"}},
+      // A block is screen cells: byte 2 of line 0 and byte 3 of line 1
+      // (the x after é) are both cell 2, so the block is that one column.
+      {"block bounds compared in cells", core::VisualBlockMode, {"abcdef", "a\xc3\xa9xyz"},
+       {0, 2}, {1, 3}, {"ab" + Anc("c") + "def", "a\xc3\xa9" + Cur("x") + "yz"}},
+      // A wide character half inside a block is selected whole.
+      {"block takes a wide character whole", core::VisualBlockMode, {"abcd", "\xe6\x97\xa5\xe6\x9c\xac"},
+       {0, 1}, {1, 0}, {Hi("a") + Anc("b") + "cd", Cur("\xe6\x97\xa5") + "\xe6\x9c\xac"}},
+      {"block edge through a wide character", core::VisualBlockMode, {"abcd", "\xe6\x97\xa5\xe6\x9c\xac"},
+       {0, 1}, {1, 3}, {"a" + Anc("b") + Hi("cd"), Hi("\xe6\x97\xa5") + Cur("\xe6\x9c\xac")}},
       {"anchor inside a multi-byte char", core::VisualMode, {"\xc3\xa9" "abc"}, {0, 1}, {0, 3},
        {Anc("\xc3\xa9") + Hi("a") + Cur("b") + "c"}},
   };

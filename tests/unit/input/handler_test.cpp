@@ -399,21 +399,23 @@ tui::Key named(std::string_view name) {
 
 // ---- insert mode and the command line ------------------------------------------
 
+// Every key is recorded; the keys that only type their character are
+// kept as the text they typed, a run of them as one piece (a long insert
+// costs its text's bytes), and any other key as the key.
 TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
   auto m = startModel({""}, {0, 0}, I, {});
   const std::vector<std::string> names = {"a", " ", "3", "f1", "enter", "home", "ctrl+a",
-                                          "shift+tab", "alt+x", "<"};
-  std::vector<input::InsertInput> want;
-  for (const auto& k : names) {
-    EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
-    want.emplace_back(named(k));
-  }
+                                          "shift+tab", "alt+x", "<", "é"};
+  for (const auto& k : names) EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
+  const std::vector<input::InsertInput> want{tui::PasteEvent{"a 3"}, named("f1"),   named("enter"),
+                                            named("home"),          named("ctrl+a"), named("shift+tab"),
+                                            named("alt+x"),         tui::PasteEvent{"<é"}};
   EXPECT_EQ(m->InsertKeys(), want);
   // The bound enter split the line and home went to its start; the
   // characters went in as text, digits too, and the named and modified
   // keys that nothing binds did nothing.
-  EXPECT_EQ(m->Text().ToVector(), (Lines{"a 3", "<"}));
-  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 1}));
+  EXPECT_EQ(m->Text().ToVector(), (Lines{"a 3", "<é"}));
+  EXPECT_EQ(m->GetCursorPosition(), (Position{1, 3}));
   EXPECT_EQ(m->Mode(), I);
 }
 
@@ -461,7 +463,7 @@ TEST(HandlerInsert, EscIsNotRecorded) {
   h.Handle(m, named("a"));
   h.Handle(m, named("esc"));
   ASSERT_TRUE(m.keysAtExit.has_value());
-  EXPECT_EQ(*m.keysAtExit, (std::vector<input::InsertInput>{named("a")}));
+  EXPECT_EQ(*m.keysAtExit, (std::vector<input::InsertInput>{tui::PasteEvent{"a"}}));
   EXPECT_EQ(real->Mode(), N);
 }
 

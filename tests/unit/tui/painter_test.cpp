@@ -26,6 +26,14 @@ const RowCase kRows[] = {
     {"wide char not split", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 5, true, "\xe6\x97\xa5\xe6\x9c\xac", 4},
     {"wide char after narrow", "a\xe6\x97\xa5", 2, true, "a", 1},
     {"combining mark kept at the edge", "ae\xcc\x81z", 2, true, "ae\xcc\x81", 2},
+    // A character of several code points is as wide as the editor counts
+    // it, and goes out whole or not at all.
+    {"emoji with skin tone is two cells", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "ab", 3, true,
+     "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "a", 3},
+    {"zwj sequence not split", "a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", 2, true, "a", 1},
+    {"flag is two cells", "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7z", 3, true,
+     "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7z", 3},
+    {"vs16 makes two cells", "\xe2\x9d\xa4\xef\xb8\x8fz", 2, true, "\xe2\x9d\xa4\xef\xb8\x8f", 2},
     {"sgr passes, reset added", "\x1b[7mab\x1b[0mc", 10, true, "\x1b[7mab\x1b[0mc\x1b[0m", 3},
     {"sgr takes no cells", "\x1b[38;5;243mabcd\x1b[0m", 2, true, "\x1b[38;5;243mab\x1b[0m", 2},
     {"empty sgr", "\x1b[mx", 5, true, "\x1b[mx\x1b[0m", 1},
