@@ -57,6 +57,8 @@ Table makeTable() {
   set(Face::Message, tui::Style());
   set(Face::Error, fg("#e3203a"));
   set(Face::Prompt, fg("#5faf5f"));
+  set(Face::CursorLine, bg("236"));
+  set(Face::ListMark, fg("243"));
   set(Face::SyntaxKeyword, fg("#c678dd"));
   set(Face::SyntaxType, fg("#e5c07b"));
   set(Face::SyntaxFunction, fg("#61afef"));
