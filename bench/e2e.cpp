@@ -211,7 +211,34 @@ void millionLineSearch() {
       {"miss", "/zzz\r"},
       {"subst", ":%s/fox/cat/g\r"},
       {"global_d", ":g/x/d\r"},
+      {"sort", ":sort\r"},
+      {"filter_sort", ":%!sort\r"},
   });
+  // `sort` itself on the same lines, from a file to /dev/null, for the
+  // filter's figure to be read against.
+  if (wanted("search/sort_tool")) {
+    char dir[] = "/tmp/vell-bench-sort-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) return fail("sort_tool: no temporary folder");
+    const std::string file = std::string(dir) + "/lines";
+    {
+      std::FILE* f = std::fopen(file.c_str(), "w");
+      if (f == nullptr) return fail("sort_tool: cannot write the file");
+      for (int i = 0; i < 500000; ++i) {
+        std::fputs("the quick brown fox jumps over the lazy dog.\nthe quick brown cat jumps over the lazy dog.\n", f);
+      }
+      std::fclose(f);
+    }
+    std::vector<double> times;
+    const std::string cmd = "sort " + file + " > /dev/null";
+    for (int rep = 0; rep < 3; ++rep) {
+      const auto t0 = Clock::now();
+      if (std::system(cmd.c_str()) != 0) return fail("sort_tool: sort failed");
+      times.push_back(Seconds(t0, Clock::now()));
+    }
+    std::remove(file.c_str());
+    ::rmdir(dir);
+    result("search/sort_tool", median(times), "s");
+  }
 }
 
 void runMillionLineOps(const char* prefix, const std::string& build, const std::vector<Op>& ops) {

@@ -378,6 +378,7 @@ void e2eRows() {
         {"miss", "a search for a pattern that does not occur (/zzz)", 0.04},
         {"subst", ":%s/fox/cat/g", 0.15},
         {"global_d", ":g/x/d deleting half the lines", 0.2},
+        {"sort", ":sort", 1.0},
     };
     for (const auto& op : searches) {
       const std::string base = std::string("search/") + op.id;
@@ -389,6 +390,17 @@ void e2eRows() {
         continue;
       }
       row(what, duration(*t * 1e9), target, *t < op.limit);
+    }
+  }
+  {
+    const std::string what = ":%!sort on 1,000,000 lines of 44 bytes, end to end, vs sort itself on them";
+    const auto t = get(g_e2e, "search/filter_sort/op");
+    const auto tool = get(g_e2e, "search/sort_tool");
+    if (t && tool && *tool > 0) {
+      row(what, printf1("%.2f×", *t / *tool) + " (" + duration(*t * 1e9) + " vs " + duration(*tool * 1e9) + ")",
+          "≤ 2×", *t <= 2 * *tool);
+    } else {
+      missingRow(what, "≤ 2×");
     }
   }
   {

@@ -1,5 +1,7 @@
 #include "command/file_handlers.h"
 
+#include "core/windows.h"
+
 #include <cstdint>
 
 #include "core/files.h"
@@ -58,6 +60,9 @@ MaybeError oneName(Model& m, const FileArgs& args, std::string& name) {
 }
 
 MaybeError quitUnlessRefused(Model& m, bool all, bool bang) {
+  // With more than one window, :q, :wq, :x, ZZ and ZQ close the current
+  // one: its buffer stays in the list, so nothing is lost.
+  if (core::Windows* w = m.WindowCommands(); !all && w != nullptr && w->Count() > 1) return w->Close();
   core::Files* f = m.FileCommands();
   if (!bang && f != nullptr) {
     if (auto err = f->MayQuit(all)) return err;

@@ -11,7 +11,10 @@
 
 #include "core/model.h"
 #include "core/params.h"
+#include "search/pattern.h"
 #include "search/range.h"
+#include "search/substitute.h"
+#include "tui/key.h"
 
 namespace vell::command {
 
@@ -28,7 +31,29 @@ core::MaybeError cmdGlobal(core::Model& m, const Range& r, std::string_view args
 core::MaybeError cmdVglobal(core::Model& m, const Range& r, std::string_view args);
 core::MaybeError cmdNohlsearch(core::Model& m, const Range& r, std::string_view args);
 
-// `&` in normal mode: the last substitution again on the current line.
+// `:&` with flags only (`:&&` keeps the last ones).
+core::MaybeError cmdRepeatSubstitute(core::Model& m, const Range& r, std::string_view args);
+// `:~` (and `:&r`): the last substitution with the last search pattern.
+core::MaybeError cmdSubstituteLastSearch(core::Model& m, const Range& r, std::string_view args);
+
+// :sort [n u r i x] [/pat/], :{range}!cmd, :r FILE and :r !cmd, and
+// :w !cmd (WriteToCommand, given what follows the !).
+core::MaybeError cmdSort(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdFilter(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdRead(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError WriteToCommand(core::Model& m, const Range& r, std::string_view command);
+
+// `&` in normal mode: the last substitution again on the current line;
+// `g&`: on every line, with its flags and the last search pattern.
 core::MaybeError RepeatSubstitution(core::Model& m, const core::Params& p);
+core::MaybeError RepeatSubstitutionEverywhere(core::Model& m, const core::Params& p);
+
+// The `c` flag's session (confirm_substitute.cpp): asks about the first
+// match of lines first .. last (the error when there is none), then each
+// key answers.
+core::MaybeError StartConfirmedSubstitution(core::Model& m, const search::Pattern& pattern,
+                                            const search::Substitution& sub, std::int64_t first,
+                                            std::int64_t last);
+void AnswerConfirm(core::Model& m, tui::Key key);
 
 }  // namespace vell::command

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "command/file_handlers.h"
+#include "command/window_handlers.h"
 #include "command/handlers.h"
 #include "command/line_commands.h"
 #include "command/range_context.h"
@@ -103,6 +104,12 @@ void Registry::registerDefaults() {
   Register({"registers", "reg", cmdRegisters});
   Register({"marks", "marks", cmdMarks});
   Register({"messages", "mes", cmdMessages});
+  Register({"split", "sp", nullptr, nullptr, cmdSplit});
+  Register({"vsplit", "vs", nullptr, nullptr, cmdVsplit});
+  Register({"new", "new", nullptr, nullptr, cmdNew});
+  Register({"vnew", "vne", nullptr, nullptr, cmdVnew});
+  Register({"only", "on", nullptr, nullptr, cmdOnly});
+  Register({"close", "clo", nullptr, nullptr, cmdClose});
   Register({"jumps", "ju", cmdJumps});
   Register({"delete", "d", nullptr, cmdDelete});
   Register({"yank", "y", nullptr, cmdYank});
@@ -111,7 +118,11 @@ void Registry::registerDefaults() {
   Register({"t", "t", nullptr, cmdCopy});
   Register({"join", "j", nullptr, cmdJoin});
   Register({"substitute", "s", nullptr, cmdSubstitute});
-  Register({"&", "&", nullptr, cmdSubstitute});
+  Register({"&", "&", nullptr, cmdRepeatSubstitute});
+  Register({"~", "~", nullptr, cmdSubstituteLastSearch});
+  Register({"sort", "sor", nullptr, cmdSort});
+  Register({"!", "!", nullptr, cmdFilter});
+  Register({"read", "r", nullptr, cmdRead});
   Register({"global", "g", nullptr, cmdGlobal});
   Register({"vglobal", "v", nullptr, cmdVglobal});
   Register({"nohlsearch", "noh", nullptr, cmdNohlsearch});
@@ -180,7 +191,13 @@ core::MaybeError Registry::Execute(core::Model& m, const std::string& cmdLine) c
   const std::string_view rest = range.Rest;
   std::size_t n = 0;
   while (n < rest.size() && isAsciiLetter(rest[n])) ++n;
-  if (n == 0 && !rest.empty() && rest[0] == '&') n = 1;
+  if (n == 0 && !rest.empty() && (rest[0] == '&' || rest[0] == '~' || rest[0] == '!')) n = 1;
+  // :w !cmd sends the lines to a command instead of a file.
+  if (const std::string_view name = rest.substr(0, n); name == "w" || name == "write") {
+    std::size_t k = n;
+    while (k < rest.size() && rest[k] == ' ') ++k;
+    if (k > n && k < rest.size() && rest[k] == '!') return WriteToCommand(m, range, rest.substr(k + 1));
+  }
   if (n > 0) {
     auto [cmd, err] = Lookup(std::string(rest.substr(0, n)));
     if (!err && cmd->Lines) return cmd->Lines(m, range, rest.substr(n));

@@ -12,6 +12,7 @@
 #include "motion/search.h"
 #include "search/candidate_lines.h"
 #include "search/find.h"
+#include "search/joined_lines.h"
 #include "search/search_state.h"
 #include "search/substitute.h"
 
@@ -21,38 +22,101 @@ using core::Error;
 using core::MaybeError;
 using core::Model;
 
-MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
-  const search::ParsedSubstitution parsed = search::ParseSubstitute(args);
-  if (!parsed.Value) return Error{parsed.Error};
-  search::Substitution sub = *parsed.Value;
+namespace {
+
+// The substitution `args` asks for, the last one filled in where it is
+// repeated; "" when fine, else the error.
+std::string resolve(Model& m, std::string_view args, bool flagsOnly, bool lastSearch, search::Substitution& sub) {
   core::SearchState& st = m.Search();
+  const search::ParsedSubstitution parsed = search::ParseSubstitute(args, st.LastReplacement, flagsOnly);
+  if (!parsed.Value) return parsed.Error;
+  sub = *parsed.Value;
   if (sub.Repeat) {
-    // :s alone: the last substitution, with the flags given now.
-    if (!st.LastSubstitution) return Error{"No previous substitution"};
+    // :s alone: the last substitution, with the flags given now (added to
+    // its own with `&`).
+    if (!st.LastSubstitution) return "No previous substitution";
     search::Substitution again = *st.LastSubstitution;
-    again.Global = sub.Global;
-    again.CountOnly = sub.CountOnly;
-    again.IgnoreCase = sub.IgnoreCase;
+    if (sub.KeepFlags) {
+      again.Global = again.Global || sub.Global;
+      again.CountOnly = again.CountOnly || sub.CountOnly;
+      again.Confirm = again.Confirm || sub.Confirm;
+      again.NoError = again.NoError || sub.NoError;
+      if (sub.IgnoreCase) again.IgnoreCase = sub.IgnoreCase;
+    } else {
+      again.Global = sub.Global;
+      again.CountOnly = sub.CountOnly;
+      again.Confirm = sub.Confirm;
+      again.NoError = sub.NoError;
+      again.IgnoreCase = sub.IgnoreCase;
+    }
     again.Count = sub.Count;
     again.Repeat = false;
+    if (sub.LastSearch || lastSearch) again.Pattern.clear();
     sub = std::move(again);
+  } else if (sub.KeepFlags && st.LastSubstitution) {
+    // `&` first among the flags: the last substitution's, and these.
+    const search::Substitution& last = *st.LastSubstitution;
+    sub.Global = sub.Global || last.Global;
+    sub.CountOnly = sub.CountOnly || last.CountOnly;
+    sub.Confirm = sub.Confirm || last.Confirm;
+    sub.NoError = sub.NoError || last.NoError;
+    if (!sub.IgnoreCase) sub.IgnoreCase = last.IgnoreCase;
   }
   if (sub.Pattern.empty()) {
-    if (st.LastPattern.empty()) return Error{"No previous pattern"};
+    if (st.LastPattern.empty()) return "No previous pattern";
     sub.Pattern = st.LastPattern;
   }
+  return {};
+}
+
+// A pattern that may match line breaks: the text of the range (and the
+// lines a match may run into) joined, its matches replaced in one go.
+MaybeError substituteJoined(Model& m, const search::Pattern& pattern, const search::Substitution& sub,
+                            std::int64_t first, std::int64_t last) {
+  const core::ModelLines text(m);
+  const search::JoinedLines joined(text, first, std::min(m.LineCount() - 1, last + pattern.LineBreaks()));
+  search::JoinedSubstitution r = search::SubstituteJoined(pattern, joined, last, sub.With, sub.Global);
+  if (r.Count > 0 && !sub.CountOnly) {
+    const std::int64_t lastLine = r.First + static_cast<std::int64_t>(r.NewLines.size()) - 1;
+    m.Replace(r.First, r.Last - r.First + 1, core::NewLines{std::move(r.NewLines), nullptr, 0});
+    PlaceOnLine(m, lastLine);
+  }
+  if (CurrentGlobal != nullptr) {
+    CurrentGlobal->Substitutions += r.Count;
+    CurrentGlobal->Lines += r.Lines;
+    CurrentGlobal->CountOnly = sub.CountOnly;
+    return std::nullopt;
+  }
+  if (r.Count == 0) {
+    if (sub.NoError) return std::nullopt;
+    return Error{search::NotFoundMessage(sub.Pattern)};
+  }
+  m.SetCommandOutput(search::SubstitutionSummary(r.Count, r.Lines, sub.CountOnly));
+  return std::nullopt;
+}
+
+MaybeError substitute(Model& m, const Range& range, std::string_view args, bool flagsOnly, bool lastSearch) {
+  search::Substitution sub;
+  if (std::string error = resolve(m, args, flagsOnly, lastSearch, sub); !error.empty()) return Error{error};
+  core::SearchState& st = m.Search();
   Range r = range;
   if (sub.Count) {
     r.First = r.Last;
     r.Last = std::min(r.Last + std::min<std::int64_t>(*sub.Count, INT64_MAX / 4) - 1, m.LineCount() - 1);
   }
   std::string error;
+  // `~` in the pattern is the replacement before this one.
   const auto pattern =
       search::Pattern::Compile(sub.Pattern, search::CaseOptions(motion::SearchOptions(m), sub), error);
   if (!pattern) return Error{error};
   st.LastSubstitution = sub;
   st.LastPattern = sub.Pattern;
+  st.LastReplacement = sub.WithText;
   st.Highlight = true;
+  if (sub.Confirm && CurrentGlobal == nullptr && !sub.CountOnly) {
+    return StartConfirmedSubstitution(m, *pattern, sub, r.First, std::min(r.Last, m.LineCount() - 1));
+  }
+  if (pattern->LineBreaks() > 0) return substituteJoined(m, *pattern, sub, r.First, r.Last);
 
   // Without a line break in the replacement every changed line stays one
   // line: the changes are edits of those lines alone (one Rewrite, nothing
@@ -137,14 +201,35 @@ MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
     if (lastLine >= 0 && !sub.CountOnly) PlaceOnLine(m, lastLine);
     return std::nullopt;
   }
-  if (count == 0) return Error{search::NotFoundMessage(sub.Pattern)};
+  if (count == 0) {
+    if (sub.NoError) return std::nullopt;
+    return Error{search::NotFoundMessage(sub.Pattern)};
+  }
   if (!sub.CountOnly) PlaceOnLine(m, lastLine);
   m.SetCommandOutput(search::SubstitutionSummary(count, lines, sub.CountOnly));
   return std::nullopt;
 }
 
+}  // namespace
+
+MaybeError cmdSubstitute(Model& m, const Range& range, std::string_view args) {
+  return substitute(m, range, args, false, false);
+}
+
+MaybeError cmdRepeatSubstitute(Model& m, const Range& range, std::string_view args) {
+  return substitute(m, range, args, true, false);
+}
+
+MaybeError cmdSubstituteLastSearch(Model& m, const Range& range, std::string_view args) {
+  return substitute(m, range, args, true, true);
+}
+
 MaybeError RepeatSubstitution(Model& m, const core::Params&) {
   return DefaultRegistry().Execute(m, "s");
+}
+
+MaybeError RepeatSubstitutionEverywhere(Model& m, const core::Params&) {
+  return DefaultRegistry().Execute(m, "%s//~/&");
 }
 
 }  // namespace vell::command

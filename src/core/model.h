@@ -50,6 +50,7 @@ inline bool IsQuiet(const Error& e) { return e.message.empty(); }
 
 class Model;
 class Files;
+class Windows;
 
 // Which command began an insert: the replay of a counted insert opens a
 // line before each repetition for the two that open lines.
@@ -163,6 +164,9 @@ class Model {
   // null when this editor has no files (then writing is accepted and does
   // nothing, as it always did).
   virtual Files* FileCommands() { return nullptr; }
+  // The windows, for the commands that split and close them; null where
+  // the editor has one window only.
+  virtual Windows* WindowCommands() { return nullptr; }
 
   // The rows of :messages (the last messages and errors shown, oldest
   // first) and of :jumps (where the last jumps began, oldest first, with

@@ -27,7 +27,13 @@ struct Window {
   // wider than the window. Not in the record form.
   std::int64_t ScrollX = 0;
   std::int64_t Width = 0;
+  // The text rows plus two: on a screen of one window, the terminal's
+  // height (the status bar and the command bar below the text).
   std::int64_t Height = 0;
+  // The top row and left column of the window on the screen. Not in the
+  // record form.
+  std::int64_t Top = 0;
+  std::int64_t Left = 0;
 
   // With L the byte length of the cursor line: column 0 on an empty line,
   // L for a column at or past L; a column inside a character goes to its

@@ -46,6 +46,57 @@ std::optional<std::string> fileBytes(const buffers::Entry& e) {
   return std::string(loaded.Text->Bytes());
 }
 
+// The windows tile the rows above the command line: every cell is one
+// window's or one separator's, none has two, and each window in the list
+// is in the layout with the size the layout gives it. A window that gets
+// no room (a terminal too small for all) has none and covers nothing.
+std::optional<std::string> windowTilingFault(const Model& m) {
+  const Layout& layout = m.WindowLayout();
+  const std::vector<std::int64_t> ids = layout.Windows();
+  if (ids.size() != m.WindowList().size())
+    return fmt::format("the layout has {} windows, the list {}", ids.size(), m.WindowList().size());
+  const std::int64_t width = std::max<std::int64_t>(0, m.ScreenWidth());
+  const std::int64_t height = std::max<std::int64_t>(0, m.ScreenHeight() - 1);
+  // Terminals larger than this are checked no further: the cells would
+  // cost more than the check is worth.
+  if (width * height > (1 << 22)) return std::nullopt;
+  std::vector<int> owner(static_cast<std::size_t>(width * height), 0);
+  bool roomForAll = true;
+  auto cover = [&](std::int64_t top, std::int64_t left, std::int64_t w, std::int64_t h,
+                   const std::string& what) -> std::optional<std::string> {
+    if (top < 0 || left < 0 || top + h > height || left + w > width)
+      return fmt::format("{} at {},{} size {}x{} leaves the {}x{} screen", what, top, left, w, h, width, height);
+    for (std::int64_t r = top; r < top + h; ++r)
+      for (std::int64_t c = left; c < left + w; ++c)
+        if (++owner[static_cast<std::size_t>(r * width + c)] > 1)
+          return fmt::format("{} overlaps another at row {} column {}", what, r, c);
+    return std::nullopt;
+  };
+  for (const auto& w : m.WindowList()) {
+    const std::optional<Rect> r = layout.RectOf(w->Id);
+    if (!r) return fmt::format("window {} is not in the layout", w->Id);
+    if (r->Width != w->Width || r->Top != w->Top || r->Left != w->Left)
+      return fmt::format("window {} is not where the layout puts it", w->Id);
+    if (r->Width == 0 || r->Height == 0) {
+      roomForAll = false;
+      continue;
+    }
+    // One window takes what the terminal has, however little.
+    if (ids.size() > 1 && r->Height < kMinWindowHeight) return fmt::format("window {} has no text row", w->Id);
+    if (auto f = cover(r->Top, r->Left, r->Width, r->Height, fmt::format("window {}", w->Id))) return f;
+  }
+  for (const auto& sep : layout.Separators()) {
+    if (auto f = cover(sep.Top, sep.Left, 1, sep.Height, "a separator")) return f;
+  }
+  if (roomForAll && height > 0 && width > 0) {
+    for (std::size_t k = 0; k < owner.size(); ++k)
+      if (owner[k] == 0)
+        return fmt::format("no window covers row {} column {}", static_cast<std::int64_t>(k) / width,
+                           static_cast<std::int64_t>(k) % width);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckBufferFiles(const Model& m) {
@@ -76,6 +127,7 @@ std::optional<std::string> CheckBufferFiles(const Model& m) {
 }
 
 std::optional<std::string> CheckInvariants(const Model& m) {
+  if (auto f = windowTilingFault(m)) return f;
   const core::Window* w = findActive(m);
   if (w == nullptr) return "the active window does not exist";
   if (w->Buffer == nullptr) return "the active window shows no buffer";

@@ -38,6 +38,7 @@ std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos) {
   buffers::Entry scratch;
   scratch.Buffer = std::move(wb.buffer);
   m->buffers_.Add(std::move(scratch));
+  m->layout_ = Layout(wb.window->Id);
   m->windows_.push_back(std::move(wb.window));
   return m;
 }

@@ -18,6 +18,8 @@
 #include "core/files.h"
 #include "core/mark_table.h"
 #include "core/model.h"
+#include "core/windows.h"
+#include "editor/layout.h"
 #include "editor/line_cells.h"
 #include "editor/row_faces.h"
 #include "history/text_history.h"
@@ -85,6 +87,10 @@ class Model final : public core::Model, public tui::ProgramModel {
   // The files and the buffer list: given only once EnableFiles was called
   // (the entry point does; tests and fuzz targets stay off the disk).
   core::Files* FileCommands() override;
+  // The windows (window_commands.cpp): the layout that tiles the screen
+  // with them, each window's place in it.
+  core::Windows* WindowCommands() override;
+  const Layout& WindowLayout() const { return layout_; }
   void EnableFiles();
   // The same through files of the caller's (a fuzzer's, which keeps the
   // names it is given inside its folder).
@@ -215,6 +221,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
+  // The screen of more than one window.
+  std::string viewOfWindows() const;
 
   // Keeps the cursor line on screen with the scroll-off margin.
   void AdjustScroll();
@@ -267,6 +275,7 @@ class Model final : public core::Model, public tui::ProgramModel {
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
   friend class FileCommands;
+  friend class WindowCommands;
   friend std::vector<std::string> FinishJournals(Model& m, bool quit);
   Model() = default;
 
@@ -347,6 +356,19 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList buffers_;
   // The file commands, once enabled.
   std::unique_ptr<core::Files> files_;
+  // The windows' layout, the window commands, and for each window its
+  // place in its buffer's change list: a window that is not the active
+  // one keeps its cursor and view on the same text through edits made in
+  // another window on the buffer.
+  Layout layout_;
+  std::unique_ptr<core::Windows> windowCommands_;
+  std::map<std::int64_t, std::unique_ptr<core::ChangeReader>> windowReaders_;
+  // The window active before the current one (ctrl+w p).
+  std::int64_t previousWindow_ = -1;
+  // Gives each window its size and place from the layout.
+  void arrangeWindows();
+  // Brings every other window on a changed buffer up to date.
+  void followWindows();
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;

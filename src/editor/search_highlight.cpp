@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/budget.h"
+#include "core/offsets.h"
 #include "search/find.h"
 #include "search/search_state.h"
 
@@ -31,15 +32,24 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
   colFrom = std::max<std::int64_t>(colFrom, 0);
   if (colTo <= colFrom) return out;
   const core::SearchState& st = m.SearchView();
+  if (st.Confirm) {  // a confirmed substitution shows the match it asks about
+    if (st.Confirm->Line == line) {
+      const std::int64_t end = std::max(st.Confirm->At.End, st.Confirm->At.Begin + 1);
+      out.emplace_back(st.Confirm->At.Begin, std::min(end, colTo));
+    }
+    return out;
+  }
   const bool prompt = m.CurrentMode() == core::CommandMode && st.Prompt != ':';
   const auto& s = m.CurrentSettings();
   if (s.HlSearch) {
     const std::string text = st.HighlightText(prompt, m.CommandText());
     if (!text.empty() && (!prompt || s.IncSearch)) {
-      if (const search::Pattern* p = st.Compiled(text, {s.IgnoreCase, s.SmartCase})) {
+      if (const search::Pattern* p = st.Compiled(text, st.OptionsFor(s.IgnoreCase, s.SmartCase, m.LastVisualView() ? &*m.LastVisualView() : nullptr))) {
         const BufferLines lines(b);
         for (const search::Match& x : search::MatchesIn(*p, lines, line, line, colFrom, colTo)) {
-          if (x.End.Col > x.Start.Col) out.emplace_back(std::max(x.Start.Col, colFrom), std::min(x.End.Col, colTo));
+          // A match that runs into the next lines is shown to this one's end.
+          const std::int64_t end = x.End.Line > x.Start.Line ? core::Len(lines.Line(line)) : x.End.Col;
+          if (end > x.Start.Col) out.emplace_back(std::max(x.Start.Col, colFrom), std::min(end, colTo));
         }
       }
     }

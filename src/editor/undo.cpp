@@ -33,6 +33,8 @@ void Model::CloseScope() {
   // An insert stays open until esc, its counted repeat included: the
   // buffer's history keeps merging its changes in the meantime.
   if (mode_ == core::InsertMode) return;
+  // A confirmed substitution's answers make one step with it.
+  if (search_.Confirm) return;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) (void)buffers_.At(i).CloseStep();
 }
 

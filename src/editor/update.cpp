@@ -23,10 +23,7 @@ Cmd Model::Update(const tui::Event& ev) {
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     winH_ = size->Height;
     winW_ = size->Width;
-    for (auto& w : windows_) {
-      w->Height = size->Height;
-      w->Width = size->Width;
-    }
+    arrangeWindows();
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
     // piece of state exactly as it is; only unsaved changes to a file
@@ -44,6 +41,7 @@ Cmd Model::Update(const tui::Event& ev) {
   } else if (const auto* paste = std::get_if<tui::PasteEvent>(&ev)) {
     input_->HandlePaste(*this, paste->Text);
   }
+  followWindows();
   AdjustScroll();
   noteMessage();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;

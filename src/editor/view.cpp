@@ -235,6 +235,7 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
 }
 
 std::string Model::View() const {
+  if (layout_.Count() > 1) return viewOfWindows();
   const auto& w = ActiveWindowView();
   std::int64_t rows = std::min(SatSub(w.Height, 2), kMaxScreenRows);
   // A message longer than the command bar takes rows from the bottom of
@@ -341,20 +342,114 @@ std::string rightBar(const Model& m) {
   return fmt::format("{}:{} ", cy, cx);
 }
 
-std::string DrawStatusBar(const Model& m) {
-  std::string left = leftBar(m);
-  const std::string right = rightBar(m);
+namespace {
+
+// The status line of window w, width cells: for the active window the
+// mode, the file and the cursor's place (and a recording macro); for
+// another its file and place. Empty when the parts do not fit.
+std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
+  std::string left = active ? leftBar(m) : std::string();
+  const std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
   const auto used = static_cast<std::int64_t>(left.size() + right.size());
-  std::int64_t gap = SatSub(m.ScreenWidth(), used);
+  std::int64_t gap = SatSub(width, used);
   if (gap <= 0) return "";
   // The file part follows the mode after two blanks and keeps one blank
   // before the position.
-  const std::string file = filePart(*m.ActiveWindowView().Buffer, SatSub(gap, 3));
+  const std::string file = filePart(*w.Buffer, SatSub(gap, 3));
   if (!file.empty()) {
     left += "  " + file;
     gap = SatSub(gap, 2 + tui::TextWidth(file));
   }
   return left + std::string(static_cast<std::size_t>(std::min(gap, kMaxPadCells)), ' ') + right;
+}
+
+// Pads row to width cells (a row of one window beside another).
+void padTo(tui::StyledRow& row, std::int64_t width) {
+  row.Blanks(width - tui::TextWidth(row.Plain()));
+}
+
+// The rows above the command line with every window in its place: its
+// text rows, its status line (the active one's highlighted), and the
+// separator columns between windows side by side.
+std::vector<tui::StyledRow> drawWindows(const Model& m, std::int64_t rows) {
+  struct Piece {
+    std::int64_t Left;
+    const tui::StyledRow* Row;
+  };
+  std::vector<std::vector<tui::StyledRow>> drawn;
+  std::vector<std::vector<Piece>> byRow(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  drawn.reserve(m.WindowList().size());
+  for (const auto& wp : m.WindowList()) {
+    const core::Window& w = *wp;
+    const std::int64_t height = w.Height - 1;  // text rows and the status line
+    if (w.Width <= 0 || height <= 0) continue;
+    const bool active = w.Id == m.ActiveWindowId();
+    std::vector<tui::StyledRow> own;
+    drawTextArea(m, w, active, w.Width, height - 1, own);
+    for (auto& r : own) padTo(r, w.Width);
+    tui::StyledRow status;
+    status.Append(statusLine(m, w, w.Width, active),
+                  FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode()));
+    padTo(status, w.Width);
+    own.push_back(std::move(status));
+    drawn.push_back(std::move(own));
+    for (std::int64_t k = 0; k < height; ++k) {
+      const std::int64_t r = w.Top + k;
+      if (r >= 0 && r < rows) byRow[static_cast<std::size_t>(r)].push_back({w.Left, &drawn.back()[static_cast<std::size_t>(k)]});
+    }
+  }
+  static const tui::StyledRow bar = [] {
+    tui::StyledRow b;
+    b.Append("|", FaceStyle(Face::Separator, core::NormalMode));
+    return b;
+  }();
+  for (const auto& sep : m.WindowLayout().Separators()) {
+    for (std::int64_t k = 0; k < sep.Height; ++k) {
+      const std::int64_t r = sep.Top + k;
+      if (r >= 0 && r < rows) byRow[static_cast<std::size_t>(r)].push_back({sep.Left, &bar});
+    }
+  }
+  std::vector<tui::StyledRow> out(byRow.size());
+  for (std::size_t r = 0; r < byRow.size(); ++r) {
+    auto& pieces = byRow[r];
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.Left < b.Left; });
+    for (const Piece& p : pieces) out[r].Append(*p.Row);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DrawStatusBar(const Model& m) {
+  return statusLine(m, m.ActiveWindowView(), m.ScreenWidth(), true);
+}
+
+std::string Model::viewOfWindows() const {
+  std::vector<tui::StyledRow> screen = drawWindows(*this, std::min(SatSub(winH_, 1), kMaxScreenRows));
+  // A message longer than the command bar covers the bottom rows.
+  if (MessageAreaOpen()) {
+    const std::vector<std::string>& message = MessageRows();
+    const std::int64_t page = std::max<std::int64_t>(1, SatSub(winH_, 1));
+    const auto total = static_cast<std::int64_t>(message.size());
+    const std::int64_t from = std::clamp<std::int64_t>(messageTop_, 0, std::max<std::int64_t>(0, total - page));
+    const std::int64_t shown = std::min(page, total - from);
+    bool error = false;
+    (void)shownMessage(error);
+    const tui::Style& look = FaceStyle(error ? Face::Error : Face::Message, mode_);
+    const auto rows = static_cast<std::int64_t>(screen.size());
+    for (std::int64_t k = 0; k < shown && k < rows; ++k) {
+      tui::StyledRow row;
+      row.Append(message[static_cast<std::size_t>(from + k)], look);
+      screen[static_cast<std::size_t>(rows - shown + k)] = std::move(row);
+    }
+  }
+  std::string out;
+  for (const tui::StyledRow& row : screen) {
+    row.RenderTo(out);
+    out += "\n";
+  }
+  out += DrawCommandBar(*this);
+  return out;
 }
 
 std::string DrawCommandBar(const Model& m) {

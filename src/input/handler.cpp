@@ -6,6 +6,7 @@
 
 #include "action/cmdline_edit.h"
 #include "action/insert.h"
+#include "command/line_commands.h"
 #include "core/budget.h"
 #include "command/completion.h"
 #include "core/span_text.h"
@@ -108,6 +109,10 @@ std::optional<core::MapMode> Handler::mappingMode(Model& m) const {
 }
 
 void Handler::Handle(Model& m, tui::Key key) {
+  if (m.Search().Confirm) {  // a confirmed substitution asks: the key answers
+    command::AnswerConfirm(m, key);
+    return;
+  }
   recordMacroInput(key);
   if (nested_ > 0) {
     // A key a macro or the repeat plays while a key is handled: mapped on
@@ -696,7 +701,7 @@ void Handler::handleSearchKey(Model& m, tui::Key key) {
     }
     const Position end{m.CursorY(), m.CursorX()};
     operator_::Target t =
-        operator_::Target::FromMotion(m.Mode(), pending.Start, end, core::CharwiseExclusive);
+        operator_::Target::FromMotion(m.Mode(), pending.Start, end, m.Search().OffsetMotion);
     t.Register = pending.Register;
     operator_::MotionEndAtLineStart(m, t);
     report(m, pending.Operator->Operate(m, t));

@@ -1,5 +1,7 @@
 #include "input/keymap.h"
 
+#include "core/windows.h"
+
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -38,6 +40,7 @@
 #include "operator/change.h"
 #include "operator/delete.h"
 #include "operator/letter_case.h"
+#include "operator/filter_prompt.h"
 #include "operator/shift.h"
 #include "operator/yank.h"
 #include "search/search_state.h"
@@ -120,6 +123,12 @@ constexpr Row notAChange(Row r) {
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
+}
+
+core::MaybeError windowKey(core::Model& m, const core::Params& p) {
+  core::Windows* w = m.WindowCommands();
+  if (w == nullptr) return core::QuietFailure();
+  return w->Key(p.Char, p.CountGiven ? p.Count : 0);
 }
 
 // ZZ writes the buffer if it changed and quits, as :x; ZQ quits
@@ -236,9 +245,13 @@ constexpr Row kNormal[] = {
     action("p", action::Put, true),
     action("P", action::PutBefore, true),
     action("&", command::RepeatSubstitution, false),
+    action("g&", command::RepeatSubstitutionEverywhere, false),
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("g~", operator_::SwapCase, "~"),
     op("gu", operator_::Lowercase, "u"),
     op("gU", operator_::Uppercase, "U"),
+    op("!", operator_::FilterPrompt),
     op(">", operator_::ShiftRight),
     op("<lt>", operator_::ShiftLeft),
     action("J", action::JoinLinesSpaced, true),
@@ -254,6 +267,8 @@ constexpr Row kNormal[] = {
     notAChange(action("<ctrl+r>", action::Redo, true)),
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
+    // ctrl+w and a key: the window commands, with the count before.
+    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
     notAChange(action("<ctrl+^>", alternateBuffer, false)),
@@ -267,7 +282,15 @@ constexpr Row kObjects[] = {
     object("a", motion::SelectObject, false),
 };
 
+// gn and gN after an operator: the match as an object.
+constexpr Row kMatchObjects[] = {
+    Row{"gn", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::NextMatchObject, true},
+    Row{"gN", RowKind::TextObject, nullptr, nullptr, CharwiseInclusive, false, false, motion::PreviousMatchObject, true},
+};
+
 constexpr Row kVisual[] = {
+    action("gn", motion::SelectNextMatch, false),
+    action("gN", motion::SelectPreviousMatch, false),
     op("d", operator_::Delete),
     op("x", operator_::Delete),
     op("y", operator_::Yank),
@@ -380,7 +403,7 @@ const Keymap& VisualKeymap() {
   return k;
 }
 const Keymap& OperatorPendingKeymap() {
-  static const Keymap k{kObjects};
+  static const Keymap k{kObjects, kMatchObjects};
   return k;
 }
 const Keymap& InsertKeymap() {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/model.h"
 #include "core/params.h"
+#include "core/span.h"
 #include "search/pattern.h"
 
 namespace vell::motion {
@@ -31,5 +33,13 @@ core::MaybeError SearchPrevious(core::Model& m, const core::Params& p);
 // "No string under cursor" when the line has none from there.
 core::MaybeError SearchWordForward(core::Model& m, const core::Params& p);
 core::MaybeError SearchWordBackward(core::Model& m, const core::Params& p);
+
+// gn and gN: the match of the last pattern under the cursor or the next
+// (previous) one, selected in visual mode, or the span an operator takes
+// (so that cgn then . changes match after match).
+core::MaybeError SelectNextMatch(core::Model& m, const core::Params& p);
+core::MaybeError SelectPreviousMatch(core::Model& m, const core::Params& p);
+std::optional<core::Span> NextMatchObject(core::Model& m, const core::Params& p);
+std::optional<core::Span> PreviousMatchObject(core::Model& m, const core::Params& p);
 
 }  // namespace vell::motion

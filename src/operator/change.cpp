@@ -61,7 +61,7 @@ core::MaybeError Change(Model& m, const Target& t) {
       core::SharedLines removed = CutAndStand(m, s);
       const std::int64_t left = std::max<std::int64_t>(std::min(s.From.Col, s.To.Col), 0);
       m.StartBlockInsert(
-          core::BlockInsert{core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), left, false, false, left});
+          core::BlockInsert{core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), left, false, false, left, std::nullopt});
       m.StoreRegister(t.Register, core::BlockwiseRegister, std::move(removed));
       break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/candidate_lines.h"
+#include "search/joined_lines.h"
 #include "search/utf8.h"
 
 namespace vell::search {
@@ -44,17 +45,18 @@ class Meter {
 std::int64_t lengthOf(std::string_view s) { return static_cast<std::int64_t>(s.size()); }
 
 // The first match starting at or after `from`.
-std::optional<LineMatch> firstIn(const Pattern& pattern, std::string_view line, std::int64_t from,
-                                 Meter& meter) {
+std::optional<LineMatch> firstIn(const Pattern& pattern, std::string_view line, std::int64_t lineNumber,
+                                 std::int64_t from, Meter& meter) {
   const std::int64_t size = lengthOf(line);
+  const TextPlace place{lineNumber, nullptr};
   if (size - from <= kChunk + kOverlap) {
     if (!meter.Spend(size - from + 1)) return std::nullopt;
-    return pattern.Next(line, from, size);
+    return pattern.Next(line, from, size, &place);
   }
   for (std::int64_t s = from; s <= size; s += kChunk) {
     if (!meter.Spend(std::min(kChunk, size - s) + 1)) return std::nullopt;
     const std::int64_t end = std::min(size, s + kChunk + kOverlap);
-    const auto m = pattern.Next(line, s, end);
+    const auto m = pattern.Next(line, s, end, &place);
     if (m && (m->Begin < s + kChunk || end == size)) return m;
   }
   return std::nullopt;
@@ -62,9 +64,10 @@ std::optional<LineMatch> firstIn(const Pattern& pattern, std::string_view line, 
 
 // The match with the last start before `limit`: windows of starts scanned
 // from `limit` back, growing, so a near match costs little on a long line.
-std::optional<LineMatch> lastIn(const Pattern& pattern, std::string_view line, std::int64_t limit,
-                                Meter& meter) {
+std::optional<LineMatch> lastIn(const Pattern& pattern, std::string_view line, std::int64_t lineNumber,
+                                std::int64_t limit, Meter& meter) {
   const std::int64_t size = lengthOf(line);
+  const TextPlace place{lineNumber, nullptr};
   std::int64_t hi = std::min(limit, size + 1);
   std::int64_t window = kFirstBackWindow;
   while (hi > 0) {
@@ -73,7 +76,7 @@ std::optional<LineMatch> lastIn(const Pattern& pattern, std::string_view line, s
     if (!meter.Spend(end - lo + 1)) return std::nullopt;
     std::optional<LineMatch> best;
     for (std::int64_t from = lo; from <= end;) {
-      const auto m = pattern.Next(line, from, end);
+      const auto m = pattern.Next(line, from, end, &place);
       if (!m || m->Begin >= hi) break;
       best = m;
       from = m->Begin + 1;
@@ -92,18 +95,75 @@ struct Step {
 
 Match onLine(std::int64_t line, LineMatch m) { return Match{{line, m.Begin}, {line, m.End}}; }
 
+// Patterns that may match a line break are matched against the lines
+// joined, kJoinLines at a time and the lines a match may run into after
+// them: a match counts for the line it starts on.
+constexpr std::int64_t kJoinLines = 1024;
+
+Match inJoined(const JoinedLines& w, LineMatch m) { return Match{w.PositionOf(m.Begin), w.PositionOf(m.End)}; }
+
+// The first match starting at or after (line, col), on a line up to `stop`.
+std::optional<Match> firstJoined(const Pattern& pattern, const core::LineSource& text, std::int64_t line,
+                                 std::int64_t col, std::int64_t stop, Meter& meter) {
+  const std::int64_t n = text.LineCount();
+  for (std::int64_t lo = line; lo <= stop; lo += kJoinLines) {
+    const std::int64_t hi = std::min(stop, lo + kJoinLines - 1);
+    const JoinedLines w(text, lo, std::min(n - 1, hi + pattern.LineBreaks()));
+    if (!meter.Spend(lengthOf(w.Text()) + 1)) return std::nullopt;
+    const std::int64_t from = lo == line ? w.OffsetOf({line, col}) : 0;
+    const auto m = pattern.Next(w.Text(), from, INT64_MAX, &w.Place());
+    if (m && w.PositionOf(m->Begin).Line <= hi) return inJoined(w, *m);
+  }
+  return std::nullopt;
+}
+
+// The last match starting before (line, col), on a line down to `low`.
+std::optional<Match> lastJoined(const Pattern& pattern, const core::LineSource& text, std::int64_t line,
+                                std::int64_t col, std::int64_t low, Meter& meter) {
+  const std::int64_t n = text.LineCount();
+  for (std::int64_t hi = line; hi >= low; hi -= kJoinLines) {
+    const std::int64_t lo = std::max(low, hi - kJoinLines + 1);
+    const JoinedLines w(text, lo, std::min(n - 1, hi + pattern.LineBreaks()));
+    if (!meter.Spend(lengthOf(w.Text()) + 1)) return std::nullopt;
+    const std::int64_t limit = hi == line ? w.OffsetOf({line, col}) : w.StartOf(hi) + w.LengthOf(hi) + 1;
+    std::optional<LineMatch> best;
+    for (std::int64_t from = 0;;) {
+      const auto m = pattern.Next(w.Text(), from, INT64_MAX, &w.Place());
+      if (!m || m->Begin >= limit) break;
+      best = m;
+      from = m->Begin + 1;
+    }
+    if (best) return inJoined(w, *best);
+  }
+  return std::nullopt;
+}
+
+
 Step step(const Pattern& pattern, const core::LineSource& text, core::Position from,
           Direction direction, Meter& meter) {
   const std::int64_t n = text.LineCount();
   if (n <= 0) return {};
   const std::int64_t at = std::clamp<std::int64_t>(from.Line, 0, n - 1);
+  if (pattern.LineBreaks() > 0) {
+    if (direction == Direction::Forward) {
+      const std::int64_t after = from.Col >= INT64_MAX - 1 ? INT64_MAX : std::max<std::int64_t>(from.Col + 1, 0);
+      if (auto m = firstJoined(pattern, text, at, after, n - 1, meter)) return {m, false};
+      if (meter.Out()) return {};
+      if (auto m = firstJoined(pattern, text, 0, 0, at, meter)) return {m, true};
+      return {};
+    }
+    if (auto m = lastJoined(pattern, text, at, from.Col, 0, meter)) return {m, false};
+    if (meter.Out()) return {};
+    if (auto m = lastJoined(pattern, text, n - 1, INT64_MAX, at, meter)) return {m, true};
+    return {};
+  }
   const auto first = [&](std::int64_t i, std::string_view line, std::int64_t col) -> std::optional<Match> {
     if (col > lengthOf(line)) return std::nullopt;
-    const auto m = firstIn(pattern, line, col, meter);
+    const auto m = firstIn(pattern, line, i, col, meter);
     return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
   };
   const auto last = [&](std::int64_t i, std::string_view line, std::int64_t limit) -> std::optional<Match> {
-    const auto m = lastIn(pattern, line, limit, meter);
+    const auto m = lastIn(pattern, line, i, limit, meter);
     return m ? std::optional<Match>(onLine(i, *m)) : std::nullopt;
   };
   // The first match, in the direction, on the lines lo .. hi: lines that
@@ -192,13 +252,35 @@ std::vector<Match> MatchesIn(const Pattern& pattern, const core::LineSource& tex
   std::vector<Match> out;
   const std::int64_t stop = std::min(lastLine, text.LineCount() - 1);
   colFrom = std::max<std::int64_t>(colFrom, 0);
+  if (pattern.LineBreaks() > 0) {
+    if (stop < firstLine) return out;
+    const JoinedLines w(text, firstLine, std::min(text.LineCount() - 1, stop + pattern.LineBreaks()));
+    std::int64_t lastEnd = -1;
+    const auto size = lengthOf(w.Text());
+    for (std::int64_t from = w.OffsetOf({firstLine, 0}); from <= size;) {
+      const auto m = pattern.Next(w.Text(), from, INT64_MAX, &w.Place());
+      if (!m) break;
+      const Match x = inJoined(w, *m);
+      if (x.Start.Line > stop) break;
+      const bool empty = m->Begin == m->End;
+      if (!(empty && m->Begin == lastEnd) && (x.End.Line > x.Start.Line || x.End.Col > colFrom ||
+                                               (empty && x.Start.Col >= colFrom)) &&
+          x.Start.Col < colTo) {
+        out.push_back(x);
+      }
+      lastEnd = m->End;
+      from = empty ? m->Begin + 1 : m->End;
+    }
+    return out;
+  }
   for (std::int64_t i = std::max<std::int64_t>(firstLine, 0); i <= stop; ++i) {
     const std::string_view line = text.Line(i);
+    const TextPlace place{i, nullptr};
     const std::int64_t size = lengthOf(line);
     const std::int64_t end = colTo >= size - kOverlap ? size : colTo + kOverlap;
     std::int64_t lastEnd = -1;
     for (std::int64_t from = std::max<std::int64_t>(0, colFrom - kOverlap); from <= end;) {
-      const auto m = pattern.Next(line, from, end);
+      const auto m = pattern.Next(line, from, end, &place);
       if (!m || m->Begin >= colTo) break;
       const bool empty = m->Begin == m->End;
       // An empty match right after a match is no new match.
@@ -218,6 +300,33 @@ std::vector<std::int64_t> LinesMatching(const Pattern& pattern, const core::Line
                                         bool inverted) {
   std::vector<std::int64_t> out;
   const std::int64_t stop = std::min(lastLine, text.LineCount() - 1);
+  if (pattern.LineBreaks() > 0) {
+    std::int64_t next = std::max<std::int64_t>(firstLine, 0);  // the first line not decided
+    const auto decide = [&](std::int64_t upTo, bool matched) {
+      if (inverted) {
+        for (std::int64_t i = next; i < upTo; ++i) out.push_back(i);
+      }
+      if (matched && !inverted) out.push_back(upTo);
+      next = upTo + 1;
+    };
+    for (std::int64_t lo = next; lo <= stop; lo += kJoinLines) {
+      const std::int64_t hi = std::min(stop, lo + kJoinLines - 1);
+      const JoinedLines w(text, lo, std::min(text.LineCount() - 1, hi + pattern.LineBreaks()));
+      for (std::int64_t from = 0;;) {
+        const auto m = pattern.Next(w.Text(), from, INT64_MAX, &w.Place());
+        if (!m) break;
+        const std::int64_t line = w.PositionOf(m->Begin).Line;
+        if (line > hi) break;
+        decide(line, true);
+        from = w.StartOf(line + 1);
+      }
+      if (inverted) {
+        for (std::int64_t i = next; i <= hi; ++i) out.push_back(i);
+      }
+      next = hi + 1;
+    }
+    return out;
+  }
   // Lines that cannot match are decided without asking the pattern.
   std::int64_t undecided = std::max<std::int64_t>(firstLine, 0);
   CandidateLines lines(pattern, text, undecided, stop, Direction::Forward);
@@ -229,7 +338,8 @@ std::vector<std::int64_t> LinesMatching(const Pattern& pattern, const core::Line
       for (std::int64_t i = undecided; i < upTo; ++i) out.push_back(i);
     }
     if (s == CandidateLines::Status::Done) break;
-    if (pattern.MatchesLine(lines.Text()) != inverted) out.push_back(upTo);
+    const TextPlace place{upTo, nullptr};
+    if (pattern.MatchesLine(lines.Text(), &place) != inverted) out.push_back(upTo);
     undecided = upTo + 1;
   }
   return out;

@@ -3,7 +3,9 @@
 // while the pattern is typed, every match in a window of the text (for
 // highlighting the visible rows) and the lines that match (for `:g`).
 //
-// Matches never span lines. Going forward, a match that starts exactly at
+// A match may run over line breaks only when the pattern can match one
+// (Pattern::LineBreaks); it then counts for the line it starts on, and its
+// End may lie on a later line. Going forward, a match that starts exactly at
 // the starting place does not count, nor does one before it; going
 // backward, only matches that start before it count. Empty matches count
 // like any other (`^` finds the start of the next line). A search that
@@ -31,7 +33,8 @@ namespace vell::search {
 
 enum class Direction { Forward, Backward };
 
-// A match: Start and End (exclusive) are on the same line.
+// A match: Start and End (exclusive), on the same line unless the pattern
+// matches line breaks.
 struct Match {
   core::Position Start;
   core::Position End;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "search/modal_syntax.h"
 #include "search/pattern_syntax.h"
 #include "core/word_class.h"
 #include "search/utf8.h"
@@ -72,8 +73,11 @@ std::size_t findLiteral(std::string_view hay, std::size_t from, std::string_view
   return std::string_view::npos;
 }
 
-// RE2's message, its quoted part mapped back to what the user typed.
-std::string describeError(const RE2& re, const Translation& tr, std::string_view user) {
+// RE2's message, its quoted part mapped back to what the user typed
+// (through both translations: tr.Origin into the modal translation's
+// text, modal.Origin from there into the user's).
+std::string describeError(const RE2& re, const Translation& tr, const ModalPattern& modal,
+                          std::string_view user) {
   const std::string& msg = re.error();
   const std::string& arg = re.error_arg();
   if (arg.empty() || tr.Text == user) return msg;
@@ -83,8 +87,9 @@ std::string describeError(const RE2& re, const Translation& tr, std::string_view
   }
   const std::size_t at = tr.Text.find(arg);
   if (at == std::string::npos) return msg;
-  const std::size_t begin = tr.Origin[at];
-  const std::size_t end = std::max(begin, tr.Origin[at + arg.size()]);
+  const std::size_t begin = modal.Origin[tr.Origin[at]];
+  std::size_t end = modal.Origin[tr.Origin[at + arg.size()]];
+  if (end <= begin) end = std::min(user.size(), begin + 1);
   return msg.substr(0, msg.size() - suffix.size()) + ": " +
          std::string(user.substr(begin, end - begin));
 }
@@ -101,17 +106,39 @@ struct Pattern::Impl {
   std::string literal;
   bool literalIsWhole = false;  // the pattern is just the literal: no RE2 needed
   std::size_t anchor = 0;       // the literal's byte memchr looks for
+  int lineBreaks = 0;
+  std::vector<int> startGroups;  // RE2 groups of \zs, \ze and \%V
+  std::vector<int> endGroups;
+  std::vector<int> areaGroups;
+  std::optional<PatternArea> area;
+  int mostMarker = 0;  // the highest of those groups
 };
+
+bool PatternArea::Contains(std::int64_t line, std::int64_t col) const {
+  if (line < FirstLine || line > LastLine) return false;
+  switch (Kind) {
+    case Shape::Lines: return true;
+    case Shape::Block: return col >= FirstCol && col <= LastCol;
+    case Shape::Chars:
+      return (line > FirstLine || col >= FirstCol) && (line < LastLine || col <= LastCol);
+  }
+  return false;
+}
 
 std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions options,
                                         std::string& error) {
   auto impl = std::make_shared<Impl>();
   impl->text = std::string(text);
-  const bool latin1 = !IsValidUtf8(text);
-  const ParsedPattern parsed = ParsePattern(text, latin1);
+  const ModalPattern modal = TranslateModal(text, options.LastReplacement);
+  if (!modal.Error.empty()) {
+    error = modal.Error;
+    return std::nullopt;
+  }
+  const bool latin1 = !IsValidUtf8(modal.Text);
+  const ParsedPattern parsed = ParsePattern(modal.Text, latin1);
   impl->fold = parsed.IgnoreCaseEscape ||
-               (options.IgnoreCase && !(options.SmartCase && parsed.HasUpper));
-  Translation tr = Translate(text, parsed, impl->fold);
+               (!modal.MatchCase && options.IgnoreCase && !(options.SmartCase && parsed.HasUpper));
+  Translation tr = Translate(modal.Text, parsed, impl->fold);
 
   RE2::Options re2Options;
   re2Options.set_encoding(latin1 ? RE2::Options::EncodingLatin1 : RE2::Options::EncodingUTF8);
@@ -119,15 +146,27 @@ std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions op
   re2Options.set_log_errors(false);
   impl->re = std::make_unique<RE2>(tr.Text, re2Options);
   if (!impl->re->ok()) {
-    error = "Invalid pattern: " + describeError(*impl->re, tr, text);
+    error = "Invalid pattern: " + describeError(*impl->re, tr, modal, text);
     return std::nullopt;
   }
   impl->re2Groups = impl->re->NumberOfCapturingGroups();
-  impl->userGroups = std::move(tr.UserGroups);
+  // The translation's groups are the user's and the markers, in order.
+  for (std::size_t k = 0; k < tr.UserGroups.size() && k < modal.Groups.size(); ++k) {
+    const int g = tr.UserGroups[k];
+    switch (modal.Groups[k]) {
+      case GroupRole::User: impl->userGroups.push_back(g); break;
+      case GroupRole::MatchStart: impl->startGroups.push_back(g); break;
+      case GroupRole::MatchEnd: impl->endGroups.push_back(g); break;
+      case GroupRole::InArea: impl->areaGroups.push_back(g); break;
+    }
+    if (modal.Groups[k] != GroupRole::User) impl->mostMarker = std::max(impl->mostMarker, g);
+  }
+  impl->lineBreaks = modal.LineBreaks;
+  impl->area = options.Area;
   impl->checks = std::move(tr.Checks);
   RequiredText required = RequiredLiteral(parsed, impl->fold);
   impl->literal = std::move(required.Bytes);
-  impl->literalIsWhole = required.Whole && impl->checks.empty();
+  impl->literalIsWhole = required.Whole && impl->checks.empty() && impl->mostMarker == 0;
   int best = 1000;
   for (std::size_t i = 0; i < impl->literal.size(); ++i) {
     const auto c = static_cast<unsigned char>(impl->literal[i]);
@@ -144,6 +183,7 @@ std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions op
 const std::string& Pattern::Text() const { return impl_->text; }
 bool Pattern::IgnoresCase() const { return impl_->fold; }
 int Pattern::GroupCount() const { return static_cast<int>(impl_->userGroups.size()); }
+int Pattern::LineBreaks() const { return impl_->lineBreaks; }
 
 bool Pattern::MightMatch(std::string_view text) const {
   const std::string& lit = impl_->literal;
@@ -160,34 +200,36 @@ std::size_t Pattern::FindRequired(std::string_view text, std::size_t from) const
 }
 
 std::optional<LineMatch> Pattern::Next(std::string_view line, std::int64_t from,
-                                       std::int64_t end) const {
-  return next(line, from, end, nullptr, 0);
+                                       std::int64_t end, const TextPlace* place) const {
+  return next(line, from, end, nullptr, 0, place);
 }
 
 std::optional<LineMatch> Pattern::NextWithGroups(
     std::string_view line, std::int64_t from, std::vector<std::optional<LineMatch>>* groups,
-    int lastGroup) const {
-  return next(line, from, INT64_MAX, groups, lastGroup);
+    int lastGroup, const TextPlace* place) const {
+  return next(line, from, INT64_MAX, groups, lastGroup, place);
 }
 
-bool Pattern::MatchesLine(std::string_view line) const {
+bool Pattern::MatchesLine(std::string_view line, const TextPlace* place) const {
   if (!MightMatch(line)) return false;
   if (impl_->literalIsWhole) return true;
-  if (impl_->checks.empty()) {
+  if (impl_->checks.empty() && impl_->areaGroups.empty()) {
     return impl_->re->Match(line, 0, line.size(), RE2::UNANCHORED, nullptr, 0);
   }
-  return Next(line).has_value();
+  return Next(line, 0, INT64_MAX, place).has_value();
 }
 
 std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from, std::int64_t end,
                                        std::vector<std::optional<LineMatch>>* groups,
-                                       int lastGroup) const {
+                                       int lastGroup, const TextPlace* place) const {
   const auto size = static_cast<std::int64_t>(line.size());
   end = std::min(end, size);
   from = std::max<std::int64_t>(from, 0);
   if (from > end) return std::nullopt;
   const Impl& im = *impl_;
-  if (!im.literal.empty()) {
+  // With \zs the text a match needs may begin before `from`.
+  const bool startMoves = !im.startGroups.empty();
+  if (!im.literal.empty() && !startMoves) {
     const std::string_view window = line.substr(0, static_cast<std::size_t>(end));
     const std::size_t at =
         findLiteral(window, static_cast<std::size_t>(from), im.literal, im.anchor, im.fold);
@@ -204,6 +246,7 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
       groups == nullptr ? 0 : std::clamp(lastGroup, 0, static_cast<int>(im.userGroups.size()));
   int wanted = userWanted > 0 ? 1 + im.userGroups[static_cast<std::size_t>(userWanted - 1)] : 1;
   for (const WordCheck& check : im.checks) wanted = std::max(wanted, 1 + check.Group);
+  wanted = std::max(wanted, 1 + im.mostMarker);
   std::array<re2::StringPiece, 16> small;
   std::vector<re2::StringPiece> large;
   re2::StringPiece* subs = small.data();
@@ -214,12 +257,36 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
   const auto offset = [&](const re2::StringPiece& s) {
     return static_cast<std::int64_t>(s.data() - line.data());
   };
-  while (from <= end) {
-    if (!im.re->Match(line, static_cast<std::size_t>(from), static_cast<std::size_t>(end),
+  // The line and column of an offset, for \%V.
+  const auto inArea = [&](std::int64_t p) {
+    if (!im.area || place == nullptr) return false;
+    std::int64_t line = place->FirstLine;
+    std::int64_t col = p;
+    if (place->Starts != nullptr && !place->Starts->empty()) {
+      const auto& st = *place->Starts;
+      const auto it = std::upper_bound(st.begin(), st.end(), p);
+      const auto k = static_cast<std::int64_t>(it - st.begin()) - 1;
+      line += std::max<std::int64_t>(k, 0);
+      col = p - st[static_cast<std::size_t>(std::max<std::int64_t>(k, 0))];
+    }
+    return im.area->Contains(line, col);
+  };
+  const auto lastSet = [&](const std::vector<int>& gs) -> std::optional<std::int64_t> {
+    std::optional<std::int64_t> at;
+    for (int g : gs) {
+      if (subs[g].data() != nullptr) at = offset(subs[g]);
+    }
+    return at;
+  };
+  std::int64_t searchFrom = startMoves ? 0 : from;
+  while (searchFrom <= end) {
+    if (!im.re->Match(line, static_cast<std::size_t>(searchFrom), static_cast<std::size_t>(end),
                       RE2::UNANCHORED, subs, wanted)) {
       return std::nullopt;
     }
-    const std::int64_t begin = offset(subs[0]);
+    const std::int64_t rawBegin = offset(subs[0]);
+    std::int64_t begin = rawBegin;
+    std::int64_t finish = rawBegin + static_cast<std::int64_t>(subs[0].size());
     bool ok = true;
     for (const WordCheck& check : im.checks) {
       const re2::StringPiece& at = subs[check.Group];
@@ -230,11 +297,20 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
       ok = check.Start ? wordAfter && !wordBefore : wordBefore && !wordAfter;
       if (!ok) break;
     }
+    for (int g : im.areaGroups) {
+      if (ok && subs[g].data() != nullptr) ok = inArea(offset(subs[g]));
+    }
+    if (ok && (!im.startGroups.empty() || !im.endGroups.empty())) {
+      if (const auto s = lastSet(im.startGroups)) begin = *s;
+      if (const auto e = lastSet(im.endGroups)) finish = *e;
+      finish = std::max(finish, begin);
+      ok = begin >= from;
+    }
     if (!ok) {
-      from = begin + 1;
+      searchFrom = rawBegin + 1;
       continue;
     }
-    const LineMatch whole{begin, begin + static_cast<std::int64_t>(subs[0].size())};
+    const LineMatch whole{begin, finish};
     if (groups != nullptr) {
       groups->assign(static_cast<std::size_t>(userWanted) + 1, std::nullopt);
       (*groups)[0] = whole;
@@ -250,20 +326,7 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
   return std::nullopt;
 }
 
-std::string EscapePattern(std::string_view text) {
-  static constexpr std::string_view kSpecial = "\\.+*?()|[]{}^$";
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\0') {
-      out += "\\x00";
-      continue;
-    }
-    if (kSpecial.find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+std::string EscapePattern(std::string_view text) { return EscapeModal(text); }
 
 std::string WholeWordPattern(std::string_view word) {
   if (word.empty()) return {};

@@ -1,15 +1,17 @@
-// A search pattern compiled for RE2, matched against one line at a time.
+// A search pattern compiled for RE2, matched against one line at a time,
+// or against a few lines joined by line breaks when it can match one.
 //
-// Syntax: RE2's (linear-time matching, so no pattern can hang the editor),
-// plus `\<` and `\>` for the start and end of a word and `\c` anywhere to
-// ignore case; pattern_syntax.h says how they are translated and where the
+// Syntax: what users of modal editors type (modal_syntax.h), translated
+// once to RE2's (linear-time matching, so no pattern can hang the editor)
+// with `\<` and `\>` for the start and end of a word and `\c` anywhere to
+// ignore case; pattern_syntax.h says how those are translated and where the
 // translation is approximate. Word characters are the ASCII letters, digits
 // and underscore, as for the word motions.
 //
-// Case: `\c` ignores case whatever the options; otherwise IgnoreCase does,
-// unless SmartCase is on and the pattern has an upper-case letter (one that
-// stands for itself: the letters of escapes such as `\S` or `\W` do not
-// count).
+// Case: `\c` ignores case whatever the options, `\C` keeps it; otherwise
+// IgnoreCase does, unless SmartCase is on and the pattern has an upper-case
+// letter (one that stands for itself: the letters of escapes such as `\S`
+// or `\W` do not count).
 //
 // Bytes: a line is matched as UTF-8 text, so `.` is one character, `é`
 // may be typed and case folding knows non-ASCII letters. Bytes that are not
@@ -30,9 +32,35 @@
 
 namespace vell::search {
 
+// An area of the text (the last visual selection), which `\%V` matches
+// inside. Columns are bytes, both ends included.
+struct PatternArea {
+  enum class Shape { Chars, Lines, Block };
+  Shape Kind = Shape::Chars;
+  std::int64_t FirstLine = 0;
+  std::int64_t FirstCol = 0;
+  std::int64_t LastLine = -1;
+  std::int64_t LastCol = 0;
+
+  bool Contains(std::int64_t line, std::int64_t col) const;
+  bool operator==(const PatternArea&) const = default;
+};
+
 struct PatternOptions {
   bool IgnoreCase = false;
   bool SmartCase = false;
+  std::string LastReplacement = {};  // what `~` matches
+  std::optional<PatternArea> Area = {};  // where `\%V` matches (none: nowhere)
+
+  bool operator==(const PatternOptions&) const = default;
+};
+
+// Where the text a pattern is matched against lies: the number of its
+// first line and, for lines joined by line breaks, the offset each one
+// starts at. Only `\%V` needs it; without it `\%V` matches nowhere.
+struct TextPlace {
+  std::int64_t FirstLine = 0;
+  const std::vector<std::int64_t>* Starts = nullptr;  // null: one line
 };
 
 // A match in one line: bytes [Begin, End).
@@ -55,22 +83,27 @@ class Pattern {
   bool IgnoresCase() const;
   // The number of the user's capture groups.
   int GroupCount() const;
+  // How many line breaks a match may hold (0: matches stay in one line);
+  // a pattern repeating one without bound says kMostLineBreaks.
+  int LineBreaks() const;
 
   // The leftmost match that starts at or after `from` and lies within
   // line[from, end) (`end` past the line: the whole line). `^`, `$`, `\b`
   // and the word boundaries see the whole line around that window.
+  // With `\zs` the match found starts at or after `from` though the text
+  // it needs may begin before.
   std::optional<LineMatch> Next(std::string_view line, std::int64_t from = 0,
-                                std::int64_t end = INT64_MAX) const;
+                                std::int64_t end = INT64_MAX, const TextPlace* place = nullptr) const;
 
   // As Next, also giving the user's groups up to `lastGroup`: (*groups)[0]
   // is the match, (*groups)[k] group k, nullopt for a group that took no
   // part or that the pattern lacks. Asking for fewer groups costs less.
   std::optional<LineMatch> NextWithGroups(std::string_view line, std::int64_t from,
                                           std::vector<std::optional<LineMatch>>* groups,
-                                          int lastGroup = 9) const;
+                                          int lastGroup = 9, const TextPlace* place = nullptr) const;
 
   // Whether the pattern matches anywhere in `line`.
-  bool MatchesLine(std::string_view line) const;
+  bool MatchesLine(std::string_view line, const TextPlace* place = nullptr) const;
 
   // False when no match can lie within `text` (it lacks a string every
   // match contains); true means RE2 must be asked.
@@ -88,13 +121,13 @@ class Pattern {
   explicit Pattern(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
   std::optional<LineMatch> next(std::string_view line, std::int64_t from, std::int64_t end,
                                 std::vector<std::optional<LineMatch>>* groups,
-                                int lastGroup) const;
+                                int lastGroup, const TextPlace* place) const;
 
   std::shared_ptr<const Impl> impl_;
 };
 
-// `text` with RE2's special characters escaped, so that it matches itself.
-// Leaves `<`, `>` and letters alone (an escaped one would mean something).
+// `text` with the characters the pattern syntax could read as operators
+// escaped, so that it matches itself.
 std::string EscapePattern(std::string_view text);
 
 // The pattern a whole-word search for `word` uses (the `*` and `#`

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/command_menu.h"
 #include "core/mode.h"
@@ -17,9 +18,28 @@
 #include "search/find.h"
 #include "search/history.h"
 #include "search/pattern.h"
+#include "search/search_offset.h"
 #include "search/substitute.h"
 
+namespace vell::core {
+struct VisualArea;
+}  // namespace vell::core
+
 namespace vell::search {
+
+// A substitution with the `c` flag, waiting for the answer about the match
+// at Line, Col .. End: y n a q l, ctrl+e and ctrl+y scroll.
+struct ConfirmState {
+  std::optional<search::Pattern> Pattern;
+  search::Substitution With;
+  std::int64_t Line = 0;
+  std::int64_t LastLine = 0;  // the range's last line, as it moves with added lines
+  search::LineMatch At;
+  std::vector<std::optional<search::LineMatch>> Groups;
+  std::int64_t Count = 0;        // replaced so far
+  std::int64_t Lines = 0;        // lines changed so far
+  std::int64_t LastChanged = -1;
+};
 
 struct SearchState {
   // The prompt the command bar shows while in the command mode: ':' for a
@@ -29,10 +49,23 @@ struct SearchState {
   // The last pattern searched for, and whether that search went forward.
   std::string LastPattern;
   bool LastForward = true;
+  // The offset of the last search (n and N keep it), the motion type it
+  // makes (e: inclusive, lines: linewise), and where that search's match
+  // began and its cursor landed (n from there goes on from the match).
+  search::SearchOffset LastOffset;
+  std::string LastOffsetText;
+  core::MotionType OffsetMotion = core::CharwiseExclusive;
+  core::Position LastMatchStart{-1, -1};
+  core::Position LastLanded{-1, -1};
   // Off after :nohlsearch, on again with the next search.
   bool Highlight = true;
 
   std::optional<search::Substitution> LastSubstitution;
+  // While a confirmed substitution asks about a match.
+  std::optional<ConfirmState> Confirm;
+  // The replacement text of the last substitution as typed, its `~`
+  // already put for the one before: what `~` stands for next.
+  std::string LastReplacement;
 
   search::History CommandHistory;
   search::History SearchHistory;
@@ -57,6 +90,11 @@ struct SearchState {
   // The pattern text the screen highlights now: the one being typed while
   // a search prompt is open, else the last one; empty for none.
   std::string HighlightText(bool promptOpen, const std::string& typed) const;
+
+  // The options a pattern is compiled with: the case settings, `~` and
+  // the last visual area (for `\%V`).
+  search::PatternOptions OptionsFor(bool ignoreCase, bool smartCase,
+                                    const core::VisualArea* visual) const;
 
   // `text` compiled with `options`, kept until either changes, so that
   // drawing every screen does not compile it again; null when it does not

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "command/shell_filter.h"
 #include "core/buffer.h"
 #include "core/option_table.h"
 #include "command/registry.h"
@@ -842,6 +843,7 @@ constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
+  vell::command::AllowShell(false);  // random keys must not reach the shell
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = split(input, '\n');
 
@@ -873,6 +875,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& registry = vell::command::DefaultRegistry();
   for (std::size_t i = 1; i < lines.size() && i <= kMaxCommands; ++i) {
     const std::string& line = lines[i];
+    // A ! may hand the rest of the line to the shell: random text must not
+    // run as commands on this machine (the filters have their own tests).
+    if (line.find('!') != std::string::npos) continue;
     // As the command line leaves them: opening it clears both.
     m->SetCommandError(std::nullopt);
     m->SetCommandOutput("");

@@ -50,6 +50,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "command/shell_filter.h"
 #include "buffers/buffer_list.h"
 #include "core/budget.h"
 #include "core/buffer.h"
@@ -341,6 +342,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vell::command::AllowShell(false);  // random keys must not reach the shell
   std::uint8_t header[8] = {};
   const std::size_t headerLen = std::min<std::size_t>(size, sizeof header);
   std::copy(data, data + headerLen, header);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"i2_x_ctrlw_b_blank", action::EnterInsert, 2, {""}, {0, 0},
                    {"x", "<ctrl+w>", "b", " "}, {"b b "}, {0, 3}},
         RepeatCase{"a3_multibyte", action::EnterInsertAfter, 3, {"x"}, {0, 0},
-                   {"\xc3\xa9"}, {"x\xc3\xa9\xc3\xa9\xc3\xa9"}, {0, 6}},
+                   {"\xc3\xa9"}, {"x\xc3\xa9\xc3\xa9\xc3\xa9"}, {0, 5}},
         RepeatCase{"i3_tab", action::EnterInsert, 3, {"ab"}, {0, 1}, {"<tab>"},
                    {"a      b"}, {0, 6}},
         // The repetition goes on from where the cursor is: the first

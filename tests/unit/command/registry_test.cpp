@@ -44,8 +44,8 @@ TEST(Lookup, Errors) {
   const std::pair<std::string, std::string> rows[] = {
       {"", "error: no command given"},
       {"sx", "error: unknown command: sx"},
-      {"r", "error: unknown command: r"},
-      {"re", "error: unknown command: re"},
+      {"rx", "error: unknown command: rx"},
+      {"rex", "error: unknown command: rex"},
       {"quitx", "error: unknown command: quitx"},
       {"registersx", "error: unknown command: registersx"},
       {"mark", "error: unknown command: mark"},

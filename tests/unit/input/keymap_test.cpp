@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                          actionRow("S", action::SubstituteLine),
                          actionRow("p", action::Put),
                          actionRow("P", action::PutBefore)}),
-                   {"g", "<esc>", "<up>", "<left>", "<ctrl+w>", "dd", "<ctrl+c>"}},
+                   {"g", "<esc>", "<up>", "<left>", "dd", "<ctrl+c>"}},
         KeymapCase{"visual",
                    VisualKeymap,
                    with(sharedMotionRows(),

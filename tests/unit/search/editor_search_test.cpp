@@ -121,7 +121,7 @@ TEST(Messages, WrapNotFoundInvalidAndNoPrevious) {
       {"G/a<enter>", "", "search hit BOTTOM, continuing at TOP"},
       {"?b<enter>", "", "search hit TOP, continuing at BOTTOM"},
       {"/nothere<enter>", "Pattern not found: nothere", ""},
-      {"/a[<enter>", "Invalid pattern: missing ]: [", ""},
+      {"/a\\(<enter>", "Invalid pattern: missing ): \\(", ""},
       {"n", "No previous pattern", ""},
       {"*", "No string under cursor", ""},
       {":s<enter>", "No previous substitution", ""},
@@ -167,7 +167,7 @@ TEST(Ranges, EveryFormResolvesToItsLines) {
       {"$+1", {}, "Invalid range"},
       {"'x", {}, "Mark not set"},
       {"/x/", {}, "Pattern not found: x"},
-      {"/(/", {}, "Invalid pattern: missing ): ("},
+      {"/\\(/", {}, "Invalid pattern: missing ): \\("},
   };
   for (const auto& c : cases) {
     auto m = model({"1", "2", "3", "4", "5", "6", "7", "8", "9"});
@@ -229,8 +229,8 @@ TEST(Substitute, FlagsAndEscapes) {
       {"%s/F/x/i", {"xoo boo", "xoo"}, "2 substitutions on 2 lines"},
       {"%s/\\cF/x/I", {"xoo boo", "xoo"}, "2 substitutions on 2 lines"},
       {"%s/o/x/gn", {"foo boo", "Foo"}, "6 matches on 2 lines"},
-      {"s/\\(b\\)/[\\1]/", {"foo boo", "Foo"}, ""},  // RE2's groups are ( ), so \( is a literal
-      {"s/(b)(o+)/\\2\\1/", {"foo oob", "Foo"}, "1 substitution on 1 line"},
+      {"s/(b)/[\\1]/", {"foo boo", "Foo"}, ""},  // ( ) stand for themselves, \( \) group
+      {"s/\\(b\\)\\(o\\+\\)/\\2\\1/", {"foo oob", "Foo"}, "1 substitution on 1 line"},
       {"s/foo/<lt>&|\\0|\\&|\\\\>/", {"<foo|foo|&|\\> boo", "Foo"}, "1 substitution on 1 line"},
       {"s/ /\\r/", {"foo", "boo", "Foo"}, "1 substitution on 1 line"},
       {"s,o,/,g", {"f// b//", "Foo"}, "4 substitutions on 1 line"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "search/modal_syntax.h"
 #include "search/pattern.h"
 #include "search_test_util.h"
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"start", "\\<the", kMatchCase, "other the bathe", {{6, 9}}},
         MatchCase{"end", "the\\>", kMatchCase, "other the bathe", {{6, 9}, {12, 15}}},
         MatchCase{"both", "\\<the\\>", kMatchCase, "the other the_ the", {{0, 3}, {15, 18}}},
-        MatchCase{"after_repeat", "\\<a+\\>", kMatchCase, "aaa baa aa", {{0, 3}, {8, 10}}},
+        MatchCase{"after_repeat", "\\<a\\+\\>", kMatchCase, "aaa baa aa", {{0, 3}, {8, 10}}},
         MatchCase{"start_before_blank_never", "\\< ", kMatchCase, "a b", {}},
         MatchCase{"end_after_punct_never", "-\\>", kMatchCase, "a- b-", {}},
         MatchCase{"start_inside_word_never", "foo\\<bar", kMatchCase, "foobar", {}},
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"end_after_any", ".\\>", kMatchCase, "ab -c", {{1, 2}, {4, 5}}},
         MatchCase{"start_alone", "\\<", kMatchCase, "ab cd", {{0, 0}, {3, 3}}},
         MatchCase{"end_alone", "\\>", kMatchCase, "ab cd", {{2, 2}, {5, 5}}},
-        MatchCase{"start_before_group", "\\<(a|-)", kMatchCase, "a -a ba", {{0, 1}, {3, 4}}},
+        MatchCase{"start_before_group", "\\<\\(a\\|-\\)", kMatchCase, "a -a ba", {{0, 1}, {3, 4}}},
         MatchCase{"end_after_optional", "ab*\\>", kMatchCase, "abb a ab_", {{0, 3}, {4, 5}}},
         // Letters of every script are word characters, as for the word
         // motions: no boundary inside "café", one before "é" and "日".
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"fold_non_ascii", "\\c" + kEAcuteUpper, kMatchCase, kEAcute, {{0, 2}}},
         MatchCase{"fold_kelvin", "\\cok", kMatchCase, "o" + kKelvin + " OK", {{0, 4}, {5, 7}}},
         MatchCase{"fold_long_s", "\\cas", kMatchCase, "a" + kLongS, {{0, 3}}},
-        MatchCase{"inline_flag", "ab(?i)c", kMatchCase, "abC ABc", {{0, 3}}}),
+        MatchCase{"escape_C_keeps_case", "\\Cfoo", kIgnoreCase, "foo FOO", {{0, 3}}},
+        MatchCase{"escape_c_beats_C", "\\C\\cfoo", kMatchCase, "foo FOO", {{0, 3}, {4, 7}}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,26 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 3}, {3, 5}}},
         MatchCase{"empty_matches_between_characters", "x*", kMatchCase, kEAcute + "\xff",
                   {{0, 0}, {2, 2}, {3, 3}}},
-        MatchCase{"nul_byte", "a\\x00b", kMatchCase, std::string("xa\0b", 4), {{1, 4}}}),
+        MatchCase{"nul_byte", "a\\%x00b", kMatchCase, std::string("xa\0b", 4), {{1, 4}}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Syntax, PatternMatchTest,
     testing::Values(
-        MatchCase{"digits", "\\d+", kMatchCase, "ab 123 4", {{3, 6}, {7, 8}}},
-        MatchCase{"quoted", "\\Q.*\\E", kMatchCase, "a.*b", {{1, 3}}},
+        MatchCase{"digits", "\\d\\+", kMatchCase, "ab 123 4", {{3, 6}, {7, 8}}},
+        MatchCase{"very_nomagic", "\\V.*", kMatchCase, "a.*b", {{1, 3}}},
         MatchCase{"line_start", "^a", kMatchCase, "aa", {{0, 1}}},
         MatchCase{"line_end", "a$", kMatchCase, "aa", {{1, 2}}},
-        MatchCase{"optional_letter", "colou?r", kMatchCase, "color colour", {{0, 5}, {6, 12}}},
-        MatchCase{"zero_repeat", "ab{0}c", kMatchCase, "ac abc", {{0, 2}}},
-        MatchCase{"optional_group", "a(bc)?d", kMatchCase, "ad abcd", {{0, 2}, {3, 7}}},
-        MatchCase{"alternation", "x|yz", kMatchCase, "y yz x", {{2, 4}, {5, 6}}},
+        MatchCase{"optional_letter", "colou\\=r", kMatchCase, "color colour", {{0, 5}, {6, 12}}},
+        MatchCase{"zero_repeat", "ab\\{0}c", kMatchCase, "ac abc", {{0, 2}}},
+        MatchCase{"optional_group", "a\\(bc\\)\\?d", kMatchCase, "ad abcd", {{0, 2}, {3, 7}}},
+        MatchCase{"alternation", "x\\|yz", kMatchCase, "y yz x", {{2, 4}, {5, 6}}},
         MatchCase{"escaped_punct", "a\\.b", kMatchCase, "axb a.b", {{4, 7}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PatternTest, GroupsKeepTheUserNumbering) {
   // The boundary before ( adds a group of its own for RE2.
-  const Pattern p = MustCompile("\\<(a|-)(b)");
+  const Pattern p = MustCompile("\\<\\(a\\|-\\)\\(b\\)");
   EXPECT_EQ(p.GroupCount(), 2);
   std::vector<std::optional<LineMatch>> groups;
   const auto m = p.NextWithGroups("x ab", 0, &groups);
@@ -148,15 +150,22 @@ TEST_P(PatternErrorTest, GivesRe2sMessageWithTheUsersText) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, PatternErrorTest,
-    testing::Values(ErrorCase{"a(b", "Invalid pattern: missing ): a(b"},
-                    ErrorCase{"[a", "Invalid pattern: missing ]: [a"},
+    testing::Values(ErrorCase{"a\\(b", "Invalid pattern: missing ): \\(b"},
+                    ErrorCase{"a\\)", "Invalid pattern: unmatched ): \\)"},
                     ErrorCase{"x\\", "Invalid pattern: trailing \\"},
-                    ErrorCase{"a**", "Invalid pattern: bad repetition operator: **"},
-                    ErrorCase{"a\\1", "Invalid pattern: invalid escape sequence: \\1"},
-                    ErrorCase{"(?=a)", "Invalid pattern: invalid perl operator: (?="},
-                    // Quoted as typed, not as translated for RE2.
-                    ErrorCase{"\\<(a", "Invalid pattern: missing ): \\<(a"},
-                    ErrorCase{"a\\c(b", "Invalid pattern: missing ): a\\c(b"}));
+                    ErrorCase{"a**", "Invalid pattern: a repetition cannot repeat a repetition: *"},
+                    ErrorCase{"\\+a", "Invalid pattern: nothing to repeat before: \\+"},
+                    ErrorCase{"a\\1", "Invalid pattern: back-references cannot be matched in linear time: \\1"},
+                    ErrorCase{"\\(a\\)\\@=", "Invalid pattern: look-around cannot be matched in linear time: \\@="},
+                    ErrorCase{"a\\j", "Invalid pattern: unknown escape: \\j"},
+                    ErrorCase{"a\\zx", "Invalid pattern: unknown escape: \\zx"},
+                    ErrorCase{"a\\{1,", "Invalid pattern: a count must end with }: \\{1,"},
+                    ErrorCase{"a\\%[b]", "Invalid pattern: not supported: \\%["},
+                    // RE2's own refusals, quoted as typed, not as translated.
+                    ErrorCase{"a\\{1001}", "Invalid pattern: invalid repetition size: \\{1001}"},
+                    ErrorCase{"x[[:foo:]]", "Invalid pattern: invalid character class range: [:foo:]"},
+                    ErrorCase{"\\v<(a", "Invalid pattern: missing ): (a"},
+                    ErrorCase{"a\\c\\(b", "Invalid pattern: missing ): \\(b"}));
 
 TEST(PatternTest, EscapedTextMatchesItself) {
   const std::string text = "a.b*c(d)[e]{f}|g^h$i\\j+k?<l>";
@@ -175,12 +184,12 @@ TEST(PatternTest, WholeWordBoundsOnlyWordEdges) {
 }
 
 // Whatever the prefilter leaves out, RE2 must not match: compare with RE2
-// itself on random patterns and texts (patterns without \< \> \c are
-// handed to RE2 unchanged).
+// itself, given the translation, on random patterns and texts (patterns
+// without \< \> \c translate to plain RE2).
 TEST(PatternTest, PrefilterNeverHidesAMatch) {
   const std::vector<std::string> pieces = {"a", "b", "k", "K", "s", "S", "ab", kEAcute, ".",
-                                           "*", "+", "?", "|", "(", ")", "(?:", "[ab]", "\\d",
-                                           "{2}", "{0,1}", "(?i)", "^", "$", " ", "\\.", "1"};
+                                           "*", "\\+", "\\?", "\\|", "\\(", "\\)", "\\%(", "[ab]", "\\d",
+                                           "\\{2}", "\\{0,1}", "\\{-}", "(", "^", "$", " ", "\\.", "1", "~"};
   const std::vector<std::string> chars = {"a", "b", "k", "K", "s", "S", kKelvin, kLongS,
                                           kEAcute, kEAcuteUpper, "1", " ", ".", "\xff"};
   std::mt19937 rng(7);
@@ -194,9 +203,13 @@ TEST(PatternTest, PrefilterNeverHidesAMatch) {
       RE2::Options o;
       o.set_log_errors(false);
       o.set_case_sensitive(!fold);
-      const RE2 re(pattern, o);
+      const ModalPattern modal = TranslateModal(pattern, "k.");
+      const RE2 re(modal.Error.empty() ? modal.Text : "(", o);
       std::string error;
-      const auto p = Pattern::Compile(pattern, {fold, false}, error);
+      PatternOptions options;
+      options.IgnoreCase = fold;
+      options.LastReplacement = "k.";
+      const auto p = Pattern::Compile(pattern, options, error);
       ASSERT_EQ(re.ok(), p.has_value()) << pattern;
       if (!p) continue;
       ++compared;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"/alpha", 1, 1, 1, ""},  // wraps round the end
                     RangeCase{"?ta?", 4, 4, 1, ""}, RangeCase{"?kappa?d", 10, 10, 1, "d"},
                     RangeCase{"/eta/+1", 7, 7, 1, ""}, RangeCase{"/eta/,/iota/", 6, 9, 2, ""},
-                    RangeCase{"7;/eta/", 7, 8, 2, ""}, RangeCase{"/\\/x\\/|alpha/", 1, 1, 1, ""}));
+                    RangeCase{"7;/eta/", 7, 8, 2, ""}, RangeCase{"/\\/x\\/\\|alpha/", 1, 1, 1, ""}));
 
 TEST(RangeTest, SearchUsesTheOptionsAndTheLastPattern) {
   FakeContext ctx;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"99999999999999999999999", "Invalid range"},
                     ErrorCase{"'z", "Mark not set"}, ErrorCase{"'", "Invalid range"},
                     ErrorCase{"/nowhere/", "Pattern not found: nowhere"},
-                    ErrorCase{"?a(?", "Invalid pattern: missing ): a("},
+                    ErrorCase{"?a\\(?", "Invalid pattern: missing ): \\("},
                     ErrorCase{"//", "No previous pattern"}));
 
 TEST(RangeTest, MarkOutsideTheTextIsInvalid) {
