@@ -70,6 +70,16 @@ void describeDefaults(Registry& r) {
       {"help", A::Help, "[TOPIC]  the manual; TOPIC a key (dd), a command (:s) or an option ('tabstop')"},
       {"messages", A::None, "the messages shown so far"},
       {"jumps", A::None, "the places jumps started from"},
+      {"!", A::None, "[range]!CMD  run CMD in the shell (with a range: filter the lines through it)"},
+      {"close", A::None, "close the window"},
+      {"new", A::File, "[FILE]  a new window above on an empty buffer (or FILE)"},
+      {"only", A::None, "close every other window"},
+      {"read", A::File, "[FILE]  put FILE's lines below the cursor's line"},
+      {"sort", A::None, "[range] [options]  sort lines"},
+      {"split", A::File, "[FILE]  split the window (on FILE)"},
+      {"vnew", A::File, "[FILE]  a new window beside on an empty buffer (or FILE)"},
+      {"vsplit", A::File, "[FILE]  split the window side by side (on FILE)"},
+      {"~", A::None, "[range]  the last substitution with the last search pattern"},
       {"later", A::None, "[N|Ns|Nm|Nh|Nd]  forward N states, or by time"},
   };
   for (const auto& row : rows) r.Describe(row.Name, row.Args, row.Doc);
