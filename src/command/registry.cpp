@@ -12,6 +12,8 @@
 #include "command/set_command.h"
 #include "command/source.h"
 #include "command/map_commands.h"
+#include "command/help.h"
+#include "command/completion.h"
 #include "command/command_docs.h"
 
 namespace vell::command {
@@ -132,6 +134,7 @@ void Registry::registerDefaults() {
   Register({"earlier", "ea", cmdEarlier});
   Register({"later", "lat", cmdLater});
   Register({"source", "so", nullptr, nullptr, cmdSource});
+  Register({"help", "h", cmdHelp});
   Register({"map", "map", nullptr, cmdMap});
   Register({"nmap", "nm", nullptr, cmdNmap});
   Register({"vmap", "vm", nullptr, cmdVmap});
@@ -148,6 +151,7 @@ void Registry::registerDefaults() {
   Register({"iunmap", "iu", nullptr, cmdIunmap});
   Register({"cunmap", "cu", nullptr, cmdCunmap});
   describeDefaults(*this);
+  SetHelpTopics(HelpTopics);
 }
 
 void Registry::Describe(std::string_view name, ArgKind args, std::string doc) {

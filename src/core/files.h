@@ -59,6 +59,10 @@ class Files {
   // cursor is in it.
   virtual std::string FileInfo() = 0;
 
+  // :help: the help buffer (made from lines the first time, read-only,
+  // without a file) shown with line at the top.
+  virtual MaybeError ShowHelp(const std::vector<std::string>& lines, std::int64_t line) = 0;
+
   // Whether the window may leave its buffer (refused over unsaved
   // changes to a file, as :e is).
   virtual MaybeError MayLeave() = 0;

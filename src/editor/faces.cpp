@@ -59,6 +59,8 @@ Table makeTable() {
   set(Face::Message, tui::Style());
   set(Face::Error, fg("#e3203a"));
   set(Face::Prompt, fg("#5faf5f"));
+  set(Face::CursorLine, bg("236"));
+  set(Face::ListMark, fg("243"));
   // The syntax faces: the default scheme, in 16 colours when the
   // terminal says it has no more.
   const syntax::Scheme& scheme = syntax::DefaultScheme(syntax::DepthOfEnvironment());

@@ -25,6 +25,8 @@ enum class Face : std::uint8_t {
   Message,         // a message in the message area
   Error,           // an error there
   Prompt,          // "-- More --" and the prompt to continue
+  CursorLine,      // the cursor's line, with the cursorline option
+  ListMark,        // the marks of the list option
   // Syntax, for a highlighter's runs.
   SyntaxKeyword,
   SyntaxType,

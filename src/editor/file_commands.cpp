@@ -273,6 +273,27 @@ MaybeError FileCommands::SaveAs(const std::string& name, bool force) {
   return std::nullopt;
 }
 
+MaybeError FileCommands::ShowHelp(const std::vector<std::string>& lines, std::int64_t line) {
+  buffers::Entry* e = help_ == 0 ? nullptr : m_.buffers_.FindId(help_);
+  if (e == nullptr) {
+    buffers::Entry made;
+    made.Buffer = std::make_unique<core::Buffer>(core::NewEmptyBuffer(lines.empty() ? std::vector<std::string>{""} : lines));
+    made.Buffer->Filetype = "help";
+    made.Buffer->ReadOnly = true;
+    core::Buffer* b = m_.buffers_.Add(std::move(made));
+    help_ = b->Id;
+    e = m_.buffers_.FindId(help_);
+  }
+  const std::int64_t at = std::clamp<std::int64_t>(line, 0, e->Buffer->LineCount() - 1);
+  show(m_.buffers_.IndexOf(e->Buffer.get()));
+  // The topic's line at the top of the window.
+  core::Window& w = m_.ActiveWindow();
+  w.Cursor = {at, 0};
+  w.Anchor = w.Cursor;
+  w.ScrollY = at;
+  return std::nullopt;
+}
+
 MaybeError FileCommands::MayLeave() {
   if (unsaved(*current().Buffer)) return Error{core::kNoWriteMessage};
   return std::nullopt;

@@ -36,10 +36,12 @@ class FileCommands final : public core::Files {
   core::MaybeError SaveAs(const std::string& name, bool force) override;
   std::string FileInfo() override;
   core::MaybeError MayLeave() override;
+  core::MaybeError ShowHelp(const std::vector<std::string>& lines, std::int64_t line) override;
 
  private:
   Model& m_;
   std::int64_t alternate_ = 0;  // the buffer shown before, by id
+  std::int64_t help_ = 0;       // the help buffer, once made
 
   buffers::Entry& current();
   std::function<std::string()> beforeInPlace(buffers::Entry& e);

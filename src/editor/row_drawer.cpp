@@ -91,7 +91,7 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
   CellPos p = r.Start;
   while (p.Byte < n && p.Cell < r.Right) {
     while (k < runs.size() && runs[k].End <= p.Byte) ++k;
-    if (p.Cell >= r.Left) {
+    if (p.Cell >= r.Left && r.List == nullptr) {
       // Printable ASCII within one run (or one gap): one cell a byte, in
       // the face there, copied whole up to the run's end or the row's.
       const bool inRun = k < runs.size() && runs[k].First <= p.Byte;
@@ -124,6 +124,22 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
         out.Tail(style(look)) += ' ';
         out.Blanks(to - mark - 1, style(under));
       }
+    } else if (r.List != nullptr && g.Cp == '\t' && !r.List->TabFirst.empty()) {
+      // A tab as its marks: the first, the fill, and the last if given.
+      const Face markLook = look == Face::Text ? Face::ListMark : look;
+      for (std::int64_t c = from; c < to; ++c) {
+        const std::string& mark = c == p.Cell                                     ? r.List->TabFirst
+                                  : c == end - 1 && !r.List->TabLast.empty() ? r.List->TabLast
+                                                                                  : r.List->TabFill;
+        out.Tail(style(markLook)) += mark;
+      }
+    } else if (r.List != nullptr && g.Cp == ' ' &&
+               !(g.First >= r.TrailFrom && !r.List->Trail.empty() ? r.List->Trail : r.List->Space).empty()) {
+      // A trailing blank takes trail's mark when there is one, space's else.
+      out.Tail(style(look == Face::Text ? Face::ListMark : look)) +=
+          g.First >= r.TrailFrom && !r.List->Trail.empty() ? r.List->Trail : r.List->Space;
+    } else if (r.List != nullptr && g.Cp == 0xA0 && !r.List->Nbsp.empty()) {
+      out.Tail(style(look == Face::Text ? Face::ListMark : look)) += r.List->Nbsp;
     } else {
       appendCells(out.Tail(style(look)), g, p.Cell, width, from, to);
     }
@@ -132,7 +148,12 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
   // The line-break cell stands just past the whole line.
   if (r.Whole && p.Byte >= n && p.Cell >= r.Left && p.Cell < r.Right) {
     while (k < runs.size() && runs[k].End <= n) ++k;
-    if (const MergedRun* run = faceOf(runs, k, n, n)) {
+    const MergedRun* run = faceOf(runs, k, n, n);
+    if (r.List != nullptr && !r.List->Eol.empty()) {
+      // With list, the line's end is marked.
+      out.Tail(style(run != nullptr ? run->Look : Face::ListMark)) += r.List->Eol;
+      written += tui::TextWidth(r.List->Eol);
+    } else if (run != nullptr) {
       out.Tail(style(run->Look)) += ' ';
       ++written;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list_chars.h"
 #include "core/mode.h"
 #include "editor/line_cells.h"
 #include "editor/row_faces.h"
@@ -33,6 +34,10 @@ struct RowSlice {
   std::int64_t Left = 0;  // the first cell shown
   std::int64_t Right = 0; // the cell past the last one shown
   std::int64_t TabStop = 1;
+  // With the list option: the marks, and the byte from which the line's
+  // blanks are trailing ones.
+  const core::ListMarks* List = nullptr;
+  std::int64_t TrailFrom = 0;
 };
 
 // The slice of line for the cells [left, left + cells), walking only the

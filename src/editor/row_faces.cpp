@@ -167,6 +167,10 @@ std::vector<MergedRun> RowRuns(const RowAsk& a) {
   if (a.Active && a.W.Cursor.Line == a.Line && a.W.Cursor.Col >= 0 && a.W.Cursor.Col <= lineSize) {
     layers[4].push_back({a.W.Cursor.Col, a.W.Cursor.Col + 1, Face::Cursor});
   }
+  // The cursor's line under everything else, with cursorline.
+  if (a.Active && a.M.CurrentSettings().CursorLine && a.W.Cursor.Line == a.Line) {
+    layers.insert(layers.begin(), std::vector<FaceRun>{{0, lineSize + 1, Face::CursorLine}});
+  }
   if (std::all_of(layers.begin(), layers.end(), [](const auto& l) { return l.empty(); })) return {};
   return MergeRuns(layers);
 }

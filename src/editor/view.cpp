@@ -149,7 +149,15 @@ std::int64_t drawLine(const Model& m, const core::Window& w, bool active, tui::S
   const std::string_view line = w.Buffer->Line(i);
   const std::int64_t cells = std::min(SatSub(width, used), kMaxRowCells);
   if (cells <= 0) return written;
-  const RowSlice r = SliceRow(line, CellPos{}, w.ScrollX, cells, TabStop(s.TabSize), kMaxRowBytes);
+  RowSlice r = SliceRow(line, CellPos{}, w.ScrollX, cells, TabStop(s.TabSize), kMaxRowBytes);
+  core::ListMarks marks;
+  if (s.List) {
+    std::string error;
+    marks = core::ParseListChars(s.ListChars, error);
+    r.List = &marks;
+    std::size_t last = line.find_last_not_of(" \t");
+    r.TrailFrom = last == std::string_view::npos ? 0 : static_cast<std::int64_t>(last + 1);
+  }
   const auto drawn = static_cast<std::int64_t>(r.Text.size());
   const RowAsk ask{m, w, active, i, r.Start.Byte, r.Whole ? SatAdd(drawn, 1) : drawn, cells};
   DrawRowCells(out, r, RowRuns(ask), mode, &written);

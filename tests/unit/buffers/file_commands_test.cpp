@@ -363,7 +363,8 @@ TEST(FileBuffers, WalkListAndClose) {
   EXPECT_FALSE(run(*m, "b " + std::to_string(id(1))));
   EXPECT_EQ(m->CursorY(), 2);
   EXPECT_EQ(message(run(*m, "b 99")), "Buffer 99 does not exist");
-  EXPECT_EQ(message(run(*m, "b x")), "No matching buffer for x");
+  // A name no buffer's path holds (the folder's name is random).
+  EXPECT_EQ(message(run(*m, "b no-such-name")), "No matching buffer for no-such-name");
 
   type(*m, "x");
   EXPECT_FALSE(run(*m, "ls"));
