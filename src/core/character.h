@@ -402,6 +402,12 @@ inline std::int64_t CellsAt(std::string_view line, std::int64_t col, std::int64_
   return CharCells(line.substr(static_cast<std::size_t>(col), static_cast<std::size_t>(next - col)));
 }
 
+// Cells added up, stopping at the largest count: a tab stop can be as
+// large as a 64-bit count, and a line's cells with it.
+inline std::int64_t AddCells(std::int64_t a, std::int64_t b) {
+  return b > 0 && a > INT64_MAX - b ? INT64_MAX : a + b;
+}
+
 // The first screen cell (from 0, before any sideways scrolling) of the
 // character that holds byte col; the cell after the last character for a
 // col at or past the line's end.
@@ -413,7 +419,7 @@ inline std::int64_t CellOfColumn(std::string_view line, std::int64_t col, std::i
     std::int64_t next = 0;
     const std::int64_t cells = CellsAt(line, i, cell, tabStop, next);
     if (next > col) break;
-    cell += cells;
+    cell = AddCells(cell, cells);
     i = next;
   }
   return cell;
@@ -427,7 +433,7 @@ inline std::int64_t ColumnOfCell(std::string_view line, std::int64_t cell, std::
   std::int64_t at = 0;
   for (std::int64_t i = 0; i < len;) {
     std::int64_t next = 0;
-    at += CellsAt(line, i, at, tabStop, next);
+    at = AddCells(at, CellsAt(line, i, at, tabStop, next));
     if (at > cell) return i;
     i = next;
   }
@@ -449,11 +455,11 @@ struct CellRange {
 inline CellRange CellsOfChar(std::string_view line, std::int64_t col, std::int64_t tabStop) {
   const auto len = static_cast<std::int64_t>(line.size());
   std::int64_t first = CellOfColumn(line, col, tabStop);
-  if (col > len) first += col - len;
+  if (col > len) first = AddCells(first, col - len);
   if (col < 0 || col >= len) return {first, first};
   std::int64_t next = 0;
   const std::int64_t cells = CellsAt(line, CharStartAt(line, col), first, tabStop, next);
-  return {first, first + std::max<std::int64_t>(cells, 1) - 1};
+  return {first, AddCells(first, std::max<std::int64_t>(cells, 1) - 1)};
 }
 
 // The cells of a block between two corners, each a byte column on its own

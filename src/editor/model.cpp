@@ -131,10 +131,14 @@ namespace {
 // column 0. The gutter stays where it is. A view scrolled further than
 // the cursor line needs (the window was widened, the line shortened)
 // moves back by the same steps while the rest of the line still fits.
+// With sidescrolloff, that many cells on each side of the cursor count as
+// its own: at most a quarter of the area, so that a view moving in steps
+// of half the area can always keep both sides.
 void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
   const std::int64_t width = TextAreaWidth(w, m.CurrentSettings());
   if (width <= 0) return;  // no text shows: nothing to keep in view
   const std::int64_t step = std::max<std::int64_t>(1, width / 2);
+  const std::int64_t off = std::clamp<std::int64_t>(m.CurrentSettings().SideScrollOff, 0, (width - step) / 2);
   const std::string_view line = w.Buffer->Line(w.Cursor.Line);
   const std::int64_t tabStop = TabStop(m.CurrentSettings().TabSize);
   // Most typing happens in an unscrolled view on plain text: when every
@@ -142,7 +146,7 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
   if (w.ScrollX == 0) {
     const auto size = static_cast<std::int64_t>(line.size());
     const std::int64_t col = std::clamp<std::int64_t>(w.Cursor.Col, 0, size);
-    if (col < width) {
+    if (SatAdd(col, off) < width) {
       const std::int64_t through = std::min(col + 1, size);
       if (PrintableRunEnd(line, 0, through) == through) return;
     }
@@ -154,7 +158,9 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
     memo = CursorCellsMemo{b, b->Id, b->ChangeCount(), w.Cursor, tabStop, onTabStart,
                                   CursorCells(line, w.Cursor.Col, tabStop, onTabStart)};
   }
-  const CursorPlace cursor = memo.Place;
+  CursorPlace cursor = memo.Place;
+  cursor.First = std::max<std::int64_t>(0, SatSub(cursor.First, off));
+  cursor.Last = SatAdd(cursor.Last, off);
   auto steps = [step](std::int64_t cells) {
     return SatMul(SatAdd(cells / step, cells % step != 0 ? 1 : 0), step);
   };
@@ -169,7 +175,9 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
     const CellPos end = Advance(line, cursor.At, INT64_MAX, last, tabStop);
     if (end.Byte >= static_cast<std::int64_t>(line.size()) && end.Cell <= last) {
       const std::int64_t back = SatMul(SatSub(SatSub(SatAdd(x, width), 1), end.Cell) / step, step);
-      x = std::max<std::int64_t>(0, SatSub(x, back));
+      const std::int64_t back2 = std::max<std::int64_t>(0, SatSub(x, back));
+      // Never so far back that the cells kept right of the cursor leave.
+      if (cursor.Last < SatAdd(back2, width)) x = back2;
     }
   }
   w.ScrollX = x;

@@ -137,6 +137,9 @@ class FolderFiles final : public vell::core::Files {
     return path ? real_.SaveAs(*path, force) : refused();
   }
   std::string FileInfo() override { return real_.FileInfo(); }
+  vell::core::MaybeError ShowHelp(const std::vector<std::string>& lines, std::int64_t line) override {
+    return real_.ShowHelp(lines, line);
+  }
   vell::core::MaybeError MayLeave() override { return real_.MayLeave(); }
   vell::core::MaybeError MayQuit(bool all) override { return real_.MayQuit(all); }
 

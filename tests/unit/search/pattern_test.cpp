@@ -16,9 +16,9 @@ namespace {
 
 using Spans = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-constexpr PatternOptions kMatchCase{};
-constexpr PatternOptions kIgnoreCase{true, false};
-constexpr PatternOptions kSmartCase{true, true};
+const PatternOptions kMatchCase{};
+const PatternOptions kIgnoreCase{true, false};
+const PatternOptions kSmartCase{true, true};
 
 const std::string kKelvin = "\xe2\x84\xaa";  // folds to k
 const std::string kLongS = "\xc5\xbf";       // folds to s
