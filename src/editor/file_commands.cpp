@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/character.h"
 #include "editor/journal_files.h"
 #include "file/path.h"
 #include "file/recovery.h"
@@ -114,7 +115,9 @@ void FileCommands::show(std::size_t i) {
   w.Cursor.Line = std::clamp<std::int64_t>(w.Cursor.Line, 0, e.Buffer->LineCount() - 1);
   w.ClampCursorX();
   if (w.Cursor.Col > 0 && w.Cursor.Col >= static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size())) {
-    w.Cursor.Col = static_cast<std::int64_t>(e.Buffer->Line(w.Cursor.Line).size()) - 1;
+    // On the last character, never inside it.
+    const std::string_view line = e.Buffer->Line(w.Cursor.Line);
+    w.Cursor.Col = core::CharStartAt(line, static_cast<std::int64_t>(line.size()) - 1);
   }
   m_.enteredBuffer();
 }

@@ -460,7 +460,7 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
       return;
     case kLeft:
       if (x > 0) {
-        w.Cursor.Col = x - 1;
+        w.Cursor.Col = core::PrevCharStart(Line(y), x);
       } else if (y > 0) {
         w.Cursor.Line = y - 1;
         w.Cursor.Col = static_cast<std::int64_t>(Line(y - 1).size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/character.h"
 #include "core/mark_table.h"
 #include "core/offsets.h"
 #include "core/register.h"
@@ -35,7 +36,9 @@ core::MaybeError GoToMarkLine(Model& m, const core::Params& p) {
   std::int64_t x = 0;
   while (x < core::Len(line) && (line[static_cast<std::size_t>(x)] == ' ' || line[static_cast<std::size_t>(x)] == '\t')) ++x;
   m.SetCursorY(at.Line);
-  m.SetCursorX(std::min(x, std::max<std::int64_t>(0, core::Len(line) - 1)));
+  // The first non-blank, or on a line of blanks the last; always the start
+  // of the character there (a blank may carry a combining mark).
+  m.SetCursorX(core::CharStartAt(line, std::min(x, std::max<std::int64_t>(0, core::Len(line) - 1))));
   return std::nullopt;
 }
 

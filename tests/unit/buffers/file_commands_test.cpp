@@ -338,6 +338,33 @@ TEST(FileEdit, OpensReloadsAndRefusesOverChanges) {
   EXPECT_EQ(shownName(*m), a);
 }
 
+// A buffer shown again puts the cursor back on a character's start, also
+// when it was left one past the line's end ($ rests there) on a line
+// ending in a character of several bytes, or on one that was shortened.
+TEST(FileBuffers, CursorComesBackOnACharacterStart) {
+  const struct {
+    const char* Text;
+    const char* Keys;  // typed in the first buffer before leaving it
+    std::int64_t WantCol;
+  } cases[] = {
+      {"a\xc3\xa9\n", "$", 1},                       // é, two bytes
+      {"x\xe6\x97\xa5\n", "$", 1},                  // a CJK character
+      {"e\xcc\x81\xcc\x81\n", "$", 0},             // e with two combining marks
+      {"ab\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\n", "$", 2},  // an emoji with a skin tone
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string a = dir / "a", b = dir / "b";
+    WriteBytes(a, c.Text);
+    WriteBytes(b, "b\n");
+    auto m = editorOn({a, b});
+    type(*m, c.Keys);
+    ASSERT_FALSE(run(*m, "bn")) << c.Text;
+    ASSERT_FALSE(run(*m, "bp")) << c.Text;
+    EXPECT_EQ(m->ActiveWindow().Cursor.Col, c.WantCol) << c.Text;
+  }
+}
+
 TEST(FileBuffers, WalkListAndClose) {
   TempDir dir;
   const std::string a = dir / "a", b = dir / "b", c = dir / "c";
