@@ -1,5 +1,7 @@
 #include "command/source.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,21 @@ ScriptResult RunScript(core::Model& m, const std::string& path, const std::strin
     r.Problem = "Too many nested scripts: " + shown;
     return r;
   }
+  // Only a regular file: reading a folder fails inside the stream, and a
+  // fifo or a device could keep the editor waiting for ever.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    r.Problem = "Cannot read " + shown + ": " + std::strerror(errno);
+    return r;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    r.Problem = "Cannot read " + shown + ": it is a folder";
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.Problem = "Cannot read " + shown + ": it is not a regular file";
+    return r;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     r.Problem = "Cannot read " + shown + ": " + std::strerror(errno);
@@ -41,13 +58,19 @@ ScriptResult RunScript(core::Model& m, const std::string& path, const std::strin
   r.Read = true;
   ++depth;
   std::string line;
-  for (std::int64_t number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t start = line.find_first_not_of(" \t:");
-    if (start == std::string::npos || line[start] == '"') continue;
-    const core::MaybeError err = DefaultRegistry().Execute(m, line.substr(start));
-    if (err && !core::IsQuiet(*err)) r.Errors.push_back(shown + ":" + std::to_string(number) + ": " + err->message);
-    if (m.QuitRequested()) break;
+  try {
+    for (std::int64_t number = 1; std::getline(in, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::size_t start = line.find_first_not_of(" \t:");
+      if (start == std::string::npos || line[start] == '"') continue;
+      const core::MaybeError err = DefaultRegistry().Execute(m, line.substr(start));
+      if (err && !core::IsQuiet(*err)) r.Errors.push_back(shown + ":" + std::to_string(number) + ": " + err->message);
+      if (m.QuitRequested()) break;
+    }
+  } catch (const std::ios_base::failure&) {
+    // A read that failed part way (the file vanished, a disk error): what
+    // ran stays, and the rest is said to be lost.
+    r.Errors.push_back("Cannot read " + shown + " to its end: " + std::strerror(errno));
   }
   --depth;
   return r;
