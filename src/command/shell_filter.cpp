@@ -56,6 +56,14 @@ ShellRun RunShell(const std::string& command, std::string_view input, std::int64
   }
   closeFd(in[0]);
   closeFd(out[1]);
+  // A command that stops reading its input (true, head) must not end the
+  // editor: SIGPIPE is held back for this thread while the input is
+  // written, the write then fails with EPIPE, and a SIGPIPE left pending
+  // is taken before the mask is put back.
+  sigset_t pipeOnly, before;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &before);
   // Bigger pipes: fewer turns between the editor and the command.
   ::fcntl(in[1], F_SETPIPE_SZ, 1 << 20);
   ::fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
@@ -98,6 +106,12 @@ ShellRun RunShell(const std::string& command, std::string_view input, std::int64
   }
   closeFd(in[1]);
   closeFd(out[0]);
+  if (sigismember(&before, SIGPIPE) == 0) {
+    const timespec now{0, 0};
+    while (::sigtimedwait(&pipeOnly, nullptr, &now) == SIGPIPE) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
