@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -714,12 +716,30 @@ class KilledWhileWritingInPlace : public ::testing::TestWithParam<InPlace> {};
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
+// Whether user uid (group gid) can run the program at path: a checkout in
+// a folder closed to other users (mktemp -d makes one) cannot be run by
+// them, however its own files are set.
+bool runnableBy(uid_t uid, gid_t gid, const std::string& path) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_P(KilledWhileWritingInPlace, TheTextCanAlwaysBeGotBack) {
   const bool root = ::geteuid() == 0;
   // Root passes every permission, so where a permission is the point
   // the editor runs as nobody; another user's file needs root to make.
   if (GetParam() == InPlace::OtherOwner && !root) GTEST_SKIP() << "only root can make a file of another user";
   const bool asNobody = root && GetParam() != InPlace::HardLink;
+  if (asNobody && !runnableBy(kNobody, kNoGroup, VELL_BINARY))
+    GTEST_SKIP() << "nobody cannot run " << VELL_BINARY << " (a folder on its path is closed to other users)";
   Place p;
   const std::string folder = p.Dir / "d";
   const std::string file = folder + "/notes.txt";
