@@ -29,9 +29,11 @@
 #include "command/shell_filter.h"
 #include "core/buffer.h"
 #include "core/option_table.h"
+#include "command/line_commands.h"
 #include "command/registry.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
+#include "search/search_state.h"
 #include "fuzz/fuzz_text.h"
 #include "tui/event.h"
 #include "tui/style.h"
@@ -990,6 +992,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               typed->Settings() == m->Settings(),
           "typed at the command line, the command did otherwise", line,
           typedErr ? typedErr->message : typed->CommandOutput());
+
+    // A `c` flag leaves both asking about a match: typed, the next line's
+    // keys would answer it, so the session ends here, by the same answer
+    // on both (all of them, or none), and both must agree on the text.
+    if (m->Search().Confirm || typed->Search().Confirm) {
+      check(m->Search().Confirm.has_value() == typed->Search().Confirm.has_value(),
+            "typed, a confirmed substitution asked otherwise", line);
+      const vell::tui::Key answer = line.size() % 2 == 0 ? vell::tui::Key(U'a') : vell::tui::Key(vell::tui::NamedKey::Esc);
+      m->History().Begin(m->Text(), {m->CursorY(), m->CursorX()});
+      if (m->Search().Confirm) vell::command::AnswerConfirm(*m, answer);
+      (void)m->History().Close(*m->ActiveWindow().Buffer);
+      key(answer);
+      check(!m->Search().Confirm && !typed->Search().Confirm, "an answer left the substitution asking", line);
+      check(m->Text().ToVector() == typed->Text().ToVector(), "typed, a confirmed substitution made other text", line);
+    }
 
     // Drawing the screen is most of the cost: it is checked when the
     // settings it depends on changed, and after the last command with the
