@@ -113,15 +113,19 @@ void Model::SetSyntaxLimits(syntax::Limits limits) {
   syncSyntax();
 }
 
-void Model::syncSyntax() {
+bool Model::syncSyntax() {
   if (syntaxColours_ == nullptr) {
     syntaxColours_ = std::make_unique<SyntaxRuns>(*this);
     if (SyntaxProvider() == nullptr) SetSyntaxProvider(syntaxColours_.get());
   }
+  bool changed = false;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
     buffers::Entry& e = buffers_.At(i);
     const syntax::Language* lang = syntaxOn_ ? syntax::FindLanguage(e.Buffer->Filetype) : nullptr;
-    if (e.Colours != nullptr && &e.Colours->Lang() != lang) e.Colours.reset();
+    if (e.Colours != nullptr && &e.Colours->Lang() != lang) {
+      e.Colours.reset();
+      changed = true;
+    }
     if (lang == nullptr) {
       // Another file type, or highlighting off: it may be tried again.
       e.ColoursRefused = syntax::Fit::Fits;
@@ -129,6 +133,7 @@ void Model::syncSyntax() {
     }
     if (e.Colours == nullptr && e.ColoursRefused == syntax::Fit::Fits) {
       e.ColoursRefused = syntax::CheckFit(*e.Buffer, syntaxLimits_);
+      changed = true;
       if (e.ColoursRefused == syntax::Fit::Fits) {
         e.Colours = std::make_unique<syntax::Highlighter>(*e.Buffer, *lang, syntaxLimits_);
       } else {
@@ -140,8 +145,10 @@ void Model::syncSyntax() {
       e.ColoursRefused = e.Colours->Fitness();
       e.Colours.reset();
       commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+      changed = true;
     }
   }
+  return changed;
 }
 
 syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
@@ -153,8 +160,12 @@ syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
 
 syntax::Highlighter* Model::ActiveHighlighter() const { return HighlighterOf(ActiveWindowView().Buffer); }
 
-void Model::syntaxWork(std::chrono::microseconds budget) {
-  if (syntax::Highlighter* h = ActiveHighlighter()) h->Work(budget);
+bool Model::syntaxWork(std::chrono::microseconds budget) {
+  syntax::Highlighter* h = ActiveHighlighter();
+  if (h == nullptr) return false;
+  const std::int64_t before = h->ParsesDone();
+  h->Work(budget);
+  return h->ParsesDone() != before;
 }
 
 bool Model::syntaxPending() const {
