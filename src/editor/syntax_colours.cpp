@@ -86,8 +86,15 @@ core::Settings Model::Settings() {
 void Model::SetSettings(core::Settings s) {
   const bool retyped = s.Filetype != ActiveWindowView().Buffer->Filetype;
   if (retyped) ActiveWindow().Buffer->Filetype = s.Filetype;
+  const bool resized = s.SyntaxMaxSize != settings_.SyntaxMaxSize;
   settings_ = std::move(s);
-  if (retyped) syncSyntax();
+  if (resized) {
+    syntax::Limits limits = syntaxLimits_;
+    limits.Bytes = std::clamp<std::int64_t>(settings_.SyntaxMaxSize, 1, 4095) << 20;
+    SetSyntaxLimits(limits);
+  } else if (retyped) {
+    syncSyntax();
+  }
 }
 
 const std::string& Model::Filetype() { return ActiveWindowView().Buffer->Filetype; }
@@ -105,10 +112,18 @@ void Model::SetSyntax(bool on) {
 }
 
 void Model::SetSyntaxLimits(syntax::Limits limits) {
+  const bool sizeOnly = limits.LineBytes == syntaxLimits_.LineBytes && limits.WholeBytes == syntaxLimits_.WholeBytes &&
+                        limits.RegionBytes == syntaxLimits_.RegionBytes;
   syntaxLimits_ = limits;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-    buffers_.At(i).Colours.reset();
-    buffers_.At(i).ColoursRefused = syntax::Fit::Fits;
+    buffers::Entry& e = buffers_.At(i);
+    if (sizeOnly && e.Colours != nullptr) {
+      // Its tree stays: only a buffer now past the size loses it.
+      e.Colours->SetSizeLimit(limits.Bytes);
+      continue;
+    }
+    e.Colours.reset();
+    e.ColoursRefused = syntax::Fit::Fits;
   }
   syncSyntax();
 }

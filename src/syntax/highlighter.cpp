@@ -65,6 +65,11 @@ Highlighter::~Highlighter() {
   ts_query_cursor_delete(cursor_);
 }
 
+void Highlighter::SetSizeLimit(std::int64_t bytes) {
+  limits_.Bytes = bytes;
+  if (buffer_->Bytes() + buffer_->LineCount() > bytes) fit_ = Fit::TooLarge;
+}
+
 bool Highlighter::Pending() const {
   if (stale() || (regionInUse() && moveTo_)) return true;
   if (whole_ && all_.Dirty) return true;

@@ -89,6 +89,8 @@ class Highlighter {
   void Finish();
   // An edit made a line longer than the limit, or the text larger.
   Fit Fitness() const { return fit_; }
+  // Another size limit: past it, Fitness says so.
+  void SetSizeLimit(std::int64_t bytes);
 
   // The faces of lines [first, first + count), one list a line. Valid
   // until the next change or parse. Parsed in a region, rows outside it
