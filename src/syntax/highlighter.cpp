@@ -22,14 +22,14 @@ TSPoint point(std::int64_t row, std::int64_t col) {
 
 bool before(TSPoint a, TSPoint b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
-struct Capture {
+}  // namespace
+
+struct Highlighter::Capture {
   TSPoint Start;
   TSPoint End;
   std::uint32_t Pattern = 0;
   Face What = Face::None;
 };
-
-}  // namespace
 
 Fit CheckFit(const core::Buffer& b, const Limits& limits) {
   if (b.Bytes() + b.LineCount() > limits.Bytes) return Fit::TooLarge;
@@ -53,6 +53,22 @@ Highlighter::Highlighter(const core::Buffer& b, const Language& lang, Limits lim
   }
   cursor_ = ts_query_cursor_new();
   ts_query_cursor_set_match_limit(cursor_, kMatchLimit);
+  if (lang_.Name == "markdown") {
+    inline_ = FindLanguage("markdown_inline");
+    constexpr std::string_view kInlineNodes = "(inline) @inline";
+    std::uint32_t errorOffset = 0;
+    TSQueryError error = TSQueryErrorNone;
+    if (inline_ != nullptr) {
+      inlineNodes_ = ts_query_new(lang_.Grammar, kInlineNodes.data(), static_cast<std::uint32_t>(kInlineNodes.size()),
+                                  &errorOffset, &error);
+    }
+    if (inlineNodes_ == nullptr) {
+      inline_ = nullptr;
+    } else {
+      inlineParser_ = ts_parser_new();
+      ts_parser_set_language(inlineParser_, inline_->Grammar);
+    }
+  }
   noteText(b);
   chooseMode();
 }
@@ -63,6 +79,8 @@ Highlighter::~Highlighter() {
     ts_parser_delete(p->Parser);
   }
   ts_query_cursor_delete(cursor_);
+  if (inlineNodes_ != nullptr) ts_query_delete(inlineNodes_);
+  if (inlineParser_ != nullptr) ts_parser_delete(inlineParser_);
 }
 
 void Highlighter::SetSizeLimit(std::int64_t bytes) {
@@ -170,6 +188,14 @@ void Highlighter::PlaceRegion(std::int64_t first, std::int64_t end) {
   openers_ = around.Openers;
   closers_ = around.Closers;
   ++version_;
+}
+
+void Highlighter::PlaceRegionLike(const Highlighter& other) {
+  if (!other.hasRegion_) return;
+  PlaceRegion(other.regionFirst_, other.regionEnd_);
+  regionMargin_ = other.regionMargin_;
+  openers_ = other.openers_;
+  closers_ = other.closers_;
 }
 
 Highlighter::Cover Highlighter::covers(std::int64_t first, std::int64_t count) const {
@@ -534,6 +560,62 @@ std::string_view Highlighter::nodeText(TSNode node, std::string& scratch) const 
   return scratch;
 }
 
+void Highlighter::captures(const Language& lang, TSTree* tree, std::int64_t first, std::int64_t count,
+                           std::uint32_t patternBase, std::vector<Capture>& caps) {
+  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
+  ts_query_cursor_exec(cursor_, lang.Query, ts_tree_root_node(tree));
+  const NodeText text = [this](TSNode n, std::string& scratch) { return nodeText(n, scratch); };
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor_, &match)) {
+    if (!lang.Checks->Holds(match, text)) continue;
+    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
+      const TSQueryCapture& c = match.captures[k];
+      const auto& face = lang.CaptureFaces[c.index];
+      if (!face) continue;
+      caps.push_back(Capture{ts_node_start_point(c.node), ts_node_end_point(c.node),
+                             patternBase + match.pattern_index, *face});
+    }
+  }
+}
+
+void Highlighter::inlineCaptures(TSTree* tree, std::int64_t first, std::int64_t count, std::vector<Capture>& caps) {
+  // The block grammar leaves the text of paragraphs, headings and table
+  // cells as inline nodes, which the inline grammar reads (emphasis, code
+  // spans, links). Each is parsed where it meets the rows only, so a
+  // paragraph of any length costs the rows shown; its spans paint over
+  // the block's faces.
+  std::vector<TSRange> spans;
+  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
+  ts_query_cursor_exec(cursor_, inlineNodes_, ts_tree_root_node(tree));
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor_, &match)) {
+    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
+      const TSNode n = match.captures[k].node;
+      TSPoint s = ts_node_start_point(n), e = ts_node_end_point(n);
+      std::uint32_t sb = ts_node_start_byte(n), eb = ts_node_end_byte(n);
+      if (before(s, point(first, 0))) {
+        s = point(first, 0);
+        sb = static_cast<std::uint32_t>(offsets_.Offset(first));
+      }
+      if (before(point(first + count, 0), e)) {
+        e = point(first + count, 0);
+        eb = static_cast<std::uint32_t>(offsets_.Offset(first + count));
+      }
+      if (sb < eb) spans.push_back(TSRange{s, e, sb, eb});
+    }
+  }
+  const auto base = static_cast<std::uint32_t>(ts_query_pattern_count(lang_.Query));
+  for (const TSRange& r : spans) {
+    ts_parser_reset(inlineParser_);
+    if (!ts_parser_set_included_ranges(inlineParser_, &r, 1)) continue;
+    TSInput input{this, &Highlighter::read, TSInputEncodingUTF8, nullptr};
+    TSTree* t = ts_parser_parse(inlineParser_, nullptr, input);
+    if (t == nullptr) continue;
+    captures(*inline_, t, first, count, base, caps);
+    ts_tree_delete(t);
+  }
+}
+
 const std::vector<RowFaces>& Highlighter::Rows(std::int64_t first, std::int64_t count) {
   count = std::max<std::int64_t>(0, count);
   CatchUp();
@@ -556,20 +638,9 @@ const std::vector<RowFaces>& Highlighter::Rows(std::int64_t first, std::int64_t 
   TSTree* tree = whole_ && all_.Tree != nullptr ? all_.Tree : part_.Tree;
   if (tree == nullptr || buffer_ == nullptr || fit_ != Fit::Fits || count == 0 || first < 0) return rows_;
 
-  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
-  ts_query_cursor_exec(cursor_, lang_.Query, ts_tree_root_node(tree));
-  const NodeText text = [this](TSNode n, std::string& scratch) { return nodeText(n, scratch); };
   std::vector<Capture> caps;
-  TSQueryMatch match;
-  while (ts_query_cursor_next_match(cursor_, &match)) {
-    if (!lang_.Checks->Holds(match, text)) continue;
-    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
-      const TSQueryCapture& c = match.captures[k];
-      const auto& face = lang_.CaptureFaces[c.index];
-      if (!face) continue;
-      caps.push_back(Capture{ts_node_start_point(c.node), ts_node_end_point(c.node), match.pattern_index, *face});
-    }
-  }
+  captures(lang_, tree, first, count, 0, caps);
+  if (inline_ != nullptr) inlineCaptures(tree, first, count, caps);
   // Outer nodes first, so the inner ones paint over them; of two captures
   // of the same node, the later pattern wins, as the queries expect (a
   // general "(identifier) @variable" comes before the rules for kinds of

@@ -106,6 +106,8 @@ class Highlighter {
   // Puts the region at lines [first, end), for tests that compare a
   // region's colours with those of a fresh parse of the same lines.
   void PlaceRegion(std::int64_t first, std::int64_t end);
+  // Puts the region where other's is, with the same lines around it.
+  void PlaceRegionLike(const Highlighter& other);
 
   // Figures for benchmarks and tests: the time the last finished parse
   // took over all its slices, and how many parses finished.
@@ -179,6 +181,17 @@ class Highlighter {
   // changed to the last, in the text as it is now.
   void composed(const std::vector<core::ChangeRecord>& records);
   std::string_view nodeText(TSNode node, std::string& scratch) const;
+  struct Capture;
+  // The captures of lang's query in tree over the rows, their patterns
+  // numbered from patternBase.
+  void captures(const Language& lang, TSTree* tree, std::int64_t first, std::int64_t count, std::uint32_t patternBase,
+                std::vector<Capture>& caps);
+  void inlineCaptures(TSTree* tree, std::int64_t first, std::int64_t count, std::vector<Capture>& caps);
+  // Markdown's spans inside its blocks: the inline grammar, a parser for
+  // it, and the query finding the block grammar's inline nodes.
+  const Language* inline_ = nullptr;
+  TSParser* inlineParser_ = nullptr;
+  TSQuery* inlineNodes_ = nullptr;
   static const char* read(void* payload, std::uint32_t byte, TSPoint at, std::uint32_t* bytesRead);
 };
 

@@ -309,3 +309,47 @@ TEST(Highlighter, LimitsRefuseLargeTextsAndLongLines) {
 
 }  // namespace
 }  // namespace vell::syntax
+
+namespace vell::syntax {
+namespace {
+
+// Markdown's paragraphs, headings and list items get the spans the inline
+// grammar finds, over the block grammar's faces; a paragraph longer than
+// the rows asked is read where it meets them.
+TEST(Highlighter, MarkdownInlineSpans) {
+  const std::vector<std::string> lines = {
+      "# Title with `code`",
+      "",
+      "Some *stressed* words, `a span` and [a link](http://x.org).",
+      "- an item with **strong** text",
+      "",
+      "```c",
+      "int *not_emphasis*;",
+      "```",
+  };
+  core::Buffer b(lines);
+  Highlighter h(b, *FindLanguage("markdown"), Limits{});
+  h.Finish();
+  const struct {
+    std::int64_t line, col;
+    Face want;
+  } cells[] = {
+      {0, 2, Face::Heading},   {0, 15, Face::String},   // the heading's code span
+      {2, 0, Face::None},      {2, 7, Face::Emphasis},  {2, 24, Face::String},
+      {2, 37, Face::Link},     {2, 47, Face::Link},     {3, 18, Face::Emphasis},
+      {6, 6, Face::String},    // inside a code block: its text, no emphasis
+  };
+  for (const auto& c : cells) EXPECT_EQ(faceAt(h, c.line, c.col), c.want) << c.line << ":" << c.col;
+
+  // One long paragraph asked from its middle.
+  std::vector<std::string> para;
+  for (int i = 0; i < 200; ++i) para.push_back("word *stressed* `code` word");
+  core::Buffer p(para);
+  Highlighter hp(p, *FindLanguage("markdown"), Limits{});
+  hp.Finish();
+  EXPECT_EQ(faceAt(hp, 150, 7), Face::Emphasis);
+  EXPECT_EQ(faceAt(hp, 150, 18), Face::String);
+}
+
+}  // namespace
+}  // namespace vell::syntax
