@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/shell_filter.h"
@@ -246,9 +248,19 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
     name = files != nullptr ? files->CurrentName() : std::string();
     if (name.empty()) return Error{"No file name"};
   }
+  // A folder, a fifo or a device is said so and never opened: a fifo
+  // would block the editor, and a folder's read fails inside the stream.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Error{"Can't read " + name + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a regular file")};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return Error{"Can't read file " + name};
+  }
   if (in.bad()) return Error{"Can't read file " + name};
   std::vector<std::string> lines = linesOf(text);
   const auto n = lines.size();

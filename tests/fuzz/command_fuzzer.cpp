@@ -985,10 +985,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       at += st.len;
     }
     const vell::tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    // :messages lists what the command line said so far; typed, that holds
+    // the errors typing made, which the registry run never shows, so the
+    // two listings differ by design.
+    const bool listsMessages = [&] {
+      if (words.empty()) return false;
+      const auto [found, lookupErr] = registry.Lookup(words.front());
+      return !lookupErr && found != nullptr && found->Name == "messages";
+    }();
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&
-              (!typedErr || typedErr->message == shownErr) && typed->CommandOutput() == out &&
+              (!typedErr || typedErr->message == shownErr) && (listsMessages || typed->CommandOutput() == out) &&
               typed->Settings() == m->Settings(),
           "typed at the command line, the command did otherwise", line,
           typedErr ? typedErr->message : typed->CommandOutput());

@@ -117,6 +117,12 @@ TEST(Layout, RefusesASplitWithoutRoom) {
   EXPECT_FALSE(l.Split(1, 2, false, false, 0));  // two windows need four rows
   l.Arrange(2, 23);
   EXPECT_FALSE(l.Split(1, 2, true, false, 0));  // and three columns side by side
+  // Too low a terminal for any window's least height: side by side would
+  // make two windows below it, and one above the other two too narrow.
+  l.Arrange(80, 1);
+  EXPECT_FALSE(l.Split(1, 2, true, false, 0));
+  l.Arrange(0, 23);
+  EXPECT_FALSE(l.Split(1, 2, false, false, 0));
   EXPECT_EQ(l.Count(), 1);
 }
 
