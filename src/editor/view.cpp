@@ -364,7 +364,8 @@ namespace {
 // type stands before the place, when there is room for it.
 std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
   std::string left = active ? leftBar(m) : std::string();
-  std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
+  std::string right =
+      active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, cursorCell(w, m.CurrentSettings().TabSize));
   if (const std::string& ft = w.Buffer->Filetype; !ft.empty()) {
     std::string typed = SafeText(rowPart(ft)) + "  " + right;
     if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < width) {

@@ -191,6 +191,22 @@ TEST(Windows, EachHasItsOwnCursorAndTheDumpListsThemAll) {
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\t'), 2);
 }
 
+// Both status lines count the cursor's column in screen cells, the
+// inactive one too: after a wide character and a tab the byte column is
+// another number.
+TEST(Windows, EveryStatusLineShowsTheScreenColumn) {
+  Driven d({"\xe6\x97\xa5\xe6\x9c\xac\tx"}, 80, 24);  // two wide characters, a tab, x
+  d.Keys("fx:vs<enter>");
+  const std::vector<std::string> rows = ScreenRows(d.M());
+  ASSERT_GE(rows.size(), 23u);
+  const std::string& status = rows[22];
+  const std::size_t sep = status.find('|');
+  ASSERT_NE(sep, std::string::npos) << status;
+  // On the x: byte column 7, screen column 6 (4 cells, the tab to 6).
+  EXPECT_NE(status.substr(0, sep).find("0:6"), std::string::npos) << status;
+  EXPECT_NE(status.substr(sep).find("0:6"), std::string::npos) << status;
+}
+
 TEST(Windows, CtrlWMovesBetweenThemByPlace) {
   Driven d({"x"}, 80, 24);
   // Three windows: two side by side on top, one across the bottom.
