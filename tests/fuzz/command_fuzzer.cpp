@@ -890,7 +890,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::Settings before = m->Settings();
     const core::RegisterTable regs = m->Registers();
     const std::vector<std::string> text = m->Text().ToVector();
-    const Expected want = expect(line, before, regs);
+    Expected want = expect(line, before, regs);
+    // With more than one window (:new, :vnew, :split made some), a quit
+    // short of the quit-all forms closes the window it is typed in.
+    const std::size_t windowsBefore = m->WindowList().size();
+    if (want.cmd == vell::tui::Cmd::Quit && windowsBefore > 1) {
+      const std::vector<std::string> f = fields(line);
+      const std::string name = f.empty() ? "" : f.front();
+      const bool all = name.starts_with("qa") || name.starts_with("wqa") || name.starts_with("xa");
+      if (!all) want.cmd = vell::tui::Cmd::None;
+    }
     State state{text, m->CursorY(), std::nullopt, std::nullopt, before};
     if (auto a = m->Mark(U'a')) state.MarkA = a->Line;
     if (auto b = m->Mark(U'b')) state.MarkB = b->Line;
@@ -935,10 +944,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(out == want.output, "the wrong command output", line, out + " | want " + want.output);
     }
     check(cmd == want.cmd, "the wrong framework command", line);
+    if (windowsBefore > 1 && cmd == vell::tui::Cmd::None && findCommand(words.front()) == Cmd::Quit)
+      check(m->WindowList().size() == windowsBefore - 1, "a quit did not close its window", line);
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
-    check(m->Text().ToVector() == text, "a command changed the buffer", line);
+    // A closed window leaves another active, maybe on another buffer.
+    if (m->WindowList().size() == windowsBefore)
+      check(m->Text().ToVector() == text, "a command changed the buffer", line);
     }
     // Past the budget the editor refuses what the model would do: then
     // nothing at all may have changed.
