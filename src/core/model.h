@@ -145,19 +145,29 @@ class Model {
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
 
-  // Cursor, anchor and scroll position; the setters store any value.
-  virtual std::int64_t CursorX() = 0;
-  virtual std::int64_t CursorY() = 0;
-  virtual void SetCursorX(std::int64_t x) = 0;
-  virtual void SetCursorY(std::int64_t y) = 0;
-  virtual std::int64_t AnchorX() = 0;
-  virtual std::int64_t AnchorY() = 0;
-  virtual void SetAnchorX(std::int64_t x) = 0;
-  virtual void SetAnchorY(std::int64_t y) = 0;
-  virtual void ClampCursorX() = 0;
-  virtual std::int64_t ScrollY() = 0;
-  virtual void SetScrollY(std::int64_t y) = 0;
-  virtual std::int64_t ViewPortH() = 0;
+  // The active window: the buffer it shows, its cursor, anchor, scroll
+  // and size (core/window.h). A reference valid until the windows next
+  // change (a split, a close, a switch of window).
+  virtual Window& ActiveWindow() = 0;
+
+  // Shorthands for the active window's cursor, anchor and scroll; the
+  // setters store any value.
+  std::int64_t CursorX() { return ActiveWindow().Cursor.Col; }
+  std::int64_t CursorY() { return ActiveWindow().Cursor.Line; }
+  void SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
+  void SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
+  std::int64_t AnchorX() { return ActiveWindow().Anchor.Col; }
+  std::int64_t AnchorY() { return ActiveWindow().Anchor.Line; }
+  void SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
+  void SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
+  void ClampCursorX() { ActiveWindow().ClampCursorX(); }
+  std::int64_t ScrollY() { return ActiveWindow().ScrollY; }
+  void SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
+  // The active window's text rows (its height less the status and
+  // command bars).
+  std::int64_t ViewPortH();
+  // The screen's width in cells (the command bar's, which every window
+  // shares).
   virtual std::int64_t WinW() = 0;
 
   // The files and the buffer list, for the colon commands that need them;
