@@ -103,20 +103,22 @@ class Model {
  public:
   virtual ~Model() = default;
 
-  // Lines of the active buffer. A line is a view into the buffer, valid
-  // until the text next changes: copy it to keep it longer.
-  virtual std::string_view Line(std::int64_t i) = 0;
-  virtual std::int64_t LineCount() = 0;
+  // The active buffer, read only: its lines, and its change list for
+  // those that follow its changes (`:g` keeps its marks on their lines so).
+  virtual const Buffer& Text() = 0;
+
+  // Shorthands for the lines of the active buffer. A line is a view into
+  // the buffer, valid until the text next changes: copy it to keep it
+  // longer.
+  std::string_view Line(std::int64_t i) { return Text().Line(i); }
+  std::int64_t LineCount() { return Text().LineCount(); }
   // The views of lines first, first+1, ... into out, as many as fit and
   // there are (LineSource::LineViews); for long runs of reads.
-  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
-    if (first < 0) return 0;
-    const std::int64_t n = std::clamp<std::int64_t>(LineCount() - first, 0, static_cast<std::int64_t>(out.size()));
-    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
-    return n;
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
+    return Text().LineViews(first, out);
   }
   // The sum of the lines' byte lengths.
-  virtual std::int64_t Bytes() = 0;
+  std::int64_t Bytes() { return Text().Bytes(); }
   // Every change of text goes through here or Rewrite below: the buffer's
   // edit points (Buffer::Replace), which record the change.
   virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
@@ -249,9 +251,6 @@ class Model {
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).
   virtual SearchState& Search() = 0;
-  // The active buffer, read only: its change list is read by those that
-  // follow its changes (`:g` keeps its marks on their lines so).
-  virtual const Buffer& Text() = 0;
   // Ends the insert as esc does (its repeat, a block's other lines) but
   // leaves the cursor where it is, for ctrl+o.
   virtual void SuspendInsertMode() = 0;

@@ -71,13 +71,6 @@ const core::Buffer& Model::Text() { return buf(); }
 
 // ---- lines ---------------------------------------------------------------
 
-std::string_view Model::Line(std::int64_t i) { return buf().Line(i); }
-std::int64_t Model::LineCount() { return buf().LineCount(); }
-std::int64_t Model::LineViews(std::int64_t first, std::span<std::string_view> out) {
-  return buf().LineViews(first, out);
-}
-std::int64_t Model::Bytes() { return buf().Bytes(); }
-
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits_;
   return active().Replace(first, n, std::move(lines));

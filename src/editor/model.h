@@ -60,11 +60,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Window& ActiveWindow() override;
   std::int64_t ActiveWindowId() const { return activeWindow_; }
 
-  // Lines of the active buffer.
-  std::string_view Line(std::int64_t i) override;
-  std::int64_t LineCount() override;
-  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) override;
-  std::int64_t Bytes() override;
+  // The active buffer: its edit points.
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.

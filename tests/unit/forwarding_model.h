@@ -18,9 +18,6 @@ class ForwardingModel : public core::Model {
   std::pair<core::Register, bool> GetRegister(char32_t name) override {
     return m_.GetRegister(name);
   }
-  std::string_view Line(std::int64_t i) override { return m_.Line(i); }
-  std::int64_t LineCount() override { return m_.LineCount(); }
-  std::int64_t Bytes() override { return m_.Bytes(); }
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines l) override {
     return m_.Replace(first, n, std::move(l));
   }
