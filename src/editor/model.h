@@ -56,33 +56,16 @@ class Model final : public core::Model, public tui::ProgramModel {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Windows (not part of the contract: the editor's own).
-  core::Window& ActiveWindow();
+  // Windows: the active one is the contract's; the rest the editor's own.
+  core::Window& ActiveWindow() override;
   std::int64_t ActiveWindowId() const { return activeWindow_; }
 
-  // Lines of the active buffer.
-  std::string_view Line(std::int64_t i) override;
-  std::int64_t LineCount() override;
-  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) override;
-  std::int64_t Bytes() override;
+  // The active buffer: its edit points.
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
   const core::Buffer& Text() override;
 
-  // Cursor, anchor, scroll.
-  std::int64_t CursorX() override;
-  std::int64_t CursorY() override;
-  void SetCursorX(std::int64_t x) override;
-  void SetCursorY(std::int64_t y) override;
-  std::int64_t AnchorX() override;
-  std::int64_t AnchorY() override;
-  void SetAnchorX(std::int64_t x) override;
-  void SetAnchorY(std::int64_t y) override;
-  void ClampCursorX() override;
-  std::int64_t ScrollY() override;
-  void SetScrollY(std::int64_t y) override;
-  std::int64_t ViewPortH() override;
   std::int64_t WinH() { return winH_; }
   std::int64_t WinW() override { return winW_; }
 
