@@ -222,8 +222,9 @@ MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool a
     // A block goes in by screen cells: after the cells of the cursor's
     // character, or at its first cell.
     const std::int64_t tabStop = TabStopOf(m);
+    // At the line's end ($ leaves the cursor there) both go in after it.
     const CellRange cells = CellsOfChar(line, x, tabStop);
-    const std::int64_t cell = !after || line.empty() ? cells.Left : SatAdd(cells.Right, 1);
+    const std::int64_t cell = !after || x >= Len(line) ? cells.Left : SatAdd(cells.Right, 1);
     done = putBlock(m, reg.Content, count, y, cell);
   } else if (reg.Content.size() == 1) {
     done = putChars(m, reg.Content[0], count, after);
