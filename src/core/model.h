@@ -91,6 +91,9 @@ struct BlockInsert {
   bool AtLineEnds = false;
   std::int64_t Left = 0;
   std::optional<std::int64_t> Cell;
+  // When given, the byte each line below the top gets the text at (-1:
+  // none), as a cut block left them (c); Col is then the top line's.
+  std::vector<std::int64_t> At = {};
 };
 
 class CommandRegistry {

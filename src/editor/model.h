@@ -257,6 +257,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
   core::Mode CurrentMode() const { return mode_; }
+  // Whether the block selection reaches every line's end (made after $).
+  bool CurrentBlockToLineEnds() const { return blockToLineEnds_; }
   std::int64_t ScreenWidth() const { return winW_; }
   std::int64_t ScreenHeight() const { return winH_; }
   bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
