@@ -250,7 +250,7 @@ void adjustScrollWrap(const Model& m, core::Window& w, CursorCellsMemo& memo, st
   }
   // No rows left empty below the text while lines above could fill them.
   if (top > 0) {
-    std::int64_t used = total - below;
+    std::int64_t used = SatAdd(total - (cr + 1 + below), rows(cy));
     for (std::int64_t i = cy + 1; i < lineCount && used < h; ++i) used = SatAdd(used, rows(i));
     while (used < h && top > 0) {
       const std::int64_t r = rows(top - 1);

@@ -354,6 +354,25 @@ WrapShape WrapShapeOf(const Model& m, const core::Window& w, const core::Setting
   return shape;
 }
 
+std::int64_t WrappedCursorRow(const Model& m) {
+  const core::Window& w = m.ActiveWindowView();
+  const core::Settings& s = m.CurrentSettings();
+  const std::int64_t h = std::max<std::int64_t>(0, SatSub(w.Height, 2));
+  const std::int64_t cy = w.Cursor.Line;
+  if (cy < w.ScrollY) return -1;
+  const std::string_view line = w.Buffer->Line(cy);
+  const CursorPlace place = CursorCells(line, w.Cursor.Col, TabStop(s.TabSize), m.CurrentMode() == core::InsertMode);
+  WrapWalk walk(line, WrapShapeOf(m, w, s, cy));
+  walk.SeekCell(place.First);
+  std::int64_t row = walk.Row().Index - (cy == w.ScrollY ? w.SkipRows : 0);
+  if (cy == w.ScrollY) return row;
+  row = SatAdd(row, RowsOfLine(w.Buffer->Line(w.ScrollY), WrapShapeOf(m, w, s, w.ScrollY), SatAdd(h, 1)) - w.SkipRows);
+  for (std::int64_t i = w.ScrollY + 1; i < cy && row <= h; ++i) {
+    row = SatAdd(row, RowsOfLine(w.Buffer->Line(i), WrapShapeOf(m, w, s, i), SatAdd(h, 1)));
+  }
+  return std::min(row, SatAdd(h, 1));
+}
+
 std::string Model::View() const {
   if (layout_.Count() > 1) return viewOfWindows();
   const auto& w = ActiveWindowView();

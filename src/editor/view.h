@@ -45,6 +45,11 @@ std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
 // window's settings.
 WrapShape WrapShapeOf(const Model& m, const core::Window& w, const core::Settings& s, std::int64_t i);
 
+// The text row of the active window (from 0) its cursor is drawn on with
+// soft wrap; -1 above the view, a row at or past the text rows below it
+// (counted no further than one past them).
+std::int64_t WrappedCursorRow(const Model& m);
+
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.
 // For a buffer with a file name, the name (shown like any text) and its
