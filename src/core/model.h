@@ -175,6 +175,30 @@ class Model {
   // shares).
   virtual std::int64_t WinW() = 0;
 
+  // Soft wrap (the wrap option) in the active window. A screen row holds
+  // the cells [Left, Left + Cells) of its line, counted from the line's
+  // start; Index is its place among the line's rows. Without wrap a line
+  // is one row: the cells the window shows of it. RowOfCell gives the row
+  // of line i that holds cell `cell` (the last one when the line ends
+  // before it), RowOfLine line i's row k (the last one when it has fewer).
+  struct ScreenRow {
+    std::int64_t Index = 0;
+    std::int64_t Left = 0;
+    std::int64_t Cells = INT64_MAX;
+    bool Last = true;
+  };
+  virtual bool Wraps() { return false; }
+  virtual ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) {
+    (void)i;
+    (void)cell;
+    return {};
+  }
+  virtual ScreenRow RowOfLine(std::int64_t i, std::int64_t k) {
+    (void)i;
+    (void)k;
+    return {};
+  }
+
   // The files and the buffer list, for the colon commands that need them;
   // null when this editor has no files (then writing is accepted and does
   // nothing, as it always did).

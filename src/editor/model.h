@@ -67,6 +67,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const core::Buffer& Text() override;
 
   std::int64_t WinH() { return winH_; }
+  bool Wraps() override { return settings_.Wrap; }
+  ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) override;
+  ScreenRow RowOfLine(std::int64_t i, std::int64_t k) override;
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -113,6 +116,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // those of entering (or the global ones, for a buffer never shown) in
   // force: called when the window changes buffer.
   void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
+  // The settings in force in window w: for the active one those of the
+  // model; for another, its own window options and its buffer's.
+  core::Settings SettingsOf(const core::Window& w) const;
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -325,6 +331,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
+  // The window-scoped options of each window but the active one, by id.
+  std::unordered_map<std::int64_t, core::Settings> windowSettings_;
+  // Keeps the window options in force as leaving's own and puts those of
+  // entering (the global ones for a window that has none) in force.
+  void swapWindowSettings(std::int64_t leaving, std::int64_t entering);
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
