@@ -107,6 +107,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
   void SetExitStatus(int status) override { exitStatus_ = status; }
   core::KeyMappings* Mappings() override { return &mappings_; }
+  MaybeError PlayNormalKeys(std::string_view keys, bool noremap) override;
   int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }

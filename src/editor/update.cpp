@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "editor/edit_scope.h"
 #include "editor/model.h"
+#include "tui/keys.h"
 
 namespace vell::editor {
 
@@ -45,6 +46,18 @@ Cmd Model::Update(const tui::Event& ev) {
   AdjustScroll();
   noteMessage();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
+}
+
+}  // namespace vell::editor
+
+namespace vell::editor {
+
+MaybeError Model::PlayNormalKeys(std::string_view keys, bool noremap) {
+  if (!input_) return core::Error{"Keys cannot be played here"};
+  if (!input_->PlayNormal(*this, tui::LiteralKeys(keys), noremap)) {
+    return core::Error{"Recursive use of :normal too deep"};
+  }
+  return std::nullopt;
 }
 
 }  // namespace vell::editor
