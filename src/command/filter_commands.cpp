@@ -210,7 +210,8 @@ MaybeError cmdFilter(Model& m, const Range& range, std::string_view args) {
   std::string error;
   const std::string command = shellCommand(m, args, error);
   if (!error.empty()) return Error{error};
-  if (!range.Given) return Error{"Running a command without filtering is not supported: give a range"};
+  // Without a range the command runs with the terminal, not on the text.
+  if (!range.Given) return m.RunInTerminal(command);
   const std::int64_t first = range.First;
   const std::int64_t last = std::min(range.Last, m.LineCount() - 1);
   const ShellRun run = RunShell(command, textOf(m, first, last));

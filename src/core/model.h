@@ -219,6 +219,22 @@ class Model {
   // The key mappings (:map); null for a model that keeps none.
   virtual KeyMappings* Mappings() { return nullptr; }
 
+  // Plays text as keys typed in normal mode, one key a character (a
+  // control byte its control key), with the mappings unless noremap
+  // (`:normal`); the error where no keys can be played.
+  virtual MaybeError PlayNormalKeys(std::string_view keys, bool noremap) {
+    (void)keys;
+    (void)noremap;
+    return Error{"Keys cannot be played here"};
+  }
+  // Runs a command of the shell with the terminal handed over to it,
+  // after the current key; a key then brings the screen back (`:!cmd`).
+  // The error where there is no terminal to hand over.
+  virtual MaybeError RunInTerminal(std::string command) {
+    (void)command;
+    return Error{"No terminal to run a command in"};
+  }
+
   // The status the run ends with (0 unless a command asks for another).
   virtual void SetExitStatus(int status) { (void)status; }
   virtual int ExitStatus() { return 0; }

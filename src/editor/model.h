@@ -93,6 +93,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
   void SetExitStatus(int status) override { exitStatus_ = status; }
   core::KeyMappings* Mappings() override { return &mappings_; }
+  MaybeError PlayNormalKeys(std::string_view keys, bool noremap) override;
   int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
@@ -148,6 +149,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   // What the terminal is to get with the next paint besides the screen:
   // the clipboard sequences of yanks into '+' and '*'.
   std::string TakeTerminalWrites() override { return std::exchange(terminalWrites_, {}); }
+  // :!cmd: the command waits here until the program hands it the
+  // terminal, after the key that asked; the key after it returns to the
+  // screen (enter, space and esc do nothing more, any other is a command).
+  MaybeError RunInTerminal(std::string command) override;
+  std::optional<tui::ForegroundRun> TakeForegroundRun() override;
+  std::string ForegroundDone(int status) override;
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
@@ -361,6 +368,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   };
   std::map<char32_t, StoredRegister> registers_;
   std::string terminalWrites_;
+  std::deque<std::string> foregroundRuns_;  // shell commands waiting for the terminal
+  bool afterForegroundRun_ = false;          // the next key returns to the screen
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 

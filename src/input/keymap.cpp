@@ -123,6 +123,7 @@ constexpr Row notAChange(Row r) {
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
+  if (!m.Command().empty()) m.Search().LastCommandLine = m.Command();
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
