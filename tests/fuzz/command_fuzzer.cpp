@@ -944,7 +944,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(out == want.output, "the wrong command output", line, out + " | want " + want.output);
     }
     check(cmd == want.cmd, "the wrong framework command", line);
-    if (windowsBefore > 1 && cmd == vell::tui::Cmd::None && findCommand(words.front()) == Cmd::Quit)
+    if (windowsBefore > 1 && cmd == vell::tui::Cmd::None && !words.empty() && findCommand(words.front()) == Cmd::Quit)
       check(m->WindowList().size() == windowsBefore - 1, "a quit did not close its window", line);
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
