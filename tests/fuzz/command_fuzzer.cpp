@@ -1010,7 +1010,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // two listings differ by design.
     const bool listsMessages = [&] {
       if (words.empty()) return false;
-      const auto [found, lookupErr] = registry.Lookup(words.front());
+      // A count may follow the name at once (":messages2").
+      std::string name = words.front();
+      while (name.size() > 1 && name.back() >= '0' && name.back() <= '9') name.pop_back();
+      const auto [found, lookupErr] = registry.Lookup(name);
       return !lookupErr && found != nullptr && found->Name == "messages";
     }();
     const auto& typedErr = typed->CommandError();
