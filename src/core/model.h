@@ -276,18 +276,9 @@ class Model {
   virtual const std::optional<VisualArea>& LastVisual() = 0;
   virtual void SetLastVisual(VisualArea a) = 0;
 
-  // Syntax highlighting: the active buffer's file type (which grammar
-  // colours it; "" none), and highlighting on or off for every buffer.
-  virtual const std::string& Filetype() {
-    static const std::string kNone;
-    return kNone;
-  }
-  // Refused for a name that is no file type's (only letters, digits and
-  // "_", "-", ".", "+").
-  virtual MaybeError SetFiletype(std::string name) {
-    (void)name;
-    return std::nullopt;
-  }
+  // Syntax highlighting on or off for every buffer (the file type that
+  // picks a buffer's grammar is its own: Buffer::Filetype, set through the
+  // settings).
   virtual void SetSyntax(bool on) { (void)on; }
 };
 

@@ -203,8 +203,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
   // file type has a grammar gets a highlighter, parsed in slices while
   // no key is waiting.
-  const std::string& Filetype() override;
-  MaybeError SetFiletype(std::string name) override;
+  // Sets the active buffer's file type; refused for a name that is no
+  // file type's (only letters, digits and "_", "-", ".", "+").
+  MaybeError SetFiletype(std::string name);
   void SetSyntax(bool on) override;
   bool SyntaxOn() const { return syntaxOn_; }
   void SetSyntaxLimits(syntax::Limits limits);
