@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/shell_filter.h"
@@ -208,7 +210,8 @@ MaybeError cmdFilter(Model& m, const Range& range, std::string_view args) {
   std::string error;
   const std::string command = shellCommand(m, args, error);
   if (!error.empty()) return Error{error};
-  if (!range.Given) return Error{"Running a command without filtering is not supported: give a range"};
+  // Without a range the command runs with the terminal, not on the text.
+  if (!range.Given) return m.RunInTerminal(command);
   const std::int64_t first = range.First;
   const std::int64_t last = std::min(range.Last, m.LineCount() - 1);
   const ShellRun run = RunShell(command, textOf(m, first, last));
@@ -246,9 +249,19 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
     name = files != nullptr ? files->CurrentName() : std::string();
     if (name.empty()) return Error{"No file name"};
   }
+  // A folder, a fifo or a device is said so and never opened: a fifo
+  // would block the editor, and a folder's read fails inside the stream.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Error{"Can't read " + name + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a regular file")};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return Error{"Can't read file " + name};
+  }
   if (in.bad()) return Error{"Can't read file " + name};
   std::vector<std::string> lines = linesOf(text);
   const auto n = lines.size();

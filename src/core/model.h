@@ -91,6 +91,9 @@ struct BlockInsert {
   bool AtLineEnds = false;
   std::int64_t Left = 0;
   std::optional<std::int64_t> Cell;
+  // When given, the byte each line below the top gets the text at (-1:
+  // none), as a cut block left them (c); Col is then the top line's.
+  std::vector<std::int64_t> At = {};
 };
 
 class CommandRegistry {
@@ -172,6 +175,30 @@ class Model {
   // shares).
   virtual std::int64_t WinW() = 0;
 
+  // Soft wrap (the wrap option) in the active window. A screen row holds
+  // the cells [Left, Left + Cells) of its line, counted from the line's
+  // start; Index is its place among the line's rows. Without wrap a line
+  // is one row: the cells the window shows of it. RowOfCell gives the row
+  // of line i that holds cell `cell` (the last one when the line ends
+  // before it), RowOfLine line i's row k (the last one when it has fewer).
+  struct ScreenRow {
+    std::int64_t Index = 0;
+    std::int64_t Left = 0;
+    std::int64_t Cells = INT64_MAX;
+    bool Last = true;
+  };
+  virtual bool Wraps() { return false; }
+  virtual ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) {
+    (void)i;
+    (void)cell;
+    return {};
+  }
+  virtual ScreenRow RowOfLine(std::int64_t i, std::int64_t k) {
+    (void)i;
+    (void)k;
+    return {};
+  }
+
   // The files and the buffer list, for the colon commands that need them;
   // null when this editor has no files (then writing is accepted and does
   // nothing, as it always did).
@@ -191,6 +218,22 @@ class Model {
   virtual bool QuitRequested() = 0;
   // The key mappings (:map); null for a model that keeps none.
   virtual KeyMappings* Mappings() { return nullptr; }
+
+  // Plays text as keys typed in normal mode, one key a character (a
+  // control byte its control key), with the mappings unless noremap
+  // (`:normal`); the error where no keys can be played.
+  virtual MaybeError PlayNormalKeys(std::string_view keys, bool noremap) {
+    (void)keys;
+    (void)noremap;
+    return Error{"Keys cannot be played here"};
+  }
+  // Runs a command of the shell with the terminal handed over to it,
+  // after the current key; a key then brings the screen back (`:!cmd`).
+  // The error where there is no terminal to hand over.
+  virtual MaybeError RunInTerminal(std::string command) {
+    (void)command;
+    return Error{"No terminal to run a command in"};
+  }
 
   // The status the run ends with (0 unless a command asks for another).
   virtual void SetExitStatus(int status) { (void)status; }

@@ -67,6 +67,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const core::Buffer& Text() override;
 
   std::int64_t WinH() { return winH_; }
+  bool Wraps() override { return settings_.Wrap; }
+  ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) override;
+  ScreenRow RowOfLine(std::int64_t i, std::int64_t k) override;
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -90,6 +93,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
   void SetExitStatus(int status) override { exitStatus_ = status; }
   core::KeyMappings* Mappings() override { return &mappings_; }
+  MaybeError PlayNormalKeys(std::string_view keys, bool noremap) override;
   int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
@@ -113,6 +117,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // those of entering (or the global ones, for a buffer never shown) in
   // force: called when the window changes buffer.
   void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
+  // The settings in force in window w: for the active one those of the
+  // model; for another, its own window options and its buffer's.
+  core::Settings SettingsOf(const core::Window& w) const;
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -142,6 +149,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   // What the terminal is to get with the next paint besides the screen:
   // the clipboard sequences of yanks into '+' and '*'.
   std::string TakeTerminalWrites() override { return std::exchange(terminalWrites_, {}); }
+  // :!cmd: the command waits here until the program hands it the
+  // terminal, after the key that asked; the key after it returns to the
+  // screen (enter, space and esc do nothing more, any other is a command).
+  MaybeError RunInTerminal(std::string command) override;
+  std::optional<tui::ForegroundRun> TakeForegroundRun() override;
+  std::string ForegroundDone(int status) override;
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
@@ -258,6 +271,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
   core::Mode CurrentMode() const { return mode_; }
+  // Whether the block selection reaches every line's end (made after $).
+  bool CurrentBlockToLineEnds() const { return blockToLineEnds_; }
   std::int64_t ScreenWidth() const { return winW_; }
   std::int64_t ScreenHeight() const { return winH_; }
   bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
@@ -324,6 +339,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
+  // The window-scoped options of each window but the active one, by id.
+  std::unordered_map<std::int64_t, core::Settings> windowSettings_;
+  // Keeps the window options in force as leaving's own and puts those of
+  // entering (the global ones for a window that has none) in force.
+  void swapWindowSettings(std::int64_t leaving, std::int64_t entering);
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;
@@ -349,6 +369,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   };
   std::map<char32_t, StoredRegister> registers_;
   std::string terminalWrites_;
+  std::deque<std::string> foregroundRuns_;  // shell commands waiting for the terminal
+  bool afterForegroundRun_ = false;          // the next key returns to the screen
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 

@@ -68,6 +68,8 @@ struct SearchState {
   std::string LastReplacement;
 
   search::History CommandHistory;
+  // The last command line entered at the `:` prompt, which `@:` runs again.
+  std::string LastCommandLine;
   search::History SearchHistory;
 
   // While a search prompt is open: the mode, cursor and scroll it began

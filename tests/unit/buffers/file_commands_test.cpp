@@ -618,6 +618,37 @@ TEST(FileBuffers, BufferOptionsFollowTheirBuffer) {
   }
 }
 
+// :bufdo: the command in every buffer of the list, each shown in turn and
+// its change one undo step of its own; the first failure stops it there.
+TEST(FileBuffers, BufdoRunsInEveryBufferAndStopsAtAFailure) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", c = dir / "c";
+  WriteBytes(a, "x1\n");
+  WriteBytes(b, "y2\n");
+  WriteBytes(c, "x3\n");
+  auto m = editorOn({a, b, c});
+  EXPECT_FALSE(run(*m, "bufdo s/^/-/"));
+  EXPECT_EQ(shownName(*m), c);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x1"}));
+  ASSERT_FALSE(run(*m, "b2"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-y2"}));
+  type(*m, "u");
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"y2"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+
+  EXPECT_EQ(message(run(*m, "bufdo s/x/z/")), "Pattern not found: x");
+  EXPECT_EQ(shownName(*m), b);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z1"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+  // With e no buffer fails.
+  EXPECT_FALSE(run(*m, "bufdo s/x/z/e"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z3"}));
+}
+
 // ---- without files ------------------------------------------------------------------
 
 TEST(NoFiles, CommandsBehaveAsBefore) {
