@@ -100,6 +100,44 @@ void keyInWindows(benchmark::State& st, int windows) {
   st.counters["windows"] = static_cast<double>(m->WindowList().size());
 }
 
+// Soft wrap on and off over the same text, a key and the repaint after
+// it each iteration. "page": ctrl+f from the middle of 10,000 lines of
+// 2,000 characters; "G": G on 1,000,000 (or 100) short lines, as a long
+// log; "end": $ on one line of 100 MB, from its start.
+void wrapKey(benchmark::State& st, const std::string& what, bool wrap, std::int64_t lines) {
+  std::unique_ptr<Model> m;
+  std::string key;
+  std::int64_t mid = 0;
+  if (what == "page") {
+    std::string line;
+    while (line.size() < 2000) line += "lorem ipsum dolor sit amet, ";
+    line.resize(2000);
+    m = vell::editor::NewModel(std::vector<std::string>(static_cast<std::size_t>(lines), line), {0, 0});
+    key = "ctrl+f";
+    mid = lines / 2;
+  } else if (what == "G") {
+    m = vell::editor::NewModel(manyLines(lines), {0, 0});
+    key = "G";
+  } else {
+    m = vell::editor::NewModel({std::string(static_cast<std::size_t>(100) << 20, 'x')}, {0, 0});
+    key = "$";
+  }
+  m->Update(vell::tui::WindowSizeEvent{80, 24});
+  if (wrap) press(*m, keys(":set wrap<enter>"));
+  const auto k = vell::tui::ParseKeyName(key);
+  if (!k) std::abort();
+  const vell::tui::Event ev = vell::tui::KeyEvent{*k};
+  for (auto _ : st) {
+    m->SetCursorY(mid);
+    m->SetCursorX(0);
+    m->SetScrollY(mid);
+    m->Update(ev);
+    auto screen = m->View();
+    benchmark::DoNotOptimize(screen);
+  }
+  st.counters["cursor_line"] = static_cast<double>(m->CursorY());
+}
+
 struct CountedOp {
   std::string name;
   // Keys run before the timed part, and the timed keys, for n lines.
@@ -372,6 +410,20 @@ void registerAll() {
         ->MinTime(0.1)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
+  }
+  const struct {
+    const char* what;
+    std::int64_t lines;
+  } wrapRuns[] = {{"page", 10000}, {"G", 100}, {"G", 1000000}, {"end", 1}};
+  for (const auto& run : wrapRuns) {
+    for (const bool wrap : {false, true}) {
+      const std::string name = std::string("wrap/") + run.what + "/" + num(run.lines) + (wrap ? "/on" : "/off");
+      benchmark::RegisterBenchmark(name.c_str(), [run, wrap](benchmark::State& st) { wrapKey(st, run.what, wrap, run.lines); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.1)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
+    }
   }
   for (const auto& op : countedOps()) {
     for (std::int64_t n : {std::int64_t{100000}, std::int64_t{1000000}}) {

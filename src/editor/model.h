@@ -382,6 +382,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t previousWindow_ = -1;
   // Gives each window its size and place from the layout.
   void arrangeWindows();
+  // The same after a resize, closing the windows that no longer fit (see
+  // WindowCommands::Fit).
+  void fitWindows();
   // Brings every other window on a changed buffer up to date.
   void followWindows();
 

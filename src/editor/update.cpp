@@ -26,7 +26,7 @@ Cmd Model::Update(const tui::Event& ev) {
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     winH_ = size->Height;
     winW_ = size->Width;
-    arrangeWindows();
+    fitWindows();
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
     // piece of state exactly as it is; only unsaved changes to a file

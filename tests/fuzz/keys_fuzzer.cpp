@@ -169,7 +169,11 @@ void resetFolder() {
     for (const auto& n : names) (void)::unlink((folder + "/" + n).c_str());
   }
   std::ofstream(folder + "/one", std::ios::binary).flush();
-  std::ofstream(folder + "/two", std::ios::binary) << "alpha beta\n\tgamma\ndelta (epsilon)\n";
+  // A line wider than any terminal the target makes, with tabs and wide
+  // characters, for soft wrap.
+  std::ofstream(folder + "/two", std::ios::binary)
+      << "alpha beta\n\tgamma\ndelta (epsilon)\n"
+      << "  wrap me: one two\tthree 中文字中文字中文字 four five six seven eight nine ten eleven 😃😃 twelve\n";
 }
 
 class Run {
