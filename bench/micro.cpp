@@ -492,11 +492,14 @@ void registerAll() {
   }
 }
 
-// The reparse after one character typed in a C file of 100,000 lines: the
-// time of the whole parse over its slices (which run between keys, never
-// holding one up for more than a slice), the character typed in a line
-// in the middle, each time another.
-void syntaxReparse(benchmark::State& st) {
+// The reparse after one character typed in a C file of 100,000 lines
+// (3.7 MB): the time of the whole parse over its slices (which run
+// between keys, never holding one up for more than a slice), the
+// character typed in a line in the middle. Whole: the tree of the whole
+// text kept (the runtime's own cost, given the exact edit); region: the
+// file past the whole-parse size, so only the region around the rows
+// shown is parsed.
+void syntaxReparse(benchmark::State& st, bool whole) {
   std::vector<std::string> lines;
   for (int i = 0; lines.size() < 100000; ++i) {
     lines.push_back("/* item " + std::to_string(i) + " */");
@@ -506,13 +509,20 @@ void syntaxReparse(benchmark::State& st) {
     lines.push_back("}");
   }
   vell::core::Buffer b(std::move(lines));
-  vell::syntax::Highlighter h(b, *vell::syntax::FindLanguage("c"), vell::syntax::Limits{});
+  vell::syntax::Limits limits;
+  if (whole) limits.WholeBytes = limits.Bytes;
+  vell::syntax::Highlighter h(b, *vell::syntax::FindLanguage("c"), limits);
+  const std::int64_t line = 50003;
+  h.Rows(line - 10, 24);
   h.Finish();
+  if (h.ParsesWhole() != whole) {
+    st.SkipWithError("the highlighter does not parse as asked");
+    return;
+  }
   std::int64_t slices = 0, parses = 0;
   for (auto _ : st) {
     st.PauseTiming();
     // A digit more in a number: the text stays valid C.
-    const std::int64_t line = 50003;
     std::string text(b.Line(line));
     text.insert(text.find("10"), "1");
     vell::core::NewLines nl;
@@ -528,12 +538,15 @@ void syntaxReparse(benchmark::State& st) {
 }
 
 void registerSyntax() {
-  benchmark::RegisterBenchmark("syntax/reparse_one_char/100000", syntaxReparse)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(20)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  for (const bool whole : {true, false}) {
+    benchmark::RegisterBenchmark(whole ? "syntax/reparse_one_char/100000" : "syntax/reparse_one_char_region/100000",
+                                 [whole](benchmark::State& st) { syntaxReparse(st, whole); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
 }
 
 }  // namespace

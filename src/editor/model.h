@@ -227,7 +227,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   Cmd Init() override { return Cmd::None; }
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
-  void Tick() override;
+  bool Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -396,9 +396,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   syntax::Limits syntaxLimits_;
   // The runs of the highlighters, for the rows drawn.
   std::unique_ptr<RunProvider> syntaxColours_;
-  void syncSyntax();
-  // Parses the active buffer for at most budget.
-  void syntaxWork(std::chrono::microseconds budget);
+  // True when a buffer's highlighter came, went or was refused.
+  bool syncSyntax();
+  // Parses the active buffer for at most budget; true when a parse
+  // finished (its colours changed).
+  bool syntaxWork(std::chrono::microseconds budget);
   // Whether the active buffer's colours wait for work.
   bool syntaxPending() const;
 
@@ -410,7 +412,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Rebuilds b's text from the journal found for its file; the message
   // for the command bar says what came of it.
   void recoverJournal(core::Buffer* b);
-  void collectJournalMessages();
+  // True when there was a message.
+  bool collectJournalMessages();
 
   // The active buffer's own state.
   buffers::Entry& active();

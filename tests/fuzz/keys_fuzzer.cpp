@@ -196,7 +196,14 @@ class Run {
     for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
       m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
     }
-    // Highlighted as C: every key edits the parse tree too.
+    // Highlighted as C: every key edits the parse tree too. Half the runs
+    // with sizes so small that the text past a few lines is parsed in a
+    // region around the rows shown, as a large file is.
+    if (resizeAt_ % 2 == 1) {
+      limits_.WholeBytes = 64;
+      limits_.RegionBytes = 96;
+      m_->SetSyntaxLimits(limits_);
+    }
     (void)m_->SetFiletype("c");
     resize(0);
     (void)validity_.Check(*m_);
@@ -318,9 +325,15 @@ class Run {
     const auto& w = m_->ActiveWindowView();
     const std::int64_t top = std::max<std::int64_t>(0, w.ScrollY);
     const std::int64_t rows = std::clamp<std::int64_t>(w.Height, 1, 64);
-    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), vell::syntax::Limits{});
+    // A region moved to the rows first, then parsed; the fresh parse is
+    // of the same lines.
+    h->Rows(top, rows);
+    h->Finish();
+    const std::vector<vell::syntax::RowFaces> mine = h->Rows(top, rows);
+    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), limits_);
+    if (!h->ParsesWhole()) fresh.PlaceRegionLike(*h);
     fresh.Finish();
-    if (h->Rows(top, rows) != fresh.Rows(top, rows)) {
+    if (mine != fresh.Rows(top, rows)) {
       std::fprintf(stderr, "colours after key %zu (%s) differ from a fresh parse's\n", typed_,
                    printable(shown(st)).c_str());
       std::abort();
@@ -328,6 +341,7 @@ class Run {
   }
 
   std::unique_ptr<vell::editor::Model> m_;
+  vell::syntax::Limits limits_;
   vell::editor::BufferFilesCheck files_;
   vell::editor::TextValidity validity_;
   bool pastedInvalid_ = false;
