@@ -91,6 +91,9 @@ struct BlockInsert {
   bool AtLineEnds = false;
   std::int64_t Left = 0;
   std::optional<std::int64_t> Cell;
+  // When given, the byte each line below the top gets the text at (-1:
+  // none), as a cut block left them (c); Col is then the top line's.
+  std::vector<std::int64_t> At = {};
 };
 
 class CommandRegistry {
@@ -103,20 +106,22 @@ class Model {
  public:
   virtual ~Model() = default;
 
-  // Lines of the active buffer. A line is a view into the buffer, valid
-  // until the text next changes: copy it to keep it longer.
-  virtual std::string_view Line(std::int64_t i) = 0;
-  virtual std::int64_t LineCount() = 0;
+  // The active buffer, read only: its lines, and its change list for
+  // those that follow its changes (`:g` keeps its marks on their lines so).
+  virtual const Buffer& Text() = 0;
+
+  // Shorthands for the lines of the active buffer. A line is a view into
+  // the buffer, valid until the text next changes: copy it to keep it
+  // longer.
+  std::string_view Line(std::int64_t i) { return Text().Line(i); }
+  std::int64_t LineCount() { return Text().LineCount(); }
   // The views of lines first, first+1, ... into out, as many as fit and
   // there are (LineSource::LineViews); for long runs of reads.
-  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
-    if (first < 0) return 0;
-    const std::int64_t n = std::clamp<std::int64_t>(LineCount() - first, 0, static_cast<std::int64_t>(out.size()));
-    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
-    return n;
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
+    return Text().LineViews(first, out);
   }
   // The sum of the lines' byte lengths.
-  virtual std::int64_t Bytes() = 0;
+  std::int64_t Bytes() { return Text().Bytes(); }
   // Every change of text goes through here or Rewrite below: the buffer's
   // edit points (Buffer::Replace), which record the change.
   virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
@@ -145,20 +150,54 @@ class Model {
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
 
-  // Cursor, anchor and scroll position; the setters store any value.
-  virtual std::int64_t CursorX() = 0;
-  virtual std::int64_t CursorY() = 0;
-  virtual void SetCursorX(std::int64_t x) = 0;
-  virtual void SetCursorY(std::int64_t y) = 0;
-  virtual std::int64_t AnchorX() = 0;
-  virtual std::int64_t AnchorY() = 0;
-  virtual void SetAnchorX(std::int64_t x) = 0;
-  virtual void SetAnchorY(std::int64_t y) = 0;
-  virtual void ClampCursorX() = 0;
-  virtual std::int64_t ScrollY() = 0;
-  virtual void SetScrollY(std::int64_t y) = 0;
-  virtual std::int64_t ViewPortH() = 0;
+  // The active window: the buffer it shows, its cursor, anchor, scroll
+  // and size (core/window.h). A reference valid until the windows next
+  // change (a split, a close, a switch of window).
+  virtual Window& ActiveWindow() = 0;
+
+  // Shorthands for the active window's cursor, anchor and scroll; the
+  // setters store any value.
+  std::int64_t CursorX() { return ActiveWindow().Cursor.Col; }
+  std::int64_t CursorY() { return ActiveWindow().Cursor.Line; }
+  void SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
+  void SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
+  std::int64_t AnchorX() { return ActiveWindow().Anchor.Col; }
+  std::int64_t AnchorY() { return ActiveWindow().Anchor.Line; }
+  void SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
+  void SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
+  void ClampCursorX() { ActiveWindow().ClampCursorX(); }
+  std::int64_t ScrollY() { return ActiveWindow().ScrollY; }
+  void SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
+  // The active window's text rows (its height less the status and
+  // command bars).
+  std::int64_t ViewPortH();
+  // The screen's width in cells (the command bar's, which every window
+  // shares).
   virtual std::int64_t WinW() = 0;
+
+  // Soft wrap (the wrap option) in the active window. A screen row holds
+  // the cells [Left, Left + Cells) of its line, counted from the line's
+  // start; Index is its place among the line's rows. Without wrap a line
+  // is one row: the cells the window shows of it. RowOfCell gives the row
+  // of line i that holds cell `cell` (the last one when the line ends
+  // before it), RowOfLine line i's row k (the last one when it has fewer).
+  struct ScreenRow {
+    std::int64_t Index = 0;
+    std::int64_t Left = 0;
+    std::int64_t Cells = INT64_MAX;
+    bool Last = true;
+  };
+  virtual bool Wraps() { return false; }
+  virtual ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) {
+    (void)i;
+    (void)cell;
+    return {};
+  }
+  virtual ScreenRow RowOfLine(std::int64_t i, std::int64_t k) {
+    (void)i;
+    (void)k;
+    return {};
+  }
 
   // The files and the buffer list, for the colon commands that need them;
   // null when this editor has no files (then writing is accepted and does
@@ -255,9 +294,6 @@ class Model {
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).
   virtual SearchState& Search() = 0;
-  // The active buffer, read only: its change list is read by those that
-  // follow its changes (`:g` keeps its marks on their lines so).
-  virtual const Buffer& Text() = 0;
   // Ends the insert as esc does (its repeat, a block's other lines) but
   // leaves the cursor where it is, for ctrl+o.
   virtual void SuspendInsertMode() = 0;

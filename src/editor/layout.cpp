@@ -188,6 +188,10 @@ bool Layout::Split(std::int64_t w, std::int64_t newWindow, bool sideBySide, bool
   const std::int64_t least = sideBySide ? kMinWindowWidth : kMinWindowHeight;
   const std::int64_t sep = sideBySide ? 1 : 0;
   if (ext < 2 * least + sep) return false;
+  // Both halves keep the other extent: a window already below its least
+  // there (a terminal too small for more than one) makes two that are.
+  const std::int64_t across = extentOf(leaf->Place, !sideBySide);
+  if (across < (sideBySide ? kMinWindowHeight : kMinWindowWidth)) return false;
   std::int64_t fresh = size > 0 ? size : (ext - sep) / 2;
   fresh = std::clamp<std::int64_t>(fresh, least, ext - sep - least);
   Node added;

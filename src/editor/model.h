@@ -56,34 +56,20 @@ class Model final : public core::Model, public tui::ProgramModel {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Windows (not part of the contract: the editor's own).
-  core::Window& ActiveWindow();
+  // Windows: the active one is the contract's; the rest the editor's own.
+  core::Window& ActiveWindow() override;
   std::int64_t ActiveWindowId() const { return activeWindow_; }
 
-  // Lines of the active buffer.
-  std::string_view Line(std::int64_t i) override;
-  std::int64_t LineCount() override;
-  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) override;
-  std::int64_t Bytes() override;
+  // The active buffer: its edit points.
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
   const core::Buffer& Text() override;
 
-  // Cursor, anchor, scroll.
-  std::int64_t CursorX() override;
-  std::int64_t CursorY() override;
-  void SetCursorX(std::int64_t x) override;
-  void SetCursorY(std::int64_t y) override;
-  std::int64_t AnchorX() override;
-  std::int64_t AnchorY() override;
-  void SetAnchorX(std::int64_t x) override;
-  void SetAnchorY(std::int64_t y) override;
-  void ClampCursorX() override;
-  std::int64_t ScrollY() override;
-  void SetScrollY(std::int64_t y) override;
-  std::int64_t ViewPortH() override;
   std::int64_t WinH() { return winH_; }
+  bool Wraps() override { return settings_.Wrap; }
+  ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) override;
+  ScreenRow RowOfLine(std::int64_t i, std::int64_t k) override;
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -131,6 +117,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // those of entering (or the global ones, for a buffer never shown) in
   // force: called when the window changes buffer.
   void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
+  // The settings in force in window w: for the active one those of the
+  // model; for another, its own window options and its buffer's.
+  core::Settings SettingsOf(const core::Window& w) const;
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -281,6 +270,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
   core::Mode CurrentMode() const { return mode_; }
+  // Whether the block selection reaches every line's end (made after $).
+  bool CurrentBlockToLineEnds() const { return blockToLineEnds_; }
   std::int64_t ScreenWidth() const { return winW_; }
   std::int64_t ScreenHeight() const { return winH_; }
   bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
@@ -347,6 +338,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
+  // The window-scoped options of each window but the active one, by id.
+  std::unordered_map<std::int64_t, core::Settings> windowSettings_;
+  // Keeps the window options in force as leaving's own and puts those of
+  // entering (the global ones for a window that has none) in force.
+  void swapWindowSettings(std::int64_t leaving, std::int64_t entering);
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
   bool insertAfterCommand_ = false;

@@ -25,6 +25,8 @@ class WindowCommands final : public core::Windows {
       return Error{"Not enough room"};
     }
     const std::int64_t id = w->Id;
+    // The new window takes the options of the one it splits.
+    m_.windowSettings_[id] = m_.settings_;
     m_.windows_.push_back(std::move(w));
     m_.arrangeWindows();
     switchTo(id);
@@ -172,8 +174,11 @@ class WindowCommands final : public core::Windows {
     if (id == m_.activeWindow_) return;
     m_.followWindows();
     m_.leavingBuffer();
+    const std::int64_t leftBuffer = m_.ActiveWindow().Buffer->Id;
     m_.previousWindow_ = m_.activeWindow_;
+    m_.swapWindowSettings(m_.activeWindow_, id);
     m_.activeWindow_ = id;
+    m_.SwapBufferSettings(leftBuffer, m_.ActiveWindow().Buffer->Id);
     m_.followWindows();
     m_.enteredBuffer();
   }
@@ -181,6 +186,7 @@ class WindowCommands final : public core::Windows {
   void remove(std::int64_t id) {
     m_.layout_.Remove(id);
     m_.windowReaders_.erase(id);
+    m_.windowSettings_.erase(id);
     std::erase_if(m_.windows_, [id](const auto& w) { return w->Id == id; });
     if (m_.previousWindow_ == id) m_.previousWindow_ = -1;
     m_.arrangeWindows();

@@ -35,6 +35,7 @@
 #include "motion/search.h"
 #include "motion/paragraph.h"
 #include "motion/screen.h"
+#include "motion/screen_row.h"
 #include "motion/word.h"
 #include "motion/word_back.h"
 #include "operator/change.h"
@@ -193,6 +194,12 @@ constexpr Row kMotions[] = {
     motion("ge", motion::MoveBackwardWordEnd, CharwiseInclusive, true),
     motion("gE", motion::MoveBackwardWORDEnd, CharwiseInclusive, true),
     motion("g_", motion::MoveToLastNonBlank, CharwiseInclusive, true),
+    // By screen rows, for soft wrap.
+    motion("gj", motion::MoveScreenRowDown, CharwiseExclusive, true),
+    motion("gk", motion::MoveScreenRowUp, CharwiseExclusive, true),
+    motion("g0", motion::MoveScreenRowStart, CharwiseExclusive, false),
+    motion("gm", motion::MoveScreenRowMiddle, CharwiseExclusive, false),
+    motion("g$", motion::MoveScreenRowEnd, CharwiseInclusive, false),
     motion("+", motion::MoveDownFirstNonBlank, Linewise, true),
     motion("<enter>", motion::MoveDownFirstNonBlank, Linewise, true),
     motion("-", motion::MoveUpFirstNonBlank, Linewise, true),

@@ -93,9 +93,9 @@ TEST(Completion, FilesCommandsOptionsAndBuffers) {
       {":bf<tab>", "bfirst", ""},
       {":setl<tab>", "setlocal", ""},
       {":set tabs<tab>", "set tabstop", ""},
-      {":set nowr<tab>", "set nowrapscan", ""},
+      {":set nowraps<tab>", "set nowrapscan", ""},
       {":set ts=<tab>", "set ts=2", ""},
-      {":set sh<tab>", "set shift", "shiftround  shiftwidth"},
+      {":set shi<tab>", "set shift", "shiftround  shiftwidth"},
       {":b arg<tab>", "b " + e + "/target.txt", ""},
   };
   writeFile(dir / "target.txt", "text\n");
