@@ -17,7 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include <re2/re2.h>
+
 #include "editor/model.h"
+#include "search/pattern.h"
 #include "syntax/highlighter.h"
 #include "syntax/language.h"
 #include "tui/event.h"
@@ -293,6 +296,42 @@ void searchOp(benchmark::State& st, const SearchOp& op, std::int64_t n) {
   }
 }
 
+// A pattern as users of modal editors write it, translated once to RE2,
+// against the same pattern written for RE2 and matched by RE2 alone, on
+// 1,000,000 lines (half of which match): the translation must cost
+// nothing measurable where the lines are matched.
+constexpr const char* kModalPattern = "\\(fox\\|cat\\)\\s\\+jumps [a-z]\\+ the";
+constexpr const char* kRe2Pattern = "(fox|cat)\\s+jumps [a-z]+ the";
+
+std::vector<std::string> patternLines(std::int64_t n) {
+  std::vector<std::string> text(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    text[static_cast<std::size_t>(i)] = i % 2 == 0 ? "the quick brown fox jumps over the lazy dog."
+                                                   : "the quick brown cow walks under the lazy dog.";
+  }
+  return text;
+}
+
+void patternMatch(benchmark::State& st, bool translated) {
+  const std::vector<std::string> text = patternLines(1000000);
+  std::string error;
+  const auto pattern = vell::search::Pattern::Compile(kModalPattern, {}, error);
+  const RE2 re(kRe2Pattern);
+  if (!pattern || !re.ok()) {
+    st.SkipWithError("the patterns do not compile");
+    return;
+  }
+  std::int64_t found = 0;
+  for (auto _ : st) {
+    found = 0;
+    for (const std::string& line : text) {
+      found += translated ? pattern->MatchesLine(line) : RE2::PartialMatch(line, re);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != 500000) st.SkipWithError(("matched " + num(found) + " lines, expected 500000").c_str());
+}
+
 // The same operations on a file of plain ASCII lines and on one of mixed
 // scripts (Latin with accents, CJK, emoji with a skin tone, a flag): the
 // second must cost no more than twice the first. Every line holds "fox",
@@ -458,6 +497,15 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
+  for (const bool translated : {true, false}) {
+    benchmark::RegisterBenchmark(translated ? "pattern/translated" : "pattern/re2",
+                                 [translated](benchmark::State& st) { patternMatch(st, translated); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
   }

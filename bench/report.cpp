@@ -242,6 +242,9 @@ void microRows() {
   for (const auto& [name, label] : searches) {
     if (const auto t = get(g_micro, name)) row(label, duration(*t), "", std::nullopt);
   }
+  ratioRow("a pattern as users of modal editors write it (\\(fox\\|cat\\)\\s\\+...), translated, vs the same "
+           "for RE2 alone: matching 1,000,000 lines",
+           "pattern/translated", "pattern/re2", 1.1);
   // Characters of many scripts against plain ASCII, 1,000,000 lines each.
   const std::pair<const char*, const char*> scripts[] = {
       {"open", "building the buffer and the first screen"},
