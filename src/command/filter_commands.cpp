@@ -1,5 +1,7 @@
 // :sort, the filters through the shell (:{range}!cmd, :r !cmd, :w !cmd)
 // and :r FILE.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -246,9 +248,22 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
     name = files != nullptr ? files->CurrentName() : std::string();
     if (name.empty()) return Error{"No file name"};
   }
+  // Only a regular file: reading a folder fails inside the stream, and a
+  // fifo or a device could keep the editor waiting for ever.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return Error{"Can't open file " + name};
+  if (S_ISDIR(st.st_mode)) return Error{"Can't read file " + name + ": it is a folder"};
+  if (!S_ISREG(st.st_mode)) return Error{"Can't read file " + name + ": it is not a regular file"};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    // A read that failed part way (the file vanished, a disk error):
+    // nothing goes in.
+    return Error{"Can't read file " + name};
+  }
   if (in.bad()) return Error{"Can't read file " + name};
   std::vector<std::string> lines = linesOf(text);
   const auto n = lines.size();
