@@ -143,7 +143,9 @@ void Layout::place(Node& n, Rect r) {
       c.Top = at;
       c.Height = got[i];
     }
-    if (got[i] == 0) c = Rect{};  // no room: nowhere
+    // No room along the split, or across it for the least a window
+    // needs (two windows side by side on a terminal of two rows): nowhere.
+    if (got[i] == 0 || extentOf(r, !across) < minExtent(n.Kids[i], !across)) c = Rect{};
     place(n.Kids[i], c);
     at += got[i] + (across ? 1 : 0);
   }
@@ -188,6 +190,8 @@ bool Layout::Split(std::int64_t w, std::int64_t newWindow, bool sideBySide, bool
   const std::int64_t least = sideBySide ? kMinWindowWidth : kMinWindowHeight;
   const std::int64_t sep = sideBySide ? 1 : 0;
   if (ext < 2 * least + sep) return false;
+  // Nor a split that leaves both windows too small the other way.
+  if (extentOf(leaf->Place, !sideBySide) < (sideBySide ? kMinWindowHeight : kMinWindowWidth)) return false;
   std::int64_t fresh = size > 0 ? size : (ext - sep) / 2;
   fresh = std::clamp<std::int64_t>(fresh, least, ext - sep - least);
   Node added;

@@ -1004,8 +1004,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vell::tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
+    // :messages lists what was shown, and only the typed lines were: the
+    // two listings differ by design.
+    const bool listsMessages = !words.empty() && words.front().size() >= 3 &&
+                               std::string_view("messages").starts_with(words.front());
     check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&
-              (!typedErr || typedErr->message == shownErr) && typed->CommandOutput() == out &&
+              (!typedErr || typedErr->message == shownErr) && (listsMessages || typed->CommandOutput() == out) &&
               typed->Settings() == m->Settings(),
           "typed at the command line, the command did otherwise", line,
           typedErr ? typedErr->message : typed->CommandOutput());
