@@ -153,7 +153,9 @@ void Layout::place(Node& n, Rect r, std::int64_t first) {
       c.Top = at;
       c.Height = got[i];
     }
-    if (got[i] == 0) c = Rect{};  // no room: nowhere
+    // No room along the split, or across it for the least a window
+    // needs (two windows side by side on a terminal of two rows): nowhere.
+    if (got[i] == 0 || extentOf(r, !across) < minExtent(n.Kids[i], !across)) c = Rect{};
     place(n.Kids[i], c, first);
     at += got[i] + (across ? 1 : 0);
   }

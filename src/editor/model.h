@@ -387,6 +387,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void fitWindows();
   // Brings every other window on a changed buffer up to date.
   void followWindows();
+  // The active window's cursor onto the start of the character it is in.
+  void keepCursorOnCharacter();
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;

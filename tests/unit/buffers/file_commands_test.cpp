@@ -15,6 +15,7 @@
 #include "command/file_handlers.h"
 #include "command/registry.h"
 #include "core/files.h"
+#include "editor/invariants.h"
 #include "editor/file_commands.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
@@ -337,6 +338,26 @@ TEST(FileEdit, OpensReloadsAndRefusesOverChanges) {
   const auto err = run(*m, "e " + dir.Path());
   EXPECT_EQ(message(err), "\"" + dir.Path() + "\" is a folder");
   EXPECT_EQ(shownName(*m), a);
+}
+
+// :e! puts in the file's text whole: a mark stays on its line where the
+// new text has one, and goes where it has none (the keys fuzzer found the
+// jump mark left past the end of a text read again shorter).
+TEST(FileEdit, ReadingAgainKeepsTheMarksInsideTheText) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "1\n2\n3\n4\n");
+  auto m = editorOn({a});
+  type(*m, "majmbjjmcG");  // and the jump mark, where G left line 3
+  WriteBytes(a, "one\ntwo\n");
+  EXPECT_FALSE(run(*m, "e!"));
+  ASSERT_EQ(m->Text().ToVector(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(m->Mark(U'a'), (core::Position{0, 0}));
+  EXPECT_EQ(m->Mark(U'b'), (core::Position{1, 0}));
+  EXPECT_EQ(m->Mark(U'c'), std::nullopt);
+  EXPECT_EQ(m->Mark(U'\''), std::nullopt);
+  // The invariants hold: every mark is inside its buffer.
+  EXPECT_EQ(editor::CheckInvariants(*m), std::nullopt);
 }
 
 // A buffer shown again puts the cursor back on a character's start, also

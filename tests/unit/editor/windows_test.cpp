@@ -60,6 +60,12 @@ TEST(Layout, PlacesTheWindows) {
          l.Arrange(80, 3);
        },
        {{2, {0, 0, 80, 3}}, {1, {0, 0, 0, 0}}}},
+      {"side by side on too few rows: neither gets a text row", 80, 23,
+       [](Layout& l) {
+         ASSERT_TRUE(l.Split(1, 2, true, false, 0));
+         l.Arrange(80, 1);
+       },
+       {{2, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}},
       {"a closed window's room goes to the one after it", 80, 23,
        [](Layout& l) {
          ASSERT_TRUE(l.Split(1, 2, false, false, 0));
