@@ -216,6 +216,11 @@ void microRows() {
              "key/" + k + "/100", 2);
   }
   ratioRow("j and its repaint: four windows vs one (10,000 lines, 80x24)", "windows/4", "windows/1", 2);
+  ratioRow("ctrl+f and its repaint over 10,000 lines of 2,000 characters: wrap on vs off", "wrap/page/10000/on",
+           "wrap/page/10000/off", 2);
+  ratioRow("G and its repaint with wrap: 1,000,000 vs 100 lines", "wrap/G/1000000/on", "wrap/G/100/on", 2);
+  ratioRow("G and its repaint on 1,000,000 lines: wrap on vs off", "wrap/G/1000000/on", "wrap/G/1000000/off", 2);
+  ratioRow("$ and its repaint on a line of 100 MB: wrap on vs off", "wrap/end/1/on", "wrap/end/1/off", 2);
   for (const auto& op : kOps) {
     const std::string id = op.id;
     ratioRow(std::string(op.label) + ": 1,000,000 vs 100,000 lines (count = lines)",
@@ -237,6 +242,9 @@ void microRows() {
   for (const auto& [name, label] : searches) {
     if (const auto t = get(g_micro, name)) row(label, duration(*t), "", std::nullopt);
   }
+  ratioRow("a pattern as users of modal editors write it (\\(fox\\|cat\\)\\s\\+...), translated, vs the same "
+           "for RE2 alone: matching 1,000,000 lines",
+           "pattern/translated", "pattern/re2", 1.1);
   // Characters of many scripts against plain ASCII, 1,000,000 lines each.
   const std::pair<const char*, const char*> scripts[] = {
       {"open", "building the buffer and the first screen"},

@@ -83,6 +83,10 @@ void describeDefaults(Registry& r) {
       {"vnew", A::File, "[FILE]  a new window beside on an empty buffer (or FILE)"},
       {"vsplit", A::File, "[FILE]  split the window side by side (on FILE)"},
       {"~", A::None, "[range]  the last substitution with the last search pattern"},
+      {"retab", A::None, "[range][!] [N]  the blanks written again for tab stop N, which becomes the tabstop (! runs of spaces too)"},
+      {"normal", A::None, "[range][!] KEYS  the keys typed in normal mode, on each line of the range (! without mappings)"},
+      {"bufdo", A::Command, "CMD  run the colon command CMD in every buffer, in the list's order"},
+      {"windo", A::Command, "CMD  run the colon command CMD in every window, from the first"},
       {"later", A::None, "[N|Ns|Nm|Nh|Nd]  forward N states, or by time"},
   };
   for (const auto& row : rows) r.Describe(row.Name, row.Args, row.Doc);

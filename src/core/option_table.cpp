@@ -23,6 +23,15 @@ std::string listChars(const OptionValue& v) {
   return error;
 }
 
+// Drawn at the start of every continuation row: characters a row can
+// show, no control characters.
+std::string printable(const OptionValue& v) {
+  for (const unsigned char c : std::get<std::string>(v)) {
+    if (c < 0x20 || c == 0x7F) return "must be printable characters";
+  }
+  return "";
+}
+
 std::string filetypeName(const OptionValue& v) {
   return ValidFiletypeName(std::get<std::string>(v)) ? "" : "must be letters, digits, _ - . or +";
 }
@@ -80,6 +89,14 @@ const std::vector<Option>& table() {
      "searches go on from the other end of the text"},
     {"sidescrolloff", "siso", K::Int, std::int64_t{0}, atLeast0, W::Global, &S::SideScrollOff,
      "columns kept visible left and right of the cursor"},
+    {"wrap", "", K::Bool, false, nullptr, W::Window, &S::Wrap,
+     "lines wider than the window go on over the rows below"},
+    {"linebreak", "lbr", K::Bool, false, nullptr, W::Window, &S::LineBreak,
+     "with wrap, break rows at a blank rather than at the window's edge"},
+    {"breakindent", "bri", K::Bool, false, nullptr, W::Window, &S::BreakIndent,
+     "with wrap, continuation rows keep the line's indent"},
+    {"showbreak", "sbr", K::String, std::string(), printable, W::Global, &S::ShowBreak,
+     "with wrap, the text shown at the start of each continuation row"},
     {"mapleader", "", K::String, std::string("\\"), nonEmpty, W::Global, &S::MapLeader,
      "what <leader> stands for in a mapping, in the key notation"},
     {"syntaxmaxsize", "smxs", K::Int, std::int64_t{32}, syntaxSize, W::Global, &S::SyntaxMaxSize,

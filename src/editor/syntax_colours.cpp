@@ -97,8 +97,6 @@ void Model::SetSettings(core::Settings s) {
   }
 }
 
-const std::string& Model::Filetype() { return ActiveWindowView().Buffer->Filetype; }
-
 MaybeError Model::SetFiletype(std::string name) {
   if (!core::ValidFiletypeName(name)) return core::Error{"Invalid argument: filetype=" + name};
   ActiveWindow().Buffer->Filetype = std::move(name);
