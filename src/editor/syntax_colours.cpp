@@ -188,7 +188,7 @@ bool Model::syntaxWork(std::chrono::microseconds budget) {
   }
   if (h == nullptr) return false;
   const std::int64_t before = h->ParsesDone();
-  h->Work(budget);
+  h->Work(budget, inputWaiting_ ? &inputWaiting_ : nullptr);
   return h->ParsesDone() != before;
 }
 
