@@ -39,6 +39,12 @@ TEST(GrowthBudget, CommandsThatGrowTheTextStopAtIt) {
       {"copies under :g", ":g/line/1,$co 5<enter>", false},
       {"copies under :v", ":v/zzz/1,20co $<enter>", false},
       {"a put of many lines", ":1,$y<enter>p", false},
+      {"a substitution that fits", ":1,10s/x/yy/g<enter>", true},
+      {"a substitution past the budget", ":%s/x/yy/g<enter>", false},
+      {"a substitution adding lines", ":%s/x/\\r/g<enter>", false},
+      {"substitutions under :g", ":g/line/s/x/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/g<enter>", false},
+      {"the repeat of a substitution", ":s/x/yyy/g<enter>:%&&<enter>", false},
+      {"a substitution over line breaks", ":%s/x\\nline/yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\\rline/g<enter>", false},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
@@ -47,7 +53,7 @@ TEST(GrowthBudget, CommandsThatGrowTheTextStopAtIt) {
     d.Keys(c.keys);
     const std::int64_t count = d.M().LineCount();
     if (c.fits) {
-      EXPECT_GT(count, 400);
+      EXPECT_GE(count, 400);
       EXPECT_FALSE(d.M().CommandError().has_value());
       continue;
     }
