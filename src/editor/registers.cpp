@@ -83,7 +83,7 @@ void Model::sendToClipboard(char32_t name, core::RegisterType t, const core::Sha
     }
   }
   if (size > tui::kMaxClipboardBytes + 1) {
-    commandError_ = core::Error{"Kept in register " + core::NameText(name) +
+    bar_.Error = core::Error{"Kept in register " + core::NameText(name) +
                                ", but too large (over 1 MiB) to send to the terminal's clipboard."};
     return;
   }
