@@ -1,5 +1,7 @@
 // :sort, the filters through the shell (:{range}!cmd, :r !cmd, :w !cmd)
 // and :r FILE.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -8,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/shell_filter.h"
+#include "core/budget.h"
 #include "core/files.h"
 #include "core/model_lines.h"
 #include "motion/search.h"
@@ -249,17 +250,21 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
     name = files != nullptr ? files->CurrentName() : std::string();
     if (name.empty()) return Error{"No file name"};
   }
-  // A folder, a fifo or a device is said so and never opened: a fifo
-  // would block the editor, and a folder's read fails inside the stream.
+  // Only a regular file: a folder fails inside the stream, and a fifo or
+  // a device could keep the editor waiting for ever.
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return Error{"Can't read " + name + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a regular file")};
+  if (::stat(name.c_str(), &st) != 0) return Error{"Can't open file " + name};
+  if (S_ISDIR(st.st_mode)) return Error{"Can't read file " + name + ": it is a folder"};
+  if (!S_ISREG(st.st_mode)) return Error{"Can't read file " + name + ": it is not a regular file"};
+  if (!core::FitsBudget(m, static_cast<std::int64_t>(st.st_size), 0)) return Error{core::BudgetMessage()};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
   std::string text;
   try {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::ios_base::failure&) {
+    // A read that failed part way (the file vanished, a disk error):
+    // nothing goes in.
     return Error{"Can't read file " + name};
   }
   if (in.bad()) return Error{"Can't read file " + name};

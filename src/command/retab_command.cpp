@@ -9,6 +9,7 @@
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "core/budget.h"
+#include "core/offsets.h"
 #include "transform/retab.h"
 
 namespace vell::command {
@@ -36,7 +37,9 @@ MaybeError cmdRetab(Model& m, const Range& range, std::string_view args) {
   }
   const std::int64_t first = range.Given ? range.First : 0;
   const std::int64_t last = range.Given ? std::min(range.Last, m.LineCount() - 1) : m.LineCount() - 1;
-  const transform::RetabOptions options{s.TabSize, stop, s.ExpandTab, bang};
+  // No line may grow past what the buffer's budget has left.
+  const std::int64_t room = core::SatSub(core::BufferBudgetBytes(), core::BufferCost(m));
+  const transform::RetabOptions options{s.TabSize, stop, s.ExpandTab, bang, room};
   // Only the lines that change are written; the first and last of them
   // bound the one edit.
   std::vector<std::string> made;
@@ -44,8 +47,10 @@ MaybeError cmdRetab(Model& m, const Range& range, std::string_view args) {
   std::int64_t grown = 0;
   for (std::int64_t k = first; k <= last; ++k) {
     const std::string_view line = m.Line(k);
-    auto out = transform::RetabLine(line, options);
-    if (!out) return Error{out.Error};
+    transform::RetabOptions lineOptions = options;
+    lineOptions.MaxBytes = std::min(transform::kMaxLineBytes, core::SatAdd(room, core::Len(line)));
+    auto out = transform::RetabLine(line, lineOptions);
+    if (!out) return Error{out.Error.empty() ? core::BudgetMessage() : out.Error};
     if (*out.Value == line) continue;
     grown = core::SatAdd(grown, static_cast<std::int64_t>(out.Value->size()) - static_cast<std::int64_t>(line.size()));
     if (grown > 0 && !core::FitsBudget(m, grown, 0)) return Error{core::BudgetMessage()};

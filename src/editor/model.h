@@ -220,7 +220,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   Cmd Init() override { return Cmd::None; }
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
-  void Tick() override;
+  bool Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -372,8 +372,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t previousWindow_ = -1;
   // Gives each window its size and place from the layout.
   void arrangeWindows();
+  // The same after a resize, closing the windows that no longer fit (see
+  // WindowCommands::Fit).
+  void fitWindows();
   // Brings every other window on a changed buffer up to date.
   void followWindows();
+  // The active window's cursor onto the start of the character it is in.
+  void keepCursorOnCharacter();
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;
@@ -383,9 +388,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   syntax::Limits syntaxLimits_;
   // The runs of the highlighters, for the rows drawn.
   std::unique_ptr<RunProvider> syntaxColours_;
-  void syncSyntax();
-  // Parses the active buffer for at most budget.
-  void syntaxWork(std::chrono::microseconds budget);
+  // True when a buffer's highlighter came, went or was refused.
+  bool syncSyntax();
+  // Parses the active buffer for at most budget; true when a parse
+  // finished (its colours changed).
+  bool syntaxWork(std::chrono::microseconds budget);
   // Whether the active buffer's colours wait for work.
   bool syntaxPending() const;
 
@@ -397,7 +404,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Rebuilds b's text from the journal found for its file; the message
   // for the command bar says what came of it.
   void recoverJournal(core::Buffer* b);
-  void collectJournalMessages();
+  // True when there was a message.
+  bool collectJournalMessages();
 
   // The active buffer's own state.
   buffers::Entry& active();

@@ -123,7 +123,9 @@ bool Handler::PlayNormal(Model& m, const std::vector<tui::Key>& keys, bool norem
   --nested_;
   frames_ = std::move(outerFrames);
   playing_ = outerPlaying;
-  failed_ = outerFailed;
+  // A key that failed inside is a failure of the key that ran :normal,
+  // so a macro (or @: with a count) stops there too.
+  failed_ = outerFailed || failed_;
   --normalDepth_;
   return true;
 }
@@ -145,12 +147,14 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
     }
     lastPlayed_ = name;
     for (std::int64_t i = 0; i < count && !m.QuitRequested(); ++i) {
+      failed_ = false;
       m.SetCommand(line);
       const core::MaybeError err = action::ExecuteCommandLine(m, &command::DefaultRegistry());
       if (err) {
         report(m, err);
         break;
       }
+      if (failed_) break;  // a key it played failed (:normal)
     }
     return;
   }

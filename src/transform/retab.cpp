@@ -10,7 +10,8 @@ namespace {
 
 // Blanks from screen cell `from` to cell `to`: tabs to each stop on the
 // way and spaces after the last, or spaces only.
-bool appendBlanks(std::string& out, std::int64_t from, std::int64_t to, std::int64_t stop, bool expand) {
+bool appendBlanks(std::string& out, std::int64_t from, std::int64_t to, std::int64_t stop, bool expand,
+                  std::int64_t most) {
   std::int64_t tabs = 0, spaces = to - from;
   if (!expand) {
     std::int64_t firstStop = 0;
@@ -19,7 +20,7 @@ bool appendBlanks(std::string& out, std::int64_t from, std::int64_t to, std::int
       spaces = to - (firstStop + (tabs - 1) * stop);
     }
   }
-  if (static_cast<std::int64_t>(out.size()) > kMaxLineBytes - tabs - spaces) return false;
+  if (tabs > most || spaces > most - tabs || static_cast<std::int64_t>(out.size()) > most - tabs - spaces) return false;
   out.append(static_cast<std::size_t>(tabs), '\t');
   out.append(static_cast<std::size_t>(spaces), ' ');
   return true;
@@ -31,6 +32,7 @@ Outcome<std::string> RetabLine(std::string_view line, const RetabOptions& option
   const std::int64_t oldStop = std::max<std::int64_t>(options.OldTabStop, 1);
   const std::int64_t newStop = std::max<std::int64_t>(options.NewTabStop, 1);
   const auto len = static_cast<std::int64_t>(line.size());
+  const std::int64_t most = std::clamp<std::int64_t>(options.MaxBytes, 0, kMaxLineBytes);
   std::string out;
   out.reserve(line.size());
   std::int64_t cell = 0;
@@ -52,7 +54,9 @@ Outcome<std::string> RetabLine(std::string_view line, const RetabOptions& option
       cell = core::AddCells(cell, core::CellsAt(line, i, cell, oldStop, next));
     }
     if (tab || (options.Spaces && i - start > 1)) {
-      if (!appendBlanks(out, from, cell, newStop, options.ExpandTab)) return Outcome<std::string>::Fail(kTooLongMessage);
+      if (!appendBlanks(out, from, cell, newStop, options.ExpandTab, most)) {
+        return Outcome<std::string>::Fail(most < kMaxLineBytes ? "" : kTooLongMessage);
+      }
     } else {
       out.append(line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
     }

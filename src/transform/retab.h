@@ -17,12 +17,14 @@ struct RetabOptions {
   // Runs of two or more spaces without a tab are written again too
   // (`:retab!`); otherwise only runs that hold a tab.
   bool Spaces = false;
+  // The longest line it may build (at most kMaxLineBytes).
+  std::int64_t MaxBytes = kMaxLineBytes;
 };
 
 // The line with each such run of spaces and tabs replaced by blanks that
 // reach the same screen column under the new stop. Other characters are
 // kept byte for byte, and their widths (a wide character takes two cells)
-// count. Fails when the line would grow past kMaxLineBytes.
+// count. Fails when the line would grow past MaxBytes, before building it.
 Outcome<std::string> RetabLine(std::string_view line, const RetabOptions& options);
 
 }  // namespace vell::transform
