@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/budget.h"
 #include "core/offsets.h"
 #include "core/span_text.h"
 #include "core/character.h"
@@ -35,12 +36,16 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
-    col = lineCells > cells.Right ? to : cells.Right == lineCells ? n : n + (cells.Right + 1 - lineCells);
+    // Saturating: after $ the right edge is the largest cell there is.
+    col = lineCells > cells.Right    ? to
+          : cells.Right == lineCells ? n
+                                     : core::SatAdd(n, core::SatSub(core::SatAdd(cells.Right, 1), lineCells));
   }
   const bool ends = after && m.BlockToLineEnds();
   // The cell the text goes in at on every line: the block's left cell for
   // I, for A the cell after the top line's right edge.
-  const std::int64_t at = after ? core::CellOfColumn(line, col, tabStop) + std::max<std::int64_t>(0, col - core::Len(line))
+  const std::int64_t at = after ? core::SatAdd(core::CellOfColumn(line, col, tabStop),
+                                               std::max<std::int64_t>(0, col - core::Len(line)))
                                 : cells.Left;
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
                                        std::max<std::int64_t>(from, 0),
