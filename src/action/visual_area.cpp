@@ -36,8 +36,10 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
-    // Saturating: after $ the right edge is the largest cell there is.
-    col = lineCells > cells.Right    ? to
+    // After $ (the right edge the largest cell there is) the top line's
+    // end, as on every line.
+    col = m.BlockToLineEnds()        ? n
+          : lineCells > cells.Right  ? to
           : cells.Right == lineCells ? n
                                      : core::SatAdd(n, core::SatSub(core::SatAdd(cells.Right, 1), lineCells));
   }
