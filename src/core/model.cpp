@@ -65,6 +65,10 @@ void Model::SetCommandCursor(std::int64_t cur) {
 
 std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
 
+void Model::UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) {
+  UpdateDefaultRegister(t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
+}
+
 void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {
   StoreRegister(name, t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
 }

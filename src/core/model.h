@@ -293,7 +293,7 @@ class Model {
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
   virtual MaybeError SetRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) = 0;
-  virtual void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) = 0;
+  void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt);
   // The same with lines already shared (removed by a change): no copy.
   virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
   // Saves what a yank, delete or change took into the register named

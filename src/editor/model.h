@@ -117,7 +117,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
                          std::vector<std::string> cnt) override;
-  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) override;
+  using core::Model::UpdateDefaultRegister;
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines cnt) override;
   using core::Model::StoreRegister;
   void StoreRegister(char32_t name, core::RegisterType t, core::SharedLines cnt) override;

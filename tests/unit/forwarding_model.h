@@ -38,9 +38,7 @@ class ForwardingModel : public core::Model {
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
   }
-  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> c) override {
-    m_.UpdateDefaultRegister(t, std::move(c));
-  }
+  using core::Model::UpdateDefaultRegister;
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }
