@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/budget.h"
 #include "core/offsets.h"
 #include "core/span_text.h"
+#include "core/budget.h"
 #include "core/character.h"
 
 namespace vell::action {
@@ -36,8 +36,7 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
-    // After $ (the right edge the largest cell there is) the top line's
-    // end, as on every line.
+    // A block made after $ has no right edge: it appends at each line's end.
     col = m.BlockToLineEnds()        ? n
           : lineCells > cells.Right  ? to
           : cells.Right == lineCells ? n
@@ -46,8 +45,7 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
   const bool ends = after && m.BlockToLineEnds();
   // The cell the text goes in at on every line: the block's left cell for
   // I, for A the cell after the top line's right edge.
-  const std::int64_t at = after ? core::SatAdd(core::CellOfColumn(line, col, tabStop),
-                                               std::max<std::int64_t>(0, col - core::Len(line)))
+  const std::int64_t at = after ? core::CellOfColumn(line, col, tabStop) + std::max<std::int64_t>(0, col - core::Len(line))
                                 : cells.Left;
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
                                        std::max<std::int64_t>(from, 0),
