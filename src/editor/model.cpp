@@ -89,19 +89,6 @@ void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
 
 Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 
-// ---- command line ----------------------------------------------------------
-
-void Model::SetCommandCursor(std::int64_t cur) {
-  auto len = static_cast<std::int64_t>(command_.size());
-  if (cur < 0) {
-    commandCursor_ = 0;
-  } else if (cur >= len) {
-    commandCursor_ = len;
-  } else {
-    commandCursor_ = cur;
-  }
-}
-
 // ---- viewport ----------------------------------------------------------------
 
 namespace {
