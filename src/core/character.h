@@ -196,27 +196,35 @@ inline bool certainBreak(std::int32_t a, std::int32_t b) {
 
 // A code point of the common letter blocks starting at byte i (two or
 // three bytes, as isPlainOther has them), read without the general
-// checks: its length, or 0 when the bytes there are anything else.
-[[gnu::always_inline]] inline std::int64_t plainOtherAt(std::string_view t, std::int64_t i) {
+// checks: the code point and its length in n, or -1 (n 0) when the bytes
+// there are anything else.
+[[gnu::always_inline]] inline std::int32_t plainOtherCodePoint(std::string_view t, std::int64_t i, std::int64_t& n) {
   const auto len = static_cast<std::int64_t>(t.size());
   const auto at = [&](std::int64_t k) { return static_cast<unsigned char>(t[static_cast<std::size_t>(k)]); };
   const unsigned char b = at(i);
-  if (b >= 0xC2 && b <= 0xCB) {  // U+0080 to U+02FF
-    if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
+  n = 0;
+  if ((b >= 0xC2 && b <= 0xCB) || (b >= 0xCD && b <= 0xD2)) {  // U+0080 to U+02FF, U+0340 to U+04BF
+    if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return -1;
     const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
-    return isPlainOther(cp) ? 2 : 0;
+    if (!isPlainOther(cp)) return -1;
+    n = 2;
+    return cp;
   }
-  if ((b >= 0xCD && b <= 0xD2) || (b >= 0xE3 && b <= 0xE9)) {
-    if (b < 0xE0) {
-      if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
-      const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
-      return isPlainOther(cp) ? 2 : 0;
-    }
-    if (i + 2 >= len || (at(i + 1) & 0xC0) != 0x80 || (at(i + 2) & 0xC0) != 0x80) return 0;
+  if (b >= 0xE3 && b <= 0xE9) {  // U+3000 to U+9FFF
+    if (i + 2 >= len || (at(i + 1) & 0xC0) != 0x80 || (at(i + 2) & 0xC0) != 0x80) return -1;
     const std::int32_t cp = ((b & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F);
-    return isPlainOther(cp) ? 3 : 0;
+    if (!isPlainOther(cp)) return -1;
+    n = 3;
+    return cp;
   }
-  return 0;
+  return -1;
+}
+
+// The length of such a code point at byte i, 0 for anything else.
+[[gnu::always_inline]] inline std::int64_t plainOtherAt(std::string_view t, std::int64_t i) {
+  std::int64_t n = 0;
+  (void)plainOtherCodePoint(t, i, n);
+  return n;
 }
 
 // Whether the four bytes at i are a pictograph or emoji of the blocks
@@ -366,6 +374,12 @@ inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
     // An ASCII byte after ASCII (but CR LF) or a common letter starts a
     // character of its own.
     if (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)) || plainOtherBefore(line, b) >= 0) return b;
+    // After any other code point: only a prepended mark joins it.
+    if (!isAscii(line, b - 1)) {
+      std::int64_t n = 0;
+      const std::int32_t cp = CodePointAt(line, PrevCodePointStart(line, b), n);
+      if (!mayPrepend(cp)) return b;
+    }
     return prevCharStartSlow(line, col);
   }
   // A common letter after ASCII (but CR) or another one.
