@@ -238,27 +238,6 @@ inline bool standaloneEmojiAt(std::string_view t, std::int64_t i) {
   return cp >= 0x1F000 && cp < 0x1FB00 && !(cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
 
-inline std::int64_t clusterEndSlow(std::string_view t, std::int64_t start);
-
-// The end of the character that starts at start (a boundary, < size).
-// Text of ASCII and the common letter blocks is answered here; anything
-// that may join is left to the walk with the tables.
-inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
-  const auto len = static_cast<std::int64_t>(t.size());
-  std::int64_t p = start + 1;
-  if (isAscii(t, start)) {
-    if (p >= len) return len;
-    if (isAscii(t, p)) return isCrLf(t, start) ? start + 2 : p;
-    if (t[static_cast<std::size_t>(start)] != '\r' && (plainOtherAt(t, p) > 0 || standaloneEmojiAt(t, p))) return p;
-    return clusterEndSlow(t, start);
-  }
-  const std::int64_t n = plainOtherAt(t, start);
-  if (n == 0) return clusterEndSlow(t, start);
-  p = start + n;
-  if (p >= len || isAscii(t, p) || plainOtherAt(t, p) > 0) return p;
-  return clusterEndSlow(t, start);
-}
-
 // clusterEnd for what may join: kept out of line so that the common paths
 // above stay small enough to be inlined into every loop.
 [[gnu::noinline]] inline std::int64_t clusterEndSlow(std::string_view t, std::int64_t start) {
@@ -285,6 +264,25 @@ inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
     p += n;
   }
   return p;
+}
+
+// The end of the character that starts at start (a boundary, < size).
+// Text of ASCII and the common letter blocks is answered here; anything
+// that may join is left to the walk with the tables.
+inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  std::int64_t p = start + 1;
+  if (isAscii(t, start)) {
+    if (p >= len) return len;
+    if (isAscii(t, p)) return isCrLf(t, start) ? start + 2 : p;
+    if (t[static_cast<std::size_t>(start)] != '\r' && (plainOtherAt(t, p) > 0 || standaloneEmojiAt(t, p))) return p;
+    return clusterEndSlow(t, start);
+  }
+  const std::int64_t n = plainOtherAt(t, start);
+  if (n == 0) return clusterEndSlow(t, start);
+  p = start + n;
+  if (p >= len || isAscii(t, p) || plainOtherAt(t, p) > 0) return p;
+  return clusterEndSlow(t, start);
 }
 
 // A character boundary at or before byte col (a code-point start), as
@@ -325,7 +323,6 @@ inline std::int64_t plainOtherBefore(std::string_view t, std::int64_t col) {
   return -1;
 }
 
-inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col);
 
 }  // namespace character_detail
 
@@ -360,10 +357,27 @@ inline std::int64_t NextCharStart(std::string_view line, std::int64_t col) {
   return clusterEnd(line, clusterStartAt(line, col));
 }
 
+namespace character_detail {
+
+// PrevCharStart for what may join, out of line.
+[[gnu::noinline]] inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col) {
+  const std::int64_t b = col - 1;
+  if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
+  // One code point that surely starts a character, ending at col.
+  const std::int64_t q = CodePointStartAt(line, b);
+  if (CodePointLength(line, q) == col - q) {
+    if (q == 0) return 0;
+    std::int64_t n = 0;
+    if (certainBreak(CodePointAt(line, PrevCodePointStart(line, q), n), CodePointAt(line, q, n))) return q;
+  }
+  return clusterStartAt(line, b);
+}
+
+}  // namespace character_detail
+
 // The start of the character that holds byte col - 1: the character
 // before col when col is a character start. 0 at the line's start; a col
 // past the end counts from the end.
-
 inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
   using namespace character_detail;
   const auto len = static_cast<std::int64_t>(line.size());
@@ -391,22 +405,6 @@ inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
   return prevCharStartSlow(line, col);
 }
 
-namespace character_detail {
-
-[[gnu::noinline]] inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col) {
-  const std::int64_t b = col - 1;
-  if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
-  // One code point that surely starts a character, ending at col.
-  const std::int64_t q = CodePointStartAt(line, b);
-  if (CodePointLength(line, q) == col - q) {
-    if (q == 0) return 0;
-    std::int64_t n = 0;
-    if (certainBreak(CodePointAt(line, PrevCodePointStart(line, q), n), CodePointAt(line, q, n))) return q;
-  }
-  return clusterStartAt(line, b);
-}
-
-}  // namespace character_detail
 
 // The end of the character that starts at byte col, which must be a
 // character's start (as every step above gives): NextCharStart without
