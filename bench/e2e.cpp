@@ -389,6 +389,10 @@ void files() {
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size != size) fail(std::string(sz.name) + ": the file changed");
+    // Each open's figure goes to the log, to tell a stall from a trend.
+    std::fprintf(stderr, "e2e: %s first paints (s):", sz.name);
+    for (const double t : paint) std::fprintf(stderr, " %.3f", t);
+    std::fprintf(stderr, "\n");
     const std::string base = std::string("files/") + sz.name;
     result(base + "/first_paint", median(paint), "s");
     result(base + "/first_paint_worst", *std::max_element(paint.begin(), paint.end()), "s");
