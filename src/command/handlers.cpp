@@ -11,6 +11,7 @@
 #include <utf8proc.h>
 
 #include "core/budget.h"
+#include "core/character.h"
 
 namespace vell::command {
 
@@ -113,29 +114,24 @@ std::vector<char32_t> codePoints(std::string_view text) {
 }
 
 // text cut to whole characters that fill at most width cells as the screen
-// draws them; a byte that is no character or a control counts one cell. Before the first size is known (a
-// width of 0) nothing is cut.
+// draws them (the screen's own count: a byte that is no character or a
+// control is one picture cell, a lone format character too). Before the
+// first size is known (a width of 0) nothing is cut.
 std::string cutToWidth(std::string_view text, std::int64_t width) {
   if (width <= 0) return std::string(text);  // no screen size known yet
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  std::int64_t used = 0;
-  utf8proc_ssize_t i = 0;
+  // Character by character, as the screen counts cells: a control and an
+  // invalid byte are one picture each, a mark with no base before it one
+  // (it stands on a dotted circle), a base with its marks one, a wide
+  // character two. Counting code points instead left a lone mark no cell,
+  // so a row cut to the width could still be a cell too wide.
+  const auto size = static_cast<std::int64_t>(text.size());
+  std::int64_t used = 0, i = 0;
   while (i < size) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(bytes + i, size - i, &cp);
-    // A control is drawn as its picture (C1 as U+FFFD): one cell, where
-    // the character itself would have none.
-    const bool control = n > 0 && (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F));
-    std::int64_t w = 1;
-    if (n <= 0) {
-      n = 1;
-    } else if (!control) {
-      w = std::max(0, utf8proc_charwidth(cp));
-    }
+    const std::int64_t next = core::NextCharStart(text, i);
+    const std::int64_t w = core::CharCells(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(next - i)));
     if (used + w > width) break;
     used += w;
-    i += n;
+    i = next;
   }
   return std::string(text.substr(0, static_cast<std::size_t>(i)));
 }

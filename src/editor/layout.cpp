@@ -153,7 +153,9 @@ void Layout::place(Node& n, Rect r, std::int64_t first) {
       c.Top = at;
       c.Height = got[i];
     }
-    if (got[i] == 0) c = Rect{};  // no room: nowhere
+    // No room along the split, or across it for the least a window
+    // needs (two windows side by side on a terminal of two rows): nowhere.
+    if (got[i] == 0 || extentOf(r, !across) < minExtent(n.Kids[i], !across)) c = Rect{};
     place(n.Kids[i], c, first);
     at += got[i] + (across ? 1 : 0);
   }
@@ -198,6 +200,10 @@ bool Layout::Split(std::int64_t w, std::int64_t newWindow, bool sideBySide, bool
   const std::int64_t least = sideBySide ? kMinWindowWidth : kMinWindowHeight;
   const std::int64_t sep = sideBySide ? 1 : 0;
   if (ext < 2 * least + sep) return false;
+  // Both halves keep the other extent: a window already below its least
+  // there (a terminal too small for more than one) makes two that are.
+  const std::int64_t across = extentOf(leaf->Place, !sideBySide);
+  if (across < (sideBySide ? kMinWindowHeight : kMinWindowWidth)) return false;
   std::int64_t fresh = size > 0 ? size : (ext - sep) / 2;
   fresh = std::clamp<std::int64_t>(fresh, least, ext - sep - least);
   Node added;

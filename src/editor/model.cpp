@@ -72,13 +72,6 @@ const core::Buffer& Model::Text() { return buf(); }
 
 // ---- lines ---------------------------------------------------------------
 
-std::string_view Model::Line(std::int64_t i) { return buf().Line(i); }
-std::int64_t Model::LineCount() { return buf().LineCount(); }
-std::int64_t Model::LineViews(std::int64_t first, std::span<std::string_view> out) {
-  return buf().LineViews(first, out);
-}
-std::int64_t Model::Bytes() { return buf().Bytes(); }
-
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits_;
   return active().Replace(first, n, std::move(lines));
@@ -92,20 +85,7 @@ void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
   if (e.Buffer->Version() != before) ++edits_;
 }
 
-// ---- cursor, anchor, scroll ----------------------------------------------
-
-std::int64_t Model::CursorX() { return ActiveWindow().Cursor.Col; }
-std::int64_t Model::CursorY() { return ActiveWindow().Cursor.Line; }
-void Model::SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
-void Model::SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
-std::int64_t Model::AnchorX() { return ActiveWindow().Anchor.Col; }
-std::int64_t Model::AnchorY() { return ActiveWindow().Anchor.Line; }
-void Model::SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
-void Model::SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
-void Model::ClampCursorX() { ActiveWindow().ClampCursorX(); }
-std::int64_t Model::ScrollY() { return ActiveWindow().ScrollY; }
-void Model::SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
-std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
+// ---- cursor -------------------------------------------------------------
 
 Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 

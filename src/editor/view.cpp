@@ -99,6 +99,31 @@ std::string_view rowPart(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(kMaxRowBytes));
 }
 
+// A confirmed substitution's question on the one row it has: when the
+// replacement makes it too wide, the replacement is cut, with "…", so the
+// answers it offers (from the last " (" on) stay in sight.
+std::string confirmQuestion(std::string_view question, std::int64_t width) {
+  const std::string whole = SafeText(rowPart(question));
+  if (tui::TextWidth(whole) <= width) return whole;
+  const std::size_t cut = whole.rfind(" (");
+  if (cut == std::string::npos) return whole;
+  const std::string tail = whole.substr(cut);
+  const std::int64_t room = SatSub(SatSub(width, tui::TextWidth(tail)), 1);
+  std::string head;
+  std::int64_t used = 0;
+  bool full = false;
+  forEachGlyph(std::string_view(whole).substr(0, cut), [&](const Glyph& g) {
+    const std::int64_t cells = GlyphCells(g, used, 1);
+    if (full || used + cells > room) {
+      full = true;
+      return;
+    }
+    used += cells;
+    head += g.Raw;
+  });
+  return head + "\xe2\x80\xa6" + tail;  // …
+}
+
 std::int64_t clampPad(std::int64_t cells) { return std::clamp<std::int64_t>(cells, 0, kMaxPadCells); }
 
 // The number the gutter shows for buffer line i with the cursor on line
@@ -497,7 +522,8 @@ namespace {
 // type stands before the place, when there is room for it.
 std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
   std::string left = active ? leftBar(m) : std::string();
-  std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
+  std::string right =
+      active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, cursorCell(w, m.CurrentSettings().TabSize));
   if (const std::string& ft = w.Buffer->Filetype; !ft.empty()) {
     std::string typed = SafeText(rowPart(ft)) + "  " + right;
     if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < width) {
@@ -640,6 +666,7 @@ std::string DrawCommandBar(const Model& m) {
     return m.CommandErrorStyle().Render(SafeText(rowPart(err->message)));
   }
   const std::string& output = m.ShownOutput();
+  if (m.SearchView().Confirm && !isBlank(output)) return confirmQuestion(output, m.ScreenWidth());
   if (!isBlank(output)) return SafeText(rowPart(output), true);
   if (isBlank(cmd)) return "";
   return ":" + SafeText(rowPart(cmd));

@@ -128,6 +128,7 @@ constexpr Row windowKeys(Row r) {
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
+  if (!m.Command().empty()) m.Search().LastCommandLine = m.Command();
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 

@@ -15,6 +15,7 @@
 #include "command/file_handlers.h"
 #include "command/registry.h"
 #include "core/files.h"
+#include "editor/invariants.h"
 #include "editor/file_commands.h"
 #include "editor/invariants.h"
 #include "editor/model.h"
@@ -339,6 +340,26 @@ TEST(FileEdit, OpensReloadsAndRefusesOverChanges) {
   EXPECT_EQ(shownName(*m), a);
 }
 
+// :e! puts in the file's text whole: a mark stays on its line where the
+// new text has one, and goes where it has none (the keys fuzzer found the
+// jump mark left past the end of a text read again shorter).
+TEST(FileEdit, ReadingAgainKeepsTheMarksInsideTheText) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "1\n2\n3\n4\n");
+  auto m = editorOn({a});
+  type(*m, "majmbjjmcG");  // and the jump mark, where G left line 3
+  WriteBytes(a, "one\ntwo\n");
+  EXPECT_FALSE(run(*m, "e!"));
+  ASSERT_EQ(m->Text().ToVector(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(m->Mark(U'a'), (core::Position{0, 0}));
+  EXPECT_EQ(m->Mark(U'b'), (core::Position{1, 0}));
+  EXPECT_EQ(m->Mark(U'c'), std::nullopt);
+  EXPECT_EQ(m->Mark(U'\''), std::nullopt);
+  // The invariants hold: every mark is inside its buffer.
+  EXPECT_EQ(editor::CheckInvariants(*m), std::nullopt);
+}
+
 // A buffer shown again puts the cursor back on a character's start, also
 // when it was left one past the line's end ($ rests there) on a line
 // ending in a character of several bytes, or on one that was shortened.
@@ -617,6 +638,37 @@ TEST(FileBuffers, BufferOptionsFollowTheirBuffer) {
     EXPECT_EQ(m->Settings().TabSize, s.TabStop) << s.Line;
     EXPECT_EQ(m->Settings().Number, s.Number) << s.Line;
   }
+}
+
+// :bufdo: the command in every buffer of the list, each shown in turn and
+// its change one undo step of its own; the first failure stops it there.
+TEST(FileBuffers, BufdoRunsInEveryBufferAndStopsAtAFailure) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", c = dir / "c";
+  WriteBytes(a, "x1\n");
+  WriteBytes(b, "y2\n");
+  WriteBytes(c, "x3\n");
+  auto m = editorOn({a, b, c});
+  EXPECT_FALSE(run(*m, "bufdo s/^/-/"));
+  EXPECT_EQ(shownName(*m), c);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x1"}));
+  ASSERT_FALSE(run(*m, "b2"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-y2"}));
+  type(*m, "u");
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"y2"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+
+  EXPECT_EQ(message(run(*m, "bufdo s/x/z/")), "Pattern not found: x");
+  EXPECT_EQ(shownName(*m), b);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z1"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+  // With e no buffer fails.
+  EXPECT_FALSE(run(*m, "bufdo s/x/z/e"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z3"}));
 }
 
 // ---- without files ------------------------------------------------------------------

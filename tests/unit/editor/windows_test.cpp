@@ -60,6 +60,12 @@ TEST(Layout, PlacesTheWindows) {
          l.Arrange(80, 3);
        },
        {{2, {0, 0, 80, 3}}, {1, {0, 0, 0, 0}}}},
+      {"side by side on too few rows: neither gets a text row", 80, 23,
+       [](Layout& l) {
+         ASSERT_TRUE(l.Split(1, 2, true, false, 0));
+         l.Arrange(80, 1);
+       },
+       {{2, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}},
       {"a closed window's room goes to the one after it", 80, 23,
        [](Layout& l) {
          ASSERT_TRUE(l.Split(1, 2, false, false, 0));
@@ -117,6 +123,12 @@ TEST(Layout, RefusesASplitWithoutRoom) {
   EXPECT_FALSE(l.Split(1, 2, false, false, 0));  // two windows need four rows
   l.Arrange(2, 23);
   EXPECT_FALSE(l.Split(1, 2, true, false, 0));  // and three columns side by side
+  // Too low a terminal for any window's least height: side by side would
+  // make two windows below it, and one above the other two too narrow.
+  l.Arrange(80, 1);
+  EXPECT_FALSE(l.Split(1, 2, true, false, 0));
+  l.Arrange(0, 23);
+  EXPECT_FALSE(l.Split(1, 2, false, false, 0));
   EXPECT_EQ(l.Count(), 1);
 }
 
@@ -183,6 +195,22 @@ TEST(Windows, EachHasItsOwnCursorAndTheDumpListsThemAll) {
   EXPECT_NE(dump.find(" 0x"), std::string::npos) << "two addresses in the list: " << dump;
   // One buffer line a window.
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\t'), 2);
+}
+
+// Both status lines count the cursor's column in screen cells, the
+// inactive one too: after a wide character and a tab the byte column is
+// another number.
+TEST(Windows, EveryStatusLineShowsTheScreenColumn) {
+  Driven d({"\xe6\x97\xa5\xe6\x9c\xac\tx"}, 80, 24);  // two wide characters, a tab, x
+  d.Keys("fx:vs<enter>");
+  const std::vector<std::string> rows = ScreenRows(d.M());
+  ASSERT_GE(rows.size(), 23u);
+  const std::string& status = rows[22];
+  const std::size_t sep = status.find('|');
+  ASSERT_NE(sep, std::string::npos) << status;
+  // On the x: byte column 7, screen column 6 (4 cells, the tab to 6).
+  EXPECT_NE(status.substr(0, sep).find("0:6"), std::string::npos) << status;
+  EXPECT_NE(status.substr(sep).find("0:6"), std::string::npos) << status;
 }
 
 TEST(Windows, CtrlWMovesBetweenThemByPlace) {
