@@ -64,6 +64,11 @@ void WrapWalk::settle() {
       // A character wider than the whole row: it takes the row, cut.
       next_ = CellPos{g.Last + 1, SatAdd(p.Cell, GlyphCells(g, p.Cell, shape_.TabStop))};
       nextLeft_ = next_.Cell;
+      if (next_.Byte >= size && !shape_.EndCell) {
+        row_.Cells = nextLeft_ - row_.Left;
+        row_.Last = true;
+        return;
+      }
     } else {
       // A wide character that would straddle the edge starts the next row.
       next_ = p;
