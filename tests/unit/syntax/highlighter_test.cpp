@@ -247,7 +247,11 @@ TEST(Highlighter, WholeOrRegionBySize) {
   b.Replace(0, 0, moved(functions(10)));
   h.CatchUp();
   EXPECT_FALSE(h.ParsesWhole());
-  EXPECT_EQ(faceAt(h, 2, 2), Face::Keyword);  // a region made for the rows asked
+  // A region made for the rows asked (its parse waited for to its end: the
+  // short wait the rows allow it may not be enough on a loaded machine).
+  h.Rows(2, 1);
+  h.Finish();
+  EXPECT_EQ(faceAt(h, 2, 2), Face::Keyword);
   b.Replace(0, 40, {});
   h.CatchUp();
   EXPECT_FALSE(h.ParsesWhole());  // below the size, above half of it
