@@ -422,6 +422,25 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // See CursorCellsMemo.
   CursorCellsMemo cursorCells_;
+  // With wrap, the rows of the lines near the cursor as the last scroll
+  // check counted them (each up to a cap), and what they were counted
+  // from: keys that leave the text and the window's shape as they were
+  // count no line again.
+  struct RowCountMemo {
+    const core::Buffer* Buffer = nullptr;
+    std::int64_t BufferId = 0;
+    std::uint64_t Changes = 0;
+    std::int64_t Width = 0, TabStop = 0, Lead = 0, Cap = 0;
+    bool LineBreak = false, BreakIndent = false, EndCells = false;
+    std::unordered_map<std::int64_t, std::int64_t> Rows;
+  };
+  RowCountMemo rowCounts_;
+ public:
+  // The rows line i of the active window takes with wrap, counted up to
+  // cap, through the memo above.
+  std::int64_t WrappedRows(std::int64_t i, std::int64_t cap);
+
+ private:
 
   core::Buffer& buf();
   void endInsert(bool stepBack);
