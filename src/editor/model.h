@@ -221,6 +221,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
   bool Tick() override;
+  void SetInputWaiting(std::function<bool()> waiting) override { inputWaiting_ = std::move(waiting); }
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -390,6 +391,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unique_ptr<RunProvider> syntaxColours_;
   // True when a buffer's highlighter came, went or was refused.
   bool syncSyntax();
+  std::function<bool()> inputWaiting_;
   // Parses the active buffer for at most budget; true when a parse
   // finished (its colours changed).
   bool syntaxWork(std::chrono::microseconds budget);
