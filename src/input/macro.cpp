@@ -146,7 +146,13 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
       return;
     }
     lastPlayed_ = name;
+    // As many runs as a macro may play keys, so a huge count ends.
+    const std::int64_t limit = core::MacroKeys();
     for (std::int64_t i = 0; i < count && !m.QuitRequested(); ++i) {
+      if (i >= limit) {
+        report(m, core::Error{"Stopped after running the command line " + std::to_string(limit) + " times."});
+        break;
+      }
       failed_ = false;
       m.SetCommand(line);
       const core::MaybeError err = action::ExecuteCommandLine(m, &command::DefaultRegistry());
