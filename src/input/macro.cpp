@@ -102,6 +102,8 @@ bool Handler::PlayNormal(Model& m, const std::vector<tui::Key>& keys, bool norem
   ++nested_;
   for (const tui::Key k : keys) {
     if (failed_ || m.QuitRequested()) break;
+    // ctrl+c among the keys is text, as in a register: skipped.
+    if (k == tui::kInterruptKey) continue;
     if (m.Search().Confirm) {
       command::AnswerConfirm(m, k);
     } else if (noremap) {
