@@ -52,7 +52,7 @@ fuzz: $(SAN_BUILD)/build.ninja
 DEEP_BUILD ?= build-fuzz
 FUZZ_PROCS ?= 4
 $(DEEP_BUILD)/build.ninja: | deps
-	CXX=clang++ cmake -S . -B $(DEEP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_FUZZ=ON \
+	CC=clang CXX=clang++ cmake -S . -B $(DEEP_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELL_FUZZ=ON \
 	  -DVELL_FUZZ_NO_SANITIZERS=ON -DVELL_TESTS=OFF
 fuzz-deep: $(DEEP_BUILD)/build.ninja $(SAN_BUILD)/build.ninja
 	cmake --build $(DEEP_BUILD) -j $(JOBS)

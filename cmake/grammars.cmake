@@ -58,6 +58,13 @@ add_library(vell_grammars STATIC ${vell_grammar_srcs})
 set_target_properties(vell_grammars PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 # Not vell's code: built as its authors build it, without vell's warnings.
 target_compile_options(vell_grammars PRIVATE -w)
+if(VELL_FUZZ)
+  # Nor is it what the fuzzers explore: its coverage left out, the parser
+  # runs several times faster under them and its branches do not swamp
+  # the editor's among the features a fuzzer keeps inputs for (the
+  # sanitizers, where on, still watch it).
+  target_compile_options(vell_grammars PRIVATE -fno-sanitize=fuzzer-no-link)
+endif()
 target_compile_definitions(vell_grammars PRIVATE _POSIX_C_SOURCE=200112L _DEFAULT_SOURCE)
 target_include_directories(vell_grammars PRIVATE ${vell_runtime}/src)
 target_include_directories(vell_grammars SYSTEM PUBLIC ${vell_runtime}/include)

@@ -4,6 +4,7 @@
 
 #include "core/offsets.h"
 #include "core/span_text.h"
+#include "core/budget.h"
 #include "core/character.h"
 
 namespace vell::action {
@@ -35,7 +36,11 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
     // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
-    col = lineCells > cells.Right ? to : cells.Right == lineCells ? n : n + (cells.Right + 1 - lineCells);
+    // A block made after $ has no right edge: it appends at each line's end.
+    col = m.BlockToLineEnds()        ? n
+          : lineCells > cells.Right  ? to
+          : cells.Right == lineCells ? n
+                                     : core::SatAdd(n, core::SatSub(core::SatAdd(cells.Right, 1), lineCells));
   }
   const bool ends = after && m.BlockToLineEnds();
   // The cell the text goes in at on every line: the block's left cell for

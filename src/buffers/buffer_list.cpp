@@ -66,7 +66,11 @@ void BufferList::Replace(const core::Buffer* b, Entry e) {
   Entry* old = Find(b);
   if (old == nullptr) return;
   const std::int64_t id = old->Buffer->Id;
+  const std::int64_t lines = old->Buffer->LineCount();
   *old->Buffer = std::move(*e.Buffer);
+  // The whole text is new: a mark stays on its line while the text still
+  // has one there, and goes with the lines past its end.
+  old->Marks.Follow(0, lines, old->Buffer->LineCount());
   old->Buffer->Id = id;
   old->Format = e.Format;
   old->Identity = e.Identity;

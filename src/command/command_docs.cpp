@@ -71,7 +71,7 @@ void describeDefaults(Registry& r) {
       {"messages", A::None, "the messages shown so far"},
       {"jumps", A::None, "the places jumps started from"},
       {"!", A::None, "[range]!CMD  filter the lines through CMD in the shell (its output replaces them); without a range run CMD with the terminal"},
-      {"syntax", A::None, "on|off  syntax highlighting for every buffer"},
+      {"syntax", A::Syntax, "on|off  syntax highlighting for every buffer"},
       {">", A::None, "[range] [N]  shift the lines right (once more for each further >)"},
       {"<", A::None, "[range] [N]  shift the lines left (once more for each further <)"},
       {"close", A::None, "close the window"},

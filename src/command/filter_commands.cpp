@@ -254,8 +254,8 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
   // a device could keep the editor waiting for ever.
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return Error{"Can't open file " + name};
-  if (S_ISDIR(st.st_mode)) return Error{"Can't read " + name + ": it is a folder"};
-  if (!S_ISREG(st.st_mode)) return Error{"Can't read " + name + ": it is not a regular file"};
+  if (S_ISDIR(st.st_mode)) return Error{"Can't read file " + name + ": it is a folder"};
+  if (!S_ISREG(st.st_mode)) return Error{"Can't read file " + name + ": it is not a regular file"};
   if (!core::FitsBudget(m, static_cast<std::int64_t>(st.st_size), 0)) return Error{core::BudgetMessage()};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
@@ -263,6 +263,8 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
   try {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::ios_base::failure&) {
+    // A read that failed part way (the file vanished, a disk error):
+    // nothing goes in.
     return Error{"Can't read file " + name};
   }
   if (in.bad()) return Error{"Can't read file " + name};

@@ -119,9 +119,13 @@ std::vector<char32_t> codePoints(std::string_view text) {
 // first size is known (a width of 0) nothing is cut.
 std::string cutToWidth(std::string_view text, std::int64_t width) {
   if (width <= 0) return std::string(text);  // no screen size known yet
+  // Character by character, as the screen counts cells: a control and an
+  // invalid byte are one picture each, a mark with no base before it one
+  // (it stands on a dotted circle), a base with its marks one, a wide
+  // character two. Counting code points instead left a lone mark no cell,
+  // so a row cut to the width could still be a cell too wide.
   const auto size = static_cast<std::int64_t>(text.size());
-  std::int64_t used = 0;
-  std::int64_t i = 0;
+  std::int64_t used = 0, i = 0;
   while (i < size) {
     const std::int64_t next = core::NextCharStart(text, i);
     const std::int64_t w = core::CharCells(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(next - i)));

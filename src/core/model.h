@@ -73,6 +73,23 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
+// What the commands remember from one to the next, for the keys that
+// repeat or continue an earlier one.
+struct CommandMemory {
+  // The last f, F, t or T, for ; and ,.
+  LastFindChar LastFind;
+  // The last visual area, kept by the key handler when a visual mode
+  // ends; nothing before the first. Its positions may lie outside the
+  // text once lines are deleted: gv brings them back inside.
+  std::optional<VisualArea> LastVisual;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  bool BlockToLineEnds = false;
+  // Set by ctrl+o in insert mode: the key handler goes back to insert
+  // mode once the next normal-mode command is done.
+  bool InsertAfterCommand = false;
+};
+
 // I and A in block visual mode (and c, once the block is cut): the insert
 // starts on the block's top line at Col, and when it ends the text typed
 // there goes in at Col on every other line down to Bottom. Pad: lines too
@@ -299,38 +316,21 @@ class Model {
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
-  // Whether the block selection reaches the end of every line: $ in block
-  // visual mode, kept by the motions up and down after it.
-  virtual bool BlockToLineEnds() = 0;
-  virtual void SetBlockToLineEnds(bool on) = 0;
+  // What the commands remember from one to the next (CommandMemory).
+  virtual CommandMemory& Memory() = 0;
+  // Shorthands for it.
+  bool BlockToLineEnds() { return Memory().BlockToLineEnds; }
+  void SetBlockToLineEnds(bool on) { Memory().BlockToLineEnds = on; }
+  bool InsertAfterCommand() { return Memory().InsertAfterCommand; }
+  void SetInsertAfterCommand(bool on) { Memory().InsertAfterCommand = on; }
+  const LastFindChar& LastFind() { return Memory().LastFind; }
+  void SetLastFind(LastFindChar f) { Memory().LastFind = std::move(f); }
+  const std::optional<VisualArea>& LastVisual() { return Memory().LastVisual; }
+  void SetLastVisual(VisualArea a) { Memory().LastVisual = a; }
 
-  // Set by ctrl+o in insert mode: the key handler goes back to insert mode
-  // once the next normal-mode command is done.
-  virtual bool InsertAfterCommand() = 0;
-  virtual void SetInsertAfterCommand(bool on) = 0;
-
-  // The last f, F, t or T, for ; and ,.
-  virtual const LastFindChar& LastFind() = 0;
-  virtual void SetLastFind(LastFindChar f) = 0;
-
-  // The last visual area, kept by the key handler when a visual mode ends;
-  // nothing before the first. Its positions may lie outside the text once
-  // lines are deleted: gv brings them back inside.
-  virtual const std::optional<VisualArea>& LastVisual() = 0;
-  virtual void SetLastVisual(VisualArea a) = 0;
-
-  // Syntax highlighting: the active buffer's file type (which grammar
-  // colours it; "" none), and highlighting on or off for every buffer.
-  virtual const std::string& Filetype() {
-    static const std::string kNone;
-    return kNone;
-  }
-  // Refused for a name that is no file type's (only letters, digits and
-  // "_", "-", ".", "+").
-  virtual MaybeError SetFiletype(std::string name) {
-    (void)name;
-    return std::nullopt;
-  }
+  // Syntax highlighting on or off for every buffer (the file type that
+  // picks a buffer's grammar is its own: Buffer::Filetype, set through the
+  // settings).
   virtual void SetSyntax(bool on) { (void)on; }
 };
 

@@ -36,6 +36,12 @@ std::string filetypeName(const OptionValue& v) {
   return ValidFiletypeName(std::get<std::string>(v)) ? "" : "must be letters, digits, _ - . or +";
 }
 
+// Parse offsets are 32 bits wide: a text past 4 GiB cannot be parsed.
+std::string syntaxSize(const OptionValue& v) {
+  const std::int64_t mb = std::get<std::int64_t>(v);
+  return mb < 1 || mb > 4095 ? "must be from 1 to 4095" : "";
+}
+
 using S = Settings;
 using K = OptionKind;
 using W = OptionScope;
@@ -93,6 +99,8 @@ const std::vector<Option>& table() {
      "with wrap, the text shown at the start of each continuation row"},
     {"mapleader", "", K::String, std::string("\\"), nonEmpty, W::Global, &S::MapLeader,
      "what <leader> stands for in a mapping, in the key notation"},
+    {"syntaxmaxsize", "smxs", K::Int, std::int64_t{32}, syntaxSize, W::Global, &S::SyntaxMaxSize,
+     "buffers larger than this many megabytes are not highlighted (a grammar's tree costs some thirty times the text)"},
     {"filetype", "ft", K::String, std::string(), filetypeName, W::Buffer, &S::Filetype,
      "the kind of text in the buffer, which grammar colours it (empty: none)"},
   };

@@ -53,6 +53,8 @@ struct Settings {
   std::string ShowBreak;
   // What <leader> in a mapping stands for, in the key notation.
   std::string MapLeader = "\\";
+  // Buffers larger than this many megabytes are not highlighted.
+  std::int64_t SyntaxMaxSize = 32;
   // The kind of text of the buffer in force (its Filetype, which grammar
   // colours it): read from and written to the buffer itself.
   std::string Filetype;

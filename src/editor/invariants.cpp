@@ -150,11 +150,37 @@ std::optional<std::string> checkScreen(const Model& m) {
 // window's or one separator's, none has two, and each window in the list
 // is in the layout with the size the layout gives it. A window that gets
 // no room (a terminal too small for all) has none and covers nothing.
+// The places and sizes the tiling check reads: the layout's rectangles
+// and separators, the windows' own, and the screen's size. The same
+// places tile the same way, so the cells are counted again only when one
+// of them changed.
+std::vector<std::int64_t> tilingInputs(const Model& m) {
+  const Layout& layout = m.WindowLayout();
+  std::vector<std::int64_t> in{m.ScreenWidth(), m.ScreenHeight()};
+  for (const std::int64_t id : layout.Windows()) in.push_back(id);
+  in.push_back(-1);
+  for (const auto& w : m.WindowList()) {
+    in.insert(in.end(), {w->Id, w->Top, w->Left, w->Width, w->Height});
+    if (const std::optional<Rect> r = layout.RectOf(w->Id)) {
+      in.insert(in.end(), {r->Top, r->Left, r->Width, r->Height});
+    } else {
+      in.push_back(-2);
+    }
+  }
+  in.push_back(-1);
+  for (const auto& sep : layout.Separators()) in.insert(in.end(), {sep.Top, sep.Left, sep.Height});
+  return in;
+}
+
 std::optional<std::string> windowTilingFault(const Model& m) {
   const Layout& layout = m.WindowLayout();
   const std::vector<std::int64_t> ids = layout.Windows();
   if (ids.size() != m.WindowList().size())
     return fmt::format("the layout has {} windows, the list {}", ids.size(), m.WindowList().size());
+  static std::vector<std::int64_t> lastHeld;  // the inputs of the last check that found no fault
+  std::vector<std::int64_t> inputs = tilingInputs(m);
+  if (inputs == lastHeld) return std::nullopt;
+  lastHeld.clear();
   const std::int64_t width = std::max<std::int64_t>(0, m.ScreenWidth());
   const std::int64_t height = std::max<std::int64_t>(0, m.ScreenHeight() - 1);
   // Terminals larger than this are checked no further: the cells would
@@ -194,6 +220,7 @@ std::optional<std::string> windowTilingFault(const Model& m) {
         return fmt::format("no window covers row {} column {}", static_cast<std::int64_t>(k) / width,
                            static_cast<std::int64_t>(k) % width);
   }
+  lastHeld = std::move(inputs);
   return std::nullopt;
 }
 
@@ -208,11 +235,21 @@ std::optional<std::string> BufferFilesCheck::Run(const Model& m) {
     const core::Buffer& b = *e.Buffer;
     if (b.Filename.empty() || e.History == nullptr) continue;
     const history::TextHistory& h = *e.History;
-    const Seen now{b.Id, b.Version(), h.States().Current(), h.States().Saved(), b.Modified, e.Identity,
-                   onDisk(b.Filename)};
+    Seen now{b.Id, b.Version(), h.States().Current(), h.States().Saved(), b.Modified, e.Identity, std::nullopt};
+    // Nothing the check reads has changed since it last held. The file
+    // is not looked at then either: only this editor writes it, and a
+    // write it did not record leaves the file other than the identity it
+    // keeps, which the check passes over anyway.
+    if (auto it = seen_.find(&b); it != seen_.end()) {
+      Seen before = it->second;
+      before.Disk = std::nullopt;
+      if (before == now) {
+        seen[&b] = it->second;
+        continue;
+      }
+    }
+    now.Disk = onDisk(b.Filename);
     seen[&b] = now;
-    // Nothing the check reads has changed since it last held.
-    if (auto it = seen_.find(&b); it != seen_.end() && it->second == now) continue;
     // The file is not as this editor last read or wrote it: nothing to
     // compare with (a new file not on disk yet would write its one empty
     // line).
@@ -222,9 +259,17 @@ std::optional<std::string> BufferFilesCheck::Run(const Model& m) {
       file = bytesOf({""}, e.Format);
     } else {
       if (!e.Identity || *now.Disk != *e.Identity) continue;
-      const file::LoadResult loaded = buffers::LoadFile(b.Filename);
-      if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || loaded.Identity != *e.Identity) continue;
-      file = std::string(loaded.Text->Bytes());
+      // The file as last read here, while it is the same file in the same
+      // state (the identity this check and the editor both go by).
+      auto cached = files_.find(b.Filename);
+      if (cached != files_.end() && cached->second.first == *e.Identity) {
+        file = cached->second.second;
+      } else {
+        const file::LoadResult loaded = buffers::LoadFile(b.Filename);
+        if (loaded.Status != file::LoadStatus::Loaded || !loaded.Text || loaded.Identity != *e.Identity) continue;
+        file = std::string(loaded.Text->Bytes());
+        files_[b.Filename] = {*e.Identity, file};
+      }
     }
     const std::string name = fmt::format("buffer {} ({})", b.Id, b.Filename);
     if (!b.Modified && bytesOf(b.ToVector(), e.Format) != file) {
@@ -256,7 +301,7 @@ std::optional<std::string> BufferFilesCheck::Run(const Model& m) {
 
 std::optional<std::string> CheckBufferFiles(const Model& m) { return BufferFilesCheck().Run(m); }
 
-std::optional<std::string> CheckInvariants(const Model& m) {
+std::optional<std::string> CheckInvariants(const Model& m, ScreenCheck screen) {
   if (auto f = windowTilingFault(m)) return f;
   const core::Window* w = findActive(m);
   if (w == nullptr) return "the active window does not exist";
@@ -341,6 +386,7 @@ std::optional<std::string> CheckInvariants(const Model& m) {
                        static_cast<std::uint32_t>(rec));
   if (!m.HandlerIdle()) return "the key handler is still playing keys between events";
 
+  if (screen == ScreenCheck::Skip) return std::nullopt;
   static ScreenInputs lastInputs;
   static std::optional<std::string> lastVerdict;
   ScreenInputs now = ScreenInputs::Of(m, *w);

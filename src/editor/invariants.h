@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "file/identity.h"
 
@@ -14,11 +15,15 @@
 
 namespace vell::editor {
 
-// The first broken invariant, in words, or nullopt when all hold. Draws the
-// screen when anything it is drawn from changed since the last check (a
-// key that changed nothing costs no drawing), so it costs at most what a
-// key's repaint costs.
-std::optional<std::string> CheckInvariants(const Model& m);
+// Whether the check draws the screen to count its rows: when anything it
+// is drawn from changed since the last drawing (a key that changed
+// nothing costs no drawing), or not this time (a fuzzer that draws every
+// few keys; the rest is checked all the same).
+enum class ScreenCheck { IfChanged, Skip };
+
+// The first broken invariant, in words, or nullopt when all hold. Costs at
+// most what a key's repaint costs.
+std::optional<std::string> CheckInvariants(const Model& m, ScreenCheck screen = ScreenCheck::IfChanged);
 
 // For each buffer with a file that is as this editor last read or wrote
 // it: while the buffer is not modified its text is the file's; once its
@@ -30,8 +35,9 @@ std::optional<std::string> CheckInvariants(const Model& m);
 std::optional<std::string> CheckBufferFiles(const Model& m);
 
 // The same check run key after key: a buffer is checked again only once
-// something the check reads has changed (its text, its history's state,
-// its flag, its file), so keys that change none of them cost a stat.
+// something of it the check reads has changed (its text, its history's
+// state, its flag, the identity it keeps of its file), and only then is
+// its file looked at, so keys that change none of them cost nothing.
 class BufferFilesCheck {
  public:
   std::optional<std::string> Run(const Model& m);
@@ -48,6 +54,8 @@ class BufferFilesCheck {
     bool operator==(const Seen&) const = default;
   };
   std::map<const core::Buffer*, Seen> seen_;
+  // Each file's bytes as last read, with its identity then.
+  std::map<std::string, std::pair<file::FileIdentity, std::string>> files_;
 };
 
 }  // namespace vell::editor

@@ -77,7 +77,7 @@ Layout::Node* Layout::find(Node& n, std::int64_t w, Node** parent) {
   return nullptr;
 }
 
-void Layout::place(Node& n, Rect r) {
+void Layout::place(Node& n, Rect r, std::int64_t first) {
   n.Place = r;
   if (n.Window >= 0 || n.Kids.empty()) return;
   const bool across = n.SideBySide;
@@ -92,9 +92,19 @@ void Layout::place(Node& n, Rect r) {
     sizeSum += std::max<std::int64_t>(c.Size, 1);
   }
   if (avail < minSum) {
-    // No room for all: the first ones get their least, the rest none.
+    // No room for all: the one holding the first window gets its least,
+    // then the others in order, the rest none.
     std::int64_t left = avail;
+    std::size_t lead = got.size();
+    for (std::size_t i = 0; i < got.size() && first >= 0; ++i) {
+      if (findLeaf(n.Kids[i], first) != nullptr) lead = i;
+    }
+    if (lead < got.size() && left >= mins[lead]) {
+      got[lead] = mins[lead];
+      left -= got[lead];
+    }
     for (std::size_t i = 0; i < got.size(); ++i) {
+      if (i == lead) continue;
       got[i] = left >= mins[i] ? mins[i] : 0;
       left -= got[i];
     }
@@ -143,8 +153,10 @@ void Layout::place(Node& n, Rect r) {
       c.Top = at;
       c.Height = got[i];
     }
-    if (got[i] == 0) c = Rect{};  // no room: nowhere
-    place(n.Kids[i], c);
+    // No room along the split, or across it for the least a window
+    // needs (two windows side by side on a terminal of two rows): nowhere.
+    if (got[i] == 0 || extentOf(r, !across) < minExtent(n.Kids[i], !across)) c = Rect{};
+    place(n.Kids[i], c, first);
     at += got[i] + (across ? 1 : 0);
   }
 }
@@ -152,7 +164,7 @@ void Layout::place(Node& n, Rect r) {
 void Layout::Arrange(std::int64_t width, std::int64_t height) {
   width_ = std::max<std::int64_t>(0, width);
   height_ = std::max<std::int64_t>(0, height);
-  place(root_, Rect{0, 0, width_, height_});
+  place(root_, Rect{0, 0, width_, height_}, first_);
 }
 
 void Layout::normalize(Node& n) {

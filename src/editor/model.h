@@ -164,15 +164,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
-  bool BlockToLineEnds() override { return blockToLineEnds_; }
-  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
-  bool InsertAfterCommand() override { return insertAfterCommand_; }
-  void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
-  const core::LastFindChar& LastFind() override { return lastFind_; }
-  void SetLastFind(core::LastFindChar f) override { lastFind_ = std::move(f); }
-  const std::optional<core::VisualArea>& LastVisual() override { return lastVisual_; }
-  void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
+  core::CommandMemory& Memory() override { return memory_; }
 
   core::SearchState& Search() override { return search_; }
 
@@ -216,8 +209,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
   // file type has a grammar gets a highlighter, parsed in slices while
   // no key is waiting.
-  const std::string& Filetype() override;
-  MaybeError SetFiletype(std::string name) override;
+  // Sets the active buffer's file type; refused for a name that is no
+  // file type's (only letters, digits and "_", "-", ".", "+").
+  MaybeError SetFiletype(std::string name);
   void SetSyntax(bool on) override;
   bool SyntaxOn() const { return syntaxOn_; }
   void SetSyntaxLimits(syntax::Limits limits);
@@ -233,7 +227,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   Cmd Init() override { return Cmd::None; }
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
-  void Tick() override;
+  bool Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -271,7 +265,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // read it directly rather than through the contract.
   core::Mode CurrentMode() const { return mode_; }
   // Whether the block selection reaches every line's end (made after $).
-  bool CurrentBlockToLineEnds() const { return blockToLineEnds_; }
+  bool CurrentBlockToLineEnds() const { return memory_.BlockToLineEnds; }
   std::int64_t ScreenWidth() const { return winW_; }
   std::int64_t ScreenHeight() const { return winH_; }
   bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
@@ -285,9 +279,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const std::string& ShownOutput() const { return commandOutput_; }
   std::int64_t InsertCount() const { return insertCount_; }
   const core::SearchState& SearchView() const { return search_; }
-  const core::LastFindChar& LastFindView() const { return lastFind_; }
-  const std::optional<core::VisualArea>& LastVisualView() const { return lastVisual_; }
-  bool InsertAfterCommandView() const { return insertAfterCommand_; }
+  const core::LastFindChar& LastFindView() const { return memory_.LastFind; }
+  const std::optional<core::VisualArea>& LastVisualView() const { return memory_.LastVisual; }
+  bool InsertAfterCommandView() const { return memory_.InsertAfterCommand; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
@@ -345,9 +339,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   void swapWindowSettings(std::int64_t leaving, std::int64_t entering);
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
-  bool insertAfterCommand_ = false;
-  core::LastFindChar lastFind_;
-  std::optional<core::VisualArea> lastVisual_;
+  core::CommandMemory memory_;
   // The block of a block-visual I or A while its insert runs, with the
   // block's top line as it was when the insert began.
   struct PendingBlock {
@@ -357,7 +349,6 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
-  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
@@ -391,8 +382,13 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t previousWindow_ = -1;
   // Gives each window its size and place from the layout.
   void arrangeWindows();
+  // The same after a resize, closing the windows that no longer fit (see
+  // WindowCommands::Fit).
+  void fitWindows();
   // Brings every other window on a changed buffer up to date.
   void followWindows();
+  // The active window's cursor onto the start of the character it is in.
+  void keepCursorOnCharacter();
 
   // Journals, after the buffers they listen to, so they go first.
   bool journalsOn_ = false;
@@ -402,9 +398,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   syntax::Limits syntaxLimits_;
   // The runs of the highlighters, for the rows drawn.
   std::unique_ptr<RunProvider> syntaxColours_;
-  void syncSyntax();
-  // Parses the active buffer for at most budget.
-  void syntaxWork(std::chrono::microseconds budget);
+  // True when a buffer's highlighter came, went or was refused.
+  bool syncSyntax();
+  // Parses the active buffer for at most budget; true when a parse
+  // finished (its colours changed).
+  bool syntaxWork(std::chrono::microseconds budget);
   // Whether the active buffer's colours wait for work.
   bool syntaxPending() const;
 
@@ -416,7 +414,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Rebuilds b's text from the journal found for its file; the message
   // for the command bar says what came of it.
   void recoverJournal(core::Buffer* b);
-  void collectJournalMessages();
+  // True when there was a message.
+  bool collectJournalMessages();
 
   // The active buffer's own state.
   buffers::Entry& active();

@@ -1,5 +1,7 @@
+#include <string_view>
 #include <variant>
 
+#include "core/character.h"
 #include "core/files.h"
 #include "editor/edit_scope.h"
 #include "editor/message_area.h"
@@ -26,7 +28,7 @@ Cmd Model::Update(const tui::Event& ev) {
   if (const auto* size = std::get_if<tui::WindowSizeEvent>(&ev)) {
     winH_ = size->Height;
     winW_ = size->Width;
-    arrangeWindows();
+    fitWindows();
   } else if (const auto* key = std::get_if<tui::KeyEvent>(&ev)) {
     // ctrl+c quits at once: no handler, no viewport change, every other
     // piece of state exactly as it is; only unsaved changes to a file
@@ -53,9 +55,20 @@ Cmd Model::Update(const tui::Event& ev) {
     input_->HandlePaste(*this, paste->Text);
   }
   followWindows();
+  keepCursorOnCharacter();
   AdjustScroll();
   noteMessage();
   return TakeQuitRequest() ? Cmd::Quit : Cmd::None;
+}
+
+void Model::keepCursorOnCharacter() {
+  // An edit beside the cursor can join the bytes around it into one
+  // character (x between the halves of a character pasted in pieces):
+  // the cursor goes onto the start of the character that now holds it.
+  core::Window& w = ActiveWindow();
+  if (w.Buffer == nullptr || w.Cursor.Col <= 0) return;
+  const std::string_view line = w.Buffer->Line(w.Cursor.Line);
+  if (w.Cursor.Col < static_cast<std::int64_t>(line.size())) w.Cursor.Col = core::CharStartAt(line, w.Cursor.Col);
 }
 
 }  // namespace vell::editor

@@ -175,14 +175,21 @@ std::int64_t drawGutter(const Model& m, const core::Settings& s, const core::Win
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     const auto len = static_cast<std::int64_t>(end - digits);
     const std::int64_t pad = std::max(clampPad(SatSub(s.GutterSize, 1)), least - 1);
-    std::string text(static_cast<std::size_t>(std::max<std::int64_t>(0, pad - len)), ' ');
-    text.append(digits, end);
-    text += ' ';
-    if (!number) text.assign(text.size(), ' ');
+    used = std::max(pad, len) + 1;
     // ASCII: one cell a byte, cut at the window's edge.
-    if (static_cast<std::int64_t>(text.size()) > width) text.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
-    out.Append(text, FaceStyle(current && number ? Face::GutterCurrent : Face::Gutter, mode));
-    used = std::max(gutterCells(s, i, w.Cursor.Line), least);
+    const std::int64_t shown = std::min(used, std::max<std::int64_t>(0, width));
+    if (shown > 0) {
+      std::string& text = out.Tail(FaceStyle(current && number ? Face::GutterCurrent : Face::Gutter, mode));
+      const std::size_t at = text.size();
+      text.append(static_cast<std::size_t>(std::max<std::int64_t>(0, pad - len)), ' ');
+      if (number) {
+        text.append(digits, end);
+      } else {
+        text.append(static_cast<std::size_t>(len), ' ');
+      }
+      text += ' ';
+      text.resize(at + static_cast<std::size_t>(shown));
+    }
   }
   return std::min<std::int64_t>(used, std::max<std::int64_t>(width, 0));
 }
@@ -224,8 +231,9 @@ std::int64_t drawLine(const Model& m, const core::Settings& s, const core::Windo
 // line (from its row SkipRows, when a line taller than the window holds
 // the cursor), each line over as many rows as its cells need, its number
 // on the first; only the rows shown are laid out.
+template <typename Emit>
 void drawWrapped(const Model& m, const core::Settings& s, const core::Window& w, bool active,
-                 std::int64_t width, std::int64_t rows, std::vector<tui::StyledRow>& out, bool pad) {
+                 std::int64_t width, std::int64_t rows, Emit&& out, bool pad) {
   const std::int64_t lineCount = w.Buffer->LineCount();
   const std::int64_t gutter = std::min(widestGutter(s, *w.Buffer), std::max<std::int64_t>(0, width));
   const std::string showBreak = SafeText(rowPart(s.ShowBreak));
@@ -253,7 +261,7 @@ void drawWrapped(const Model& m, const core::Settings& s, const core::Window& w,
       const std::int64_t room = std::min(row.Cells, SatSub(width, cells));
       cells += drawCells(m, s, w, active, line, i, row.Start, row.Left, room);
       if (pad) line.Blanks(width - cells);
-      out.push_back(std::move(line));
+      out(std::move(line));
       ++r;
     } while (r < rows && walk.Next());
   }
@@ -264,14 +272,16 @@ void drawWrapped(const Model& m, const core::Settings& s, const core::Window& w,
     if (static_cast<std::int64_t>(tilde.size()) > width) tilde.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
     row.Append(tilde);
     if (pad) row.Blanks(width - static_cast<std::int64_t>(tilde.size()));
-    out.push_back(std::move(row));
+    out(std::move(row));
   }
 }
 
 // The rows of window w's text area: rows rows of width cells each, a row
-// past the buffer's end (or before its start) a tilde.
+// past the buffer's end (or before its start) a tilde; each handed to
+// out as it is made.
+template <typename Emit>
 void drawTextArea(const Model& m, const core::Window& w, bool active, std::int64_t width,
-                  std::int64_t rows, std::vector<tui::StyledRow>& out, bool pad = false) {
+                  std::int64_t rows, Emit&& out, bool pad = false) {
   const core::Settings s = m.SettingsOf(w);
   if (s.Wrap) {
     drawWrapped(m, s, w, active, width, rows, out, pad);
@@ -293,7 +303,7 @@ void drawTextArea(const Model& m, const core::Window& w, bool active, std::int64
     }
     // A window beside another fills its width.
     if (pad) row.Blanks(width - cells);
-    out.push_back(std::move(row));
+    out(std::move(row));
   }
 }
 
@@ -415,13 +425,11 @@ std::string Model::View() const {
     shownRows = std::min(page, total - shownFrom);
     rows = std::min(rows, std::max<std::int64_t>(0, SatSub(SatSub(winH_, 2), shownRows)));
   }
-  std::vector<tui::StyledRow> screen;
-  drawTextArea(*this, w, true, w.Width, rows, screen);
   std::string out;
-  for (const tui::StyledRow& row : screen) {
+  drawTextArea(*this, w, true, w.Width, rows, [&](tui::StyledRow&& row) {
     row.RenderTo(out);
     out += "\n";
-  }
+  });
   if (!area || SatSub(winH_, 1) > shownRows) {
     const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
     out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
@@ -542,56 +550,63 @@ std::string statusLine(const Model& m, const core::Window& w, std::int64_t width
 // message area's (messageRows, rendered).
 void drawWindows(const Model& m, std::int64_t rows, std::string& out, std::int64_t messageFrom,
                  const std::vector<std::string>& messageRows) {
-  struct Piece {
-    std::int64_t Row, Left;
-    const tui::StyledRow* Text;
+  // Each screen row is rendered into a string of its own as its pieces
+  // come, the windows and separators taken from left to right, so a row's
+  // pieces arrive in the order they stand. The strings are kept from one
+  // screen to the next.
+  thread_local std::vector<std::string> lines;
+  lines.resize(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  for (std::string& l : lines) l.clear();
+  auto into = [&](std::int64_t row) -> std::string* {
+    return row >= 0 && row < rows && row < messageFrom ? &lines[static_cast<std::size_t>(row)] : nullptr;
   };
-  std::vector<std::vector<tui::StyledRow>> drawn;
+  struct Piece {
+    std::int64_t Left;
+    const core::Window* W;        // a window, or null for a separator
+    Layout::Separator Sep;
+  };
   std::vector<Piece> pieces;
-  drawn.reserve(m.WindowList().size());
-  for (const auto& wp : m.WindowList()) {
-    const core::Window& w = *wp;
-    const std::int64_t height = w.Height - 1;  // text rows and the status line
-    if (w.Width <= 0 || height <= 0) continue;
-    const bool active = w.Id == m.ActiveWindowId();
-    std::vector<tui::StyledRow> own;
-    own.reserve(static_cast<std::size_t>(height));
-    drawTextArea(m, w, active, w.Width, height - 1, own, true);
-    tui::StyledRow status;
-    const tui::Style& look = FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode());
-    // The line is exactly the width, or empty where its parts do not fit.
-    const std::string line = statusLine(m, w, w.Width, active);
-    if (line.empty()) {
-      status.Blanks(w.Width, look);
-    } else {
-      status.Append(line, look);
-    }
-    own.push_back(std::move(status));
-    drawn.push_back(std::move(own));
-    const auto& mine = drawn.back();
-    for (std::size_t k = 0; k < mine.size(); ++k) {
-      pieces.push_back({w.Top + static_cast<std::int64_t>(k), w.Left, &mine[k]});
-    }
+  pieces.reserve(m.WindowList().size() * 2);
+  for (const auto& wp : m.WindowList()) pieces.push_back({wp->Left, wp.get(), {}});
+  for (const auto& sep : m.WindowLayout().Separators()) pieces.push_back({sep.Left, nullptr, sep});
+  // A handful of pieces: sorted in place, equal ones keeping their order.
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    for (std::size_t j = i; j > 0 && pieces[j].Left < pieces[j - 1].Left; --j) std::swap(pieces[j], pieces[j - 1]);
   }
   static const tui::StyledRow bar = [] {
     tui::StyledRow b;
     b.Append("|", FaceStyle(Face::Separator, core::NormalMode));
     return b;
   }();
-  for (const auto& sep : m.WindowLayout().Separators()) {
-    for (std::int64_t k = 0; k < sep.Height; ++k) pieces.push_back({sep.Top + k, sep.Left, &bar});
-  }
-  std::sort(pieces.begin(), pieces.end(),
-            [](const Piece& a, const Piece& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
-  std::size_t at = 0;
-  for (std::int64_t r = 0; r < rows; ++r) {
-    for (; at < pieces.size() && pieces[at].Row < r; ++at) {
+  for (const Piece& p : pieces) {
+    if (p.W == nullptr) {
+      for (std::int64_t k = 0; k < p.Sep.Height; ++k) {
+        if (std::string* to = into(p.Sep.Top + k)) bar.RenderTo(*to);
+      }
+      continue;
     }
-    if (r >= messageFrom) {
-      out += messageRows[static_cast<std::size_t>(r - messageFrom)];
+    const core::Window& w = *p.W;
+    const std::int64_t height = w.Height - 1;  // text rows and the status line
+    if (w.Width <= 0 || height <= 0) continue;
+    const bool active = w.Id == m.ActiveWindowId();
+    std::int64_t k = 0;
+    drawTextArea(m, w, active, w.Width, std::min(height - 1, SatSub(messageFrom, w.Top)), [&](tui::StyledRow&& row) {
+      if (std::string* to = into(w.Top + k)) row.RenderTo(*to);
+      ++k;
+    }, true);
+    std::string* to = into(w.Top + height - 1);
+    if (to == nullptr) continue;
+    const tui::Style& look = FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode());
+    // The line is exactly the width, or empty where its parts do not fit.
+    const std::string line = statusLine(m, w, w.Width, active);
+    if (line.empty()) {
+      look.RenderTo(*to, std::string(static_cast<std::size_t>(std::min(w.Width, kMaxPadCells)), ' '));
     } else {
-      for (; at < pieces.size() && pieces[at].Row == r; ++at) pieces[at].Text->RenderTo(out);
+      look.RenderTo(*to, line);
     }
+  }
+  for (std::int64_t r = 0; r < rows; ++r) {
+    out += r >= messageFrom ? messageRows[static_cast<std::size_t>(r - messageFrom)] : lines[static_cast<std::size_t>(r)];
     out += "\n";
   }
 }

@@ -83,6 +83,7 @@ class Handler {
   KeySeq pending_;                 // an unfinished sequence, such as "g"
   const Row* awaiting_ = nullptr;  // a row waiting for its argument key (f, i)
   KeySeq awaitingKeys_;            // the keys that chose it
+  std::int64_t windowCount_ = 0;   // a count typed after ctrl+w
   const Keymap* currentKeymap_ = nullptr;
   // While a search prompt is open: the count typed before / or ?, and the
   // operator waiting for the search to give its span, with where it began

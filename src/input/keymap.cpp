@@ -119,6 +119,11 @@ constexpr Row notAChange(Row r) {
   r.NotAChange = true;
   return r;
 }
+constexpr Row windowKeys(Row r) {
+  r.TakesChar = true;
+  r.WindowKey = true;
+  return r;
+}
 
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
@@ -280,7 +285,7 @@ constexpr Row kNormal[] = {
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
     // ctrl+w and a key: the window commands, with the count before.
-    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
+    notAChange(windowKeys(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
     notAChange(action("<ctrl+^>", alternateBuffer, false)),

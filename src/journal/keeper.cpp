@@ -11,9 +11,9 @@
 namespace vell::journal {
 namespace {
 
-// A change this small is held to merge with the next one next to it.
+// A change of this few lines is held to merge with the next one next to
+// it (typing on one line, however long, is one record a burst).
 constexpr std::int64_t kHoldLines = 256;
-constexpr std::size_t kHoldBytes = 64 * 1024;
 // A removal this large is remembered, so the same lines coming back cost
 // a restore record.
 constexpr std::size_t kBigLine = 256;
@@ -23,12 +23,6 @@ constexpr std::size_t kPruneAt = 1024;
 // Records past the text's size (and this) call for a snapshot.
 constexpr std::int64_t kSnapshotMinBytes = 1 << 20;
 constexpr auto kSnapshotRetry = std::chrono::milliseconds(500);
-
-std::size_t bytesOf(const std::vector<std::string>& lines) {
-  std::size_t n = 0;
-  for (const auto& l : lines) n += l.size();
-  return n;
-}
 
 }  // namespace
 
@@ -52,10 +46,32 @@ Keeper::Keeper(std::shared_ptr<const Store> store, core::Buffer& buffer, std::st
 
 Keeper::~Keeper() {
   if (writer_ != nullptr && !disabled_) {
-    flushHeld();
+    flushHeld(Before{});
     writer_->AppendFrames(std::move(burst_));
   }
   // The writer's own destructor writes what was handed over.
+}
+
+std::string_view Keeper::Before::Line(const core::Buffer& b, std::int64_t i) const {
+  if (Old != nullptr) {
+    // Edited in place: the edits hold the old texts, by rising line.
+    const core::LineEdits& e = *Old;
+    std::size_t lo = 0, hi = e.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (e[mid].Line < i) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo < e.size() && e[lo].Line == i) return e[lo].Text;
+    return b.Line(i);
+  }
+  if (Removed == nullptr || i < First) return b.Line(i);
+  const auto n = static_cast<std::int64_t>(Removed->size());
+  if (i < First + n) return (*Removed)[static_cast<std::size_t>(i - First)];
+  return b.Line(i - n + Inserted);
 }
 
 void Keeper::CatchUp() {
@@ -73,22 +89,20 @@ void Keeper::replaced(const core::Buffer& b, std::int64_t first, const core::Sha
   if (disabled_ || store_ == nullptr) return;
   const auto n = static_cast<std::int64_t>(removed != nullptr ? removed->size() : 0);
   const bool hasCopies = copies != nullptr && !copies->empty() && times > 0;
+  const std::int64_t inserted = moved + (hasCopies ? static_cast<std::int64_t>(copies->size()) * times : 0);
+  // The text before this change, for a held one that does not merge.
+  const Before before{nullptr, first, removed, inserted};
   const bool bigRemoval = n >= 2 || (n == 1 && (*removed)[0].size() >= kBigLine);
-  if (!hasCopies && !bigRemoval && moved <= kHoldLines) {
+  // Typing, an enter, a join of lines typed: held to merge with what
+  // follows. The held lines are read from the text only when written, so
+  // holding a change costs nothing whatever its lines' length.
+  if (!hasCopies && n <= 1 && moved <= kHoldLines) {
     if (held_ && tryMerge(b, first, n, moved)) return;
-    flushHeld();
-    Held h{first, n, {}, 0};
-    h.Lines.reserve(static_cast<std::size_t>(moved));
-    for (std::int64_t i = 0; i < moved; ++i) h.Lines.emplace_back(b.Line(first + i));
-    h.Bytes = bytesOf(h.Lines);
-    if (h.Bytes <= kHoldBytes) {
-      held_ = std::move(h);
-      return;
-    }
-    emitLines(b, first, n, first, moved);
+    flushHeld(before);
+    held_ = Held{first, n, moved, b.Version(), bigRemoval ? removed : nullptr};
     return;
   }
-  flushHeld();
+  flushHeld(before);
   if (n > 0 || moved > 0) {
     if (bigRemoval) remember(removed, seq_);
     emitLines(b, first, n, first, moved);
@@ -107,7 +121,7 @@ void Keeper::replaced(const core::Buffer& b, std::int64_t first, const core::Sha
 
 void Keeper::rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old) {
   if (disabled_ || store_ == nullptr || old == nullptr || old->empty()) return;
-  flushHeld();
+  flushHeld(Before{old.get(), 0, nullptr, 0});
   // Edits close together go out as one record of the lines from the first
   // to the last (the unchanged ones between cost less written again than a
   // record each); far apart, each run is a record of its own, so three
@@ -149,52 +163,44 @@ bool Keeper::canRestore(const std::vector<RewriteRun>& runs) const {
                      [&](const RewriteRun& r) { return r.Seq >= minRefSeq_ && r.Seq < seq_; });
 }
 
-// The held change H removed H.Removed lines at H.First and put H.Lines;
-// the new change, in the text after H, replaced n lines at first by the
-// moved lines now in b. When the two touch they are one change of the
-// text before H.
+// The held change H removed H.Removed lines at H.First and put the
+// H.Count lines now at H.First; the new change, in the text after H,
+// replaced n lines at first by the moved lines now in b. When the two
+// touch they are one change of the text before H, whose new lines are
+// again the text's from its first line on.
 bool Keeper::tryMerge(const core::Buffer& b, std::int64_t first, std::int64_t n, std::int64_t moved) {
   Held& h = *held_;
-  const auto len = static_cast<std::int64_t>(h.Lines.size());
+  const std::int64_t len = h.Count;
   if (first > h.First + len || first + n < h.First) return false;
   const std::int64_t a = first - h.First;
   const std::int64_t z = first + n - h.First;
   const std::int64_t from = std::clamp<std::int64_t>(a, 0, len);
   const std::int64_t to = std::clamp<std::int64_t>(z, 0, len);
   if (len - (to - from) + moved > kHoldLines) return false;
-  // In place: typing replaces one held line, an enter adds one.
-  auto at = h.Lines.begin() + from;
-  for (auto it = at; it != h.Lines.begin() + to; ++it) h.Bytes -= it->size();
-  const std::int64_t common = std::min(to - from, moved);
-  for (std::int64_t i = 0; i < common; ++i) {
-    const std::string_view line = b.Line(first + i);
-    at[i].assign(line.data(), line.size());
-    h.Bytes += line.size();
-  }
-  if (to - from > common) {
-    h.Lines.erase(at + common, h.Lines.begin() + to);
-  } else if (moved > common) {
-    std::vector<std::string> more;
-    more.reserve(static_cast<std::size_t>(moved - common));
-    for (std::int64_t i = common; i < moved; ++i) {
-      more.emplace_back(b.Line(first + i));
-      h.Bytes += more.back().size();
-    }
-    h.Lines.insert(h.Lines.begin() + from + common, std::make_move_iterator(more.begin()),
-                   std::make_move_iterator(more.end()));
-  }
+  h.Count = len - (to - from) + moved;
   h.Removed += std::max<std::int64_t>(0, -a) + std::max<std::int64_t>(0, z - len);
   h.First = std::min(h.First, first);
-  if (h.Bytes > kHoldBytes) flushHeld();
+  h.Version = b.Version();
   return true;
 }
 
-void Keeper::flushHeld() {
+void Keeper::flushHeld(const Before& before) {
   if (!held_) return;
-  std::vector<std::string_view> views(held_->Lines.begin(), held_->Lines.end());
-  AppendChange(burst_, held_->First, held_->Removed, views, 1);
+  const Held h = *std::exchange(held_, std::nullopt);
+  // Its lines are the text's as the held change left it: the text now
+  // when nothing has changed since, else the text before the change
+  // being read (the only one since: the journal reads every change as
+  // it is made). Any other change of the text (a whole new text put in)
+  // leaves nothing to write.
+  const bool atRest = before.Old == nullptr && before.Removed == nullptr;
+  if (buffer_.Version() != h.Version + (atRest ? 0 : 1)) return;
+  std::vector<std::string_view> views(static_cast<std::size_t>(std::max<std::int64_t>(h.Count, 0)));
+  for (std::int64_t i = 0; i < h.Count; ++i) views[static_cast<std::size_t>(i)] = before.Line(buffer_, h.First + i);
+  // The line the first change removed, when the record removes exactly
+  // it: a later put of that line back names this record.
+  if (h.FirstRemoved != nullptr && h.Removed == 1) remember(h.FirstRemoved, seq_);
+  AppendChange(burst_, h.First, h.Removed, views, 1);
   ++seq_;
-  held_.reset();
 }
 
 void Keeper::emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,
@@ -300,7 +306,7 @@ void Keeper::stop(bool remove) {
 
 void Keeper::snapshot() {
   if (writer_ == nullptr || writer_->SnapshotInProgress()) return;
-  flushHeld();
+  flushHeld(Before{});
   writer_->AppendFrames(std::move(burst_));
   burst_.clear();
   if (!writer_->Snapshot(buffer_.Freeze())) return;
@@ -320,7 +326,7 @@ void Keeper::EndBurst() {
     }
     return;
   }
-  flushHeld();
+  flushHeld(Before{});
   if (!buffer_.Modified) {
     // Back to the file's own text: nothing is unsaved.
     stop(true);
@@ -382,7 +388,7 @@ Status Keeper::TakeOver(const FileBase* base) {
 Status Keeper::SnapshotBeforeWrite() {
   if (store_ == nullptr) return Status::Failure("no journal folder");
   if (disabled_) return Status::Failure("no journal is kept for it");
-  flushHeld();
+  flushHeld(Before{});
   burst_.clear();  // in the text
   if (writer_ == nullptr && !start()) return Status::Failure("no journal can be begun for it");
   if (Status s = writer_->SnapshotNow(*buffer_.Freeze()); !s) return s;
@@ -395,7 +401,7 @@ Status Keeper::SnapshotBeforeWrite() {
 
 bool Keeper::SyncForExit() {
   if (disabled_ || store_ == nullptr) return false;
-  flushHeld();
+  flushHeld(Before{});
   if (!buffer_.Modified) return true;
   if (writer_ == nullptr && !start()) return false;
   writer_->AppendFrames(std::move(burst_));

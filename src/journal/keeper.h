@@ -117,13 +117,27 @@ class Keeper final {
   std::optional<std::string> TakeMessage();
 
  private:
-  // A small change held to merge with the next: removes Removed lines at
-  // First, puts Lines.
+  // A change held to merge with the next: removes Removed lines at First,
+  // puts the Count lines of the text from First on as they were at
+  // Version (read only when written: nothing is copied while it is held).
+  // FirstRemoved: the long line the first change removed, if it was one.
   struct Held {
     std::int64_t First = 0;
     std::int64_t Removed = 0;
-    std::vector<std::string> Lines;
-    std::size_t Bytes = 0;
+    std::int64_t Count = 0;
+    std::uint64_t Version = 0;
+    core::SharedLines FirstRemoved;
+  };
+  // How the lines of the text before the change being read are found:
+  // as the text's (none), or through what a Replace removed (Removed,
+  // the lines at First, where Inserted lines are now) or what a Rewrite
+  // edited (Old, the edits holding the old texts).
+  struct Before {
+    const core::LineEdits* Old = nullptr;
+    std::int64_t First = 0;
+    core::SharedLines Removed;
+    std::int64_t Inserted = 0;
+    std::string_view Line(const core::Buffer& b, std::int64_t i) const;
   };
   struct Removal {
     std::weak_ptr<const std::vector<std::string>> Lines;
@@ -171,7 +185,8 @@ class Keeper final {
                 std::int64_t moved, const core::SharedLines& copies, std::int64_t times);
   void rewritten(const core::Buffer& b, const std::shared_ptr<core::LineEdits>& old);
   bool tryMerge(const core::Buffer& b, std::int64_t first, std::int64_t n, std::int64_t moved);
-  void flushHeld();
+  // Writes the held change, its lines read as before says.
+  void flushHeld(const Before& before);
   void emitLines(const core::Buffer& b, std::int64_t first, std::int64_t removed, std::int64_t from,
                  std::int64_t count);
   void remember(const core::SharedLines& removed, std::int64_t seq);

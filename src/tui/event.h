@@ -63,7 +63,10 @@ class ProgramModel {
   virtual void InputDone() {}
   // When the model next wants Tick while no input comes, if ever.
   virtual std::optional<std::chrono::steady_clock::time_point> Deadline() const { return std::nullopt; }
-  virtual void Tick() {}
+  // Work due at the deadline; true when the screen may show something new
+  // (the program paints only then, so idle work does not repaint for
+  // nothing).
+  virtual bool Tick() { return false; }
   // A run the model asks for, taken once; asked after every event, so
   // the events after the one that asked wait for it to end.
   virtual std::optional<ForegroundRun> TakeForegroundRun() { return std::nullopt; }

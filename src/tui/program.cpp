@@ -174,11 +174,16 @@ RunResult Program::Run() {
         if (!quit) model_.InputDone();
         continue;
       }
-      if (deadline && Clock::now() >= *deadline) {
-        model_.Tick();
-        dirty = true;
+      // The screen first: keys just handled are shown before any idle
+      // work (a parse slice) runs, and a key that comes meanwhile is read
+      // at the next turn, before the next slice.
+      if (dirty) {
+        paint();
+        continue;
       }
-      if (dirty) paint();
+      if (deadline && Clock::now() >= *deadline) {
+        if (model_.Tick()) dirty = true;
+      }
     }
   }
   return result;  // ~Terminal restores the terminal first

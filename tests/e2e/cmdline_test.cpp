@@ -97,6 +97,12 @@ TEST(Completion, FilesCommandsOptionsAndBuffers) {
       {":set ts=<tab>", "set ts=2", ""},
       {":set shi<tab>", "set shift", "shiftround  shiftwidth"},
       {":b arg<tab>", "b " + e + "/target.txt", ""},
+      // :syntax's words, and the file types after ft= (by their start).
+      {":syntax <tab>", "syntax o", "off  on"},
+      {":sy of<tab>", "sy off", ""},
+      {":set ft=ja<tab>", "set ft=javascript", ""},
+      {":set filetype=c<tab>", "set filetype=c", "c  cmake  cpp"},
+      {":set ft=zz<tab>", "set ft=zz", ""},
   };
   writeFile(dir / "target.txt", "text\n");
   Session s(vell({dir / "target.txt"}));

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -60,15 +61,21 @@
 #include "core/character.h"
 #include "editor/model.h"
 #include "editor/text_validity.h"
+#include "file/identity.h"
+#include "file/open.h"
 #include "syntax/highlighter.h"
 #include "tui/event.h"
 #include "tui/notation.h"
 
 namespace {
 
-// Bounds one execution: the view is drawn after every key, so a key costs
-// about the bytes of the lines on screen.
+// Bounds one execution: the invariants are checked after every key, and
+// the view drawn every few keys, so a key costs about the bytes of the
+// lines on screen.
 constexpr std::size_t kMaxKeys = 1000;
+// The screen is drawn to check its rows after every this many keys (and
+// after a resize, the last key and each move through the history).
+constexpr std::size_t kDrawEvery = 8;
 // The growth budget during fuzzing: refusals come after 64 KiB instead of
 // after building a gigabyte, and a screen full of the longest lines costs
 // little enough per key.
@@ -158,7 +165,7 @@ class FolderFiles final : public vell::core::Files {
 };
 
 // The folder emptied and the two files written again.
-void resetFolder() {
+void writeFolder() {
   if (DIR* d = ::opendir(folder.c_str())) {
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(d)) {
@@ -169,7 +176,48 @@ void resetFolder() {
     for (const auto& n : names) (void)::unlink((folder + "/" + n).c_str());
   }
   std::ofstream(folder + "/one", std::ios::binary).flush();
-  std::ofstream(folder + "/two", std::ios::binary) << "alpha beta\n\tgamma\ndelta (epsilon)\n";
+  // A line wider than any terminal the target makes, with tabs and wide
+  // characters, for soft wrap.
+  std::ofstream(folder + "/two", std::ios::binary)
+      << "alpha beta\n\tgamma\ndelta (epsilon)\n"
+      << "  wrap me: one two\tthree 中文字中文字中文字 four five six seven eight nine ten eleven 😃😃 twelve\n";
+}
+
+// The folder and its files as the last writeFolder left them, and the
+// files as read then: while nothing of them changed (a run that wrote no
+// file, made none and removed none), the next run starts from them as
+// they are, without writing or reading them again.
+struct FolderState {
+  std::vector<vell::file::FileIdentity> Identities;
+  std::vector<std::pair<std::string, vell::file::LoadResult>> Loaded;
+};
+FolderState fresh;
+
+std::vector<vell::file::FileIdentity> folderIdentities() {
+  std::vector<vell::file::FileIdentity> ids;
+  for (const std::string& path : {folder, folder + "/one", folder + "/two"}) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    ids.push_back(vell::file::IdentityOf(st));
+    // The change time too: a write in place moves it, whatever the
+    // modification time says.
+    ids.push_back({0, 0, 0, static_cast<std::int64_t>(st.st_ctim.tv_sec), static_cast<std::int64_t>(st.st_ctim.tv_nsec)});
+  }
+  return ids;
+}
+
+// The two files' load results, as for a fresh start.
+std::vector<std::pair<std::string, vell::file::LoadResult>> resetFolder() {
+  if (fresh.Identities.empty() || folderIdentities() != fresh.Identities) {
+    writeFolder();
+    fresh.Loaded.clear();
+    for (const char* name : {"one", "two"}) {
+      const std::string path = folder + "/" + name;
+      fresh.Loaded.emplace_back(path, vell::buffers::LoadFile(path));
+    }
+    fresh.Identities = folderIdentities();
+  }
+  return fresh.Loaded;
 }
 
 class Run {
@@ -179,20 +227,22 @@ class Run {
     // A fresh start, as the case runner makes it.
     vell::core::CurrentBufferId = 1;
     vell::core::CurrentWindowId = 1000;
-    resetFolder();
+    std::vector<std::pair<std::string, vell::file::LoadResult>> files = resetFolder();
     m_ = vell::editor::NewModel({""}, vell::core::Position{0, 0});
     m_->EnableFiles(std::make_unique<FolderFiles>(*m_));
-    std::vector<std::pair<std::string, vell::file::LoadResult>> files;
-    for (const char* name : {"one", "two"}) {
-      const std::string path = folder + "/" + name;
-      files.emplace_back(path, vell::buffers::LoadFile(path));
-    }
     vell::editor::OpenFiles(*m_, std::move(files));
     m_->Init();
     for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
       m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
     }
-    // Highlighted as C: every key edits the parse tree too.
+    // Highlighted as C: every key edits the parse tree too. Half the runs
+    // with sizes so small that the text past a few lines is parsed in a
+    // region around the rows shown, as a large file is.
+    if (resizeAt_ % 2 == 1) {
+      limits_.WholeBytes = 64;
+      limits_.RegionBytes = 96;
+      m_->SetSyntaxLimits(limits_);
+    }
     (void)m_->SetFiletype("c");
     resize(0);
     (void)validity_.Check(*m_);
@@ -247,7 +297,10 @@ class Run {
       if (!vell::core::IsValidUtf8(paste->Text)) pastedInvalid_ = true;
     }
     const bool quit = m_->Update(*ev) == vell::tui::Cmd::Quit;
-    check(st);
+    // The screen is drawn (its rows counted) every few keys and after the
+    // last: drawing is most of what a key costs here, and a fault of the
+    // drawing shows on the screens that follow too.
+    check(st, typed_ % kDrawEvery == 0 || quit || typed_ == kMaxKeys);
     if (typed_ % 16 == 0) checkColours(st);
     if (quit) done_ = true;
     return !done_;
@@ -255,8 +308,11 @@ class Run {
 
   void toggleSize() {
     resize(1 - current_);
-    check(vell::tui::Resize{});
+    check(vell::tui::Resize{}, true);
   }
+
+  // The screen of the state the keys left, drawn whatever key came last.
+  void checkLast() { check(vell::tui::Resize{}, true); }
 
  private:
   void resize(int which) {
@@ -267,7 +323,7 @@ class Run {
   void move(vell::core::HistoryMove mv) {
     (void)m_->MoveInHistory(mv);
     m_->AdjustScroll();
-    check(vell::tui::Resize{});
+    check(vell::tui::Resize{}, true);
   }
 
   [[noreturn]] static void fail(const char* what) {
@@ -277,8 +333,9 @@ class Run {
 
   static std::string shown(const vell::tui::Stroke& st) { return vell::tui::PrintKeys(std::vector{st}); }
 
-  void check(const vell::tui::Stroke& st) {
-    auto broken = vell::editor::CheckInvariants(*m_);
+  void check(const vell::tui::Stroke& st, bool draw) {
+    auto broken = vell::editor::CheckInvariants(
+        *m_, draw ? vell::editor::ScreenCheck::IfChanged : vell::editor::ScreenCheck::Skip);
     if (!broken) broken = files_.Run(*m_);
     if (broken) {
       std::fprintf(stderr, "broken invariant after key %zu (%s): %s\n", typed_, printable(shown(st)).c_str(),
@@ -314,16 +371,37 @@ class Run {
     const auto& w = m_->ActiveWindowView();
     const std::int64_t top = std::max<std::int64_t>(0, w.ScrollY);
     const std::int64_t rows = std::clamp<std::int64_t>(w.Height, 1, 64);
-    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), vell::syntax::Limits{});
+    // The same rows of the same text were found right last time: a parse
+    // from scratch would give what it gave then.
+    const ColourInputs now{&m_->Text(), m_->Text().Version(), h, top, rows};
+    if (now == coloured_) return;
+    // A region moved to the rows first, then parsed; the fresh parse is
+    // of the same lines.
+    h->Rows(top, rows);
+    h->Finish();
+    const std::vector<vell::syntax::RowFaces> mine = h->Rows(top, rows);
+    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), limits_);
+    if (!h->ParsesWhole()) fresh.PlaceRegionLike(*h);
     fresh.Finish();
-    if (h->Rows(top, rows) != fresh.Rows(top, rows)) {
+    if (mine != fresh.Rows(top, rows)) {
       std::fprintf(stderr, "colours after key %zu (%s) differ from a fresh parse's\n", typed_,
                    printable(shown(st)).c_str());
       std::abort();
     }
+    coloured_ = now;
   }
 
+  struct ColourInputs {
+    const vell::core::Buffer* Text = nullptr;
+    std::uint64_t Version = 0;
+    const vell::syntax::Highlighter* Highlighter = nullptr;
+    std::int64_t Top = 0, Rows = 0;
+    bool operator==(const ColourInputs&) const = default;
+  };
+  ColourInputs coloured_;
+
   std::unique_ptr<vell::editor::Model> m_;
+  vell::syntax::Limits limits_;
   vell::editor::BufferFilesCheck files_;
   vell::editor::TextValidity validity_;
   bool pastedInvalid_ = false;
@@ -358,7 +436,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
   folder = tmpl;
   std::atexit([] {
-    resetFolder();
+    writeFolder();
     (void)::unlink((folder + "/one").c_str());
     (void)::unlink((folder + "/two").c_str());
     (void)::rmdir(folder.c_str());
@@ -379,6 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Size second{le(header + 5, 2) % 301, header[7] % 101};
   Run run(first, second, le(header + 3, 2));
   typeKeys(run, std::string_view(reinterpret_cast<const char*>(data) + headerLen, size - headerLen));
+  run.checkLast();
   run.checkUndo();
   return 0;
 }

@@ -64,14 +64,7 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
-  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
-  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
-  bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
-  void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
-  const core::LastFindChar& LastFind() override { return m_.LastFind(); }
-  void SetLastFind(core::LastFindChar f) override { m_.SetLastFind(std::move(f)); }
-  const std::optional<core::VisualArea>& LastVisual() override { return m_.LastVisual(); }
-  void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
+  core::CommandMemory& Memory() override { return m_.Memory(); }
 
   core::SearchState& Search() override { return m_.Search(); }
   const core::Buffer& Text() override { return m_.Text(); }

@@ -15,7 +15,9 @@
 #include "command/file_handlers.h"
 #include "command/registry.h"
 #include "core/files.h"
+#include "editor/invariants.h"
 #include "editor/file_commands.h"
+#include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/notation.h"
 #include "unit/file/support.h"
@@ -336,6 +338,26 @@ TEST(FileEdit, OpensReloadsAndRefusesOverChanges) {
   const auto err = run(*m, "e " + dir.Path());
   EXPECT_EQ(message(err), "\"" + dir.Path() + "\" is a folder");
   EXPECT_EQ(shownName(*m), a);
+}
+
+// :e! puts in the file's text whole: a mark stays on its line where the
+// new text has one, and goes where it has none (the keys fuzzer found the
+// jump mark left past the end of a text read again shorter).
+TEST(FileEdit, ReadingAgainKeepsTheMarksInsideTheText) {
+  TempDir dir;
+  const std::string a = dir / "a";
+  WriteBytes(a, "1\n2\n3\n4\n");
+  auto m = editorOn({a});
+  type(*m, "majmbjjmcG");  // and the jump mark, where G left line 3
+  WriteBytes(a, "one\ntwo\n");
+  EXPECT_FALSE(run(*m, "e!"));
+  ASSERT_EQ(m->Text().ToVector(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(m->Mark(U'a'), (core::Position{0, 0}));
+  EXPECT_EQ(m->Mark(U'b'), (core::Position{1, 0}));
+  EXPECT_EQ(m->Mark(U'c'), std::nullopt);
+  EXPECT_EQ(m->Mark(U'\''), std::nullopt);
+  // The invariants hold: every mark is inside its buffer.
+  EXPECT_EQ(editor::CheckInvariants(*m), std::nullopt);
 }
 
 // A buffer shown again puts the cursor back on a character's start, also
@@ -665,6 +687,45 @@ TEST(NoFiles, CommandsBehaveAsBefore) {
   EXPECT_FALSE(run(*m, "q"));
   EXPECT_TRUE(m->QuitRequested());
   EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
+}
+
+// ---- windows on a smaller terminal ------------------------------------------------
+
+// A resize closes the windows that no longer fit, but never the last view
+// of a modified buffer: that one keeps its room and the others give way.
+TEST(WindowsAfterResize, TheLastViewOfAModifiedBufferStays) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b\n");
+  const struct {
+    const char* name;
+    std::int64_t height;
+    std::size_t windows;  // left in the list
+    bool bShown;          // the window on b has room
+  } cases[] = {
+      {"room for two: the active one and b's", 5, 2, true},
+      {"room for one: b's kept, without room", 3, 2, false},
+      {"room for all", 24, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = editorOn({a, b});
+    type(*m, ":sp<enter>:sp<enter>:sp<enter>");
+    ASSERT_FALSE(run(*m, "e " + b));
+    type(*m, "ix<esc><ctrl+w>b");
+    ASSERT_TRUE(m->WindowList().size() == 4 && m->ActiveWindow().Buffer->Filename == a);
+    m->Update(tui::WindowSizeEvent{80, c.height});
+    EXPECT_EQ(m->WindowList().size(), c.windows);
+    const core::Window* onB = nullptr;
+    for (const auto& w : m->WindowList()) {
+      if (w->Buffer->Filename == b) onB = w.get();
+    }
+    ASSERT_NE(onB, nullptr);
+    EXPECT_EQ(onB->Width > 0 && onB->Height > 2, c.bShown);
+    EXPECT_EQ(m->ActiveWindow().Buffer->Filename, a);
+    EXPECT_EQ(CheckInvariants(*m), std::nullopt);
+  }
 }
 
 }  // namespace

@@ -245,5 +245,36 @@ TEST(Characters, BlockToLineEnds) {
   RunTable(table);
 }
 
+// Deleting what stood between the pieces of a character joins them into
+// it: the cursor, which stood after the first piece, is then on the start
+// of the character (the keys fuzzer found x leaving it inside).
+TEST(Characters, DeletesJoiningBytesKeepTheCursorOnACharacter) {
+  const std::string u = "\xe3\x81\x86";  // う, whose bytes the text holds apart
+  struct Case {
+    const char* name;
+    std::string line;
+    std::int64_t col;
+    std::string keys;
+  };
+  const std::vector<Case> table = {
+      {"x", "\xe3\x81X\x86", 2, "x"},
+      {"dl", "\xe3\x81X\x86", 2, "dl"},
+      {"a count of x", "\xe3\x81XY\x86", 2, "2x"},
+      {"after the first byte", "\xe3XY\x81\x86", 1, "2x"},
+      {"X from after", "\xe3\x81X\x86", 3, "X"},
+      {"a visual d", "\xe3\x81XY\x86", 2, "vld"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    auto m = Sized({c.line}, {0, c.col}, 40, 4);
+    for (const auto& ev : hostile::SplitKeys(c.keys)) {
+      m->Update(ev);
+      if (auto broken = editor::CheckInvariants(*m)) ADD_FAILURE() << hostile::Shown(ev) << ": " << *broken;
+    }
+    EXPECT_EQ(m->Text().ToVector(), std::vector<std::string>{u});
+    EXPECT_EQ(m->CursorX(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vell::viewtest

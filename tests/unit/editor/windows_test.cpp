@@ -60,6 +60,12 @@ TEST(Layout, PlacesTheWindows) {
          l.Arrange(80, 3);
        },
        {{2, {0, 0, 80, 3}}, {1, {0, 0, 0, 0}}}},
+      {"side by side on too few rows: neither gets a text row", 80, 23,
+       [](Layout& l) {
+         ASSERT_TRUE(l.Split(1, 2, true, false, 0));
+         l.Arrange(80, 1);
+       },
+       {{2, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}},
       {"a closed window's room goes to the one after it", 80, 23,
        [](Layout& l) {
          ASSERT_TRUE(l.Split(1, 2, false, false, 0));
@@ -233,16 +239,26 @@ TEST(Windows, CtrlWMovesBetweenThemByPlace) {
 }
 
 // Resizes of every kind, with windows that no longer fit: the invariants
-// (checked after every event) keep the windows tiling the screen.
+// (checked after every event) keep the windows tiling the screen, and a
+// window with no room is closed (none here is the last view of a
+// modified buffer), so every window left is shown.
 TEST(Windows, ResizesKeepTheTiling) {
   Driven d(letters(), 80, 24);
   d.Keys(":sp<enter>:vs<enter>:sp<enter>:vs<enter>");
+  std::size_t last = d.M().WindowList().size();
   for (auto [w, h] : std::vector<std::pair<int, int>>{{40, 12}, {10, 5}, {3, 3}, {1, 1}, {0, 0}, {200, 60}, {80, 24}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     d.Resize(w, h);
+    EXPECT_LE(d.M().WindowList().size(), last);
+    last = d.M().WindowList().size();
+    if (w > 0 && h > 1) {
+      for (const auto& win : d.M().WindowList()) EXPECT_TRUE(win->Width > 0 && win->Height > 2) << win->Id;
+    }
     d.Keys("<ctrl+w>w<ctrl+w>+<ctrl+w><lt>x");
   }
   d.Keys("<ctrl+w>=");
-  EXPECT_EQ(d.M().WindowList().size(), 5u);
+  // The terminal of three cells had room for two windows at most.
+  EXPECT_LE(d.M().WindowList().size(), 2u);
 }
 
 }  // namespace

@@ -188,6 +188,36 @@ TEST_F(KeeperTest, LargeOperationsCostAFewBytes) {
   EXPECT_EQ(b.ToVector(), Recovered(base));
 }
 
+// Typing on a long line in one burst writes the line once, when the burst
+// ends (not once a key, nor a copy of it held meanwhile), and putting the
+// line as it was back names that record.
+TEST_F(KeeperTest, TypingOnALongLineWritesItOnceABurst) {
+  const std::string longLine(1 << 20, 'x');
+  const std::vector<std::string> base = {"above", longLine, "below"};
+  core::Buffer b(base);
+  auto keeper = Keep(b);
+  const auto size = [&] { return static_cast<std::int64_t>(journal_test::ReadWhole(JournalFile()).size()); };
+  core::SharedLines first;
+  std::string typed = longLine;
+  for (int i = 0; i < 100; ++i) {
+    typed += 't';
+    core::SharedLines gone = Edit(b, 1, 1, Moved({typed}));
+    if (i == 0) first = gone;
+  }
+  keeper->EndBurst();
+  ASSERT_TRUE(keeper->SyncForExit());
+  const std::int64_t once = size();
+  EXPECT_GT(once, 1 << 20);
+  EXPECT_LT(once, (1 << 20) + 4096);
+  EXPECT_EQ(b.ToVector(), Recovered(base));
+  // The undo, as the history makes it: the line removed first, put back.
+  Edit(b, 1, 1, Copies(first, 1));
+  keeper->EndBurst();
+  ASSERT_TRUE(keeper->SyncForExit());
+  EXPECT_LT(size() - once, 200);
+  EXPECT_EQ(b.ToVector(), Recovered(base));
+}
+
 TEST_F(KeeperTest, ASubstitutionCostsItsLinesAndItsUndoAFewBytes) {
   const std::vector<std::string> base = Numbered(100000);
   core::Buffer b(base);
