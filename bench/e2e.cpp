@@ -707,7 +707,7 @@ bool writeText(const std::string& path, const std::string& text) {
 constexpr const char* kKeywordColor = "38;5;177m";
 
 void syntax() {
-  if (!wanted("syntax")) return;
+  if (!wanted("syntax") && !g_only.starts_with("syntax")) return;
   std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-syntax-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) return fail("syntax: no temporary folder");
   struct Cleanup {
@@ -719,7 +719,7 @@ void syntax() {
   } cleanup{dir};
 
   // First paint of a 12,000-line header, as C and as plain text.
-  {
+  if (wanted("syntax/first_paint")) {
     std::fprintf(stderr, "e2e: syntax: first paint of a 12,000-line header\n");
     const std::string text = cText(12000);
     const std::string c = dir + "/big.h", plain = dir + "/big.txt";
@@ -745,7 +745,7 @@ void syntax() {
 
   // Typing at full speed into a 10,000-line C file: each key sent once the
   // one before it shows; the longest wait.
-  {
+  if (wanted("syntax/key_wait")) {
     std::fprintf(stderr, "e2e: syntax: key waits in a 10,000-line C file\n");
     const std::string path = dir + "/typing.c";
     if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
@@ -776,7 +776,7 @@ void syntax() {
 
   // Throughput: 100,000 characters typed into a new C file and a new text
   // file.
-  {
+  if (wanted("syntax/typing")) {
     std::fprintf(stderr, "e2e: syntax: typing throughput\n");
     constexpr int kChars = 100000;
     std::string keys = "i";
@@ -803,7 +803,7 @@ void syntax() {
   // A generated 4 MB C file with one initializer of 50,000 lines, scrolled
   // page by page once its colours are there; and the peak memory of a
   // 10 MB C file, with highlighting and as plain text.
-  {
+  if (wanted("syntax/table")) {
     std::fprintf(stderr, "e2e: syntax: a 50,000-line initializer\n");
     std::string t = "/* a table */\nstatic const int table[] = {\n";
     for (int i = 0; i < 50000; ++i) {
@@ -832,7 +832,7 @@ void syntax() {
     result("syntax/table_page_max", longest, "s");
     result("syntax/table_pages", pages, "pages");
   }
-  {
+  if (wanted("syntax/ten_mb")) {
     std::fprintf(stderr, "e2e: syntax: the memory of a 10 MB C file\n");
     std::string t = cText(1);
     const std::string unit = cText(1000);

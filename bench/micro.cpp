@@ -17,7 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include <re2/re2.h>
+
 #include "editor/model.h"
+#include "search/pattern.h"
 #include "syntax/highlighter.h"
 #include "syntax/language.h"
 #include "tui/event.h"
@@ -98,6 +101,44 @@ void keyInWindows(benchmark::State& st, int windows) {
     benchmark::DoNotOptimize(screen);
   }
   st.counters["windows"] = static_cast<double>(m->WindowList().size());
+}
+
+// Soft wrap on and off over the same text, a key and the repaint after
+// it each iteration. "page": ctrl+f from the middle of 10,000 lines of
+// 2,000 characters; "G": G on 1,000,000 (or 100) short lines, as a long
+// log; "end": $ on one line of 100 MB, from its start.
+void wrapKey(benchmark::State& st, const std::string& what, bool wrap, std::int64_t lines) {
+  std::unique_ptr<Model> m;
+  std::string key;
+  std::int64_t mid = 0;
+  if (what == "page") {
+    std::string line;
+    while (line.size() < 2000) line += "lorem ipsum dolor sit amet, ";
+    line.resize(2000);
+    m = vell::editor::NewModel(std::vector<std::string>(static_cast<std::size_t>(lines), line), {0, 0});
+    key = "ctrl+f";
+    mid = lines / 2;
+  } else if (what == "G") {
+    m = vell::editor::NewModel(manyLines(lines), {0, 0});
+    key = "G";
+  } else {
+    m = vell::editor::NewModel({std::string(static_cast<std::size_t>(100) << 20, 'x')}, {0, 0});
+    key = "$";
+  }
+  m->Update(vell::tui::WindowSizeEvent{80, 24});
+  if (wrap) press(*m, keys(":set wrap<enter>"));
+  const auto k = vell::tui::ParseKeyName(key);
+  if (!k) std::abort();
+  const vell::tui::Event ev = vell::tui::KeyEvent{*k};
+  for (auto _ : st) {
+    m->SetCursorY(mid);
+    m->SetCursorX(0);
+    m->SetScrollY(mid);
+    m->Update(ev);
+    auto screen = m->View();
+    benchmark::DoNotOptimize(screen);
+  }
+  st.counters["cursor_line"] = static_cast<double>(m->CursorY());
 }
 
 struct CountedOp {
@@ -255,6 +296,42 @@ void searchOp(benchmark::State& st, const SearchOp& op, std::int64_t n) {
   }
 }
 
+// A pattern as users of modal editors write it, translated once to RE2,
+// against the same pattern written for RE2 and matched by RE2 alone, on
+// 1,000,000 lines (half of which match): the translation must cost
+// nothing measurable where the lines are matched.
+constexpr const char* kModalPattern = "\\(fox\\|cat\\)\\s\\+jumps [a-z]\\+ the";
+constexpr const char* kRe2Pattern = "(fox|cat)\\s+jumps [a-z]+ the";
+
+std::vector<std::string> patternLines(std::int64_t n) {
+  std::vector<std::string> text(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    text[static_cast<std::size_t>(i)] = i % 2 == 0 ? "the quick brown fox jumps over the lazy dog."
+                                                   : "the quick brown cow walks under the lazy dog.";
+  }
+  return text;
+}
+
+void patternMatch(benchmark::State& st, bool translated) {
+  const std::vector<std::string> text = patternLines(1000000);
+  std::string error;
+  const auto pattern = vell::search::Pattern::Compile(kModalPattern, {}, error);
+  const RE2 re(kRe2Pattern);
+  if (!pattern || !re.ok()) {
+    st.SkipWithError("the patterns do not compile");
+    return;
+  }
+  std::int64_t found = 0;
+  for (auto _ : st) {
+    found = 0;
+    for (const std::string& line : text) {
+      found += translated ? pattern->MatchesLine(line) : RE2::PartialMatch(line, re);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != 500000) st.SkipWithError(("matched " + num(found) + " lines, expected 500000").c_str());
+}
+
 // The same operations on a file of plain ASCII lines and on one of mixed
 // scripts (Latin with accents, CJK, emoji with a skin tone, a flag): the
 // second must cost no more than twice the first. Every line holds "fox",
@@ -373,6 +450,20 @@ void registerAll() {
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
   }
+  const struct {
+    const char* what;
+    std::int64_t lines;
+  } wrapRuns[] = {{"page", 10000}, {"G", 100}, {"G", 1000000}, {"end", 1}};
+  for (const auto& run : wrapRuns) {
+    for (const bool wrap : {false, true}) {
+      const std::string name = std::string("wrap/") + run.what + "/" + num(run.lines) + (wrap ? "/on" : "/off");
+      benchmark::RegisterBenchmark(name.c_str(), [run, wrap](benchmark::State& st) { wrapKey(st, run.what, wrap, run.lines); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.1)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
+    }
+  }
   for (const auto& op : countedOps()) {
     for (std::int64_t n : {std::int64_t{100000}, std::int64_t{1000000}}) {
       benchmark::RegisterBenchmark(("op/" + op.name + "/" + num(n)).c_str(),
@@ -409,6 +500,15 @@ void registerAll() {
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
   }
+  for (const bool translated : {true, false}) {
+    benchmark::RegisterBenchmark(translated ? "pattern/translated" : "pattern/re2",
+                                 [translated](benchmark::State& st) { patternMatch(st, translated); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
   for (const bool mixed : {false, true}) {
     constexpr std::int64_t n = 1000000;
     const std::string kind = mixed ? "mixed" : "ascii";
@@ -440,11 +540,14 @@ void registerAll() {
   }
 }
 
-// The reparse after one character typed in a C file of 100,000 lines: the
-// time of the whole parse over its slices (which run between keys, never
-// holding one up for more than a slice), the character typed in a line
-// in the middle, each time another.
-void syntaxReparse(benchmark::State& st) {
+// The reparse after one character typed in a C file of 100,000 lines
+// (3.7 MB): the time of the whole parse over its slices (which run
+// between keys, never holding one up for more than a slice), the
+// character typed in a line in the middle. Whole: the tree of the whole
+// text kept (the runtime's own cost, given the exact edit); region: the
+// file past the whole-parse size, so only the region around the rows
+// shown is parsed.
+void syntaxReparse(benchmark::State& st, bool whole) {
   std::vector<std::string> lines;
   for (int i = 0; lines.size() < 100000; ++i) {
     lines.push_back("/* item " + std::to_string(i) + " */");
@@ -454,13 +557,20 @@ void syntaxReparse(benchmark::State& st) {
     lines.push_back("}");
   }
   vell::core::Buffer b(std::move(lines));
-  vell::syntax::Highlighter h(b, *vell::syntax::FindLanguage("c"), vell::syntax::Limits{});
+  vell::syntax::Limits limits;
+  if (whole) limits.WholeBytes = limits.Bytes;
+  vell::syntax::Highlighter h(b, *vell::syntax::FindLanguage("c"), limits);
+  const std::int64_t line = 50003;
+  h.Rows(line - 10, 24);
   h.Finish();
+  if (h.ParsesWhole() != whole) {
+    st.SkipWithError("the highlighter does not parse as asked");
+    return;
+  }
   std::int64_t slices = 0, parses = 0;
   for (auto _ : st) {
     st.PauseTiming();
     // A digit more in a number: the text stays valid C.
-    const std::int64_t line = 50003;
     std::string text(b.Line(line));
     text.insert(text.find("10"), "1");
     vell::core::NewLines nl;
@@ -476,12 +586,15 @@ void syntaxReparse(benchmark::State& st) {
 }
 
 void registerSyntax() {
-  benchmark::RegisterBenchmark("syntax/reparse_one_char/100000", syntaxReparse)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(20)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  for (const bool whole : {true, false}) {
+    benchmark::RegisterBenchmark(whole ? "syntax/reparse_one_char/100000" : "syntax/reparse_one_char_region/100000",
+                                 [whole](benchmark::State& st) { syntaxReparse(st, whole); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Writes the installed man page: doc/vell.1 with a list of every colon
-// command and every option made from their tables (the same rows :help
-// lists), before its UNDO section. Run by the build.
+// Writes the installed man page: doc/vell.1 with its synopsis and
+// OPTIONS made from the table of the program's options (which --help
+// prints), and a list of every colon command and every option made from
+// their tables (the same rows :help lists) before its UNDO section. Run by
+// the build.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "command/registry.h"
+#include "command/usage.h"
 #include "core/option_table.h"
 
 namespace {
@@ -60,10 +63,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1]);
+  std::ostringstream source;
+  source << in.rdbuf();
+  // The synopsis and the options from the table --help prints.
+  std::istringstream expanded(vell::command::ExpandManual(source.str()));
   std::ostringstream page;
   std::string line;
   bool placed = false;
-  while (std::getline(in, line)) {
+  while (std::getline(expanded, line)) {
     if (!placed && line.starts_with(".SH UNDO")) {
       page << lists();
       placed = true;

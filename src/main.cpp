@@ -14,6 +14,7 @@
 #include "buffers/buffer_list.h"
 #include "command/registry.h"
 #include "command/source.h"
+#include "command/usage.h"
 #include "core/budget.h"
 #include "editor/edit_scope.h"
 #include "editor/file_commands.h"
@@ -27,38 +28,6 @@
 #include "tui/program.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vell [options] [FILE...]\n"
-    "\n"
-    "Edits each FILE as a buffer, the first in the window; a FILE that does\n"
-    "not exist is created by the first write. Without a FILE it starts on one\n"
-    "empty buffer and prints a dump of its windows and buffers to standard\n"
-    "output on quit.\n"
-    "\n"
-    "  +N          start on line N of the first file (+ alone: the last line)\n"
-    "  -c CMD      run the colon command CMD after loading (repeatable, in order)\n"
-    "  -r          recover each FILE's unsaved changes from its journal at once\n"
-    "  -u FILE     run the colon commands of FILE at start instead of the config\n"
-    "              file (-u NONE: none)\n"
-    "  --clean     read no config file\n"
-    "  --dump      print the dump on quit even when editing files\n"
-    "  --          the arguments after it are files, whatever they look like\n"
-    "  --help      print this and exit\n"
-    "  --version   print the version and exit\n"
-    "\n"
-    "A FILE that is a folder, a fifo, a device or a socket, cannot be read, or\n"
-    "is over the buffer limit is refused before the terminal is touched\n"
-    "(exit status 2).\n"
-    "\n"
-    "While a file has unsaved changes they are kept in a journal in\n"
-    "$XDG_STATE_HOME/vell (default ~/.local/state/vell), so a kill, a crash or\n"
-    "a power cut loses at most the last moment of typing. Opening a file whose\n"
-    "journal was left asks whether to recover it.\n"
-    "\n"
-    "At start the colon commands in $XDG_CONFIG_HOME/vell/config (default\n"
-    "~/.config/vell/config) are run, one a line. See vell(1), or :help in the\n"
-    "editor, for the keys, commands and options.\n";
 
 void writeAll(int fd, const std::string& s) {
   const char* p = s.data();
@@ -209,7 +178,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (args.Help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(vell::command::UsageText().c_str(), stdout);
     return 0;
   }
   if (args.Version) {

@@ -101,40 +101,111 @@ bool putCharLines(Model& m, const std::vector<std::string>& lines, std::int64_t 
   return true;
 }
 
-// Puts a block at byte col of line y on: each piece, count times, into
-// its line, short lines padded with spaces up to col and pieces padded to
-// the block's width where text follows them, lines added at the end as
-// needed; the cursor goes to the block's top left. Refused (false,
+// The cells text takes on screen when it starts at cell `at`.
+std::int64_t cellsFrom(std::string_view text, std::int64_t at, std::int64_t tabStop) {
+  std::int64_t cell = at;
+  for (std::int64_t i = 0; i < Len(text);) {
+    std::int64_t next = 0;
+    cell = AddCells(cell, CellsAt(text, i, cell, tabStop, next));
+    i = next;
+  }
+  return cell - at;
+}
+
+// Where a block put at screen cell `cell` goes into one line: at byte At,
+// after Before blanks (padding a short line up to the cell, or filling
+// the cells of a character the cell is inside of), with After blanks
+// after it; a tab the cell is inside of is replaced by blanks (Tab), any
+// other character there stays whole after the block.
+struct BlockPlace {
+  std::int64_t At = 0;
+  std::int64_t Before = 0;
+  std::int64_t After = 0;
+  bool Tab = false;
+  bool Follows = false;  // text stays after the block
+};
+
+BlockPlace placeAtCell(std::string_view line, std::int64_t cell, std::int64_t tabStop) {
+  BlockPlace p;
+  const std::int64_t at = ColumnOfCell(line, cell, tabStop);
+  if (at >= Len(line)) {
+    p.At = Len(line);
+    p.Before = std::max<std::int64_t>(0, cell - CellOfColumn(line, Len(line), tabStop));
+    return p;
+  }
+  p.At = at;
+  p.Follows = true;
+  const std::int64_t first = CellOfColumn(line, at, tabStop);
+  if (first < cell) {
+    p.Before = cell - first;
+    if (line[static_cast<std::size_t>(at)] == '\t') {
+      std::int64_t next = 0;
+      p.Tab = true;
+      p.After = SatSub(CellsAt(line, at, first, tabStop, next), p.Before);
+      p.Follows = at + 1 < Len(line) || p.After > 0;
+    }
+  }
+  return p;
+}
+
+// Puts a block at screen cell `cell` of line y on: each piece, count
+// times, into its line at that cell, short lines padded with spaces up to
+// it and pieces padded to the block's width (in cells) where text follows
+// them, lines added at the end as needed; a wide character the cell is
+// inside of moves after the block whole, a tab there turns into blanks
+// around it. The cursor goes to the block's top left. Refused (false,
 // nothing put) when the result would exceed the budget.
 bool putBlock(Model& m, const std::vector<std::string>& pieces, std::int64_t count,
-              std::int64_t y, std::int64_t col) {
+              std::int64_t y, std::int64_t cell) {
   const std::int64_t reps = std::max<std::int64_t>(count, 1);
+  const std::int64_t tabStop = TabStopOf(m);
+  std::vector<std::int64_t> widths;
+  widths.reserve(pieces.size());
   std::int64_t width = 0;
-  for (const auto& piece : pieces) width = std::max(width, Len(piece));
+  for (const auto& piece : pieces) {
+    widths.push_back(cellsFrom(piece, cell, tabStop));
+    width = std::max(width, widths.back());
+  }
   const std::int64_t n = Len(pieces);
   const std::int64_t existing = std::clamp<std::int64_t>(m.LineCount() - y, 0, n);
-  // Every line may grow by the padding to col and the block's full width.
-  const std::int64_t perLine = SatAdd(col, SatMul(reps, width));
-  if (!withinBudget(m, SatMul(n, perLine), n - existing)) return false;
+  std::vector<BlockPlace> places;
+  places.reserve(static_cast<std::size_t>(n));
+  std::int64_t growth = 0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::string_view line = i < existing ? m.Line(y + i) : std::string_view();
+    places.push_back(placeAtCell(line, cell, tabStop));
+    const BlockPlace& p = places.back();
+    const auto k = static_cast<std::size_t>(i);
+    const std::int64_t pad = width - widths[k];
+    const std::int64_t copy = SatAdd(Len(pieces[k]), pad);
+    std::int64_t add = SatAdd(SatAdd(p.Before, p.After), SatMul(reps, copy));
+    if (!p.Follows) add = SatSub(add, pad);
+    if (p.Tab) add = SatSub(add, 1);
+    growth = SatAdd(growth, add);
+  }
+  if (!withinBudget(m, growth, n - existing)) return false;
   NewLines out;
   out.Moved.reserve(static_cast<std::size_t>(n));
+  std::int64_t topAt = 0;
   for (std::int64_t i = 0; i < n; ++i) {
-    std::string line(i < existing ? m.Line(y + i) : std::string_view());
-    if (Len(line) < col) line.resize(static_cast<std::size_t>(col), ' ');
-    const std::size_t a = ClampedOffset(line, col);
-    const bool follows = a < line.size();
+    const std::string_view line = i < existing ? m.Line(y + i) : std::string_view();
+    const BlockPlace& p = places[static_cast<std::size_t>(i)];
     const std::string& piece = pieces[static_cast<std::size_t>(i)];
-    std::string text;
+    const auto pad = static_cast<std::size_t>(width - widths[static_cast<std::size_t>(i)]);
+    std::string next(line.substr(0, static_cast<std::size_t>(p.At)));
+    next.append(static_cast<std::size_t>(p.Before), ' ');
+    if (i == 0) topAt = Len(next);
     for (std::int64_t r = 0; r < reps; ++r) {
-      text += piece;
-      if (r + 1 < reps || follows) text.append(static_cast<std::size_t>(width - Len(piece)), ' ');
+      next += piece;
+      if (r + 1 < reps || p.Follows) next.append(pad, ' ');
     }
-    line.insert(a, text);
-    out.Moved.push_back(std::move(line));
+    next.append(static_cast<std::size_t>(p.After), ' ');
+    next += line.substr(std::min(line.size(), static_cast<std::size_t>(p.At + (p.Tab ? 1 : 0))));
+    out.Moved.push_back(std::move(next));
   }
   m.Replace(y, existing, std::move(out));
   m.SetCursorY(y);
-  m.SetCursorX(col);
+  m.SetCursorX(topAt);
   m.ClampCursorX();
   return true;
 }
@@ -148,7 +219,13 @@ MaybeError putAtCursor(Model& m, const Register& reg, std::int64_t count, bool a
   const std::int64_t col = after && !line.empty() ? std::min(SatAdd(x, 1), Len(line)) : x;
   bool done = true;
   if (reg.Type == BlockwiseRegister) {
-    done = putBlock(m, reg.Content, count, y, col);
+    // A block goes in by screen cells: after the cells of the cursor's
+    // character, or at its first cell.
+    const std::int64_t tabStop = TabStopOf(m);
+    // At the line's end ($ leaves the cursor there) both go in after it.
+    const CellRange cells = CellsOfChar(line, x, tabStop);
+    const std::int64_t cell = !after || x >= Len(line) ? cells.Left : SatAdd(cells.Right, 1);
+    done = putBlock(m, reg.Content, count, y, cell);
   } else if (reg.Content.size() == 1) {
     done = putChars(m, reg.Content[0], count, after);
   } else {
@@ -261,39 +338,51 @@ bool visualLinePaste(Model& m, RegisterType type, const std::vector<std::string>
 }
 
 // Replaces a block with the register's first line on every line of the
-// block, padding short lines with spaces up to the block's left column.
-// False when the result would exceed the budget; then nothing has changed.
+// block. The block is screen cells (after $, to every line's end): each
+// line loses the characters with a cell in it, and the text goes in where
+// they were; a line that ends before the block is padded with spaces up
+// to the block's left cell and gets the text there. False when the result
+// would exceed the budget; then nothing has changed.
 bool visualBlockPaste(Model& m, RegisterType /*type*/, const std::vector<std::string>& lines,
-                      Position start, Position end) {
-  const std::int64_t left = std::max<std::int64_t>(0, std::min(start.Col, end.Col));
-  const std::int64_t right = SatAdd(std::max(start.Col, end.Col), 1);
-  const std::int64_t top = ClampLine(m, start.Line);
-  const std::int64_t bottom = ClampLine(m, end.Line);
+                      const Span& sel) {
+  const std::int64_t top = ClampLine(m, sel.From.Line);
+  const std::int64_t bottom = ClampLine(m, sel.To.Line);
+  const CellRange cells = BlockCellsOf(m, sel);
+  const std::int64_t tabStop = TabStopOf(m);
+  const std::int64_t text = lines.empty() ? 0 : Len(lines[0]);
 
+  struct Cut {
+    std::int64_t From, To, Pad;
+  };
+  std::vector<Cut> cuts;
   std::vector<std::string> pieces;
+  cuts.reserve(static_cast<std::size_t>(bottom - top + 1));
   pieces.reserve(static_cast<std::size_t>(bottom - top + 1));
   std::int64_t growth = 0;
   for (std::int64_t y = top; y <= bottom; ++y) {
     const std::string_view cur = m.Line(y);
-    pieces.push_back(left < Len(cur) ? Slice(cur, left, right) : std::string());
-    growth = SatSub(growth, Len(pieces.back()));
-    if (!lines.empty()) {
-      growth = SatAdd(growth, SatAdd(Len(lines[0]), std::max<std::int64_t>(0, SatSub(left, Len(cur)))));
-    }
+    const auto [from, to] = BlockBytes(cur, cells, tabStop);
+    const std::int64_t pad =
+        lines.empty() || from < Len(cur) ? 0 : std::max<std::int64_t>(0, cells.Left - CellOfColumn(cur, Len(cur), tabStop));
+    cuts.push_back({from, to, pad});
+    pieces.push_back(Slice(cur, from, to));
+    growth = SatAdd(growth, SatSub(SatAdd(text, pad), to - from));
   }
   if (!withinBudget(m, growth, 0)) return false;
 
   for (std::int64_t y = top; y <= bottom; ++y) {
+    const Cut& c = cuts[static_cast<std::size_t>(y - top)];
     std::string cur(m.Line(y));
-    if (left < Len(cur)) cur.erase(static_cast<std::size_t>(left), ClampedOffset(cur, right) - static_cast<std::size_t>(left));
+    cur.erase(static_cast<std::size_t>(c.From), static_cast<std::size_t>(c.To - c.From));
     if (!lines.empty()) {
-      if (Len(cur) < left) cur.resize(static_cast<std::size_t>(left), ' ');
-      cur.insert(static_cast<std::size_t>(left), lines[0]);
+      cur.append(static_cast<std::size_t>(c.Pad), ' ');
+      cur.insert(static_cast<std::size_t>(c.From + c.Pad), lines[0]);
     }
     m.SetLine(y, std::move(cur));
   }
-  m.SetCursorY(start.Line);
-  m.SetCursorX(left);
+  const Cut& first = cuts.front();
+  m.SetCursorY(top);
+  m.SetCursorX(first.From + first.Pad);
   m.ClampCursorX();
 
   m.UpdateDefaultRegister(BlockwiseRegister, std::move(pieces));
@@ -344,7 +433,7 @@ MaybeError PutOverSelection(Model& m, const Params& p) {
       done = visualLinePaste(m, reg.Type, reg.Content, sel.From, sel.To);
       break;
     case VisualBlockMode:
-      done = visualBlockPaste(m, reg.Type, reg.Content, sel.From, sel.To);
+      done = visualBlockPaste(m, reg.Type, reg.Content, sel);
       break;
     default:
       break;

@@ -71,7 +71,7 @@ void describeDefaults(Registry& r) {
       {"messages", A::None, "the messages shown so far"},
       {"jumps", A::None, "the places jumps started from"},
       {"!", A::None, "{range}!CMD  filter the lines through CMD in the shell (its output replaces them)"},
-      {"syntax", A::None, "on|off  syntax highlighting for every buffer"},
+      {"syntax", A::Syntax, "on|off  syntax highlighting for every buffer"},
       {">", A::None, "[range] [N]  shift the lines right (once more for each further >)"},
       {"<", A::None, "[range] [N]  shift the lines left (once more for each further <)"},
       {"close", A::None, "close the window"},
@@ -83,6 +83,10 @@ void describeDefaults(Registry& r) {
       {"vnew", A::File, "[FILE]  a new window beside on an empty buffer (or FILE)"},
       {"vsplit", A::File, "[FILE]  split the window side by side (on FILE)"},
       {"~", A::None, "[range]  the last substitution with the last search pattern"},
+      {"retab", A::None, "[range][!] [N]  the blanks written again for tab stop N, which becomes the tabstop (! runs of spaces too)"},
+      {"normal", A::None, "[range][!] KEYS  the keys typed in normal mode, on each line of the range (! without mappings)"},
+      {"bufdo", A::Command, "CMD  run the colon command CMD in every buffer, in the list's order"},
+      {"windo", A::Command, "CMD  run the colon command CMD in every window, from the first"},
       {"later", A::None, "[N|Ns|Nm|Nh|Nd]  forward N states, or by time"},
   };
   for (const auto& row : rows) r.Describe(row.Name, row.Args, row.Doc);

@@ -12,6 +12,7 @@
 #include "core/option_table.h"
 #include "core/register.h"
 #include "search/search_state.h"
+#include "syntax/filetype.h"
 
 namespace vell::command {
 
@@ -71,6 +72,15 @@ void optionNames(core::Model& m, Candidates& c, std::string_view word) {
     std::size_t n = eq;
     if (n > 0 && (word[n - 1] == '+' || word[n - 1] == '-' || word[n - 1] == '^')) --n;
     const core::Option* o = core::FindOption(word.substr(0, n));
+    if (o != nullptr && o->Field == core::OptionField{&core::Settings::Filetype}) {
+      // The file types known, by the start typed.
+      const std::string_view typed = word.substr(eq + 1);
+      for (const std::string& t : syntax::KnownFiletypes()) {
+        if (t.starts_with(typed)) items.emplace_back(std::string(word.substr(0, eq + 1)) + t, t);
+      }
+      addSorted(c, std::move(items));
+      return;
+    }
     if (o == nullptr || eq + 1 != word.size() || o->Kind == core::OptionKind::Bool) return;
     const std::string shown = core::OptionText(*o, m.Settings());
     const std::string value = shown.substr(shown.find('=') + 1);
@@ -87,6 +97,15 @@ void optionNames(core::Model& m, Candidates& c, std::string_view word) {
     if (inv && name.starts_with(word.substr(3))) items.emplace_back("inv" + name, "inv" + name);
   }
   if (std::string_view("all").starts_with(word)) items.emplace_back("all", "all");
+  addSorted(c, std::move(items));
+}
+
+// The words :syntax takes.
+void syntaxWords(Candidates& c, std::string_view word) {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const char* w : {"on", "off"}) {
+    if (std::string_view(w).starts_with(word)) items.emplace_back(w, w);
+  }
   addSorted(c, std::move(items));
 }
 
@@ -205,6 +224,7 @@ Candidates Complete(core::Model& m, std::string_view line, std::size_t cursor) {
     case ArgKind::Register: registerNames(m, c, word); break;
     case ArgKind::Help: topicNames(c, word); break;
     case ArgKind::Command: commandNames(c, word); break;
+    case ArgKind::Syntax: syntaxWords(c, word); break;
     case ArgKind::None: break;
   }
   return c;

@@ -24,7 +24,8 @@ struct Candidates {
 // names, then by the command's argument kind option names (and after
 // "name=" the option's value), file and folder names (relative,
 // absolute, ~; blanks and % # \ escaped), buffer names, register names,
-// help topics.
+// help topics, the words of :syntax, and after "filetype=" the file types
+// known.
 Candidates Complete(core::Model& m, std::string_view line, std::size_t cursor);
 
 // A name as a command argument writes it: blanks, \, % and # escaped.

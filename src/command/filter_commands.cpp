@@ -13,6 +13,7 @@
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/shell_filter.h"
+#include "core/budget.h"
 #include "core/files.h"
 #include "core/model_lines.h"
 #include "motion/search.h"
@@ -210,7 +211,8 @@ MaybeError cmdFilter(Model& m, const Range& range, std::string_view args) {
   std::string error;
   const std::string command = shellCommand(m, args, error);
   if (!error.empty()) return Error{error};
-  if (!range.Given) return Error{"Running a command without filtering is not supported: give a range"};
+  // Without a range the command runs with the terminal, not on the text.
+  if (!range.Given) return m.RunInTerminal(command);
   const std::int64_t first = range.First;
   const std::int64_t last = std::min(range.Last, m.LineCount() - 1);
   const ShellRun run = RunShell(command, textOf(m, first, last));
@@ -248,12 +250,13 @@ MaybeError cmdRead(Model& m, const Range& range, std::string_view args) {
     name = files != nullptr ? files->CurrentName() : std::string();
     if (name.empty()) return Error{"No file name"};
   }
-  // Only a regular file: reading a folder fails inside the stream, and a
-  // fifo or a device could keep the editor waiting for ever.
+  // Only a regular file: a folder fails inside the stream, and a fifo or
+  // a device could keep the editor waiting for ever.
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) return Error{"Can't open file " + name};
   if (S_ISDIR(st.st_mode)) return Error{"Can't read file " + name + ": it is a folder"};
   if (!S_ISREG(st.st_mode)) return Error{"Can't read file " + name + ": it is not a regular file"};
+  if (!core::FitsBudget(m, static_cast<std::int64_t>(st.st_size), 0)) return Error{core::BudgetMessage()};
   std::ifstream in(name, std::ios::binary);
   if (!in) return Error{"Can't open file " + name};
   std::string text;

@@ -10,8 +10,8 @@
 
 #include <utf8proc.h>
 
-#include "core/character.h"
 #include "core/budget.h"
+#include "core/character.h"
 
 namespace vell::command {
 
@@ -114,8 +114,9 @@ std::vector<char32_t> codePoints(std::string_view text) {
 }
 
 // text cut to whole characters that fill at most width cells as the screen
-// draws them; a byte that is no character or a control counts one cell. Before the first size is known (a
-// width of 0) nothing is cut.
+// draws them (the screen's own count: a byte that is no character or a
+// control is one picture cell, a lone format character too). Before the
+// first size is known (a width of 0) nothing is cut.
 std::string cutToWidth(std::string_view text, std::int64_t width) {
   if (width <= 0) return std::string(text);  // no screen size known yet
   // Character by character, as the screen counts cells: a control and an

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command/registry.h"
+#include "command/usage.h"
 #include "core/files.h"
 #include "core/option_table.h"
 
@@ -69,7 +70,8 @@ struct Help {
 };
 
 void addManual(Help& h) {
-  std::string_view src = ManualSource();
+  const std::string page = ExpandManual(ManualSource());
+  std::string_view src = page;
   std::string para;
   auto flush = [&] {
     if (!para.empty()) h.Lines.push_back("  " + para);

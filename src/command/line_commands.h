@@ -47,6 +47,14 @@ core::MaybeError WriteToCommand(core::Model& m, const Range& r, std::string_view
 core::MaybeError cmdShiftRight(core::Model& m, const Range& r, std::string_view args);
 core::MaybeError cmdShiftLeft(core::Model& m, const Range& r, std::string_view args);
 
+// :retab[!] [N] (retab_command.cpp) and :normal[!] keys over a range
+// (normal_command.cpp).
+core::MaybeError cmdRetab(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdNormal(core::Model& m, const Range& r, std::string_view args);
+// :bufdo cmd and :windo cmd (each_command.cpp).
+core::MaybeError cmdBufdo(core::Model& m, const Range& r, std::string_view args);
+core::MaybeError cmdWindo(core::Model& m, const Range& r, std::string_view args);
+
 // `&` in normal mode: the last substitution again on the current line;
 // `g&`: on every line, with its flags and the last search pattern.
 core::MaybeError RepeatSubstitution(core::Model& m, const core::Params& p);

@@ -124,6 +124,10 @@ void Registry::registerDefaults() {
   Register({"sort", "sor", nullptr, cmdSort});
   Register({"!", "!", nullptr, cmdFilter});
   Register({"read", "r", nullptr, cmdRead});
+  Register({"retab", "ret", nullptr, cmdRetab});
+  Register({"normal", "norm", nullptr, cmdNormal});
+  Register({"bufdo", "bufdo", nullptr, cmdBufdo});
+  Register({"windo", "windo", nullptr, cmdWindo});
   Register({">", ">", nullptr, cmdShiftRight});
   Register({"<", "<", nullptr, cmdShiftLeft});
   Register({"global", "g", nullptr, cmdGlobal});

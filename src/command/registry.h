@@ -25,7 +25,7 @@ using BangHandler =
     std::function<core::MaybeError(core::Model&, const std::vector<std::string>&, bool)>;
 
 // What a command's arguments are, for Tab on the command line.
-enum class ArgKind { None, File, Buffer, Option, Register, Help, Command };
+enum class ArgKind { None, File, Buffer, Option, Register, Help, Command, Syntax };
 
 struct Command {
   std::string Name;

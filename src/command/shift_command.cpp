@@ -28,7 +28,7 @@ MaybeError shiftLines(Model& m, const Range& range, std::string_view args, char 
   std::int64_t last = std::min(range.Last, m.LineCount() - 1);
   if (i < args.size()) {
     std::int64_t n = 0;
-    for (; i < args.size() && args[i] >= '0' && args[i] <= '9'; ++i) n = std::min<std::int64_t>(n * 10 + (args[i] - '0'), INT64_MAX / 4);
+    for (; i < args.size() && args[i] >= '0' && args[i] <= '9'; ++i) n = std::min<std::int64_t>(n * 10 + (args[i] - '0'), INT64_MAX / 16);
     while (i < args.size() && args[i] == ' ') ++i;
     if (i < args.size()) return Error{"Trailing characters: " + std::string(args.substr(i))};
     if (n == 0) return Error{"Positive count required"};

@@ -148,6 +148,11 @@ inline bool isPlainOther(std::int32_t cp) {
          (cp >= 0x3041 && cp <= 0x3096) || (cp >= 0x30A1 && cp <= 0x30FA) || (cp >= 0x4E00 && cp <= 0x9FFF);
 }
 
+// Whether code point cp may have the boundary class Prepend (which joins
+// it to what follows): every such code point lies in this range, so text
+// outside it is stepped past ASCII without a table lookup.
+inline bool mayPrepend(std::int32_t cp) { return cp >= 0x600 && cp < 0x12000; }
+
 // Whether a character boundary lies between code points a and b whatever
 // came before a. False means "maybe not": the rules that join across more
 // than two code points (regional-indicator pairs, emoji joined by ZWJ,
@@ -157,6 +162,9 @@ inline bool certainBreak(std::int32_t a, std::int32_t b) {
   if (a < 0 || b < 0) return true;  // an invalid byte stands alone
   if (a < 0x80 && b < 0x80) return !(a == '\r' && b == '\n');
   if (isPlainOther(b) && (isPlainOther(a) || (a < 0x80 && a != '\r'))) return true;
+  // Nothing joins an ASCII byte to what comes before it but a prepended
+  // mark (CR LF is ASCII on both sides).
+  if (b < 0x80) return !mayPrepend(a) || boundClass(a) != UTF8PROC_BOUNDCLASS_PREPEND;
   switch (boundClass(b)) {
     case UTF8PROC_BOUNDCLASS_EXTEND:
     case UTF8PROC_BOUNDCLASS_ZWJ:
@@ -166,6 +174,9 @@ inline bool certainBreak(std::int32_t a, std::int32_t b) {
     default:
       break;
   }
+  // An ASCII byte other than CR joins nothing after it that the class of
+  // what follows did not already join.
+  if (a < 0x80) return a != '\r';
   switch (boundClass(a)) {
     case UTF8PROC_BOUNDCLASS_PREPEND:
     case UTF8PROC_BOUNDCLASS_ZWJ:
@@ -183,8 +194,66 @@ inline bool certainBreak(std::int32_t a, std::int32_t b) {
   }
 }
 
+// A code point of the common letter blocks starting at byte i (two or
+// three bytes, as isPlainOther has them), read without the general
+// checks: its length, or 0 when the bytes there are anything else.
+[[gnu::always_inline]] inline std::int64_t plainOtherAt(std::string_view t, std::int64_t i) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  const auto at = [&](std::int64_t k) { return static_cast<unsigned char>(t[static_cast<std::size_t>(k)]); };
+  const unsigned char b = at(i);
+  if (b >= 0xC2 && b <= 0xCB) {  // U+0080 to U+02FF
+    if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
+    const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
+    return isPlainOther(cp) ? 2 : 0;
+  }
+  if ((b >= 0xCD && b <= 0xD2) || (b >= 0xE3 && b <= 0xE9)) {
+    if (b < 0xE0) {
+      if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
+      const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
+      return isPlainOther(cp) ? 2 : 0;
+    }
+    if (i + 2 >= len || (at(i + 1) & 0xC0) != 0x80 || (at(i + 2) & 0xC0) != 0x80) return 0;
+    const std::int32_t cp = ((b & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F);
+    return isPlainOther(cp) ? 3 : 0;
+  }
+  return 0;
+}
+
+// Whether the four bytes at i are a pictograph or emoji of the blocks
+// from U+1F000 to U+1FAFF other than the skin-tone modifiers: nothing
+// joins such a code point to what comes before it but a ZWJ.
+inline bool standaloneEmojiAt(std::string_view t, std::int64_t i) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  if (i + 3 >= len || static_cast<unsigned char>(t[static_cast<std::size_t>(i)]) != 0xF0) return false;
+  std::int64_t n = 0;
+  const std::int32_t cp = CodePointAt(t, i, n);
+  return cp >= 0x1F000 && cp < 0x1FB00 && !(cp >= 0x1F3FB && cp <= 0x1F3FF);
+}
+
+inline std::int64_t clusterEndSlow(std::string_view t, std::int64_t start);
+
 // The end of the character that starts at start (a boundary, < size).
+// Text of ASCII and the common letter blocks is answered here; anything
+// that may join is left to the walk with the tables.
 inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  std::int64_t p = start + 1;
+  if (isAscii(t, start)) {
+    if (p >= len) return len;
+    if (isAscii(t, p)) return isCrLf(t, start) ? start + 2 : p;
+    if (t[static_cast<std::size_t>(start)] != '\r' && (plainOtherAt(t, p) > 0 || standaloneEmojiAt(t, p))) return p;
+    return clusterEndSlow(t, start);
+  }
+  const std::int64_t n = plainOtherAt(t, start);
+  if (n == 0) return clusterEndSlow(t, start);
+  p = start + n;
+  if (p >= len || isAscii(t, p) || plainOtherAt(t, p) > 0) return p;
+  return clusterEndSlow(t, start);
+}
+
+// clusterEnd for what may join: kept out of line so that the common paths
+// above stay small enough to be inlined into every loop.
+[[gnu::noinline]] inline std::int64_t clusterEndSlow(std::string_view t, std::int64_t start) {
   const auto len = static_cast<std::int64_t>(t.size());
   if (isAscii(t, start)) {
     if (start + 1 >= len) return len;
@@ -199,7 +268,7 @@ inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
     // Nothing joins an ASCII byte to what comes before it but a prepended
     // mark (CR LF aside, which is ASCII on both sides): one lookup.
     if (isAscii(t, p) && cp >= 0x80) {
-      if (boundClass(cp) != UTF8PROC_BOUNDCLASS_PREPEND) break;
+      if (!mayPrepend(cp) || boundClass(cp) != UTF8PROC_BOUNDCLASS_PREPEND) break;
     }
     const std::int32_t next = CodePointAt(t, p, n);
     if (next < 0 || (isPlainOther(next) && (isPlainOther(cp) || (cp < 0x80 && cp != '\r')))) break;
@@ -237,6 +306,21 @@ inline std::int64_t clusterStartAt(std::string_view t, std::int64_t col) {
 
 }  // namespace character_detail
 
+namespace character_detail {
+
+// The start of a code point of the common letter blocks that ends just
+// before byte col, or -1.
+inline std::int64_t plainOtherBefore(std::string_view t, std::int64_t col) {
+  for (std::int64_t n = 2; n <= 3; ++n) {
+    if (col - n >= 0 && plainOtherAt(t, col - n) == n) return col - n;
+  }
+  return -1;
+}
+
+inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col);
+
+}  // namespace character_detail
+
 // The start of the character that holds byte col: col itself when it is
 // a character's first byte. 0 for a col before the line, the line's length
 // for one at or past its end.
@@ -246,6 +330,12 @@ inline std::int64_t CharStartAt(std::string_view line, std::int64_t col) {
   if (col <= 0) return 0;
   if (col >= len) return len;
   if (isAscii(line, col) && isAscii(line, col - 1) && !isCrLf(line, col - 1)) return col;
+  // ASCII or a common letter after ASCII (but CR) or a common letter; an
+  // emoji after ASCII.
+  const bool afterAscii = isAscii(line, col - 1) && line[static_cast<std::size_t>(col - 1)] != '\r';
+  if (afterAscii || plainOtherBefore(line, col) >= 0) {
+    if (isAscii(line, col) || plainOtherAt(line, col) > 0 || (afterAscii && standaloneEmojiAt(line, col))) return col;
+  }
   return clusterStartAt(line, col);
 }
 
@@ -265,11 +355,31 @@ inline std::int64_t NextCharStart(std::string_view line, std::int64_t col) {
 // The start of the character that holds byte col - 1: the character
 // before col when col is a character start. 0 at the line's start; a col
 // past the end counts from the end.
+
 inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
   using namespace character_detail;
   const auto len = static_cast<std::int64_t>(line.size());
   col = std::min(col, len);
   if (col <= 0) return 0;
+  const std::int64_t b = col - 1;
+  if (isAscii(line, b)) {
+    // An ASCII byte after ASCII (but CR LF) or a common letter starts a
+    // character of its own.
+    if (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)) || plainOtherBefore(line, b) >= 0) return b;
+    return prevCharStartSlow(line, col);
+  }
+  // A common letter after ASCII (but CR) or another one.
+  const std::int64_t q = plainOtherBefore(line, col);
+  if (q == 0 || (q > 0 && ((isAscii(line, q - 1) && line[static_cast<std::size_t>(q - 1)] != '\r') ||
+                           plainOtherBefore(line, q) >= 0))) {
+    return q;
+  }
+  return prevCharStartSlow(line, col);
+}
+
+namespace character_detail {
+
+[[gnu::noinline]] inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col) {
   const std::int64_t b = col - 1;
   if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
   // One code point that surely starts a character, ending at col.
@@ -281,6 +391,8 @@ inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
   }
   return clusterStartAt(line, b);
 }
+
+}  // namespace character_detail
 
 // The end of the character that starts at byte col, which must be a
 // character's start (as every step above gives): NextCharStart without
@@ -332,7 +444,7 @@ inline bool IsPictured(std::string_view ch) {
   const std::int32_t cp = CodePointAt(ch, 0, n);
   if (cp < 0) return true;
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return true;
-  if (cp < 0x80 || n != static_cast<std::int64_t>(ch.size())) return false;
+  if (cp < 0x80 || n != static_cast<std::int64_t>(ch.size()) || character_detail::isPlainOther(cp)) return false;
   const auto* p = utf8proc_get_property(cp);
   return (p->boundclass == UTF8PROC_BOUNDCLASS_CONTROL || p->boundclass == UTF8PROC_BOUNDCLASS_ZWJ ||
           p->category == UTF8PROC_CATEGORY_ZL || p->category == UTF8PROC_CATEGORY_ZP) &&
@@ -346,7 +458,7 @@ inline bool NeedsBase(std::string_view ch) {
   if (ch.empty() || static_cast<unsigned char>(ch[0]) < 0x80 || IsPictured(ch)) return false;
   std::int64_t n = 0;
   const std::int32_t cp = CodePointAt(ch, 0, n);
-  return cp >= 0 && utf8proc_charwidth(cp) == 0;
+  return cp >= 0 && !character_detail::isPlainOther(cp) && utf8proc_charwidth(cp) == 0;
 }
 
 // The screen cells of one character other than a tab (ch: its bytes): 1

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/budget.h"
+
 namespace vell::core {
 
 void Model::SetLine(std::int64_t i, std::string content) {
@@ -55,6 +57,8 @@ void Model::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   }
   *edits = std::move(old);
 }
+
+std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
 
 void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {
   StoreRegister(name, t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));

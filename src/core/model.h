@@ -73,6 +73,23 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
+// What the commands remember from one to the next, for the keys that
+// repeat or continue an earlier one.
+struct CommandMemory {
+  // The last f, F, t or T, for ; and ,.
+  LastFindChar LastFind;
+  // The last visual area, kept by the key handler when a visual mode
+  // ends; nothing before the first. Its positions may lie outside the
+  // text once lines are deleted: gv brings them back inside.
+  std::optional<VisualArea> LastVisual;
+  // Whether the block selection reaches the end of every line: $ in block
+  // visual mode, kept by the motions up and down after it.
+  bool BlockToLineEnds = false;
+  // Set by ctrl+o in insert mode: the key handler goes back to insert
+  // mode once the next normal-mode command is done.
+  bool InsertAfterCommand = false;
+};
+
 // I and A in block visual mode (and c, once the block is cut): the insert
 // starts on the block's top line at Col, and when it ends the text typed
 // there goes in at Col on every other line down to Bottom. Pad: lines too
@@ -91,6 +108,9 @@ struct BlockInsert {
   bool AtLineEnds = false;
   std::int64_t Left = 0;
   std::optional<std::int64_t> Cell;
+  // When given, the byte each line below the top gets the text at (-1:
+  // none), as a cut block left them (c); Col is then the top line's.
+  std::vector<std::int64_t> At = {};
 };
 
 class CommandRegistry {
@@ -103,20 +123,22 @@ class Model {
  public:
   virtual ~Model() = default;
 
-  // Lines of the active buffer. A line is a view into the buffer, valid
-  // until the text next changes: copy it to keep it longer.
-  virtual std::string_view Line(std::int64_t i) = 0;
-  virtual std::int64_t LineCount() = 0;
+  // The active buffer, read only: its lines, and its change list for
+  // those that follow its changes (`:g` keeps its marks on their lines so).
+  virtual const Buffer& Text() = 0;
+
+  // Shorthands for the lines of the active buffer. A line is a view into
+  // the buffer, valid until the text next changes: copy it to keep it
+  // longer.
+  std::string_view Line(std::int64_t i) { return Text().Line(i); }
+  std::int64_t LineCount() { return Text().LineCount(); }
   // The views of lines first, first+1, ... into out, as many as fit and
   // there are (LineSource::LineViews); for long runs of reads.
-  virtual std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
-    if (first < 0) return 0;
-    const std::int64_t n = std::clamp<std::int64_t>(LineCount() - first, 0, static_cast<std::int64_t>(out.size()));
-    for (std::int64_t k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = Line(first + k);
-    return n;
+  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) {
+    return Text().LineViews(first, out);
   }
   // The sum of the lines' byte lengths.
-  virtual std::int64_t Bytes() = 0;
+  std::int64_t Bytes() { return Text().Bytes(); }
   // Every change of text goes through here or Rewrite below: the buffer's
   // edit points (Buffer::Replace), which record the change.
   virtual SharedLines Replace(std::int64_t first, std::int64_t n, NewLines lines) = 0;
@@ -145,20 +167,54 @@ class Model {
   // change"), or no such change.
   virtual MaybeError MoveInHistory(HistoryMove move) = 0;
 
-  // Cursor, anchor and scroll position; the setters store any value.
-  virtual std::int64_t CursorX() = 0;
-  virtual std::int64_t CursorY() = 0;
-  virtual void SetCursorX(std::int64_t x) = 0;
-  virtual void SetCursorY(std::int64_t y) = 0;
-  virtual std::int64_t AnchorX() = 0;
-  virtual std::int64_t AnchorY() = 0;
-  virtual void SetAnchorX(std::int64_t x) = 0;
-  virtual void SetAnchorY(std::int64_t y) = 0;
-  virtual void ClampCursorX() = 0;
-  virtual std::int64_t ScrollY() = 0;
-  virtual void SetScrollY(std::int64_t y) = 0;
-  virtual std::int64_t ViewPortH() = 0;
+  // The active window: the buffer it shows, its cursor, anchor, scroll
+  // and size (core/window.h). A reference valid until the windows next
+  // change (a split, a close, a switch of window).
+  virtual Window& ActiveWindow() = 0;
+
+  // Shorthands for the active window's cursor, anchor and scroll; the
+  // setters store any value.
+  std::int64_t CursorX() { return ActiveWindow().Cursor.Col; }
+  std::int64_t CursorY() { return ActiveWindow().Cursor.Line; }
+  void SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
+  void SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
+  std::int64_t AnchorX() { return ActiveWindow().Anchor.Col; }
+  std::int64_t AnchorY() { return ActiveWindow().Anchor.Line; }
+  void SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
+  void SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
+  void ClampCursorX() { ActiveWindow().ClampCursorX(); }
+  std::int64_t ScrollY() { return ActiveWindow().ScrollY; }
+  void SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
+  // The active window's text rows (its height less the status and
+  // command bars).
+  std::int64_t ViewPortH();
+  // The screen's width in cells (the command bar's, which every window
+  // shares).
   virtual std::int64_t WinW() = 0;
+
+  // Soft wrap (the wrap option) in the active window. A screen row holds
+  // the cells [Left, Left + Cells) of its line, counted from the line's
+  // start; Index is its place among the line's rows. Without wrap a line
+  // is one row: the cells the window shows of it. RowOfCell gives the row
+  // of line i that holds cell `cell` (the last one when the line ends
+  // before it), RowOfLine line i's row k (the last one when it has fewer).
+  struct ScreenRow {
+    std::int64_t Index = 0;
+    std::int64_t Left = 0;
+    std::int64_t Cells = INT64_MAX;
+    bool Last = true;
+  };
+  virtual bool Wraps() { return false; }
+  virtual ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) {
+    (void)i;
+    (void)cell;
+    return {};
+  }
+  virtual ScreenRow RowOfLine(std::int64_t i, std::int64_t k) {
+    (void)i;
+    (void)k;
+    return {};
+  }
 
   // The files and the buffer list, for the colon commands that need them;
   // null when this editor has no files (then writing is accepted and does
@@ -179,6 +235,22 @@ class Model {
   virtual bool QuitRequested() = 0;
   // The key mappings (:map); null for a model that keeps none.
   virtual KeyMappings* Mappings() { return nullptr; }
+
+  // Plays text as keys typed in normal mode, one key a character (a
+  // control byte its control key), with the mappings unless noremap
+  // (`:normal`); the error where no keys can be played.
+  virtual MaybeError PlayNormalKeys(std::string_view keys, bool noremap) {
+    (void)keys;
+    (void)noremap;
+    return Error{"Keys cannot be played here"};
+  }
+  // Runs a command of the shell with the terminal handed over to it,
+  // after the current key; a key then brings the screen back (`:!cmd`).
+  // The error where there is no terminal to hand over.
+  virtual MaybeError RunInTerminal(std::string command) {
+    (void)command;
+    return Error{"No terminal to run a command in"};
+  }
 
   // The status the run ends with (0 unless a command asks for another).
   virtual void SetExitStatus(int status) { (void)status; }
@@ -242,46 +314,26 @@ class Model {
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).
   virtual SearchState& Search() = 0;
-  // The active buffer, read only: its change list is read by those that
-  // follow its changes (`:g` keeps its marks on their lines so).
-  virtual const Buffer& Text() = 0;
   // Ends the insert as esc does (its repeat, a block's other lines) but
   // leaves the cursor where it is, for ctrl+o.
   virtual void SuspendInsertMode() = 0;
   // Starts an insert of the block's kind (see BlockInsert), in insert mode.
   virtual void StartBlockInsert(BlockInsert b) = 0;
-  // Whether the block selection reaches the end of every line: $ in block
-  // visual mode, kept by the motions up and down after it.
-  virtual bool BlockToLineEnds() = 0;
-  virtual void SetBlockToLineEnds(bool on) = 0;
+  // What the commands remember from one to the next (CommandMemory).
+  virtual CommandMemory& Memory() = 0;
+  // Shorthands for it.
+  bool BlockToLineEnds() { return Memory().BlockToLineEnds; }
+  void SetBlockToLineEnds(bool on) { Memory().BlockToLineEnds = on; }
+  bool InsertAfterCommand() { return Memory().InsertAfterCommand; }
+  void SetInsertAfterCommand(bool on) { Memory().InsertAfterCommand = on; }
+  const LastFindChar& LastFind() { return Memory().LastFind; }
+  void SetLastFind(LastFindChar f) { Memory().LastFind = std::move(f); }
+  const std::optional<VisualArea>& LastVisual() { return Memory().LastVisual; }
+  void SetLastVisual(VisualArea a) { Memory().LastVisual = a; }
 
-  // Set by ctrl+o in insert mode: the key handler goes back to insert mode
-  // once the next normal-mode command is done.
-  virtual bool InsertAfterCommand() = 0;
-  virtual void SetInsertAfterCommand(bool on) = 0;
-
-  // The last f, F, t or T, for ; and ,.
-  virtual const LastFindChar& LastFind() = 0;
-  virtual void SetLastFind(LastFindChar f) = 0;
-
-  // The last visual area, kept by the key handler when a visual mode ends;
-  // nothing before the first. Its positions may lie outside the text once
-  // lines are deleted: gv brings them back inside.
-  virtual const std::optional<VisualArea>& LastVisual() = 0;
-  virtual void SetLastVisual(VisualArea a) = 0;
-
-  // Syntax highlighting: the active buffer's file type (which grammar
-  // colours it; "" none), and highlighting on or off for every buffer.
-  virtual const std::string& Filetype() {
-    static const std::string kNone;
-    return kNone;
-  }
-  // Refused for a name that is no file type's (only letters, digits and
-  // "_", "-", ".", "+").
-  virtual MaybeError SetFiletype(std::string name) {
-    (void)name;
-    return std::nullopt;
-  }
+  // Syntax highlighting on or off for every buffer (the file type that
+  // picks a buffer's grammar is its own: Buffer::Filetype, set through the
+  // settings).
   virtual void SetSyntax(bool on) { (void)on; }
 };
 

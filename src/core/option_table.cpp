@@ -23,8 +23,23 @@ std::string listChars(const OptionValue& v) {
   return error;
 }
 
+// Drawn at the start of every continuation row: characters a row can
+// show, no control characters.
+std::string printable(const OptionValue& v) {
+  for (const unsigned char c : std::get<std::string>(v)) {
+    if (c < 0x20 || c == 0x7F) return "must be printable characters";
+  }
+  return "";
+}
+
 std::string filetypeName(const OptionValue& v) {
   return ValidFiletypeName(std::get<std::string>(v)) ? "" : "must be letters, digits, _ - . or +";
+}
+
+// Parse offsets are 32 bits wide: a text past 4 GiB cannot be parsed.
+std::string syntaxSize(const OptionValue& v) {
+  const std::int64_t mb = std::get<std::int64_t>(v);
+  return mb < 1 || mb > 4095 ? "must be from 1 to 4095" : "";
 }
 
 using S = Settings;
@@ -74,8 +89,18 @@ const std::vector<Option>& table() {
      "searches go on from the other end of the text"},
     {"sidescrolloff", "siso", K::Int, std::int64_t{0}, atLeast0, W::Global, &S::SideScrollOff,
      "columns kept visible left and right of the cursor"},
+    {"wrap", "", K::Bool, false, nullptr, W::Window, &S::Wrap,
+     "lines wider than the window go on over the rows below"},
+    {"linebreak", "lbr", K::Bool, false, nullptr, W::Window, &S::LineBreak,
+     "with wrap, break rows at a blank rather than at the window's edge"},
+    {"breakindent", "bri", K::Bool, false, nullptr, W::Window, &S::BreakIndent,
+     "with wrap, continuation rows keep the line's indent"},
+    {"showbreak", "sbr", K::String, std::string(), printable, W::Global, &S::ShowBreak,
+     "with wrap, the text shown at the start of each continuation row"},
     {"mapleader", "", K::String, std::string("\\"), nonEmpty, W::Global, &S::MapLeader,
      "what <leader> stands for in a mapping, in the key notation"},
+    {"syntaxmaxsize", "smxs", K::Int, std::int64_t{32}, syntaxSize, W::Global, &S::SyntaxMaxSize,
+     "buffers larger than this many megabytes are not highlighted (a grammar's tree costs some thirty times the text)"},
     {"filetype", "ft", K::String, std::string(), filetypeName, W::Buffer, &S::Filetype,
      "the kind of text in the buffer, which grammar colours it (empty: none)"},
   };

@@ -44,8 +44,17 @@ struct Settings {
   bool WrapScan = true;
   // Columns kept visible left and right of the cursor.
   std::int64_t SideScrollOff = 0;
+  // Soft wrap: a line wider than the window goes on over the rows below
+  // it; with LineBreak at a blank, with BreakIndent each continuation row
+  // keeps the line's indent, ShowBreak shown at the start of each.
+  bool Wrap = false;
+  bool LineBreak = false;
+  bool BreakIndent = false;
+  std::string ShowBreak;
   // What <leader> in a mapping stands for, in the key notation.
   std::string MapLeader = "\\";
+  // Buffers larger than this many megabytes are not highlighted.
+  std::int64_t SyntaxMaxSize = 32;
   // The kind of text of the buffer in force (its Filetype, which grammar
   // colours it): read from and written to the buffer itself.
   std::string Filetype;

@@ -17,6 +17,9 @@ struct Span {
   SpanKind Kind = SpanKind::CharExclusive;
   Position From;  // never after To
   Position To;
+  // A block made after $: every line's cells up to that line's end,
+  // whatever the corners' columns.
+  bool ToLineEnds = false;
 
   bool operator==(const Span&) const = default;
 };

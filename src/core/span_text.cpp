@@ -24,7 +24,9 @@ Span VisualSpan(Model& m) {
   const SpanKind kind = mode == VisualLineMode    ? SpanKind::Lines
                         : mode == VisualBlockMode ? SpanKind::Block
                                                   : SpanKind::CharInclusive;
-  return MakeSpan(kind, Position{m.AnchorY(), m.AnchorX()}, Position{m.CursorY(), m.CursorX()});
+  Span s = MakeSpan(kind, Position{m.AnchorY(), m.AnchorX()}, Position{m.CursorY(), m.CursorX()});
+  s.ToLineEnds = kind == SpanKind::Block && m.BlockToLineEnds();
+  return s;
 }
 
 bool IsEmpty(const Span& s) {
@@ -47,8 +49,10 @@ Rows rows(Model& m, const Span& s) {
 std::int64_t TabStopOf(Model& m) { return std::max<std::int64_t>(m.Settings().TabSize, 1); }
 
 CellRange BlockCellsOf(Model& m, const Span& s) {
-  return BlockCells(m.Line(ClampLine(m, s.From.Line)), s.From.Col, m.Line(ClampLine(m, s.To.Line)), s.To.Col,
-                    TabStopOf(m));
+  CellRange c = BlockCells(m.Line(ClampLine(m, s.From.Line)), s.From.Col, m.Line(ClampLine(m, s.To.Line)), s.To.Col,
+                           TabStopOf(m));
+  if (s.ToLineEnds) c.Right = INT64_MAX;
+  return c;
 }
 
 std::vector<std::string> SpanText(Model& m, const Span& span) {

@@ -43,7 +43,8 @@ SharedLines CutSpan(Model& m, const Span& s);
 // The tab stop the screen counts cells with.
 std::int64_t TabStopOf(Model& m);
 
-// The screen cells a block span covers (its corners' characters whole);
+// The screen cells a block span covers (its corners' characters whole;
+// after $, on to every line's end);
 // BlockBytes (core/character.h) gives each line's bytes in them.
 CellRange BlockCellsOf(Model& m, const Span& s);
 

@@ -26,6 +26,10 @@ struct Window {
   // The first text column shown, in screen cells, when the cursor line is
   // wider than the window. Not in the record form.
   std::int64_t ScrollX = 0;
+  // With soft wrap, the rows of line ScrollY above the view: only when
+  // that line is the cursor's and is taller than the window. Not in the
+  // record form.
+  std::int64_t SkipRows = 0;
   std::int64_t Width = 0;
   // The text rows plus two: on a screen of one window, the terminal's
   // height (the status bar and the command bar below the text).

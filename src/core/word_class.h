@@ -14,6 +14,7 @@
 //   bytes that are no valid UTF-8 included.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -29,8 +30,12 @@ inline bool IsWordByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The class of code point cp (-1 for an invalid byte).
-inline CharClass ClassOfCodePoint(std::int32_t cp) {
+namespace word_class_detail {
+
+// The class of code point cp (-1 for an invalid byte) from the script
+// ranges and the Unicode category: what ClassOfCodePoint answers, without
+// its shortcuts.
+inline CharClass classByCategory(std::int32_t cp) {
   if (cp >= 0 && cp < 0x80) {
     const auto c = static_cast<unsigned char>(cp);
     if (IsBlankByte(c)) return CharClass::Blank;
@@ -63,6 +68,37 @@ inline CharClass ClassOfCodePoint(std::int32_t cp) {
     default:
       return CharClass::Punctuation;
   }
+}
+
+// The code points of two UTF-8 bytes or fewer (Latin, Greek, Cyrillic,
+// Hebrew, Arabic and their marks), looked up once into a table.
+constexpr std::int32_t kTableEnd = 0x800;
+
+inline const std::array<CharClass, kTableEnd>& smallClasses() {
+  static const std::array<CharClass, kTableEnd> table = [] {
+    std::array<CharClass, kTableEnd> t{};
+    for (std::int32_t cp = 0; cp < kTableEnd; ++cp) t[static_cast<std::size_t>(cp)] = classByCategory(cp);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace word_class_detail
+
+// The class of code point cp (-1 for an invalid byte). The common scripts
+// and the emoji blocks are answered without asking the Unicode tables.
+inline CharClass ClassOfCodePoint(std::int32_t cp) {
+  if (cp >= 0 && cp < 0x80) {
+    const auto c = static_cast<unsigned char>(cp);
+    if (IsBlankByte(c)) return CharClass::Blank;
+    return IsWordByte(c) ? CharClass::Word : CharClass::Punctuation;
+  }
+  if (cp < 0) return CharClass::Punctuation;
+  if (cp < word_class_detail::kTableEnd) return word_class_detail::smallClasses()[static_cast<std::size_t>(cp)];
+  // Flags, emoji, their modifiers and the pictographs around them are
+  // symbols.
+  if (cp >= 0x1F1E6 && cp < 0x1FB00) return CharClass::Punctuation;
+  return word_class_detail::classByCategory(cp);
 }
 
 // The class of the character starting at byte col of line (0 <= col <

@@ -68,6 +68,16 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   const std::int64_t tabStop = std::max<std::int64_t>(settings_.TabSize, 1);
   for (std::int64_t y = b.Block.Top + 1; y <= b.Block.Bottom; ++y) {
     std::string line(Line(y));
+    if (!b.Block.At.empty()) {
+      const auto i = static_cast<std::size_t>(y - b.Block.Top - 1);
+      const std::int64_t want = i < b.Block.At.size() ? b.Block.At[i] : -1;
+      if (want >= 0) {
+        const std::int64_t at = core::CharStartAt(line, std::min<std::int64_t>(want, static_cast<std::int64_t>(line.size())));
+        line.insert(static_cast<std::size_t>(at), text);
+      }
+      lines.push_back(std::move(line));
+      continue;
+    }
     if (b.Block.AtLineEnds) {
       line += text;
     } else if (b.Block.Cell) {

@@ -107,7 +107,7 @@ struct ScreenInputs {
       if (!other) continue;
       const std::uint64_t version = other->Buffer != nullptr ? other->Buffer->ChangeCount() : 0;
       for (const std::int64_t v : {other->Id, other->Top, other->Left, other->Width, other->Height, other->ScrollY,
-                                   other->ScrollX, other->Cursor.Line, other->Cursor.Col,
+                                   other->ScrollX, other->SkipRows, other->Cursor.Line, other->Cursor.Col,
                                    static_cast<std::int64_t>(version)})
         in.Windows = in.Windows * 1000003 ^ static_cast<std::size_t>(v);
       in.Windows ^= std::hash<const void*>{}(other->Buffer);
@@ -118,7 +118,7 @@ struct ScreenInputs {
     const core::Window& a = Window;
     const core::Window& b = o.Window;
     return M == o.M && Buffer == o.Buffer && Changes == o.Changes && Lines == o.Lines && a.Id == b.Id &&
-           a.Cursor == b.Cursor && a.Anchor == b.Anchor && a.ScrollY == b.ScrollY && a.ScrollX == b.ScrollX &&
+           a.Cursor == b.Cursor && a.Anchor == b.Anchor && a.ScrollY == b.ScrollY && a.ScrollX == b.ScrollX && a.SkipRows == b.SkipRows &&
            a.Width == b.Width && a.Height == b.Height && Width == o.Width && Height == o.Height && Mode == o.Mode &&
            Command == o.Command && CommandCursor == o.CommandCursor && Output == o.Output && Error == o.Error &&
            Area == o.Area && MessageTop == o.MessageTop && MessageRows == o.MessageRows && Settings == o.Settings &&
@@ -315,6 +315,17 @@ std::optional<std::string> CheckInvariants(const Model& m, ScreenCheck screen) {
       core::CharStartAt(line, w->Cursor.Col) != w->Cursor.Col)
     return fmt::format("cursor column {} inside the character at {}", w->Cursor.Col,
                        core::CharStartAt(line, w->Cursor.Col));
+
+  // With soft wrap the view starts inside a line only where that line is
+  // the cursor's, and the cursor's row is one of the text rows.
+  if (w->SkipRows != 0 && !(m.CurrentSettings().Wrap && w->SkipRows > 0 && w->ScrollY == w->Cursor.Line))
+    return fmt::format("the view starts at row {} of line {} (the cursor is on line {})", w->SkipRows, w->ScrollY,
+                       w->Cursor.Line);
+  if (m.CurrentSettings().Wrap && w->Height > 2 && w->Width > 0 && lines <= 100000) {
+    const std::int64_t row = WrappedCursorRow(m);
+    if (row < 0 || row >= w->Height - 2)
+      return fmt::format("with wrap the cursor is on text row {} of {}", row, w->Height - 2);
+  }
 
   const std::int64_t cmdLen = static_cast<std::int64_t>(m.CommandText().size());
   if (m.CommandCursorAt() < 0 || m.CommandCursorAt() > cmdLen)

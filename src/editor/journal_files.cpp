@@ -247,14 +247,17 @@ void Model::recoverJournal(core::Buffer* b) {
   commandOutput_ = message;
 }
 
-void Model::collectJournalMessages() {
+bool Model::collectJournalMessages() {
+  bool any = false;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
     journal::Keeper* k = buffers_.At(i).Journal.get();
     if (k == nullptr) continue;
     if (auto m = k->TakeMessage()) {
       if (!AskingAboutJournal()) commandError_ = core::Error{*m};
+      any = true;
     }
   }
+  return any;
 }
 
 void Model::InputDone() {
@@ -279,14 +282,15 @@ std::optional<std::chrono::steady_clock::time_point> Model::Deadline() const {
   return next;
 }
 
-void Model::Tick() {
+bool Model::Tick() {
   const auto now = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
     if (journal::Keeper* k = buffers_.At(i).Journal.get()) k->Tick(now);
   }
-  collectJournalMessages();
-  syncSyntax();
-  syntaxWork(syntax::kParseSlice);
+  bool shown = collectJournalMessages();
+  shown = syncSyntax() || shown;
+  shown = syntaxWork(syntax::kParseSlice) || shown;
+  return shown;
 }
 
 // ---- the end of the run ---------------------------------------------------------

@@ -77,7 +77,7 @@ Layout::Node* Layout::find(Node& n, std::int64_t w, Node** parent) {
   return nullptr;
 }
 
-void Layout::place(Node& n, Rect r) {
+void Layout::place(Node& n, Rect r, std::int64_t first) {
   n.Place = r;
   if (n.Window >= 0 || n.Kids.empty()) return;
   const bool across = n.SideBySide;
@@ -92,9 +92,19 @@ void Layout::place(Node& n, Rect r) {
     sizeSum += std::max<std::int64_t>(c.Size, 1);
   }
   if (avail < minSum) {
-    // No room for all: the first ones get their least, the rest none.
+    // No room for all: the one holding the first window gets its least,
+    // then the others in order, the rest none.
     std::int64_t left = avail;
+    std::size_t lead = got.size();
+    for (std::size_t i = 0; i < got.size() && first >= 0; ++i) {
+      if (findLeaf(n.Kids[i], first) != nullptr) lead = i;
+    }
+    if (lead < got.size() && left >= mins[lead]) {
+      got[lead] = mins[lead];
+      left -= got[lead];
+    }
     for (std::size_t i = 0; i < got.size(); ++i) {
+      if (i == lead) continue;
       got[i] = left >= mins[i] ? mins[i] : 0;
       left -= got[i];
     }
@@ -146,7 +156,7 @@ void Layout::place(Node& n, Rect r) {
     // No room along the split, or across it for the least a window
     // needs (two windows side by side on a terminal of two rows): nowhere.
     if (got[i] == 0 || extentOf(r, !across) < minExtent(n.Kids[i], !across)) c = Rect{};
-    place(n.Kids[i], c);
+    place(n.Kids[i], c, first);
     at += got[i] + (across ? 1 : 0);
   }
 }
@@ -154,7 +164,7 @@ void Layout::place(Node& n, Rect r) {
 void Layout::Arrange(std::int64_t width, std::int64_t height) {
   width_ = std::max<std::int64_t>(0, width);
   height_ = std::max<std::int64_t>(0, height);
-  place(root_, Rect{0, 0, width_, height_});
+  place(root_, Rect{0, 0, width_, height_}, first_);
 }
 
 void Layout::normalize(Node& n) {
@@ -190,8 +200,10 @@ bool Layout::Split(std::int64_t w, std::int64_t newWindow, bool sideBySide, bool
   const std::int64_t least = sideBySide ? kMinWindowWidth : kMinWindowHeight;
   const std::int64_t sep = sideBySide ? 1 : 0;
   if (ext < 2 * least + sep) return false;
-  // Nor a split that leaves both windows too small the other way.
-  if (extentOf(leaf->Place, !sideBySide) < (sideBySide ? kMinWindowHeight : kMinWindowWidth)) return false;
+  // Both halves keep the other extent: a window already below its least
+  // there (a terminal too small for more than one) makes two that are.
+  const std::int64_t across = extentOf(leaf->Place, !sideBySide);
+  if (across < (sideBySide ? kMinWindowHeight : kMinWindowWidth)) return false;
   std::int64_t fresh = size > 0 ? size : (ext - sep) / 2;
   fresh = std::clamp<std::int64_t>(fresh, least, ext - sep - least);
   Node added;

@@ -36,6 +36,9 @@ class Layout {
   // windows: the command line is below them). Windows that cannot get
   // their minimum get an empty rectangle.
   void Arrange(std::int64_t width, std::int64_t height);
+  // The window that gets its room first where there is not room for all
+  // (the active one, so that what is typed is seen); -1 for none.
+  void SetFirst(std::int64_t w) { first_ = w; }
 
   // Splits window w, the new window going above it (or to its left, for a
   // side-by-side split) unless after; size is the new window's height (or
@@ -75,9 +78,10 @@ class Layout {
   };
   Node root_;
   std::int64_t width_ = 0, height_ = 0;
+  std::int64_t first_ = -1;
 
   static Node* find(Node& n, std::int64_t w, Node** parent);
-  static void place(Node& n, Rect r);
+  static void place(Node& n, Rect r, std::int64_t first);
   static void collect(const Node& n, std::vector<std::int64_t>& out);
   static void separators(const Node& n, std::vector<Separator>& out);
   static void equalize(Node& n);

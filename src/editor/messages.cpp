@@ -32,7 +32,9 @@ bool Model::MessageAreaOpen() const {
   // On a terminal too small for a message row above the prompt, or so
   // narrow that every message would wrap into a listing, the command bar
   // shows a message's first row as it always did.
-  if (mode_ == core::CommandMode || AskingAboutJournal() || winW_ < kMinAreaWidth ||
+  // A question (the journal's, a confirmed substitution's) is answered by
+  // the next key, which the area must not take to close itself.
+  if (mode_ == core::CommandMode || AskingAboutJournal() || search_.Confirm || winW_ < kMinAreaWidth ||
       winH_ < kMinAreaHeight) {
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/budget.h"
+#include "editor/wrap_rows.h"
 
 namespace vell::editor {
 
@@ -71,13 +72,6 @@ const core::Buffer& Model::Text() { return buf(); }
 
 // ---- lines ---------------------------------------------------------------
 
-std::string_view Model::Line(std::int64_t i) { return buf().Line(i); }
-std::int64_t Model::LineCount() { return buf().LineCount(); }
-std::int64_t Model::LineViews(std::int64_t first, std::span<std::string_view> out) {
-  return buf().LineViews(first, out);
-}
-std::int64_t Model::Bytes() { return buf().Bytes(); }
-
 core::SharedLines Model::Replace(std::int64_t first, std::int64_t n, core::NewLines lines) {
   ++edits_;
   return active().Replace(first, n, std::move(lines));
@@ -91,20 +85,7 @@ void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
   if (e.Buffer->Version() != before) ++edits_;
 }
 
-// ---- cursor, anchor, scroll ----------------------------------------------
-
-std::int64_t Model::CursorX() { return ActiveWindow().Cursor.Col; }
-std::int64_t Model::CursorY() { return ActiveWindow().Cursor.Line; }
-void Model::SetCursorX(std::int64_t x) { ActiveWindow().Cursor.Col = x; }
-void Model::SetCursorY(std::int64_t y) { ActiveWindow().Cursor.Line = y; }
-std::int64_t Model::AnchorX() { return ActiveWindow().Anchor.Col; }
-std::int64_t Model::AnchorY() { return ActiveWindow().Anchor.Line; }
-void Model::SetAnchorX(std::int64_t x) { ActiveWindow().Anchor.Col = x; }
-void Model::SetAnchorY(std::int64_t y) { ActiveWindow().Anchor.Line = y; }
-void Model::ClampCursorX() { ActiveWindow().ClampCursorX(); }
-std::int64_t Model::ScrollY() { return ActiveWindow().ScrollY; }
-void Model::SetScrollY(std::int64_t y) { ActiveWindow().ScrollY = y; }
-std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
+// ---- cursor -------------------------------------------------------------
 
 Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 
@@ -183,12 +164,119 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
   w.ScrollX = x;
 }
 
+// With soft wrap the margins and the window count screen rows. The view
+// starts at a line's first row, except when the cursor's line is taller
+// than the window: then it starts at the row of that line that keeps the
+// cursor's row in sight. Only the lines that can share the screen with
+// the cursor are laid out, each no further than the window's height, so
+// neither a long line nor a long file is walked.
+void adjustScrollWrap(const Model& m, core::Window& w, CursorCellsMemo& memo, std::int64_t h) {
+  w.ScrollX = 0;
+  const core::Settings& s = m.CurrentSettings();
+  const core::Buffer& b = *w.Buffer;
+  const std::int64_t lineCount = b.LineCount();
+  if (lineCount <= 0) return;
+  const std::int64_t cy = std::clamp<std::int64_t>(w.Cursor.Line, 0, lineCount - 1);
+  const std::int64_t off = std::clamp<std::int64_t>(s.ScrollOff, 0, (h - 1) / 2);
+  auto rows = [&](std::int64_t i) { return RowsOfLine(b.Line(i), WrapShapeOf(m, w, s, i), SatAdd(h, 1)); };
+  const std::string_view line = b.Line(cy);
+  const std::int64_t tabStop = TabStop(s.TabSize);
+  const bool onTabStart = m.CurrentMode() == core::InsertMode;
+  if (memo.Buffer != &b || memo.BufferId != b.Id || memo.Changes != b.ChangeCount() ||
+      memo.Cursor != w.Cursor || memo.TabStop != tabStop || memo.OnTabStart != onTabStart) {
+    memo = CursorCellsMemo{&b, b.Id, b.ChangeCount(), w.Cursor, tabStop, onTabStart,
+                           CursorCells(line, w.Cursor.Col, tabStop, onTabStart)};
+  }
+  WrapWalk walk(line, WrapShapeOf(m, w, s, cy));
+  walk.SeekCell(memo.Place.First);
+  const std::int64_t cr = walk.Row().Index;
+  // The rows below the cursor's the margin asks for, as far as there are.
+  std::int64_t below = 0;
+  for (WrapWalk more = walk; below < off && more.Next();) ++below;
+  for (std::int64_t i = cy + 1; below < off && i < lineCount; ++i) below = SatAdd(below, rows(i));
+  below = std::min(below, off);
+  if (cr + 1 + below > h) {
+    // Taller than the window from its start: the view starts inside it.
+    const std::int64_t lowest = cr + 1 + below - h;
+    const std::int64_t highest = std::max(lowest, cr - std::min(off, cr));
+    std::int64_t skip = w.ScrollY == cy ? w.SkipRows : (w.ScrollY < cy ? lowest : highest);
+    w.ScrollY = cy;
+    w.SkipRows = std::clamp(skip, lowest, highest);
+    return;
+  }
+  w.SkipRows = 0;
+  std::int64_t top = std::clamp<std::int64_t>(w.ScrollY, 0, cy);
+  // Every line takes a row at least: no more than h lines above can show.
+  top = std::max(top, cy - h);
+  std::vector<std::int64_t> counts;  // rows of lines top .. cy-1
+  std::int64_t total = SatAdd(cr + 1, below);
+  for (std::int64_t i = top; i < cy; ++i) {
+    counts.push_back(rows(i));
+    total = SatAdd(total, counts.back());
+  }
+  std::size_t k = 0;
+  while (total > h && top < cy) {
+    total -= counts[k++];
+    ++top;
+  }
+  // The margin above, with whole lines, where they fit.
+  std::int64_t above = total - (cr + 1 + below) + cr;
+  while (above < off && top > 0) {
+    const std::int64_t r = rows(top - 1);
+    if (SatAdd(total, r) > h) break;
+    --top;
+    total += r;
+    above += r;
+  }
+  // No rows left empty below the text while lines above could fill them.
+  if (top > 0) {
+    std::int64_t used = SatAdd(total - (cr + 1 + below), rows(cy));
+    for (std::int64_t i = cy + 1; i < lineCount && used < h; ++i) used = SatAdd(used, rows(i));
+    while (used < h && top > 0) {
+      const std::int64_t r = rows(top - 1);
+      if (SatAdd(used, r) > h) break;
+      --top;
+      used += r;
+    }
+  }
+  w.ScrollY = top;
+}
+
 }  // namespace
+
+namespace {
+
+core::Model::ScreenRow screenRow(const WrapRow& r) { return {r.Index, r.Left, r.Cells, r.Last}; }
+
+}  // namespace
+
+core::Model::ScreenRow Model::RowOfCell(std::int64_t i, std::int64_t cell) {
+  const core::Window& w = ActiveWindow();
+  if (i < 0 || i >= w.Buffer->LineCount()) return {};
+  if (!settings_.Wrap) return {0, std::max<std::int64_t>(0, w.ScrollX), std::max<std::int64_t>(1, TextAreaWidth(w, settings_)), true};
+  WrapWalk walk(w.Buffer->Line(i), WrapShapeOf(*this, w, settings_, i));
+  walk.SeekCell(cell);
+  return screenRow(walk.Row());
+}
+
+core::Model::ScreenRow Model::RowOfLine(std::int64_t i, std::int64_t k) {
+  const core::Window& w = ActiveWindow();
+  if (i < 0 || i >= w.Buffer->LineCount()) return {};
+  if (!settings_.Wrap) return {0, std::max<std::int64_t>(0, w.ScrollX), std::max<std::int64_t>(1, TextAreaWidth(w, settings_)), true};
+  WrapWalk walk(w.Buffer->Line(i), WrapShapeOf(*this, w, settings_, i));
+  walk.SeekRow(k);
+  return screenRow(walk.Row());
+}
 
 void Model::AdjustScroll() {
   auto& w = ActiveWindow();
   const std::int64_t h = SatSub(w.Height, 2);
   if (h <= 0) return;
+  if (settings_.Wrap) {
+    adjustScrollWrap(*this, w, cursorCells_, h);
+    return;
+  }
+  w.SkipRows = 0;
   const std::int64_t off = std::min(settings_.ScrollOff, h / 2);
   const std::int64_t cy = w.Cursor.Line;
   std::int64_t s = w.ScrollY;

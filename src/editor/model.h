@@ -56,34 +56,20 @@ class Model final : public core::Model, public tui::ProgramModel {
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
 
-  // Windows (not part of the contract: the editor's own).
-  core::Window& ActiveWindow();
+  // Windows: the active one is the contract's; the rest the editor's own.
+  core::Window& ActiveWindow() override;
   std::int64_t ActiveWindowId() const { return activeWindow_; }
 
-  // Lines of the active buffer.
-  std::string_view Line(std::int64_t i) override;
-  std::int64_t LineCount() override;
-  std::int64_t LineViews(std::int64_t first, std::span<std::string_view> out) override;
-  std::int64_t Bytes() override;
+  // The active buffer: its edit points.
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines lines) override;
   void Rewrite(const std::shared_ptr<core::LineEdits>& edits) override;
   // The active buffer, read only.
   const core::Buffer& Text() override;
 
-  // Cursor, anchor, scroll.
-  std::int64_t CursorX() override;
-  std::int64_t CursorY() override;
-  void SetCursorX(std::int64_t x) override;
-  void SetCursorY(std::int64_t y) override;
-  std::int64_t AnchorX() override;
-  std::int64_t AnchorY() override;
-  void SetAnchorX(std::int64_t x) override;
-  void SetAnchorY(std::int64_t y) override;
-  void ClampCursorX() override;
-  std::int64_t ScrollY() override;
-  void SetScrollY(std::int64_t y) override;
-  std::int64_t ViewPortH() override;
   std::int64_t WinH() { return winH_; }
+  bool Wraps() override { return settings_.Wrap; }
+  ScreenRow RowOfCell(std::int64_t i, std::int64_t cell) override;
+  ScreenRow RowOfLine(std::int64_t i, std::int64_t k) override;
   std::int64_t WinW() override { return winW_; }
 
   // The files and the buffer list: given only once EnableFiles was called
@@ -107,6 +93,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
   void SetExitStatus(int status) override { exitStatus_ = status; }
   core::KeyMappings* Mappings() override { return &mappings_; }
+  MaybeError PlayNormalKeys(std::string_view keys, bool noremap) override;
   int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
@@ -130,6 +117,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // those of entering (or the global ones, for a buffer never shown) in
   // force: called when the window changes buffer.
   void SwapBufferSettings(std::int64_t leaving, std::int64_t entering);
+  // The settings in force in window w: for the active one those of the
+  // model; for another, its own window options and its buffer's.
+  core::Settings SettingsOf(const core::Window& w) const;
 
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
@@ -159,6 +149,12 @@ class Model final : public core::Model, public tui::ProgramModel {
   // What the terminal is to get with the next paint besides the screen:
   // the clipboard sequences of yanks into '+' and '*'.
   std::string TakeTerminalWrites() override { return std::exchange(terminalWrites_, {}); }
+  // :!cmd: the command waits here until the program hands it the
+  // terminal, after the key that asked; the key after it returns to the
+  // screen (enter, space and esc do nothing more, any other is a command).
+  MaybeError RunInTerminal(std::string command) override;
+  std::optional<tui::ForegroundRun> TakeForegroundRun() override;
+  std::string ForegroundDone(int status) override;
   // A copy of every register (for tests and listings).
   core::RegisterTable Registers() const;
 
@@ -169,15 +165,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
-  bool BlockToLineEnds() override { return blockToLineEnds_; }
-  void SetBlockToLineEnds(bool on) override { blockToLineEnds_ = on; }
 
-  bool InsertAfterCommand() override { return insertAfterCommand_; }
-  void SetInsertAfterCommand(bool on) override { insertAfterCommand_ = on; }
-  const core::LastFindChar& LastFind() override { return lastFind_; }
-  void SetLastFind(core::LastFindChar f) override { lastFind_ = std::move(f); }
-  const std::optional<core::VisualArea>& LastVisual() override { return lastVisual_; }
-  void SetLastVisual(core::VisualArea a) override { lastVisual_ = a; }
+  core::CommandMemory& Memory() override { return memory_; }
 
   core::SearchState& Search() override { return search_; }
 
@@ -221,8 +210,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Syntax highlighting (editor/syntax_colours.cpp): each buffer whose
   // file type has a grammar gets a highlighter, parsed in slices while
   // no key is waiting.
-  const std::string& Filetype() override;
-  MaybeError SetFiletype(std::string name) override;
+  // Sets the active buffer's file type; refused for a name that is no
+  // file type's (only letters, digits and "_", "-", ".", "+").
+  MaybeError SetFiletype(std::string name);
   void SetSyntax(bool on) override;
   bool SyntaxOn() const { return syntaxOn_; }
   void SetSyntaxLimits(syntax::Limits limits);
@@ -238,7 +228,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   Cmd Init() override { return Cmd::None; }
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
-  void Tick() override;
+  bool Tick() override;
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -275,6 +265,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Read-only views of the state for rendering and the exit dump, which
   // read it directly rather than through the contract.
   core::Mode CurrentMode() const { return mode_; }
+  // Whether the block selection reaches every line's end (made after $).
+  bool CurrentBlockToLineEnds() const { return memory_.BlockToLineEnds; }
   std::int64_t ScreenWidth() const { return winW_; }
   std::int64_t ScreenHeight() const { return winH_; }
   bool HasRegister(char32_t name) const { return registers_.count(name) != 0; }
@@ -288,9 +280,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   const std::string& ShownOutput() const { return commandOutput_; }
   std::int64_t InsertCount() const { return insertCount_; }
   const core::SearchState& SearchView() const { return search_; }
-  const core::LastFindChar& LastFindView() const { return lastFind_; }
-  const std::optional<core::VisualArea>& LastVisualView() const { return lastVisual_; }
-  bool InsertAfterCommandView() const { return insertAfterCommand_; }
+  const core::LastFindChar& LastFindView() const { return memory_.LastFind; }
+  const std::optional<core::VisualArea>& LastVisualView() const { return memory_.LastVisual; }
+  bool InsertAfterCommandView() const { return memory_.InsertAfterCommand; }
 
  private:
   friend std::unique_ptr<Model> NewModel(std::vector<std::string> lines, Position pos);
@@ -341,11 +333,14 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;
+  // The window-scoped options of each window but the active one, by id.
+  std::unordered_map<std::int64_t, core::Settings> windowSettings_;
+  // Keeps the window options in force as leaving's own and puts those of
+  // entering (the global ones for a window that has none) in force.
+  void swapWindowSettings(std::int64_t leaving, std::int64_t entering);
   core::SearchState search_;
   std::int64_t scopeDepth_ = 0;
-  bool insertAfterCommand_ = false;
-  core::LastFindChar lastFind_;
-  std::optional<core::VisualArea> lastVisual_;
+  core::CommandMemory memory_;
   // The block of a block-visual I or A while its insert runs, with the
   // block's top line as it was when the insert began.
   struct PendingBlock {
@@ -355,7 +350,6 @@ class Model final : public core::Model, public tui::ProgramModel {
     std::int64_t TopCol = 0;  // where the insert runs on the top line
   };
   std::optional<PendingBlock> block_;
-  bool blockToLineEnds_ = false;
   // The registers. A write replaces a register's content whole and no
   // content is ever changed in place, so the registers one save writes
   // (and those the rotation moves) share one immutable copy of the lines,
@@ -366,6 +360,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   };
   std::map<char32_t, StoredRegister> registers_;
   std::string terminalWrites_;
+  std::deque<std::string> foregroundRuns_;  // shell commands waiting for the terminal
+  bool afterForegroundRun_ = false;          // the next key returns to the screen
   // Sends a register's text to the terminal's clipboard (OSC 52).
   void sendToClipboard(char32_t name, core::RegisterType t, const core::SharedLines& lines);
 
@@ -387,6 +383,9 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::int64_t previousWindow_ = -1;
   // Gives each window its size and place from the layout.
   void arrangeWindows();
+  // The same after a resize, closing the windows that no longer fit (see
+  // WindowCommands::Fit).
+  void fitWindows();
   // Brings every other window on a changed buffer up to date.
   void followWindows();
   // The active window's cursor onto the start of the character it is in.
@@ -400,9 +399,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   syntax::Limits syntaxLimits_;
   // The runs of the highlighters, for the rows drawn.
   std::unique_ptr<RunProvider> syntaxColours_;
-  void syncSyntax();
-  // Parses the active buffer for at most budget.
-  void syntaxWork(std::chrono::microseconds budget);
+  // True when a buffer's highlighter came, went or was refused.
+  bool syncSyntax();
+  // Parses the active buffer for at most budget; true when a parse
+  // finished (its colours changed).
+  bool syntaxWork(std::chrono::microseconds budget);
   // Whether the active buffer's colours wait for work.
   bool syntaxPending() const;
 
@@ -414,7 +415,8 @@ class Model final : public core::Model, public tui::ProgramModel {
   // Rebuilds b's text from the journal found for its file; the message
   // for the command bar says what came of it.
   void recoverJournal(core::Buffer* b);
-  void collectJournalMessages();
+  // True when there was a message.
+  bool collectJournalMessages();
 
   // The active buffer's own state.
   buffers::Entry& active();

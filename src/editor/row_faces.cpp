@@ -49,14 +49,21 @@ void selectionRuns(const RowAsk& a, std::int64_t lineSize, std::vector<FaceRun>&
       if (last < 0) return;
       const std::int64_t tabStop = std::max<std::int64_t>(a.M.CurrentSettings().TabSize, 1);
       const std::string_view line = b.Line(std::clamp<std::int64_t>(i, 0, last));
-      const core::CellRange cells =
+      core::CellRange cells =
           core::BlockCells(b.Line(std::clamp<std::int64_t>(anchor.Line, 0, last)), anchor.Col,
                            b.Line(std::clamp<std::int64_t>(cursor.Line, 0, last)), cursor.Col, tabStop);
+      const bool ends = a.M.CurrentBlockToLineEnds();
+      if (ends) cells.Right = INT64_MAX;
       auto [from, to] = core::BlockBytes(line, cells, tabStop);
       // Past the line's end every column is one cell: the line-break
-      // position first, then the places a put can leave the cursor.
+      // position first, then the places a put can leave the cursor. A
+      // block after $ ends at each line's line-break position.
       const auto size = static_cast<std::int64_t>(line.size());
-      if (to == size) {
+      if (ends) {
+        const std::int64_t endCell = core::CellOfColumn(line, size, tabStop);
+        if (from == size) from = SatAdd(size, std::max<std::int64_t>(0, cells.Left - endCell));
+        if (from <= size) to = SatAdd(size, 1);
+      } else if (to == size) {
         const std::int64_t endCell = core::CellOfColumn(line, size, tabStop);
         if (from == size) from = SatAdd(size, std::max<std::int64_t>(0, cells.Left - endCell));
         if (cells.Right >= endCell) to = SatAdd(size, SatAdd(cells.Right - endCell, 1));

@@ -33,10 +33,13 @@ std::vector<std::pair<std::int64_t, std::int64_t>> SearchMatchesOnRow(const Mode
   if (colTo <= colFrom) return out;
   const core::SearchState& st = m.SearchView();
   if (st.Confirm) {  // a confirmed substitution shows the match it asks about
-    if (st.Confirm->Line == line) {
-      const std::int64_t end = std::max(st.Confirm->At.End, st.Confirm->At.Begin + 1);
-      out.emplace_back(st.Confirm->At.Begin, std::min(end, colTo));
-    }
+    // A match over line breaks is shown on each of its lines.
+    const search::ConfirmState& c = *st.Confirm;
+    if (line < c.Line || line > c.EndLine) return out;
+    const std::int64_t begin = line == c.Line ? c.At.Begin : 0;
+    std::int64_t end = line == c.EndLine ? c.EndCol : core::Len(b.Line(line));
+    if (line == c.Line) end = std::max(end, begin + 1);
+    if (end > begin && end > colFrom && begin < colTo) out.emplace_back(std::max(begin, colFrom), std::min(end, colTo));
     return out;
   }
   const bool prompt = m.CurrentMode() == core::CommandMode && st.Prompt != ':';

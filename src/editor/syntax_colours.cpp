@@ -86,11 +86,16 @@ core::Settings Model::Settings() {
 void Model::SetSettings(core::Settings s) {
   const bool retyped = s.Filetype != ActiveWindowView().Buffer->Filetype;
   if (retyped) ActiveWindow().Buffer->Filetype = s.Filetype;
+  const bool resized = s.SyntaxMaxSize != settings_.SyntaxMaxSize;
   settings_ = std::move(s);
-  if (retyped) syncSyntax();
+  if (resized) {
+    syntax::Limits limits = syntaxLimits_;
+    limits.Bytes = std::clamp<std::int64_t>(settings_.SyntaxMaxSize, 1, 4095) << 20;
+    SetSyntaxLimits(limits);
+  } else if (retyped) {
+    syncSyntax();
+  }
 }
-
-const std::string& Model::Filetype() { return ActiveWindowView().Buffer->Filetype; }
 
 MaybeError Model::SetFiletype(std::string name) {
   if (!core::ValidFiletypeName(name)) return core::Error{"Invalid argument: filetype=" + name};
@@ -105,23 +110,35 @@ void Model::SetSyntax(bool on) {
 }
 
 void Model::SetSyntaxLimits(syntax::Limits limits) {
+  const bool sizeOnly = limits.LineBytes == syntaxLimits_.LineBytes && limits.WholeBytes == syntaxLimits_.WholeBytes &&
+                        limits.RegionBytes == syntaxLimits_.RegionBytes;
   syntaxLimits_ = limits;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-    buffers_.At(i).Colours.reset();
-    buffers_.At(i).ColoursRefused = syntax::Fit::Fits;
+    buffers::Entry& e = buffers_.At(i);
+    if (sizeOnly && e.Colours != nullptr) {
+      // Its tree stays: only a buffer now past the size loses it.
+      e.Colours->SetSizeLimit(limits.Bytes);
+      continue;
+    }
+    e.Colours.reset();
+    e.ColoursRefused = syntax::Fit::Fits;
   }
   syncSyntax();
 }
 
-void Model::syncSyntax() {
+bool Model::syncSyntax() {
   if (syntaxColours_ == nullptr) {
     syntaxColours_ = std::make_unique<SyntaxRuns>(*this);
     if (SyntaxProvider() == nullptr) SetSyntaxProvider(syntaxColours_.get());
   }
+  bool changed = false;
   for (std::size_t i = 0; i < buffers_.Size(); ++i) {
     buffers::Entry& e = buffers_.At(i);
     const syntax::Language* lang = syntaxOn_ ? syntax::FindLanguage(e.Buffer->Filetype) : nullptr;
-    if (e.Colours != nullptr && &e.Colours->Lang() != lang) e.Colours.reset();
+    if (e.Colours != nullptr && &e.Colours->Lang() != lang) {
+      e.Colours.reset();
+      changed = true;
+    }
     if (lang == nullptr) {
       // Another file type, or highlighting off: it may be tried again.
       e.ColoursRefused = syntax::Fit::Fits;
@@ -129,6 +146,7 @@ void Model::syncSyntax() {
     }
     if (e.Colours == nullptr && e.ColoursRefused == syntax::Fit::Fits) {
       e.ColoursRefused = syntax::CheckFit(*e.Buffer, syntaxLimits_);
+      changed = true;
       if (e.ColoursRefused == syntax::Fit::Fits) {
         e.Colours = std::make_unique<syntax::Highlighter>(*e.Buffer, *lang, syntaxLimits_);
       } else {
@@ -140,8 +158,10 @@ void Model::syncSyntax() {
       e.ColoursRefused = e.Colours->Fitness();
       e.Colours.reset();
       commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+      changed = true;
     }
   }
+  return changed;
 }
 
 syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
@@ -153,8 +173,12 @@ syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
 
 syntax::Highlighter* Model::ActiveHighlighter() const { return HighlighterOf(ActiveWindowView().Buffer); }
 
-void Model::syntaxWork(std::chrono::microseconds budget) {
-  if (syntax::Highlighter* h = ActiveHighlighter()) h->Work(budget);
+bool Model::syntaxWork(std::chrono::microseconds budget) {
+  syntax::Highlighter* h = ActiveHighlighter();
+  if (h == nullptr) return false;
+  const std::int64_t before = h->ParsesDone();
+  h->Work(budget);
+  return h->ParsesDone() != before;
 }
 
 bool Model::syntaxPending() const {

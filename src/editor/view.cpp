@@ -11,12 +11,14 @@
 #include "core/budget.h"
 #include "core/character.h"
 #include "core/mode.h"
+#include "core/offsets.h"
 #include "editor/faces.h"
 #include "editor/line_cells.h"
 #include "editor/message_area.h"
 #include "editor/row_drawer.h"
 #include "editor/row_faces.h"
 #include "editor/search_highlight.h"
+#include "editor/wrap_rows.h"
 #include "search/search_state.h"
 #include "tui/style.h"
 #include "tui/styled_row.h"
@@ -97,6 +99,31 @@ std::string_view rowPart(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(kMaxRowBytes));
 }
 
+// A confirmed substitution's question on the one row it has: when the
+// replacement makes it too wide, the replacement is cut, with "…", so the
+// answers it offers (from the last " (" on) stay in sight.
+std::string confirmQuestion(std::string_view question, std::int64_t width) {
+  const std::string whole = SafeText(rowPart(question));
+  if (tui::TextWidth(whole) <= width) return whole;
+  const std::size_t cut = whole.rfind(" (");
+  if (cut == std::string::npos) return whole;
+  const std::string tail = whole.substr(cut);
+  const std::int64_t room = SatSub(SatSub(width, tui::TextWidth(tail)), 1);
+  std::string head;
+  std::int64_t used = 0;
+  bool full = false;
+  forEachGlyph(std::string_view(whole).substr(0, cut), [&](const Glyph& g) {
+    const std::int64_t cells = GlyphCells(g, used, 1);
+    if (full || used + cells > room) {
+      full = true;
+      return;
+    }
+    used += cells;
+    head += g.Raw;
+  });
+  return head + "\xe2\x80\xa6" + tail;  // …
+}
+
 std::int64_t clampPad(std::int64_t cells) { return std::clamp<std::int64_t>(cells, 0, kMaxPadCells); }
 
 // The number the gutter shows for buffer line i with the cursor on line
@@ -123,11 +150,22 @@ std::int64_t gutterCells(const core::Settings& s, std::int64_t i, std::int64_t c
   return std::max(digits, pad) + 1;
 }
 
-// One text row of window w: the gutter, then line i's cells from the
-// window's first text column on, in at most width cells.
-std::int64_t drawLine(const Model& m, const core::Window& w, bool active, tui::StyledRow& out,
-                      std::int64_t i, std::int64_t width) {
-  const auto& s = m.CurrentSettings();
+// The cells of the gutter that fits every line of b: the number of its
+// last line (no number shown is larger), padded to the gutter size.
+std::int64_t widestGutter(const core::Settings& s, const core::Buffer& b) {
+  if (!s.Number && !s.RelativeNumber) return 0;
+  std::int64_t digits = 1;
+  for (std::int64_t n = b.LineCount(); n >= 10; n /= 10) ++digits;
+  return std::max(digits, clampPad(SatSub(s.GutterSize, 1))) + 1;
+}
+
+// The gutter of line i into out: its number right-aligned, then a blank,
+// at least `least` cells (a wrapped window's gutter has one width), cut
+// at width; continuation rows (number false) get blanks. Gives the cells
+// the gutter takes.
+std::int64_t drawGutter(const Model& m, const core::Settings& s, const core::Window& w,
+                        tui::StyledRow& out, std::int64_t i, std::int64_t width,
+                        std::int64_t least = 0, bool number = true) {
   const core::Mode mode = m.CurrentMode();
   std::int64_t used = 0;
   if (s.Number || s.RelativeNumber) {
@@ -136,20 +174,37 @@ std::int64_t drawLine(const Model& m, const core::Window& w, bool active, tui::S
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     const auto len = static_cast<std::int64_t>(end - digits);
-    const std::int64_t pad = clampPad(SatSub(s.GutterSize, 1));
-    std::string text(static_cast<std::size_t>(std::max<std::int64_t>(0, pad - len)), ' ');
-    text.append(digits, end);
-    text += ' ';
+    const std::int64_t pad = std::max(clampPad(SatSub(s.GutterSize, 1)), least - 1);
+    used = std::max(pad, len) + 1;
     // ASCII: one cell a byte, cut at the window's edge.
-    if (static_cast<std::int64_t>(text.size()) > width) text.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
-    out.Append(text, FaceStyle(current ? Face::GutterCurrent : Face::Gutter, mode));
-    used = gutterCells(s, i, w.Cursor.Line);
+    const std::int64_t shown = std::min(used, std::max<std::int64_t>(0, width));
+    if (shown > 0) {
+      std::string& text = out.Tail(FaceStyle(current && number ? Face::GutterCurrent : Face::Gutter, mode));
+      const std::size_t at = text.size();
+      text.append(static_cast<std::size_t>(std::max<std::int64_t>(0, pad - len)), ' ');
+      if (number) {
+        text.append(digits, end);
+      } else {
+        text.append(static_cast<std::size_t>(len), ' ');
+      }
+      text += ' ';
+      text.resize(at + static_cast<std::size_t>(shown));
+    }
   }
-  std::int64_t written = std::min<std::int64_t>(used, std::max<std::int64_t>(width, 0));
+  return std::min<std::int64_t>(used, std::max<std::int64_t>(width, 0));
+}
+
+// Line i's cells [left, left + cells) into out, from `from` (a character
+// start at or before left), in the faces of the providers.
+std::int64_t drawCells(const Model& m, const core::Settings& s, const core::Window& w, bool active,
+                       tui::StyledRow& out, std::int64_t i, CellPos from, std::int64_t left,
+                       std::int64_t cells) {
+  std::int64_t written = 0;
   const std::string_view line = w.Buffer->Line(i);
-  const std::int64_t cells = std::min(SatSub(width, used), kMaxRowCells);
-  if (cells <= 0) return written;
-  RowSlice r = SliceRow(line, CellPos{}, w.ScrollX, cells, TabStop(s.TabSize), kMaxRowBytes);
+  cells = std::min(cells, kMaxRowCells);
+  if (cells <= 0) return 0;
+  const core::Mode mode = m.CurrentMode();
+  RowSlice r = SliceRow(line, from, left, cells, TabStop(s.TabSize), kMaxRowBytes);
   core::ListMarks marks;
   if (s.List) {
     std::string error;
@@ -164,18 +219,81 @@ std::int64_t drawLine(const Model& m, const core::Window& w, bool active, tui::S
   return written;
 }
 
+// One text row of window w: the gutter, then line i's cells from the
+// window's first text column on, in at most width cells.
+std::int64_t drawLine(const Model& m, const core::Settings& s, const core::Window& w, bool active,
+                      tui::StyledRow& out, std::int64_t i, std::int64_t width) {
+  const std::int64_t used = drawGutter(m, s, w, out, i, width);
+  return used + drawCells(m, s, w, active, out, i, CellPos{}, w.ScrollX, SatSub(width, used));
+}
+
+// The rows of window w's text area with soft wrap: from the window's top
+// line (from its row SkipRows, when a line taller than the window holds
+// the cursor), each line over as many rows as its cells need, its number
+// on the first; only the rows shown are laid out.
+template <typename Emit>
+void drawWrapped(const Model& m, const core::Settings& s, const core::Window& w, bool active,
+                 std::int64_t width, std::int64_t rows, Emit&& out, bool pad) {
+  const std::int64_t lineCount = w.Buffer->LineCount();
+  const std::int64_t gutter = std::min(widestGutter(s, *w.Buffer), std::max<std::int64_t>(0, width));
+  const std::string showBreak = SafeText(rowPart(s.ShowBreak));
+  const std::int64_t showCells = tui::TextWidth(showBreak);
+  const core::Mode mode = m.CurrentMode();
+  std::int64_t r = 0;
+  for (std::int64_t i = std::max<std::int64_t>(0, w.ScrollY); r < rows && i < lineCount; ++i) {
+    WrapWalk walk(w.Buffer->Line(i), WrapShapeOf(m, w, s, i));
+    if (i == w.ScrollY && w.SkipRows > 0) walk.SeekRow(w.SkipRows);
+    do {
+      const WrapRow& row = walk.Row();
+      tui::StyledRow line;
+      std::int64_t cells = drawGutter(m, s, w, line, i, width, gutter, row.Index == 0);
+      if (row.Lead > 0 && cells < width) {
+        // The showbreak text where it fits, then the indent as blanks.
+        const std::int64_t lead = std::min(row.Lead, width - cells);
+        std::int64_t shown = 0;
+        if (showCells > 0 && showCells <= lead) {
+          line.Append(showBreak, FaceStyle(Face::ListMark, mode));
+          shown = showCells;
+        }
+        line.Blanks(lead - shown);
+        cells += lead;
+      }
+      const std::int64_t room = std::min(row.Cells, SatSub(width, cells));
+      cells += drawCells(m, s, w, active, line, i, row.Start, row.Left, room);
+      if (pad) line.Blanks(width - cells);
+      out(std::move(line));
+      ++r;
+    } while (r < rows && walk.Next());
+  }
+  for (; r < rows; ++r) {
+    tui::StyledRow row;
+    std::string tilde = "~";
+    if (gutter > 0) tilde = fmt::format("{:<{}}", "~", gutter);
+    if (static_cast<std::int64_t>(tilde.size()) > width) tilde.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, width)));
+    row.Append(tilde);
+    if (pad) row.Blanks(width - static_cast<std::int64_t>(tilde.size()));
+    out(std::move(row));
+  }
+}
+
 // The rows of window w's text area: rows rows of width cells each, a row
-// past the buffer's end (or before its start) a tilde.
+// past the buffer's end (or before its start) a tilde; each handed to
+// out as it is made.
+template <typename Emit>
 void drawTextArea(const Model& m, const core::Window& w, bool active, std::int64_t width,
-                  std::int64_t rows, std::vector<tui::StyledRow>& out, bool pad = false) {
-  const auto& s = m.CurrentSettings();
+                  std::int64_t rows, Emit&& out, bool pad = false) {
+  const core::Settings s = m.SettingsOf(w);
+  if (s.Wrap) {
+    drawWrapped(m, s, w, active, width, rows, out, pad);
+    return;
+  }
   const std::int64_t lineCount = w.Buffer->LineCount();
   for (std::int64_t r = 0; r < rows; ++r) {
     tui::StyledRow row;
     const std::int64_t i = SatAdd(w.ScrollY, r);
     std::int64_t cells = 0;
     if (i >= 0 && i < lineCount) {
-      cells = drawLine(m, w, active, row, i, width);
+      cells = drawLine(m, s, w, active, row, i, width);
     } else {
       std::string tilde = "~";
       if (s.Number || s.RelativeNumber) tilde = fmt::format("{:<{}} ", "~", clampPad(SatSub(s.GutterSize, 1)));
@@ -185,7 +303,7 @@ void drawTextArea(const Model& m, const core::Window& w, bool active, std::int64
     }
     // A window beside another fills its width.
     if (pad) row.Blanks(width - cells);
-    out.push_back(std::move(row));
+    out(std::move(row));
   }
 }
 
@@ -245,7 +363,49 @@ std::string SafeText(std::string_view text, bool keepNewlines) {
 }
 
 std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s) {
+  if (s.Wrap && w.Buffer != nullptr) return SatSub(w.Width, widestGutter(s, *w.Buffer));
   return SatSub(w.Width, gutterCells(s, w.Cursor.Line, w.Cursor.Line));
+}
+
+WrapShape WrapShapeOf(const Model& m, const core::Window& w, const core::Settings& s, std::int64_t i) {
+  WrapShape shape;
+  shape.Width = std::max<std::int64_t>(1, std::min(TextAreaWidth(w, s), kMaxRowCells));
+  shape.TabStop = TabStop(s.TabSize);
+  shape.LineBreak = s.LineBreak;
+  shape.BreakIndent = s.BreakIndent;
+  if (!s.ShowBreak.empty()) shape.ShowBreakCells = tui::TextWidth(SafeText(rowPart(s.ShowBreak)));
+  // The line-break cell takes a cell of its own where it shows a mark or
+  // where the cursor stands past the last character (typing at the end).
+  bool endCell = false;
+  if (s.List) {
+    std::string error;
+    endCell = !core::ParseListChars(s.ListChars, error).Eol.empty();
+  }
+  if (!endCell && w.Buffer != nullptr && i == w.Cursor.Line && i >= 0 && i < w.Buffer->LineCount()) {
+    endCell = w.Cursor.Col >= core::Len(w.Buffer->Line(i)) && w.Cursor.Col > 0;
+  }
+  (void)m;
+  shape.EndCell = endCell;
+  return shape;
+}
+
+std::int64_t WrappedCursorRow(const Model& m) {
+  const core::Window& w = m.ActiveWindowView();
+  const core::Settings& s = m.CurrentSettings();
+  const std::int64_t h = std::max<std::int64_t>(0, SatSub(w.Height, 2));
+  const std::int64_t cy = w.Cursor.Line;
+  if (cy < w.ScrollY) return -1;
+  const std::string_view line = w.Buffer->Line(cy);
+  const CursorPlace place = CursorCells(line, w.Cursor.Col, TabStop(s.TabSize), m.CurrentMode() == core::InsertMode);
+  WrapWalk walk(line, WrapShapeOf(m, w, s, cy));
+  walk.SeekCell(place.First);
+  std::int64_t row = walk.Row().Index - (cy == w.ScrollY ? w.SkipRows : 0);
+  if (cy == w.ScrollY) return row;
+  row = SatAdd(row, RowsOfLine(w.Buffer->Line(w.ScrollY), WrapShapeOf(m, w, s, w.ScrollY), SatAdd(h, 1)) - w.SkipRows);
+  for (std::int64_t i = w.ScrollY + 1; i < cy && row <= h; ++i) {
+    row = SatAdd(row, RowsOfLine(w.Buffer->Line(i), WrapShapeOf(m, w, s, i), SatAdd(h, 1)));
+  }
+  return std::min(row, SatAdd(h, 1));
 }
 
 std::string Model::View() const {
@@ -265,13 +425,11 @@ std::string Model::View() const {
     shownRows = std::min(page, total - shownFrom);
     rows = std::min(rows, std::max<std::int64_t>(0, SatSub(SatSub(winH_, 2), shownRows)));
   }
-  std::vector<tui::StyledRow> screen;
-  drawTextArea(*this, w, true, w.Width, rows, screen);
   std::string out;
-  for (const tui::StyledRow& row : screen) {
+  drawTextArea(*this, w, true, w.Width, rows, [&](tui::StyledRow&& row) {
     row.RenderTo(out);
     out += "\n";
-  }
+  });
   if (!area || SatSub(winH_, 1) > shownRows) {
     const bool menu = mode_ == core::CommandMode && search_.Menu.Active;
     out += menu ? DrawCommandMenu(*this) : DrawStatusBar(*this);
@@ -364,7 +522,8 @@ namespace {
 // type stands before the place, when there is room for it.
 std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
   std::string left = active ? leftBar(m) : std::string();
-  std::string right = active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, w.Cursor.Col);
+  std::string right =
+      active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, cursorCell(w, m.CurrentSettings().TabSize));
   if (const std::string& ft = w.Buffer->Filetype; !ft.empty()) {
     std::string typed = SafeText(rowPart(ft)) + "  " + right;
     if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < width) {
@@ -391,56 +550,63 @@ std::string statusLine(const Model& m, const core::Window& w, std::int64_t width
 // message area's (messageRows, rendered).
 void drawWindows(const Model& m, std::int64_t rows, std::string& out, std::int64_t messageFrom,
                  const std::vector<std::string>& messageRows) {
-  struct Piece {
-    std::int64_t Row, Left;
-    const tui::StyledRow* Text;
+  // Each screen row is rendered into a string of its own as its pieces
+  // come, the windows and separators taken from left to right, so a row's
+  // pieces arrive in the order they stand. The strings are kept from one
+  // screen to the next.
+  thread_local std::vector<std::string> lines;
+  lines.resize(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  for (std::string& l : lines) l.clear();
+  auto into = [&](std::int64_t row) -> std::string* {
+    return row >= 0 && row < rows && row < messageFrom ? &lines[static_cast<std::size_t>(row)] : nullptr;
   };
-  std::vector<std::vector<tui::StyledRow>> drawn;
+  struct Piece {
+    std::int64_t Left;
+    const core::Window* W;        // a window, or null for a separator
+    Layout::Separator Sep;
+  };
   std::vector<Piece> pieces;
-  drawn.reserve(m.WindowList().size());
-  for (const auto& wp : m.WindowList()) {
-    const core::Window& w = *wp;
-    const std::int64_t height = w.Height - 1;  // text rows and the status line
-    if (w.Width <= 0 || height <= 0) continue;
-    const bool active = w.Id == m.ActiveWindowId();
-    std::vector<tui::StyledRow> own;
-    own.reserve(static_cast<std::size_t>(height));
-    drawTextArea(m, w, active, w.Width, height - 1, own, true);
-    tui::StyledRow status;
-    const tui::Style& look = FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode());
-    // The line is exactly the width, or empty where its parts do not fit.
-    const std::string line = statusLine(m, w, w.Width, active);
-    if (line.empty()) {
-      status.Blanks(w.Width, look);
-    } else {
-      status.Append(line, look);
-    }
-    own.push_back(std::move(status));
-    drawn.push_back(std::move(own));
-    const auto& mine = drawn.back();
-    for (std::size_t k = 0; k < mine.size(); ++k) {
-      pieces.push_back({w.Top + static_cast<std::int64_t>(k), w.Left, &mine[k]});
-    }
+  pieces.reserve(m.WindowList().size() * 2);
+  for (const auto& wp : m.WindowList()) pieces.push_back({wp->Left, wp.get(), {}});
+  for (const auto& sep : m.WindowLayout().Separators()) pieces.push_back({sep.Left, nullptr, sep});
+  // A handful of pieces: sorted in place, equal ones keeping their order.
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    for (std::size_t j = i; j > 0 && pieces[j].Left < pieces[j - 1].Left; --j) std::swap(pieces[j], pieces[j - 1]);
   }
   static const tui::StyledRow bar = [] {
     tui::StyledRow b;
     b.Append("|", FaceStyle(Face::Separator, core::NormalMode));
     return b;
   }();
-  for (const auto& sep : m.WindowLayout().Separators()) {
-    for (std::int64_t k = 0; k < sep.Height; ++k) pieces.push_back({sep.Top + k, sep.Left, &bar});
-  }
-  std::sort(pieces.begin(), pieces.end(),
-            [](const Piece& a, const Piece& b) { return a.Row != b.Row ? a.Row < b.Row : a.Left < b.Left; });
-  std::size_t at = 0;
-  for (std::int64_t r = 0; r < rows; ++r) {
-    for (; at < pieces.size() && pieces[at].Row < r; ++at) {
+  for (const Piece& p : pieces) {
+    if (p.W == nullptr) {
+      for (std::int64_t k = 0; k < p.Sep.Height; ++k) {
+        if (std::string* to = into(p.Sep.Top + k)) bar.RenderTo(*to);
+      }
+      continue;
     }
-    if (r >= messageFrom) {
-      out += messageRows[static_cast<std::size_t>(r - messageFrom)];
+    const core::Window& w = *p.W;
+    const std::int64_t height = w.Height - 1;  // text rows and the status line
+    if (w.Width <= 0 || height <= 0) continue;
+    const bool active = w.Id == m.ActiveWindowId();
+    std::int64_t k = 0;
+    drawTextArea(m, w, active, w.Width, std::min(height - 1, SatSub(messageFrom, w.Top)), [&](tui::StyledRow&& row) {
+      if (std::string* to = into(w.Top + k)) row.RenderTo(*to);
+      ++k;
+    }, true);
+    std::string* to = into(w.Top + height - 1);
+    if (to == nullptr) continue;
+    const tui::Style& look = FaceStyle(active ? Face::StatusActive : Face::StatusInactive, m.CurrentMode());
+    // The line is exactly the width, or empty where its parts do not fit.
+    const std::string line = statusLine(m, w, w.Width, active);
+    if (line.empty()) {
+      look.RenderTo(*to, std::string(static_cast<std::size_t>(std::min(w.Width, kMaxPadCells)), ' '));
     } else {
-      for (; at < pieces.size() && pieces[at].Row == r; ++at) pieces[at].Text->RenderTo(out);
+      look.RenderTo(*to, line);
     }
+  }
+  for (std::int64_t r = 0; r < rows; ++r) {
+    out += r >= messageFrom ? messageRows[static_cast<std::size_t>(r - messageFrom)] : lines[static_cast<std::size_t>(r)];
     out += "\n";
   }
 }
@@ -500,6 +666,7 @@ std::string DrawCommandBar(const Model& m) {
     return m.CommandErrorStyle().Render(SafeText(rowPart(err->message)));
   }
   const std::string& output = m.ShownOutput();
+  if (m.SearchView().Confirm && !isBlank(output)) return confirmQuestion(output, m.ScreenWidth());
   if (!isBlank(output)) return SafeText(rowPart(output), true);
   if (isBlank(cmd)) return "";
   return ":" + SafeText(rowPart(cmd));

@@ -15,6 +15,7 @@
 
 #include "editor/line_cells.h"
 #include "editor/model.h"
+#include "editor/wrap_rows.h"
 
 namespace vell::editor {
 
@@ -36,7 +37,18 @@ constexpr std::int64_t kMaxRowBytes = 4 * 65535;
 // The cells of window w's text area on its cursor's row: the window's
 // width less the gutter there (zero or less when the gutter takes the
 // whole row).
+// With wrap, the gutter has one width for every row (the buffer's last
+// line number fits it).
 std::int64_t TextAreaWidth(const core::Window& w, const core::Settings& s);
+
+// The shape of line i's rows in window w with soft wrap, s being the
+// window's settings.
+WrapShape WrapShapeOf(const Model& m, const core::Window& w, const core::Settings& s, std::int64_t i);
+
+// The text row of the active window (from 0) its cursor is drawn on with
+// soft wrap; -1 above the view, a row at or past the text rows below it
+// (counted no further than one past them).
+std::int64_t WrappedCursorRow(const Model& m);
 
 // The status bar: leftBar, blanks, rightBar, exactly the terminal's width;
 // empty when the two parts do not fit with at least one blank between.

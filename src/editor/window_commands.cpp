@@ -25,6 +25,8 @@ class WindowCommands final : public core::Windows {
       return Error{"Not enough room"};
     }
     const std::int64_t id = w->Id;
+    // The new window takes the options of the one it splits.
+    m_.windowSettings_[id] = m_.settings_;
     m_.windows_.push_back(std::move(w));
     m_.arrangeWindows();
     switchTo(id);
@@ -78,6 +80,39 @@ class WindowCommands final : public core::Windows {
   }
 
   std::int64_t Count() override { return m_.layout_.Count(); }
+
+  // After a resize: windows the screen has no room for are closed, unless
+  // a window is the last view of a modified buffer; those keep their
+  // minimum, and other windows that may go make room for them.
+  void Fit() {
+    for (std::size_t round = 0; round <= m_.windows_.size(); ++round) {
+      m_.arrangeWindows();
+      if (m_.winW_ <= 0 || m_.winH_ <= 1) return;  // no room for any: nothing to choose
+      const auto order = m_.layout_.Windows();
+      auto hidden = [&](std::int64_t id) {
+        const Rect r = m_.layout_.RectOf(id).value_or(Rect{});
+        return r.Width <= 0 || r.Height <= 0;
+      };
+      auto mayGo = [&](std::int64_t id) {
+        if (id == m_.activeWindow_) return false;
+        const core::Window* w = windowOf(id);
+        if (w == nullptr || !w->Buffer->Modified) return true;
+        return std::count_if(m_.windows_.begin(), m_.windows_.end(),
+                             [&](const auto& o) { return o->Buffer == w->Buffer; }) > 1;
+      };
+      if (std::none_of(order.begin(), order.end(), hidden)) return;
+      std::int64_t close = -1;
+      // The hidden ones first, from the last; then those shown.
+      for (auto it = order.rbegin(); it != order.rend() && close < 0; ++it) {
+        if (hidden(*it) && mayGo(*it)) close = *it;
+      }
+      for (auto it = order.rbegin(); it != order.rend() && close < 0; ++it) {
+        if (mayGo(*it)) close = *it;
+      }
+      if (close < 0) return;
+      remove(close);
+    }
+  }
 
   MaybeError Key(char32_t key, std::int64_t count) override {
     const auto order = m_.layout_.Windows();
@@ -166,14 +201,26 @@ class WindowCommands final : public core::Windows {
     return std::nullopt;
   }
 
+  const core::Window* windowOf(std::int64_t id) const {
+    for (const auto& w : m_.windows_) {
+      if (w->Id == id) return w.get();
+    }
+    return nullptr;
+  }
+
   // Makes window id the active one; the undo step of the buffer left is
   // closed, one opened on the buffer entered.
   void switchTo(std::int64_t id) {
     if (id == m_.activeWindow_) return;
     m_.followWindows();
     m_.leavingBuffer();
+    const std::int64_t leftBuffer = m_.ActiveWindow().Buffer->Id;
     m_.previousWindow_ = m_.activeWindow_;
+    m_.swapWindowSettings(m_.activeWindow_, id);
     m_.activeWindow_ = id;
+    m_.SwapBufferSettings(leftBuffer, m_.ActiveWindow().Buffer->Id);
+    // Where there is no room for all, the active window's room comes first.
+    m_.arrangeWindows();
     m_.followWindows();
     m_.enteredBuffer();
   }
@@ -181,6 +228,7 @@ class WindowCommands final : public core::Windows {
   void remove(std::int64_t id) {
     m_.layout_.Remove(id);
     m_.windowReaders_.erase(id);
+    m_.windowSettings_.erase(id);
     std::erase_if(m_.windows_, [id](const auto& w) { return w->Id == id; });
     if (m_.previousWindow_ == id) m_.previousWindow_ = -1;
     m_.arrangeWindows();
@@ -235,8 +283,18 @@ core::Windows* Model::WindowCommands() {
   return windowCommands_.get();
 }
 
+void Model::fitWindows() {
+  if (layout_.Count() <= 1) {
+    arrangeWindows();
+    return;
+  }
+  (void)WindowCommands();
+  static_cast<editor::WindowCommands*>(windowCommands_.get())->Fit();
+}
+
 void Model::arrangeWindows() {
   // The rows above the command line are the windows'.
+  layout_.SetFirst(activeWindow_);
   layout_.Arrange(winW_, std::max<std::int64_t>(0, winH_ - 1));
   std::int64_t number = 1;
   for (const std::int64_t id : layout_.Windows()) {

@@ -71,6 +71,7 @@ void Handler::Reset() {
   pending_ = {};
   awaiting_ = nullptr;
   awaitingKeys_ = {};
+  windowCount_ = 0;
   register_ = 0;
   awaitingRegister_ = false;
   awaitingMacro_ = 0;
@@ -367,7 +368,30 @@ void Handler::handleSequence(Model& m, const KeySeq& keys) {
     const Row* row = awaiting_;
     const KeySeq seq = awaitingKeys_;
     awaiting_ = nullptr;
-    const char32_t arg = argumentOf(keys);
+    char32_t arg = argumentOf(keys);
+    if (row->WindowKey && keys.Size == 1) {
+      const tui::Key k = keys.Keys[0];
+      // A count typed after ctrl+w counts as one typed before it.
+      if (arg >= U'0' && arg <= U'9' && (arg != U'0' || windowCount_ > 0)) {
+        windowCount_ = std::min<std::int64_t>(windowCount_ * 10 + (arg - U'0'), 999999999);
+        awaiting_ = row;
+        awaitingKeys_ = seq;
+        return;
+      }
+      // ctrl and a letter as the letter; the arrows as h j k l.
+      if (arg == 0 && k.Mods() == tui::kCtrl && !k.IsNamed() && k.Code() >= U'a' && k.Code() <= U'z') arg = k.Code();
+      if (arg == 0 && k.Mods() == tui::kNoModifiers) {
+        if (k.Is(tui::NamedKey::Left)) arg = U'h';
+        if (k.Is(tui::NamedKey::Down)) arg = U'j';
+        if (k.Is(tui::NamedKey::Up)) arg = U'k';
+        if (k.Is(tui::NamedKey::Right)) arg = U'l';
+      }
+      if (windowCount_ > 0) {
+        count1_ = windowCount_;
+        count2_ = 0;
+      }
+      windowCount_ = 0;
+    }
     if (arg == 0) {
       Reset();
       return;

@@ -52,6 +52,14 @@ class Handler {
   // characters, if any. A piece that asks to quit ends the paste.
   void HandlePaste(core::Model& m, std::string_view text);
 
+  // Plays keys as if typed in normal mode (`:normal`), with the mappings
+  // unless noremap, apart from any macro being played or recorded, and
+  // stopping at the first key that fails, as a macro does. A command they
+  // leave unfinished is ended as esc ends it (an insert, a pending
+  // operator, the command line, a visual mode). False when :normal runs
+  // inside itself too deep to go on.
+  bool PlayNormal(core::Model& m, const std::vector<tui::Key>& keys, bool noremap);
+
   // The inputs of the insert under way, in order (cleared when an insert
   // begins and when it ends): what a counted insert repeats at esc.
   std::vector<InsertInput>& InsertKeys() { return insertKeys_; }
@@ -75,6 +83,7 @@ class Handler {
   KeySeq pending_;                 // an unfinished sequence, such as "g"
   const Row* awaiting_ = nullptr;  // a row waiting for its argument key (f, i)
   KeySeq awaitingKeys_;            // the keys that chose it
+  std::int64_t windowCount_ = 0;   // a count typed after ctrl+w
   const Keymap* currentKeymap_ = nullptr;
   // While a search prompt is open: the count typed before / or ?, and the
   // operator waiting for the search to give its span, with where it began
@@ -132,6 +141,7 @@ class Handler {
   std::vector<Frame> frames_;
   bool playing_ = false;
   bool pasting_ = false;
+  int normalDepth_ = 0;  // :normal inside :normal
 
   // What holds before a command runs, for what its running tells.
   struct Before {

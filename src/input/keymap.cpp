@@ -35,6 +35,7 @@
 #include "motion/search.h"
 #include "motion/paragraph.h"
 #include "motion/screen.h"
+#include "motion/screen_row.h"
 #include "motion/word.h"
 #include "motion/word_back.h"
 #include "operator/change.h"
@@ -118,10 +119,16 @@ constexpr Row notAChange(Row r) {
   r.NotAChange = true;
   return r;
 }
+constexpr Row windowKeys(Row r) {
+  r.TakesChar = true;
+  r.WindowKey = true;
+  return r;
+}
 
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
+  if (!m.Command().empty()) m.Search().LastCommandLine = m.Command();
   return action::ExecuteCommandLine(m, &command::DefaultRegistry());
 }
 
@@ -192,6 +199,12 @@ constexpr Row kMotions[] = {
     motion("ge", motion::MoveBackwardWordEnd, CharwiseInclusive, true),
     motion("gE", motion::MoveBackwardWORDEnd, CharwiseInclusive, true),
     motion("g_", motion::MoveToLastNonBlank, CharwiseInclusive, true),
+    // By screen rows, for soft wrap.
+    motion("gj", motion::MoveScreenRowDown, CharwiseExclusive, true),
+    motion("gk", motion::MoveScreenRowUp, CharwiseExclusive, true),
+    motion("g0", motion::MoveScreenRowStart, CharwiseExclusive, false),
+    motion("gm", motion::MoveScreenRowMiddle, CharwiseExclusive, false),
+    motion("g$", motion::MoveScreenRowEnd, CharwiseInclusive, false),
     motion("+", motion::MoveDownFirstNonBlank, Linewise, true),
     motion("<enter>", motion::MoveDownFirstNonBlank, Linewise, true),
     motion("-", motion::MoveUpFirstNonBlank, Linewise, true),
@@ -268,7 +281,7 @@ constexpr Row kNormal[] = {
     notAChange(action("g-", action::EarlierState, true)),
     notAChange(action("g+", action::LaterState, true)),
     // ctrl+w and a key: the window commands, with the count before.
-    notAChange(takesChar(action("<ctrl+w>", windowKey, true))),
+    notAChange(windowKeys(action("<ctrl+w>", windowKey, true))),
     action("ZZ", writeAndQuit, false),
     action("ZQ", quitDiscarding, false),
     notAChange(action("<ctrl+^>", alternateBuffer, false)),

@@ -82,6 +82,9 @@ struct Row {
   // A counted motion whose count names where it goes (3G), not how often
   // it moves: staying where it was is no failure.
   bool CountIsPlace = false;
+  // A row whose argument may be preceded by a count of its own and may be
+  // a named form of a key (ctrl+w 3 +, ctrl+w ctrl+s, ctrl+w down).
+  bool WindowKey = false;
 };
 
 class Keymap {

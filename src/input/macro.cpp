@@ -10,9 +10,13 @@
 #include <utility>
 #include <variant>
 
+#include "action/cmdline_edit.h"
+#include "command/line_commands.h"
+#include "command/registry.h"
 #include "core/budget.h"
 #include "core/register.h"
 #include "input/handler.h"
+#include "search/search_state.h"
 
 namespace vell::input {
 
@@ -36,7 +40,7 @@ core::Error invalidName(char32_t name) {
 }  // namespace
 
 void Handler::recordMacroInput(const InsertInput& in) {
-  if (recording_ == 0 || playing_ || replaying_ > 0 || pasting_ || expanding_ > 0) return;
+  if (recording_ == 0 || playing_ || replaying_ > 0 || pasting_ || expanding_ > 0 || normalDepth_ > 0) return;
   recorded_.push_back(in);
 }
 
@@ -84,6 +88,48 @@ void Handler::play(Model& m, const tui::Stroke& s) {
   }
 }
 
+bool Handler::PlayNormal(Model& m, const std::vector<tui::Key>& keys, bool noremap) {
+  // As deep as macros may go inside each other.
+  if (normalDepth_ >= static_cast<int>(kMaxMacroDepth)) return false;
+  ++normalDepth_;
+  // The keys are a run of their own: the macro being played (if any)
+  // goes on after them, not with them.
+  std::vector<Frame> outerFrames = std::exchange(frames_, {});
+  const bool outerPlaying = std::exchange(playing_, false);
+  const bool outerFailed = std::exchange(failed_, false);
+  // Keys are taken one by one, as keys a macro plays (no waiting for the
+  // rest of a mapping: nothing more comes).
+  ++nested_;
+  for (const tui::Key k : keys) {
+    if (failed_ || m.QuitRequested()) break;
+    if (m.Search().Confirm) {
+      command::AnswerConfirm(m, k);
+    } else if (noremap) {
+      handleKey(m, k);
+    } else {
+      Handle(m, k);
+    }
+  }
+  // What is left unfinished ends as esc ends it; a second esc leaves the
+  // visual mode an esc from the command line returns to.
+  for (int i = 0; i < 3 && !m.QuitRequested(); ++i) {
+    if (m.Search().Confirm) {
+      command::AnswerConfirm(m, tui::Key(tui::NamedKey::Esc));
+      continue;
+    }
+    if (m.Mode() == core::NormalMode && idle() && !awaitingInsertRegister_ && !awaitingLiteral_) break;
+    handleKey(m, tui::Key(tui::NamedKey::Esc));
+  }
+  --nested_;
+  frames_ = std::move(outerFrames);
+  playing_ = outerPlaying;
+  // A key that failed inside is a failure of the key that ran :normal,
+  // so a macro (or @: with a count) stops there too.
+  failed_ = outerFailed || failed_;
+  --normalDepth_;
+  return true;
+}
+
 void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
   if (name == U'@') {
     if (lastPlayed_ == 0) {
@@ -91,6 +137,26 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
       return;
     }
     name = lastPlayed_;
+  }
+  if (name == U':') {
+    // The last command line again, count times; the first failure stops it.
+    const std::string line = m.Search().LastCommandLine;
+    if (line.empty()) {
+      report(m, core::Error{"No previous command line"});
+      return;
+    }
+    lastPlayed_ = name;
+    for (std::int64_t i = 0; i < count && !m.QuitRequested(); ++i) {
+      failed_ = false;
+      m.SetCommand(line);
+      const core::MaybeError err = action::ExecuteCommandLine(m, &command::DefaultRegistry());
+      if (err) {
+        report(m, err);
+        break;
+      }
+      if (failed_) break;  // a key it played failed (:normal)
+    }
+    return;
   }
   auto [reg, found] = m.GetRegister(core::ReadName(name));
   if (!found || name == U'_') {

@@ -152,6 +152,70 @@ core::MaybeError reposition(core::Model& m, const core::Params& p, ViewAnchor an
   return std::nullopt;
 }
 
+// With soft wrap a page is screen rows: the rows line i takes, counted
+// no further than cap.
+std::int64_t rowsOf(core::Model& m, std::int64_t i, std::int64_t cap) {
+  return m.RowOfLine(i, std::max<std::int64_t>(cap, 1) - 1).Index + 1;
+}
+
+// ctrl+f with wrap: the last line on screen, even in part, becomes the
+// top one (the next, when that is the top itself); the cursor, when it
+// was above, goes to the first line with the scroll-off margin above it.
+std::optional<ViewPlace> pageForwardWrapped(core::Model& m, std::int64_t count) {
+  const std::int64_t h = std::max<std::int64_t>(m.ViewPortH(), 1);
+  const std::int64_t lines = m.LineCount();
+  const std::int64_t off = std::clamp<std::int64_t>(m.Settings().ScrollOff, 0, (h - 1) / 2);
+  std::int64_t top = std::clamp<std::int64_t>(m.ScrollY(), 0, lines - 1);
+  const std::int64_t was = top;
+  for (std::int64_t n = std::max<std::int64_t>(count, 1); n > 0 && top + 1 < lines; --n) {
+    std::int64_t rows = 0, i = top;
+    for (; i < lines; ++i) {
+      const std::int64_t r = rowsOf(m, i, h + 1);
+      if (rows + r >= h) break;
+      rows += r;
+    }
+    top = std::clamp<std::int64_t>(i, top + 1, lines - 1);
+  }
+  if (top == was) return std::nullopt;
+  std::int64_t cursor = m.CursorY();
+  if (cursor < top) {
+    cursor = top;
+    for (std::int64_t above = 0; above < off && cursor + 1 < lines; ++cursor) above += rowsOf(m, cursor, off);
+  }
+  return ViewPlace{cursor, top};
+}
+
+// ctrl+b with wrap: the top line becomes the last one on screen (the one
+// above it, when it alone fills the window); the cursor, when it was
+// below, goes to the last line with the margin below it.
+std::optional<ViewPlace> pageBackwardWrapped(core::Model& m, std::int64_t count) {
+  const std::int64_t h = std::max<std::int64_t>(m.ViewPortH(), 1);
+  const std::int64_t lines = m.LineCount();
+  const std::int64_t off = std::clamp<std::int64_t>(m.Settings().ScrollOff, 0, (h - 1) / 2);
+  std::int64_t top = std::clamp<std::int64_t>(m.ScrollY(), 0, lines - 1);
+  const std::int64_t was = top;
+  for (std::int64_t n = std::max<std::int64_t>(count, 1); n > 0 && top > 0; --n) {
+    std::int64_t rows = rowsOf(m, top, h + 1), i = top;
+    while (i > 0) {
+      const std::int64_t r = rowsOf(m, i - 1, h + 1);
+      if (rows + r > h) break;
+      rows += r;
+      --i;
+    }
+    top = std::min(i, top - 1);
+  }
+  if (top == was) return std::nullopt;
+  // The last line wholly on screen, less the margin's rows.
+  std::int64_t rows = 0, last = top;
+  for (std::int64_t i = top; i < lines; ++i) {
+    const std::int64_t r = rowsOf(m, i, h + 1);
+    if (rows + r > h - off) break;
+    rows += r;
+    last = i;
+  }
+  return ViewPlace{std::min(m.CursorY(), last), top};
+}
+
 }  // namespace
 
 core::MaybeError MoveToScreenTop(core::Model& m, const core::Params& p) {
@@ -164,9 +228,11 @@ core::MaybeError MoveToScreenBottom(core::Model& m, const core::Params& p) {
   return toLine(m, ScreenBottomLine(viewOf(m), p.Count));
 }
 core::MaybeError PageDown(core::Model& m, const core::Params& p) {
+  if (m.Wraps()) return place(m, pageForwardWrapped(m, p.Count), true);
   return place(m, PageForward(viewOf(m), m.CursorY(), p.Count), true);
 }
 core::MaybeError PageUp(core::Model& m, const core::Params& p) {
+  if (m.Wraps()) return place(m, pageBackwardWrapped(m, p.Count), true);
   return place(m, PageBackward(viewOf(m), m.CursorY(), p.Count), true);
 }
 core::MaybeError ScrollLinesDown(core::Model& m, const core::Params& p) {

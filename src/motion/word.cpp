@@ -54,7 +54,7 @@ struct Cursor {
   bool inLine(std::int64_t i) const { return i >= 0 && i < len; }
   // The class of the character at i (a character start in the line);
   // small keeps words and punctuation apart.
-  core::CharClass cls(std::int64_t i, bool small) const {
+  [[gnu::always_inline]] core::CharClass cls(std::int64_t i, bool small) const {
     const unsigned char b = at(i);
     if (b < 0x80 && (i + 1 >= len || at(i + 1) < 0x80)) return core::ClassOf(b, !small);
     return core::ClassAt(line, i, !small);

@@ -58,10 +58,25 @@ core::MaybeError Change(Model& m, const Target& t) {
     case SpanKind::Block: {
       // The block goes, and what is typed then goes onto each of its
       // lines at its left column, as with block I.
+      // The block is screen cells: each line's cut starts where its own
+      // characters meet the block's left edge, and lines that end before
+      // the block get nothing.
+      const std::int64_t top = core::ClampLine(m, s.From.Line);
+      const std::int64_t bottom = core::ClampLine(m, s.To.Line);
+      const core::CellRange cells = core::BlockCellsOf(m, s);
+      const std::int64_t tabStop = core::TabStopOf(m);
+      std::vector<std::int64_t> at;
+      at.reserve(static_cast<std::size_t>(std::max<std::int64_t>(bottom - top, 0)));
+      for (std::int64_t y = top + 1; y <= bottom; ++y) {
+        const std::string_view line = m.Line(y);
+        const std::int64_t from = core::BlockBytes(line, cells, tabStop).first;
+        at.push_back(from < core::Len(line) ? from : -1);
+      }
       core::SharedLines removed = CutAndStand(m, s);
-      const std::int64_t left = std::max<std::int64_t>(std::min(s.From.Col, s.To.Col), 0);
-      m.StartBlockInsert(
-          core::BlockInsert{core::ClampLine(m, s.From.Line), core::ClampLine(m, s.To.Line), left, false, false, left, std::nullopt});
+      const std::int64_t left = m.CursorX();
+      core::BlockInsert b{top, bottom, left, false, false, left, std::nullopt, {}};
+      b.At = std::move(at);
+      m.StartBlockInsert(std::move(b));
       m.StoreRegister(t.Register, core::BlockwiseRegister, std::move(removed));
       break;
     }

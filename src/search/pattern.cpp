@@ -105,6 +105,8 @@ struct Pattern::Impl {
   std::vector<WordCheck> checks;
   std::string literal;
   bool literalIsWhole = false;  // the pattern is just the literal: no RE2 needed
+  bool literalStartsWord = false;  // ... the literal where it begins a word (\<)
+  bool literalEndsWord = false;    // ... and where it ends one (\>)
   std::size_t anchor = 0;       // the literal's byte memchr looks for
   int lineBreaks = 0;
   std::vector<int> startGroups;  // RE2 groups of \zs, \ze and \%V
@@ -166,7 +168,13 @@ std::optional<Pattern> Pattern::Compile(std::string_view text, PatternOptions op
   impl->checks = std::move(tr.Checks);
   RequiredText required = RequiredLiteral(parsed, impl->fold);
   impl->literal = std::move(required.Bytes);
-  impl->literalIsWhole = required.Whole && impl->checks.empty() && impl->mostMarker == 0;
+  // The word checks of a \< first and a \> last are made beside the
+  // literal's search: RE2 is never run, which for a long word (a line of
+  // one word, searched with *) would cost the word's length at each byte.
+  const std::size_t boundaries = (required.StartsWord ? 1 : 0) + (required.EndsWord ? 1 : 0);
+  impl->literalIsWhole = required.Whole && impl->checks.size() == boundaries && impl->mostMarker == 0;
+  impl->literalStartsWord = impl->literalIsWhole && required.StartsWord;
+  impl->literalEndsWord = impl->literalIsWhole && required.EndsWord;
   int best = 1000;
   for (std::size_t i = 0; i < impl->literal.size(); ++i) {
     const auto c = static_cast<unsigned char>(impl->literal[i]);
@@ -212,7 +220,7 @@ std::optional<LineMatch> Pattern::NextWithGroups(
 
 bool Pattern::MatchesLine(std::string_view line, const TextPlace* place) const {
   if (!MightMatch(line)) return false;
-  if (impl_->literalIsWhole) return true;
+  if (impl_->literalIsWhole) return (!impl_->literalStartsWord && !impl_->literalEndsWord) || Next(line, 0, INT64_MAX, place);
   if (impl_->checks.empty() && impl_->areaGroups.empty()) {
     return impl_->re->Match(line, 0, line.size(), RE2::UNANCHORED, nullptr, 0);
   }
@@ -231,8 +239,20 @@ std::optional<LineMatch> Pattern::next(std::string_view line, std::int64_t from,
   const bool startMoves = !im.startGroups.empty();
   if (!im.literal.empty() && !startMoves) {
     const std::string_view window = line.substr(0, static_cast<std::size_t>(end));
-    const std::size_t at =
-        findLiteral(window, static_cast<std::size_t>(from), im.literal, im.anchor, im.fold);
+    std::size_t at = findLiteral(window, static_cast<std::size_t>(from), im.literal, im.anchor, im.fold);
+    if (at == std::string_view::npos) return std::nullopt;
+    // At the literal's ends, as the checks after RE2's match below.
+    const auto boundsWord = [&](std::size_t p, bool start) {
+      const auto q = static_cast<std::int64_t>(p);
+      const bool wordAfter = q < size && wordAt(line, q);
+      const bool wordBefore = q > 0 && wordAt(line, core::PrevCodePointStart(line, q));
+      return start ? wordAfter && !wordBefore : wordBefore && !wordAfter;
+    };
+    while (at != std::string_view::npos && im.literalIsWhole &&
+           ((im.literalStartsWord && !boundsWord(at, true)) ||
+            (im.literalEndsWord && !boundsWord(at + im.literal.size(), false)))) {
+      at = findLiteral(window, at + 1, im.literal, im.anchor, im.fold);
+    }
     if (at == std::string_view::npos) return std::nullopt;
     if (im.literalIsWhole) {
       const LineMatch whole{static_cast<std::int64_t>(at),

@@ -343,12 +343,22 @@ RequiredText RequiredLiteral(const ParsedPattern& parsed, bool foldCase) {
   std::vector<const Token*> toks;
   int depth = 0;
   bool whole = true;
+  bool startsWord = false, endsWord = false;
   for (const Token& tok : parsed.Tokens) {
     if (tok.Kind == TokenKind::IgnoreCase) continue;
     if (tok.Kind == TokenKind::Open) ++depth;
     if (tok.Kind == TokenKind::Close) --depth;
     if (tok.Kind == TokenKind::Alternate && depth <= 0) return {};
-    if (tok.Kind != TokenKind::Char || (foldCase && tok.FoldSensitive)) whole = false;
+    // A \< first and a \> last keep the pattern a literal between word
+    // boundaries (the word under the cursor searched for whole).
+    if (endsWord) whole = false;  // something after a \>
+    if (tok.Kind == TokenKind::WordStart && toks.empty()) {
+      startsWord = true;
+    } else if (tok.Kind == TokenKind::WordEnd) {
+      endsWord = true;
+    } else if (tok.Kind != TokenKind::Char || (foldCase && tok.FoldSensitive)) {
+      whole = false;
+    }
     toks.push_back(&tok);
   }
   std::string best;
@@ -390,6 +400,8 @@ RequiredText RequiredLiteral(const ParsedPattern& parsed, bool foldCase) {
   RequiredText out;
   // Only characters, none repeated, none folding out of ASCII: one run.
   out.Whole = whole && !best.empty();
+  out.StartsWord = out.Whole && startsWord;
+  out.EndsWord = out.Whole && endsWord;
   out.Bytes = std::move(best);
   return out;
 }

@@ -95,8 +95,11 @@ struct RequiredText {
   // case: it then holds no letter that folds to a non-ASCII character.
   std::string Bytes;
   // The pattern is nothing but this string: its first occurrence is the
-  // match RE2 would find.
+  // match RE2 would find (with StartsWord or EndsWord, its first
+  // occurrence that begins or ends a word, as \< or \> around it ask).
   bool Whole = false;
+  bool StartsWord = false;
+  bool EndsWord = false;
 };
 
 RequiredText RequiredLiteral(const ParsedPattern& parsed, bool foldCase);

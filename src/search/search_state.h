@@ -28,14 +28,27 @@ struct VisualArea;
 namespace vell::search {
 
 // A substitution with the `c` flag, waiting for the answer about the match
-// at Line, Col .. End: y n a q l, ctrl+e and ctrl+y scroll.
+// from Line, At.Begin to EndLine, EndCol (At.End is EndCol on one line,
+// the line's end when the match runs on): y n a q l, ctrl+e and ctrl+y
+// scroll. The match's groups are offsets into the line, or, for a
+// pattern that may match line breaks, into Text: the lines it was found
+// in joined by line breaks.
 struct ConfirmState {
   std::optional<search::Pattern> Pattern;
   search::Substitution With;
   std::int64_t Line = 0;
   std::int64_t LastLine = 0;  // the range's last line, as it moves with added lines
   search::LineMatch At;
+  std::int64_t EndLine = 0;
+  std::int64_t EndCol = 0;
+  bool Joined = false;
+  std::string Text;         // when Joined
+  search::LineMatch Match;  // the match in the line, or in Text
   std::vector<std::optional<search::LineMatch>> Groups;
+  // Where the last match asked about ended: an empty match there does
+  // not count, as in a substitution without questions.
+  std::int64_t NoEmptyLine = -1;
+  std::int64_t NoEmptyCol = -1;
   std::int64_t Count = 0;        // replaced so far
   std::int64_t Lines = 0;        // lines changed so far
   std::int64_t LastChanged = -1;
@@ -68,6 +81,8 @@ struct SearchState {
   std::string LastReplacement;
 
   search::History CommandHistory;
+  // The last command line entered at the `:` prompt, which `@:` runs again.
+  std::string LastCommandLine;
   search::History SearchHistory;
 
   // While a search prompt is open: the mode, cursor and scroll it began

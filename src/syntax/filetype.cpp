@@ -1,5 +1,6 @@
 #include "syntax/filetype.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -105,6 +106,16 @@ std::string DetectFiletype(std::string_view path, std::string_view firstLine) {
     if (std::string byExt = lookup(kExtensions, name.substr(dot + 1)); !byExt.empty()) return byExt;
   }
   return FiletypeOfShebang(firstLine);
+}
+
+std::vector<std::string> KnownFiletypes() {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : kExtensions) out.emplace_back(v);
+  for (const auto& [k, v] : kNames) out.emplace_back(v);
+  for (const auto& [k, v] : kInterpreters) out.emplace_back(v);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 }  // namespace vell::syntax

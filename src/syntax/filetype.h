@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vell::syntax {
 
@@ -12,5 +13,9 @@ std::string DetectFiletype(std::string_view path, std::string_view firstLine);
 
 // The file type an interpreter's "#!" line names ("" for none known).
 std::string FiletypeOfShebang(std::string_view firstLine);
+
+// Every file type a name or a "#!" line can give, sorted: those with a
+// grammar and those without (which stay plain).
+std::vector<std::string> KnownFiletypes();
 
 }  // namespace vell::syntax

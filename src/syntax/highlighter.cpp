@@ -22,14 +22,14 @@ TSPoint point(std::int64_t row, std::int64_t col) {
 
 bool before(TSPoint a, TSPoint b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
-struct Capture {
+}  // namespace
+
+struct Highlighter::Capture {
   TSPoint Start;
   TSPoint End;
   std::uint32_t Pattern = 0;
   Face What = Face::None;
 };
-
-}  // namespace
 
 Fit CheckFit(const core::Buffer& b, const Limits& limits) {
   if (b.Bytes() + b.LineCount() > limits.Bytes) return Fit::TooLarge;
@@ -47,17 +47,171 @@ Fit CheckFit(const core::Buffer& b, const Limits& limits) {
 
 Highlighter::Highlighter(const core::Buffer& b, const Language& lang, Limits limits)
     : buffer_(&b), reader_(b), lang_(lang), limits_(limits), offsets_(b) {
-  parser_ = ts_parser_new();
-  ts_parser_set_language(parser_, lang_.Grammar);
+  for (Parse* p : {&all_, &part_}) {
+    p->Parser = ts_parser_new();
+    ts_parser_set_language(p->Parser, lang_.Grammar);
+  }
   cursor_ = ts_query_cursor_new();
   ts_query_cursor_set_match_limit(cursor_, kMatchLimit);
+  if (lang_.Name == "markdown") {
+    inline_ = FindLanguage("markdown_inline");
+    constexpr std::string_view kInlineNodes = "(inline) @inline";
+    std::uint32_t errorOffset = 0;
+    TSQueryError error = TSQueryErrorNone;
+    if (inline_ != nullptr) {
+      inlineNodes_ = ts_query_new(lang_.Grammar, kInlineNodes.data(), static_cast<std::uint32_t>(kInlineNodes.size()),
+                                  &errorOffset, &error);
+    }
+    if (inlineNodes_ == nullptr) {
+      inline_ = nullptr;
+    } else {
+      inlineParser_ = ts_parser_new();
+      ts_parser_set_language(inlineParser_, inline_->Grammar);
+    }
+  }
   noteText(b);
+  chooseMode();
 }
 
 Highlighter::~Highlighter() {
-  if (tree_ != nullptr) ts_tree_delete(tree_);
+  for (Parse* p : {&all_, &part_}) {
+    if (p->Tree != nullptr) ts_tree_delete(p->Tree);
+    ts_parser_delete(p->Parser);
+  }
   ts_query_cursor_delete(cursor_);
-  ts_parser_delete(parser_);
+  if (inlineNodes_ != nullptr) ts_query_delete(inlineNodes_);
+  if (inlineParser_ != nullptr) ts_parser_delete(inlineParser_);
+}
+
+void Highlighter::SetSizeLimit(std::int64_t bytes) {
+  limits_.Bytes = bytes;
+  if (buffer_->Bytes() + buffer_->LineCount() > bytes) fit_ = Fit::TooLarge;
+}
+
+bool Highlighter::Pending() const {
+  if (stale() || (regionInUse() && moveTo_)) return true;
+  if (whole_ && all_.Dirty) return true;
+  return regionInUse() && hasRegion_ && part_.Dirty;
+}
+
+void Highlighter::chooseMode() {
+  // Half the size to go back to whole: a text typed at the limit does not
+  // change between the two at every key.
+  const std::int64_t size = buffer_->Bytes() + buffer_->LineCount();
+  if (whole_ && size > limits_.WholeBytes) {
+    whole_ = false;
+    if (all_.Tree != nullptr) ts_tree_delete(all_.Tree);
+    all_.Tree = nullptr;
+    ts_parser_reset(all_.Parser);
+    all_.Parsing = false;
+    ++version_;
+  } else if (!whole_ && size <= limits_.WholeBytes / 2) {
+    whole_ = true;
+    all_.Dirty = true;
+    ++version_;
+  }
+}
+
+void Highlighter::dropRegion() {
+  moveTo_.reset();
+  if (part_.Tree != nullptr) ts_tree_delete(part_.Tree);
+  part_.Tree = nullptr;
+  ts_parser_reset(part_.Parser);
+  part_.Parsing = false;
+  part_.Dirty = true;
+  part_.Spent = {};
+  hasRegion_ = false;
+  ++version_;
+}
+
+namespace {
+
+// Where a region may begin: a line that starts at its first column with
+// something other than the end of a block or list, or a comment's
+// continuation (a top-level item, as most grammars see it).
+bool startsItem(std::string_view line) {
+  if (line.empty()) return false;
+  const char c = line.front();
+  return c != ' ' && c != '\t' && c != '}' && c != ')' && c != ']' && c != '*' && c != ',';
+}
+
+// A region holds at most this many lines beyond the rows (so a text of
+// short lines is not parsed for long), and looks this far up for a line
+// that starts an item.
+constexpr std::int64_t kRegionLines = 2000;
+constexpr std::int64_t kItemLookBack = 64;
+// Rows this close to the region's edge (past the text's own) move it.
+constexpr std::int64_t kRegionKeep = 32;
+
+}  // namespace
+
+void Highlighter::placeRegion(std::int64_t first, std::int64_t count) {
+  const core::Buffer& b = *buffer_;
+  const std::int64_t n = b.LineCount();
+  first = std::clamp<std::int64_t>(first, 0, std::max<std::int64_t>(0, n - 1));
+  const std::int64_t end = std::clamp<std::int64_t>(first + count, first + 1, std::max<std::int64_t>(n, first + 1));
+  const std::int64_t half = std::max<std::int64_t>(1, limits_.RegionBytes / 2);
+  std::int64_t a = first;
+  for (std::int64_t bytes = 0; a > 0 && bytes < half && first - a < kRegionLines;) {
+    --a;
+    bytes += static_cast<std::int64_t>(b.Line(a).size()) + 1;
+  }
+  for (std::int64_t k = a; k > 0 && a - k < kItemLookBack; --k) {
+    if (startsItem(b.Line(k))) {
+      a = k;
+      break;
+    }
+  }
+  std::int64_t z = end;
+  for (std::int64_t bytes = 0; z < n && bytes < half && z - end < kRegionLines; ++z) {
+    bytes += static_cast<std::int64_t>(b.Line(z).size()) + 1;
+  }
+  PlaceRegion(a, z);
+  regionMargin_ = std::min(a == 0 ? kRegionKeep * 2 : first - a, z >= n ? kRegionKeep * 2 : z - end);
+}
+
+void Highlighter::PlaceRegion(std::int64_t first, std::int64_t end) {
+  const std::int64_t n = buffer_->LineCount();
+  first = std::clamp<std::int64_t>(first, 0, n);
+  end = std::clamp<std::int64_t>(end, std::min(first + 1, n), n);
+  // The old tree stays as the parse's start: what it holds of the lines
+  // both regions share is reused.
+  if (part_.Parsing) ts_parser_reset(part_.Parser);
+  part_.Parsing = false;
+  part_.Dirty = true;
+  part_.Spent = {};
+  hasRegion_ = true;
+  regionFirst_ = first;
+  regionEnd_ = end;
+  regionMargin_ = kRegionKeep * 2;
+  const EnclosingLines around = FindEnclosingLines(*buffer_, first, end, lang_.Name);
+  openers_ = around.Openers;
+  closers_ = around.Closers;
+  ++version_;
+}
+
+void Highlighter::PlaceRegionLike(const Highlighter& other) {
+  if (!other.hasRegion_) return;
+  PlaceRegion(other.regionFirst_, other.regionEnd_);
+  regionMargin_ = other.regionMargin_;
+  openers_ = other.openers_;
+  closers_ = other.closers_;
+}
+
+Highlighter::Cover Highlighter::covers(std::int64_t first, std::int64_t count) const {
+  if (!hasRegion_) return Cover::Outside;
+  const std::int64_t n = buffer_->LineCount();
+  const std::int64_t end = std::min(first + std::max<std::int64_t>(count, 1), n);
+  auto inside = [&](std::int64_t keep) {
+    const bool top = regionFirst_ == 0 ? first >= 0 : first - regionFirst_ >= keep;
+    const bool bottom = regionEnd_ >= n ? end <= regionEnd_ : regionEnd_ - end >= keep;
+    return top && bottom;
+  };
+  if (!inside(std::min(kRegionKeep, regionMargin_ / 4))) return Cover::Outside;
+  // Past half the margin it was placed with: placed again around the
+  // rows in idle time, while this tree still colours them.
+  if (!inside(regionMargin_ / 2)) return Cover::Near;
+  return Cover::Inside;
 }
 
 void Highlighter::noteText(const core::Buffer& b) {
@@ -96,6 +250,7 @@ void Highlighter::CatchUp() {
   if (buffer_->Bytes() + buffer_->LineCount() > limits_.Bytes) fit_ = Fit::TooLarge;
   noteText(*buffer_);
   changed();
+  chooseMode();
 }
 
 void Highlighter::composed(const std::vector<core::ChangeRecord>& records) {
@@ -127,32 +282,71 @@ void Highlighter::composed(const std::vector<core::ChangeRecord>& records) {
 }
 
 void Highlighter::startOver() {
-  if (tree_ != nullptr) ts_tree_delete(tree_);
-  tree_ = nullptr;
+  for (Parse* p : {&all_, &part_}) {
+    if (p->Tree != nullptr) ts_tree_delete(p->Tree);
+    p->Tree = nullptr;
+    ts_parser_reset(p->Parser);
+    p->Parsing = false;
+    p->Dirty = true;
+    p->Spent = {};
+  }
+  hasRegion_ = false;
+  moveTo_.reset();
   offsets_.Reset();
-  ts_parser_reset(parser_);
-  parsing_ = false;
-  dirty_ = true;
-  spent_ = {};
   ++version_;
   if (buffer_ != nullptr) {
     noteText(*buffer_);
     fit_ = CheckFit(*buffer_, limits_);
+    chooseMode();
   }
 }
 
 void Highlighter::changed() {
   // A parse stopped halfway read the text as it was: it starts again,
   // from the edited tree.
-  if (parsing_) ts_parser_reset(parser_);
-  parsing_ = false;
-  if (!dirty_) spent_ = {};
-  dirty_ = true;
+  for (Parse* p : {&all_, &part_}) {
+    if (p->Parsing) ts_parser_reset(p->Parser);
+    p->Parsing = false;
+    if (!p->Dirty) p->Spent = {};
+    p->Dirty = true;
+  }
   ++version_;
 }
 
 void Highlighter::edit(const TSInputEdit& e) {
-  if (tree_ != nullptr) ts_tree_edit(tree_, &e);
+  if (all_.Tree != nullptr) ts_tree_edit(all_.Tree, &e);
+  if (!hasRegion_) return;
+  if (part_.Tree != nullptr) ts_tree_edit(part_.Tree, &e);
+  editAround(e);
+  // The region's lines follow: an edit wholly above it moves it, one
+  // that reaches into it makes it cover what the edit put in.
+  const std::int64_t lines = static_cast<std::int64_t>(e.new_end_point.row) - e.old_end_point.row;
+  const std::int64_t startRow = e.start_point.row;
+  if (startRow >= regionEnd_) return;
+  if (e.old_end_point.row < regionFirst_ ||
+      (e.old_end_point.row == regionFirst_ && e.old_end_point.column == 0)) {
+    regionFirst_ += lines;
+    regionEnd_ += lines;
+    return;
+  }
+  regionFirst_ = std::min(regionFirst_, startRow);
+  regionEnd_ = std::max<std::int64_t>(regionEnd_ + lines, e.new_end_point.row + 1);
+}
+
+void Highlighter::editAround(const TSInputEdit& e) {
+  // A line kept with the region moves as the region does; one the edit
+  // reached stays where the edit's text ends.
+  const std::int64_t lines = static_cast<std::int64_t>(e.new_end_point.row) - e.old_end_point.row;
+  for (std::vector<std::int64_t>* v : {&openers_, &closers_}) {
+    for (std::int64_t& l : *v) {
+      if (static_cast<std::int64_t>(e.start_point.row) > l) continue;
+      if (e.old_end_point.row < l || (e.old_end_point.row == l && e.old_end_point.column == 0)) {
+        l += lines;
+      } else {
+        l = std::min<std::int64_t>(l, e.new_end_point.row);
+      }
+    }
+  }
 }
 
 void Highlighter::checkLine(std::string_view line) {
@@ -263,12 +457,39 @@ const char* Highlighter::read(void* payload, std::uint32_t, TSPoint at, std::uin
   return "\n";
 }
 
-bool Highlighter::Work(std::chrono::microseconds budget) {
-  if (buffer_ == nullptr) return true;
-  CatchUp();
-  if (!dirty_) return true;
-  if (fit_ != Fit::Fits) return false;
+bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget) {
+  if (!p.Dirty) return true;
   const auto began = Clock::now();
+  if (region && !p.Parsing) {
+    const std::int64_t n = buffer_->LineCount();
+    regionFirst_ = std::clamp<std::int64_t>(regionFirst_, 0, n);
+    regionEnd_ = std::clamp<std::int64_t>(regionEnd_, regionFirst_, n);
+    const std::int64_t from = offsets_.Offset(regionFirst_);
+    const std::int64_t to = offsets_.Offset(regionEnd_);
+    if (to - from > 4 * limits_.RegionBytes) {
+      // Edits made it much larger (a paste): placed again when next
+      // shown, rather than parsed at that size.
+      dropRegion();
+      return true;
+    }
+    // The region, after the lines opening what it lies inside and before
+    // those closing it: ranges in order, none overlapping.
+    std::vector<TSRange> ranges;
+    auto add = [&](std::int64_t a, std::int64_t z) {
+      if (z <= a) return;
+      if (!ranges.empty() && static_cast<std::int64_t>(ranges.back().end_point.row) > a) return;
+      ranges.push_back(TSRange{point(a, 0), point(z, 0), static_cast<std::uint32_t>(offsets_.Offset(a)),
+                               static_cast<std::uint32_t>(offsets_.Offset(z))});
+    };
+    for (std::int64_t l : openers_) {
+      if (l >= 0 && l < regionFirst_) add(l, l + 1);
+    }
+    add(regionFirst_, regionEnd_);
+    for (std::int64_t l : closers_) {
+      if (l >= regionEnd_ && l < n) add(l, l + 1);
+    }
+    ts_parser_set_included_ranges(p.Parser, ranges.data(), static_cast<std::uint32_t>(ranges.size()));
+  }
   Clock::time_point deadline = began + budget;
   TSParseOptions options{};
   options.payload = &deadline;
@@ -276,21 +497,42 @@ bool Highlighter::Work(std::chrono::microseconds budget) {
     return Clock::now() >= *static_cast<const Clock::time_point*>(state->payload);
   };
   TSInput input{this, &Highlighter::read, TSInputEncodingUTF8, nullptr};
-  TSTree* tree = ts_parser_parse_with_options(parser_, tree_, input, options);
-  spent_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+  TSTree* tree = ts_parser_parse_with_options(p.Parser, p.Tree, input, options);
+  p.Spent += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
   if (tree == nullptr) {
-    parsing_ = true;
+    p.Parsing = true;
     return false;
   }
-  if (tree_ != nullptr) ts_tree_delete(tree_);
-  tree_ = tree;
-  parsing_ = false;
-  dirty_ = false;
-  lastParse_ = spent_;
-  spent_ = {};
+  if (p.Tree != nullptr) ts_tree_delete(p.Tree);
+  p.Tree = tree;
+  p.Parsing = false;
+  p.Dirty = false;
+  lastParse_ = p.Spent;
+  p.Spent = {};
   ++parses_;
   ++version_;
   return true;
+}
+
+bool Highlighter::Work(std::chrono::microseconds budget) {
+  if (buffer_ == nullptr) return true;
+  CatchUp();
+  if (fit_ != Fit::Fits) return false;
+  if (regionInUse() && moveTo_) {
+    placeRegion(moveTo_->first, moveTo_->second);
+    moveTo_.reset();
+  }
+  if (regionInUse() && hasRegion_ && part_.Dirty) {
+    // The rows shown first: a region is small.
+    if (!step(part_, true, budget)) return false;
+    return !Pending();
+  }
+  if (whole_ && all_.Dirty) {
+    if (!step(all_, false, budget)) return false;
+    // The whole tree has it all: the region's is not needed.
+    if (hasRegion_) dropRegion();
+  }
+  return !Pending();
 }
 
 void Highlighter::Finish() {
@@ -318,30 +560,87 @@ std::string_view Highlighter::nodeText(TSNode node, std::string& scratch) const 
   return scratch;
 }
 
+void Highlighter::captures(const Language& lang, TSTree* tree, std::int64_t first, std::int64_t count,
+                           std::uint32_t patternBase, std::vector<Capture>& caps) {
+  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
+  ts_query_cursor_exec(cursor_, lang.Query, ts_tree_root_node(tree));
+  const NodeText text = [this](TSNode n, std::string& scratch) { return nodeText(n, scratch); };
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor_, &match)) {
+    if (!lang.Checks->Holds(match, text)) continue;
+    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
+      const TSQueryCapture& c = match.captures[k];
+      const auto& face = lang.CaptureFaces[c.index];
+      if (!face) continue;
+      caps.push_back(Capture{ts_node_start_point(c.node), ts_node_end_point(c.node),
+                             patternBase + match.pattern_index, *face});
+    }
+  }
+}
+
+void Highlighter::inlineCaptures(TSTree* tree, std::int64_t first, std::int64_t count, std::vector<Capture>& caps) {
+  // The block grammar leaves the text of paragraphs, headings and table
+  // cells as inline nodes, which the inline grammar reads (emphasis, code
+  // spans, links). Each is parsed where it meets the rows only, so a
+  // paragraph of any length costs the rows shown; its spans paint over
+  // the block's faces.
+  std::vector<TSRange> spans;
+  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
+  ts_query_cursor_exec(cursor_, inlineNodes_, ts_tree_root_node(tree));
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor_, &match)) {
+    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
+      const TSNode n = match.captures[k].node;
+      TSPoint s = ts_node_start_point(n), e = ts_node_end_point(n);
+      std::uint32_t sb = ts_node_start_byte(n), eb = ts_node_end_byte(n);
+      if (before(s, point(first, 0))) {
+        s = point(first, 0);
+        sb = static_cast<std::uint32_t>(offsets_.Offset(first));
+      }
+      if (before(point(first + count, 0), e)) {
+        e = point(first + count, 0);
+        eb = static_cast<std::uint32_t>(offsets_.Offset(first + count));
+      }
+      if (sb < eb) spans.push_back(TSRange{s, e, sb, eb});
+    }
+  }
+  const auto base = static_cast<std::uint32_t>(ts_query_pattern_count(lang_.Query));
+  for (const TSRange& r : spans) {
+    ts_parser_reset(inlineParser_);
+    if (!ts_parser_set_included_ranges(inlineParser_, &r, 1)) continue;
+    TSInput input{this, &Highlighter::read, TSInputEncodingUTF8, nullptr};
+    TSTree* t = ts_parser_parse(inlineParser_, nullptr, input);
+    if (t == nullptr) continue;
+    captures(*inline_, t, first, count, base, caps);
+    ts_tree_delete(t);
+  }
+}
+
 const std::vector<RowFaces>& Highlighter::Rows(std::int64_t first, std::int64_t count) {
   count = std::max<std::int64_t>(0, count);
   CatchUp();
+  const Cover cover = buffer_ != nullptr && fit_ == Fit::Fits && count > 0 && first >= 0 && regionInUse()
+                          ? covers(first, count)
+                          : Cover::Inside;
+  if (cover == Cover::Near && !moveTo_) moveTo_ = std::pair{first, count};
+  if (cover == Cover::Outside) {
+    // Rows outside the region (or before any parse): a region around
+    // them, parsed now as far as a short wait allows.
+    moveTo_.reset();
+    placeRegion(first, count);
+    step(part_, true, kRegionParse);
+  }
   if (rowsVersion_ == version_ && rowsFirst_ == first && rowsCount_ == count) return rows_;
   rowsVersion_ = version_;
   rowsFirst_ = first;
   rowsCount_ = count;
   rows_.assign(static_cast<std::size_t>(count), {});
-  if (tree_ == nullptr || buffer_ == nullptr || fit_ != Fit::Fits || count == 0 || first < 0) return rows_;
+  TSTree* tree = whole_ && all_.Tree != nullptr ? all_.Tree : part_.Tree;
+  if (tree == nullptr || buffer_ == nullptr || fit_ != Fit::Fits || count == 0 || first < 0) return rows_;
 
-  ts_query_cursor_set_point_range(cursor_, point(first, 0), point(first + count, 0));
-  ts_query_cursor_exec(cursor_, lang_.Query, ts_tree_root_node(tree_));
-  const NodeText text = [this](TSNode n, std::string& scratch) { return nodeText(n, scratch); };
   std::vector<Capture> caps;
-  TSQueryMatch match;
-  while (ts_query_cursor_next_match(cursor_, &match)) {
-    if (!lang_.Checks->Holds(match, text)) continue;
-    for (std::uint16_t k = 0; k < match.capture_count; ++k) {
-      const TSQueryCapture& c = match.captures[k];
-      const auto& face = lang_.CaptureFaces[c.index];
-      if (!face) continue;
-      caps.push_back(Capture{ts_node_start_point(c.node), ts_node_end_point(c.node), match.pattern_index, *face});
-    }
-  }
+  captures(lang_, tree, first, count, 0, caps);
+  if (inline_ != nullptr) inlineCaptures(tree, first, count, caps);
   // Outer nodes first, so the inner ones paint over them; of two captures
   // of the same node, the later pattern wins, as the queries expect (a
   // general "(identifier) @variable" comes before the rules for kinds of

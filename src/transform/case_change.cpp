@@ -110,8 +110,9 @@ std::vector<std::string> ChangeCaseInSpan(const core::LineSource& text, const co
         }
         break;
       case core::SpanKind::Block: {
-        const core::CellRange cells = core::BlockCells(text.Line(first), span.From.Col, text.Line(last),
-                                                       span.To.Col, tabStop);
+        core::CellRange cells = core::BlockCells(text.Line(first), span.From.Col, text.Line(last),
+                                                 span.To.Col, tabStop);
+        if (span.ToLineEnds) cells.Right = INT64_MAX;
         const auto bytes = core::BlockBytes(line, cells, tabStop);
         from = bytes.first;
         to = bytes.second;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "tui/key.h"
 
@@ -38,6 +39,14 @@ struct WindowSizeEvent {
 
 using Event = std::variant<KeyEvent, PasteEvent, WindowSizeEvent>;
 
+// A program the model asks to run in the foreground with the terminal
+// handed over to it: the screen and modes restored as on exit, its
+// standard input, output and error on the terminal.
+struct ForegroundRun {
+  std::vector<std::string> Argv;  // Argv[0] is the program's path
+  std::string Before;             // shown on the terminal first (line breaks as '\n')
+};
+
 // A program runs a model: Init once, then Update for every event, and View
 // whenever the screen is to be painted. All three on one thread.
 class ProgramModel {
@@ -54,7 +63,21 @@ class ProgramModel {
   virtual void InputDone() {}
   // When the model next wants Tick while no input comes, if ever.
   virtual std::optional<std::chrono::steady_clock::time_point> Deadline() const { return std::nullopt; }
-  virtual void Tick() {}
+  // Work due at the deadline; true when the screen may show something new
+  // (the program paints only then, so idle work does not repaint for
+  // nothing).
+  virtual bool Tick() { return false; }
+  // A run the model asks for, taken once; asked after every event, so
+  // the events after the one that asked wait for it to end.
+  virtual std::optional<ForegroundRun> TakeForegroundRun() { return std::nullopt; }
+  // After that run: its exit status (128 + the signal that ended it, 127
+  // when it could not be started). Gives the text shown on the terminal
+  // under the run's own output (line breaks as '\n') before the screen
+  // is painted again, at the next key.
+  virtual std::string ForegroundDone(int status) {
+    (void)status;
+    return {};
+  }
 };
 
 }  // namespace vell::tui

@@ -1,5 +1,6 @@
 #include "tui/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -117,6 +118,25 @@ void KeyDecoder::decode(bool final, std::vector<Event>& out) {
   // Text pasted so far is delivered when the input pauses, so a paste whose
   // end never arrives still shows up.
   if (final && inPaste_) endPaste(out);
+}
+
+std::vector<Key> LiteralKeys(std::string_view text) {
+  std::vector<Key> keys;
+  while (!text.empty()) {
+    const auto b = static_cast<unsigned char>(text[0]);
+    if (b < 0x20 || b == 0x7f) {
+      keys.push_back(b == 0x0a ? Key(NamedKey::Enter) : controlKey(b));
+      text.remove_prefix(1);
+      continue;
+    }
+    char32_t cp = 0;
+    std::size_t len = 1;
+    const utf8::Status st = utf8::Decode(text, cp, len);
+    if (st != utf8::Status::Ok || utf8::IsControl(cp)) cp = kReplacementCp;
+    keys.emplace_back(cp);
+    text.remove_prefix(std::min(std::max<std::size_t>(len, 1), text.size()));
+  }
+  return keys;
 }
 
 bool KeyDecoder::stepKey(bool final, std::vector<Event>& out) {

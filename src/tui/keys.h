@@ -10,6 +10,13 @@
 
 namespace vell::tui {
 
+// Text as the keys its characters are when each is typed on its own, no
+// byte starting an escape sequence: a control byte is its control key
+// (ESC the esc key, CR enter, TAB tab, DEL backspace), a character its
+// key, a byte that is no valid UTF-8 (or a C1 control) U+FFFD. The keys
+// of `:normal`, whose text may hold control bytes typed with ctrl+v.
+std::vector<Key> LiteralKeys(std::string_view text);
+
 class KeyDecoder {
  public:
   // Decodes as much of the input as forms whole keys; an incomplete

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <variant>
 
 #include "tui/keys.h"
 #include "tui/painter.h"
@@ -45,10 +47,25 @@ RunResult Program::Run() {
 
   bool quit = false;
   bool dirty = true;
+  // After a run in the foreground its output stays on the screen until
+  // a key comes; then the screen is taken back and painted whole.
+  bool holding = false;
   auto deliver = [&](const Event& ev) {
     if (quit) return;
+    if (holding && !std::holds_alternative<WindowSizeEvent>(ev)) {
+      holding = false;
+      term.Resume();
+      painter.Invalidate();
+    }
     if (model_.Update(ev) == Cmd::Quit) quit = true;
     dirty = true;
+    while (!quit) {
+      std::optional<ForegroundRun> run = model_.TakeForegroundRun();
+      if (!run) break;
+      const int status = term.RunForeground(run->Argv, run->Before);
+      term.WriteText(model_.ForegroundDone(status));
+      holding = true;
+    }
   };
   auto deliverAll = [&](const std::vector<Event>& events) {
     for (const auto& ev : events) {
@@ -66,6 +83,7 @@ RunResult Program::Run() {
   Clock::time_point lastByte = Clock::now();
   Clock::time_point lastPaint = Clock::now();
   auto paint = [&] {
+    if (holding) return;
     dirty = false;
     lastPaint = Clock::now();
     std::string extra = model_.TakeTerminalWrites();
@@ -75,7 +93,7 @@ RunResult Program::Run() {
   };
 
   while (!quit) {
-    const bool canPaint = dirty && term.ScreenFd() >= 0 && haveSize;
+    const bool canPaint = dirty && term.ScreenFd() >= 0 && haveSize && !holding;
     int timeout = -1;
     if (canPaint) {
       timeout = 0;  // paint as soon as no more input is waiting
@@ -114,7 +132,7 @@ RunResult Program::Run() {
         term.Suspend();
         continue;
       }
-      if (sig.resumed) {
+      if (sig.resumed && !holding) {
         term.Resume();  // the screen is cleared
         painter.Invalidate();
         dirty = true;
@@ -156,11 +174,16 @@ RunResult Program::Run() {
         if (!quit) model_.InputDone();
         continue;
       }
-      if (deadline && Clock::now() >= *deadline) {
-        model_.Tick();
-        dirty = true;
+      // The screen first: keys just handled are shown before any idle
+      // work (a parse slice) runs, and a key that comes meanwhile is read
+      // at the next turn, before the next slice.
+      if (dirty) {
+        paint();
+        continue;
       }
-      if (dirty) paint();
+      if (deadline && Clock::now() >= *deadline) {
+        if (model_.Tick()) dirty = true;
+      }
     }
   }
   return result;  // ~Terminal restores the terminal first

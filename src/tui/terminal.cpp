@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #include <array>
 #include <atomic>
@@ -280,6 +284,84 @@ void Terminal::Resume() {
   // on leaving it: the cursor is shown first, so the one saved is visible.
   Write("\x1b[?25h");
   applyModes();
+}
+
+int Terminal::RunForeground(const std::vector<std::string>& argv, std::string_view before) {
+  if (argv.empty()) return 127;
+  restoreNow(false);
+  WriteText(before);
+  // Keys from the terminal go to the program; without one it reads
+  // nothing.
+  const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int in = keysFromTerminal_ ? STDIN_FILENO : (screenFd_ >= 0 ? screenFd_ : nullFd);
+  const int out = screenFd_ >= 0 ? screenFd_ : nullFd;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (in >= 0 && in != STDIN_FILENO) posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  if (out >= 0 && out != STDOUT_FILENO) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDERR_FILENO);
+  // The program starts with every signal as the system sets it, nothing
+  // blocked.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // While it runs, ctrl+c and ctrl+\ on the terminal are its own (the
+  // editor ignores them, as a shell does for what it waits on), and ctrl+z
+  // stops the editor with it, so the shell that started the editor gets
+  // the terminal back and its fg continues both.
+  struct sigaction ignore {}, stop {}, oldInt {}, oldQuit {}, oldTstp {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  ::sigaction(SIGTSTP, &stop, &oldTstp);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  int status = 127;
+  if (spawned == 0) {
+    int raw = 0;
+    pid_t r = -1;
+    while ((r = ::waitpid(pid, &raw, 0)) < 0 && errno == EINTR) {
+    }
+    if (r == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : 127;
+  }
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  ::sigaction(SIGTSTP, &oldTstp, nullptr);
+  if (nullFd >= 0) ::close(nullFd);
+  // A stop and continue while it ran are over: the terminal is taken
+  // back here.
+  g_suspend.store(0);
+  g_continued.store(0);
+  g_saved.active.store(true);
+  if (haveModes_) {
+    while (::tcsetattr(termFd_, TCSANOW, &raw_) < 0 && errno == EINTR) {
+    }
+  }
+  return status;
+}
+
+void Terminal::WriteText(std::string_view text) {
+  // Written while the terminal may be in its own modes (no output
+  // processing assumed either way): each line break as CR LF.
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  Write(out);
 }
 
 int Terminal::WakeFd() const { return g_wake[0]; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vell::tui::detail {
 
@@ -54,6 +55,18 @@ class Terminal {
   // After a stop of any kind: raw mode and the start sequences again
   // (the screen is cleared, so the caller repaints it whole).
   void Resume();
+
+  // Runs argv in the foreground: the terminal restored as on exit (keys
+  // typed so far kept), the program's standard input the terminal (or
+  // /dev/null without one) and its output and errors the screen, while
+  // ctrl+c and ctrl+\ reach only it and ctrl+z stops both; waits for it,
+  // then takes raw mode again but stays on the main screen, so its output
+  // can be read (Resume brings the screen back). Gives its exit status,
+  // 128 + the signal that ended it, or 127 when it could not start.
+  // `before` is written on the main screen first.
+  int RunForeground(const std::vector<std::string>& argv, std::string_view before);
+  // Text on the main screen after RunForeground, its '\n' as line breaks.
+  void WriteText(std::string_view text);
 
  private:
   void applyModes();

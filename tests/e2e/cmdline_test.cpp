@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "command/help.h"
+#include "command/usage.h"
 #include "harness.h"
 
 namespace vell::e2e {
@@ -91,10 +93,16 @@ TEST(Completion, FilesCommandsOptionsAndBuffers) {
       {":bf<tab>", "bfirst", ""},
       {":setl<tab>", "setlocal", ""},
       {":set tabs<tab>", "set tabstop", ""},
-      {":set nowr<tab>", "set nowrapscan", ""},
+      {":set nowraps<tab>", "set nowrapscan", ""},
       {":set ts=<tab>", "set ts=2", ""},
-      {":set sh<tab>", "set shift", "shiftround  shiftwidth"},
+      {":set shi<tab>", "set shift", "shiftround  shiftwidth"},
       {":b arg<tab>", "b " + e + "/target.txt", ""},
+      // :syntax's words, and the file types after ft= (by their start).
+      {":syntax <tab>", "syntax o", "off  on"},
+      {":sy of<tab>", "sy off", ""},
+      {":set ft=ja<tab>", "set ft=javascript", ""},
+      {":set filetype=c<tab>", "set filetype=c", "c  cmake  cpp"},
+      {":set ft=zz<tab>", "set ft=zz", ""},
   };
   writeFile(dir / "target.txt", "text\n");
   Session s(vell({dir / "target.txt"}));
@@ -245,6 +253,47 @@ TEST(Quit, CqExitsWithAFailingStatus) {
   std::ifstream in(dir / "f");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "keep\n");
+}
+
+// --help prints the table of the program's options, and the installed man
+// page's OPTIONS are the same table; every option it names is one the
+// binary takes (none is "unknown argument").
+TEST(Usage, HelpManPageAndTheArgumentsAgree) {
+  Options o = vell({"--help"});
+  o.noTerminal = true;
+  Session help(o);
+  const auto st = help.WaitExit();
+  ASSERT_TRUE(st);
+  EXPECT_TRUE(st->exited && st->code == 0);
+  EXPECT_EQ(help.Stdout(), command::UsageText());
+  std::ifstream man(VELL_MANPAGE);
+  ASSERT_TRUE(man) << VELL_MANPAGE;
+  const std::string page((std::istreambuf_iterator<char>(man)), std::istreambuf_iterator<char>());
+  const std::string expanded = command::ExpandManual(command::ManualSource());
+  const auto section = [](const std::string& text) {
+    const std::size_t from = text.find("\n.SH OPTIONS\n");
+    return from == std::string::npos ? std::string() : text.substr(from, text.find("\n.SH ", from + 1) - from);
+  };
+  EXPECT_FALSE(section(page).empty());
+  EXPECT_EQ(section(page), section(expanded));
+  Folder dir;
+  writeFile(dir / "f", "text\n");
+  for (const command::ProgramOption& opt : command::ProgramOptions()) {
+    std::vector<std::string> args;
+    if (opt.Glued) {
+      args.push_back(std::string(opt.Name) + "1");
+    } else {
+      args.emplace_back(opt.Name);
+      if (opt.Argument == "CMD") args.emplace_back("q");
+      if (opt.Argument == "FILE") args.emplace_back("NONE");
+    }
+    args.insert(args.end(), {"-c", "q", dir / "f"});
+    Options run = vell(args);
+    run.noTerminal = true;
+    Session s(run);
+    ASSERT_TRUE(s.WaitExit()) << opt.Name;
+    EXPECT_EQ(s.Stderr().find("unknown argument"), std::string::npos) << opt.Name << ": " << s.Stderr();
+  }
 }
 
 }  // namespace

@@ -57,6 +57,34 @@ TEST(Windows, SplitCloseAndResize) {
   ASSERT_TRUE(s.WaitExit());
 }
 
+// Soft wrap in a real terminal: a wide character at a row's edge starts
+// the next row (never split, never past the separator), a tab across the
+// edge goes on in the next row, only the window with wrap set wraps, and
+// a resize lays the rows out again.
+TEST(Windows, WrapWithWideCharactersAndTabs) {
+  Session s(vell(21, 10));
+  ASSERT_TRUE(s.WaitReady());
+  s.TypeKeys(":set nonu nornu ts=4<enter>");
+  s.TypeKeys("i123456789\xe4\xb8\xad\xe6\x96\x87<enter>12345678\tabcd<esc>gg:vs<enter>:setlocal wrap<enter>");
+  // Ten cells each side: 中 at cells 9-10 would straddle the left
+  // window's edge, so it starts the next row there; the right window
+  // does not wrap. The tab at cell 8 reaches 12: its last two cells go on
+  // in the next row, before "abcd".
+  ASSERT_TRUE(shows(s, {{0, "123456789 |123456789"},
+                        {1, "\xe4\xb8\xad\xe6\x96\x87      |12345678"},
+                        {2, "12345678  |~"},
+                        {3, "  abcd    |~"}}));
+  // Wider, the rows are laid out again: all of line 1 fits.
+  s.Resize(41, 10);
+  ASSERT_TRUE(shows(s, {{0, "123456789\xe4\xb8\xad\xe6\x96\x87       |123456789\xe4\xb8\xad\xe6\x96\x87"},
+                        {1, "12345678    abcd    |12345678    abcd"}}));
+  // gj moves by screen rows: back in the narrow layout, from the first row
+  // of line 1 to its second, onto 中.
+  s.Resize(21, 10);
+  s.TypeKeys("gg0gjx");
+  ASSERT_TRUE(shows(s, {{0, "123456789 |123456789"}, {1, "\xe6\x96\x87        |12345678"}}));
+}
+
 // A wide character that would cross a window's right edge is left out of
 // the row, never drawn across the separator; a tab is blanks to its stop.
 TEST(Windows, WideCharactersAndTabsStayInTheirWindow) {

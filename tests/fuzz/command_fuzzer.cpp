@@ -28,6 +28,7 @@
 #include "core/budget.h"
 #include "command/shell_filter.h"
 #include "core/buffer.h"
+#include "core/key_mappings.h"
 #include "core/option_table.h"
 #include "core/windows.h"
 #include "command/line_commands.h"
@@ -907,6 +908,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> text = m->Text().ToVector();
     core::Windows* shown = m->WindowCommands();
     const Expected want = expect(line, before, regs, shown != nullptr ? shown->Count() : 1);
+    const std::size_t windowsBefore = m->WindowList().size();
     State state{text, m->CursorY(), std::nullopt, std::nullopt, before};
     if (auto a = m->Mark(U'a')) state.MarkA = a->Line;
     if (auto b = m->Mark(U'b')) state.MarkB = b->Line;
@@ -954,7 +956,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m->Settings() == want.settings, "the wrong settings", line,
           showSettings(m->Settings()) + " | want " + showSettings(want.settings));
     check(m->Registers() == regs, "a command changed a register", line);
-    check(m->Text().ToVector() == text, "a command changed the buffer", line);
+    // A closed window leaves another active, maybe on another buffer.
+    if (m->WindowList().size() == windowsBefore)
+      check(m->Text().ToVector() == text, "a command changed the buffer", line);
     }
     // Past the budget the editor refuses what the model would do: then
     // nothing at all may have changed.
@@ -991,6 +995,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Typed, each character is one key (control characters too, as keys
     // that type them; bytes that are no character can only be pasted).
     // The command line runs no empty text, so that gives no message.
+    // A mapping made by an earlier line changes what the keys typed here
+    // mean (":" itself, or any part of the command line), which the
+    // registry run never sees: from then on the typed run only has to
+    // keep the invariants.
+    core::KeyMappings* maps = typed->Mappings();
+    const bool mapped = maps != nullptr && (maps->AnyIn(core::MapMode::Normal) || maps->AnyIn(core::MapMode::CommandLine));
     key(vell::tui::Key(U':'));
     for (std::size_t at = 0; at < line.size();) {
       const auto st = vell::fuzz::NextUtf8(line, at);
@@ -1002,31 +1012,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       at += st.len;
     }
     const vell::tui::Cmd typedCmd = key(vell::tui::Key(vell::tui::NamedKey::Enter));
+    // :messages lists what the command line said so far; typed, that holds
+    // the errors typing made, which the registry run never shows, so the
+    // two listings differ by design.
+    const bool listsMessages = [&] {
+      if (words.empty()) return false;
+      // A count may follow the name at once (":messages2").
+      std::string name = words.front();
+      while (name.size() > 1 && name.back() >= '0' && name.back() <= '9') name.pop_back();
+      const auto [found, lookupErr] = registry.Lookup(name);
+      return !lookupErr && found != nullptr && found->Name == "messages";
+    }();
     const auto& typedErr = typed->CommandError();
     const std::string shownErr = err ? err->message : cmdErr ? cmdErr->message : "";
-    // :messages lists what was shown, and only the typed lines were: the
-    // two listings differ by design.
-    const bool listsMessages = !words.empty() && words.front().size() >= 3 &&
-                               std::string_view("messages").starts_with(words.front());
-    check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&
-              (!typedErr || typedErr->message == shownErr) && (listsMessages || typed->CommandOutput() == out) &&
-              typed->Settings() == m->Settings(),
-          "typed at the command line, the command did otherwise", line,
-          typedErr ? typedErr->message : typed->CommandOutput());
+    if (!mapped) {
+      check(typedCmd == cmd && typedErr.has_value() == (!line.empty() && (err || cmdErr)) &&
+                (!typedErr || typedErr->message == shownErr) && (listsMessages || typed->CommandOutput() == out) &&
+                typed->Settings() == m->Settings(),
+            "typed at the command line, the command did otherwise", line,
+            typedErr ? typedErr->message : typed->CommandOutput());
+    }
 
     // A `c` flag leaves both asking about a match: typed, the next line's
     // keys would answer it, so the session ends here, by the same answer
     // on both (all of them, or none), and both must agree on the text.
     if (m->Search().Confirm || typed->Search().Confirm) {
-      check(m->Search().Confirm.has_value() == typed->Search().Confirm.has_value(),
+      check(mapped || m->Search().Confirm.has_value() == typed->Search().Confirm.has_value(),
             "typed, a confirmed substitution asked otherwise", line);
       const vell::tui::Key answer = line.size() % 2 == 0 ? vell::tui::Key(U'a') : vell::tui::Key(vell::tui::NamedKey::Esc);
       m->History().Begin(m->Text(), {m->CursorY(), m->CursorX()});
       if (m->Search().Confirm) vell::command::AnswerConfirm(*m, answer);
       (void)m->History().Close(*m->ActiveWindow().Buffer);
       key(answer);
-      check(!m->Search().Confirm && !typed->Search().Confirm, "an answer left the substitution asking", line);
-      check(m->Text().ToVector() == typed->Text().ToVector(), "typed, a confirmed substitution made other text", line);
+      check(!m->Search().Confirm && (mapped || !typed->Search().Confirm), "an answer left the substitution asking", line);
+      check(mapped || m->Text().ToVector() == typed->Text().ToVector(), "typed, a confirmed substitution made other text",
+            line);
     }
 
     // Drawing the screen is most of the cost: it is checked when the

@@ -176,7 +176,11 @@ void writeFolder() {
     for (const auto& n : names) (void)::unlink((folder + "/" + n).c_str());
   }
   std::ofstream(folder + "/one", std::ios::binary).flush();
-  std::ofstream(folder + "/two", std::ios::binary) << "alpha beta\n\tgamma\ndelta (epsilon)\n";
+  // A line wider than any terminal the target makes, with tabs and wide
+  // characters, for soft wrap.
+  std::ofstream(folder + "/two", std::ios::binary)
+      << "alpha beta\n\tgamma\ndelta (epsilon)\n"
+      << "  wrap me: one two\tthree 中文字中文字中文字 four five six seven eight nine ten eleven 😃😃 twelve\n";
 }
 
 // The folder and its files as the last writeFolder left them, and the
@@ -231,7 +235,14 @@ class Run {
     for (std::size_t i = 0; i < m_->BufferList().Size(); ++i) {
       m_->BufferList().At(i).History->SetBudgetBytes(kFuzzHistoryBytes);
     }
-    // Highlighted as C: every key edits the parse tree too.
+    // Highlighted as C: every key edits the parse tree too. Half the runs
+    // with sizes so small that the text past a few lines is parsed in a
+    // region around the rows shown, as a large file is.
+    if (resizeAt_ % 2 == 1) {
+      limits_.WholeBytes = 64;
+      limits_.RegionBytes = 96;
+      m_->SetSyntaxLimits(limits_);
+    }
     (void)m_->SetFiletype("c");
     resize(0);
     (void)validity_.Check(*m_);
@@ -364,9 +375,15 @@ class Run {
     // from scratch would give what it gave then.
     const ColourInputs now{&m_->Text(), m_->Text().Version(), h, top, rows};
     if (now == coloured_) return;
-    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), vell::syntax::Limits{});
+    // A region moved to the rows first, then parsed; the fresh parse is
+    // of the same lines.
+    h->Rows(top, rows);
+    h->Finish();
+    const std::vector<vell::syntax::RowFaces> mine = h->Rows(top, rows);
+    vell::syntax::Highlighter fresh(m_->Text(), h->Lang(), limits_);
+    if (!h->ParsesWhole()) fresh.PlaceRegionLike(*h);
     fresh.Finish();
-    if (h->Rows(top, rows) != fresh.Rows(top, rows)) {
+    if (mine != fresh.Rows(top, rows)) {
       std::fprintf(stderr, "colours after key %zu (%s) differ from a fresh parse's\n", typed_,
                    printable(shown(st)).c_str());
       std::abort();
@@ -384,6 +401,7 @@ class Run {
   ColourInputs coloured_;
 
   std::unique_ptr<vell::editor::Model> m_;
+  vell::syntax::Limits limits_;
   vell::editor::BufferFilesCheck files_;
   vell::editor::TextValidity validity_;
   bool pastedInvalid_ = false;

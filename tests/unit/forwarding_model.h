@@ -18,25 +18,11 @@ class ForwardingModel : public core::Model {
   std::pair<core::Register, bool> GetRegister(char32_t name) override {
     return m_.GetRegister(name);
   }
-  std::string_view Line(std::int64_t i) override { return m_.Line(i); }
-  std::int64_t LineCount() override { return m_.LineCount(); }
-  std::int64_t Bytes() override { return m_.Bytes(); }
   core::SharedLines Replace(std::int64_t first, std::int64_t n, core::NewLines l) override {
     return m_.Replace(first, n, std::move(l));
   }
   core::MaybeError MoveInHistory(core::HistoryMove mv) override { return m_.MoveInHistory(mv); }
-  std::int64_t CursorX() override { return m_.CursorX(); }
-  std::int64_t CursorY() override { return m_.CursorY(); }
-  void SetCursorX(std::int64_t x) override { m_.SetCursorX(x); }
-  void SetCursorY(std::int64_t y) override { m_.SetCursorY(y); }
-  std::int64_t AnchorX() override { return m_.AnchorX(); }
-  std::int64_t AnchorY() override { return m_.AnchorY(); }
-  void SetAnchorX(std::int64_t x) override { m_.SetAnchorX(x); }
-  void SetAnchorY(std::int64_t y) override { m_.SetAnchorY(y); }
-  void ClampCursorX() override { m_.ClampCursorX(); }
-  std::int64_t ScrollY() override { return m_.ScrollY(); }
-  void SetScrollY(std::int64_t y) override { m_.SetScrollY(y); }
-  std::int64_t ViewPortH() override { return m_.ViewPortH(); }
+  core::Window& ActiveWindow() override { return m_.ActiveWindow(); }
   std::int64_t WinW() override { return m_.WinW(); }
   void RequestQuit() override { m_.RequestQuit(); }
   bool QuitRequested() override { return m_.QuitRequested(); }
@@ -78,14 +64,7 @@ class ForwardingModel : public core::Model {
   std::uint64_t TextChanges() override { return m_.TextChanges(); }
   void SuspendInsertMode() override { m_.SuspendInsertMode(); }
   void StartBlockInsert(core::BlockInsert b) override { m_.StartBlockInsert(b); }
-  bool BlockToLineEnds() override { return m_.BlockToLineEnds(); }
-  void SetBlockToLineEnds(bool on) override { m_.SetBlockToLineEnds(on); }
-  bool InsertAfterCommand() override { return m_.InsertAfterCommand(); }
-  void SetInsertAfterCommand(bool on) override { m_.SetInsertAfterCommand(on); }
-  const core::LastFindChar& LastFind() override { return m_.LastFind(); }
-  void SetLastFind(core::LastFindChar f) override { m_.SetLastFind(std::move(f)); }
-  const std::optional<core::VisualArea>& LastVisual() override { return m_.LastVisual(); }
-  void SetLastVisual(core::VisualArea a) override { m_.SetLastVisual(a); }
+  core::CommandMemory& Memory() override { return m_.Memory(); }
 
   core::SearchState& Search() override { return m_.Search(); }
   const core::Buffer& Text() override { return m_.Text(); }

@@ -17,6 +17,7 @@
 #include "core/files.h"
 #include "editor/invariants.h"
 #include "editor/file_commands.h"
+#include "editor/invariants.h"
 #include "editor/model.h"
 #include "tui/notation.h"
 #include "unit/file/support.h"
@@ -639,6 +640,37 @@ TEST(FileBuffers, BufferOptionsFollowTheirBuffer) {
   }
 }
 
+// :bufdo: the command in every buffer of the list, each shown in turn and
+// its change one undo step of its own; the first failure stops it there.
+TEST(FileBuffers, BufdoRunsInEveryBufferAndStopsAtAFailure) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b", c = dir / "c";
+  WriteBytes(a, "x1\n");
+  WriteBytes(b, "y2\n");
+  WriteBytes(c, "x3\n");
+  auto m = editorOn({a, b, c});
+  EXPECT_FALSE(run(*m, "bufdo s/^/-/"));
+  EXPECT_EQ(shownName(*m), c);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x1"}));
+  ASSERT_FALSE(run(*m, "b2"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-y2"}));
+  type(*m, "u");
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"y2"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+
+  EXPECT_EQ(message(run(*m, "bufdo s/x/z/")), "Pattern not found: x");
+  EXPECT_EQ(shownName(*m), b);
+  ASSERT_FALSE(run(*m, "b1"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z1"}));
+  ASSERT_FALSE(run(*m, "b3"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
+  // With e no buffer fails.
+  EXPECT_FALSE(run(*m, "bufdo s/x/z/e"));
+  EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z3"}));
+}
+
 // ---- without files ------------------------------------------------------------------
 
 TEST(NoFiles, CommandsBehaveAsBefore) {
@@ -653,6 +685,45 @@ TEST(NoFiles, CommandsBehaveAsBefore) {
   EXPECT_FALSE(run(*m, "q"));
   EXPECT_TRUE(m->QuitRequested());
   EXPECT_EQ(m->Update(tui::KeyEvent{tui::kInterruptKey}), tui::Cmd::Quit);
+}
+
+// ---- windows on a smaller terminal ------------------------------------------------
+
+// A resize closes the windows that no longer fit, but never the last view
+// of a modified buffer: that one keeps its room and the others give way.
+TEST(WindowsAfterResize, TheLastViewOfAModifiedBufferStays) {
+  TempDir dir;
+  const std::string a = dir / "a", b = dir / "b";
+  WriteBytes(a, "a\n");
+  WriteBytes(b, "b\n");
+  const struct {
+    const char* name;
+    std::int64_t height;
+    std::size_t windows;  // left in the list
+    bool bShown;          // the window on b has room
+  } cases[] = {
+      {"room for two: the active one and b's", 5, 2, true},
+      {"room for one: b's kept, without room", 3, 2, false},
+      {"room for all", 24, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = editorOn({a, b});
+    type(*m, ":sp<enter>:sp<enter>:sp<enter>");
+    ASSERT_FALSE(run(*m, "e " + b));
+    type(*m, "ix<esc><ctrl+w>b");
+    ASSERT_TRUE(m->WindowList().size() == 4 && m->ActiveWindow().Buffer->Filename == a);
+    m->Update(tui::WindowSizeEvent{80, c.height});
+    EXPECT_EQ(m->WindowList().size(), c.windows);
+    const core::Window* onB = nullptr;
+    for (const auto& w : m->WindowList()) {
+      if (w->Buffer->Filename == b) onB = w.get();
+    }
+    ASSERT_NE(onB, nullptr);
+    EXPECT_EQ(onB->Width > 0 && onB->Height > 2, c.bShown);
+    EXPECT_EQ(m->ActiveWindow().Buffer->Filename, a);
+    EXPECT_EQ(CheckInvariants(*m), std::nullopt);
+  }
 }
 
 }  // namespace

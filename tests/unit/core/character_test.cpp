@@ -184,5 +184,33 @@ TEST(WordClassTest, UnicodeCategoriesDecide) {
   }
 }
 
+// The shortcuts that step text and tell classes without the Unicode
+// tables must agree with the tables for every code point.
+TEST(CharacterTest, ShortcutsAgreeWithTheUnicodeTablesForEveryCodePoint) {
+  for (std::int32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const auto* prop = utf8proc_get_property(cp);
+    if (prop->boundclass == UTF8PROC_BOUNDCLASS_PREPEND) {
+      ASSERT_TRUE(character_detail::mayPrepend(cp)) << std::hex << cp;
+    }
+    if (character_detail::isPlainOther(cp)) {
+      // An extended pictograph (the copyright sign) joins only after a
+      // ZWJ, which the walk leaves to the tables.
+      ASSERT_TRUE(prop->boundclass == UTF8PROC_BOUNDCLASS_OTHER ||
+                  prop->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC)
+          << std::hex << cp;
+      ASSERT_GE(utf8proc_charwidth(cp), 1) << std::hex << cp;
+    }
+    if (cp >= 0x1F000 && cp < 0x1FB00 && !(cp >= 0x1F3FB && cp <= 0x1F3FF)) {
+      const int k = prop->boundclass;
+      ASSERT_TRUE(k != UTF8PROC_BOUNDCLASS_EXTEND && k != UTF8PROC_BOUNDCLASS_ZWJ &&
+                  k != UTF8PROC_BOUNDCLASS_SPACINGMARK && k != UTF8PROC_BOUNDCLASS_E_MODIFIER &&
+                  k != UTF8PROC_BOUNDCLASS_PREPEND)
+          << std::hex << cp;
+    }
+    ASSERT_EQ(ClassOfCodePoint(cp), word_class_detail::classByCategory(cp)) << std::hex << cp;
+  }
+}
+
 }  // namespace
 }  // namespace vell::core

@@ -131,6 +131,8 @@ TEST(Characters, TextsTimesKeys) {
       // Block visual mode is screen columns.
       {"block I over wide characters", {kNi + kHon + kGo, "abcdef"}, {0, 3}, "<ctrl+v>jI-<esc>",
        {kNi + "-" + kHon + kGo, "ab-cdef"}, {0, 3}, {kNi + Cur("-") + kHon + kGo, "ab-cdef"}},
+      {"block c puts the text where each line's cut was", {"abcdefg", kNi + kHon + "x"}, {0, 2}, "<ctrl+v>jcX<esc>",
+       {"abXefg", kNi + "Xx"}, {0, 2}, {"ab" + Cur("X") + "efg", kNi + "Xx"}},
       {"block d takes a wide character half inside", {"abcd", kNi + kHon}, {0, 1}, "<ctrl+v>jd", {"cd", kHon},
        {0, 0}, {Cur("c") + "d", kHon}},
       {"block highlight by cells", {"abcd", kNi + kHon}, {0, 2}, "<ctrl+v>j", {"abcd", kNi + kHon}, {1, 3},
@@ -158,6 +160,89 @@ TEST(Characters, TextsTimesKeys) {
     rows.resize(c.rows.size());
     EXPECT_EQ(rows, c.rows);
   }
+}
+
+// Runs one table of texts × keys: the text, the cursor and the rows after
+// the keys, the invariants and the text's validity after every key.
+void RunTable(const std::vector<TextKeysCase>& table) {
+  for (const TextKeysCase& c : table) {
+    SCOPED_TRACE(c.name);
+    auto m = Sized(c.lines, c.cursor, 40, static_cast<std::int64_t>(c.lines.size()) + 2);
+    SetGutter(*m, false, false);
+    editor::TextValidity validity;
+    (void)validity.Check(*m);
+    for (const auto& ev : hostile::SplitKeys(c.keys)) {
+      m->Update(ev);
+      if (auto broken = editor::CheckInvariants(*m)) ADD_FAILURE() << hostile::Shown(ev) << ": " << *broken;
+      if (auto split = validity.Check(*m)) ADD_FAILURE() << hostile::Shown(ev) << ": " << *split;
+    }
+    EXPECT_EQ(m->Text().ToVector(), c.want);
+    EXPECT_EQ(m->CursorY(), c.wantCursor.Line);
+    EXPECT_EQ(m->CursorX(), c.wantCursor.Col);
+    auto rows = Rows(*m);
+    rows.resize(c.rows.size());
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// A block put goes in at a screen cell on every line, its pieces padded to
+// the block's width in cells; p over a block replaces the cells the block
+// covers. Wide characters, marks, tabs and short lines each shift bytes
+// against cells.
+TEST(Characters, BlockPutByCells) {
+  const std::vector<TextKeysCase> table = {
+      {"p after a wide character", {"X", "Y", kNi + kHon, "abcd"}, {0, 0}, "<ctrl+v>jyjjp",
+       {"X", "Y", kNi + "X" + kHon, "abYcd"}, {2, 3}, {"X", "Y", kNi + Cur("X") + kHon, "abYcd"}},
+      {"P at a cell inside a wide character", {"X", "Y", "abcd", kNi + kHon}, {0, 0}, "<ctrl+v>jyjjlP",
+       {"X", "Y", "aXbcd", " Y" + kNi + kHon}, {2, 1}, {"X", "Y", "a" + Cur("X") + "bcd", " Y" + kNi + kHon}},
+      {"a narrow piece padded to a wide one's cells", {kNi, "a", "pq", "rs"}, {0, 0}, "<ctrl+v>jyjjP",
+       {kNi, "a", kNi + "pq", "a rs"}, {2, 0}, {kNi, "a", Cur(kNi) + "pq", "a rs"}},
+      {"a count repeats pieces padded by cells", {kNi, "a", "pq", "rs"}, {0, 0}, "<ctrl+v>jyjj2P",
+       {kNi, "a", kNi + kNi + "pq", "a a rs"}, {2, 0}, {kNi, "a", Cur(kNi) + kNi + "pq", "a a rs"}},
+      {"a mark adds no width", {"e" + kAcute + "b", "cd", "pq", "rs"}, {0, 0}, "<ctrl+v>jyjjp",
+       {"e" + kAcute + "b", "cd", "pe" + kAcute + "q", "rcs"}, {2, 1},
+       {"e" + kAcute + "b", "cd", "p" + Cur("e" + kAcute) + "q", "rcs"}},
+      {"a tab the cell is inside of turns into blanks", {"X", "Y", "abcd", "\tz"}, {0, 0}, "<ctrl+v>jyjjp",
+       {"X", "Y", "aXbcd", " Y z"}, {2, 1}, {"X", "Y", "a" + Cur("X") + "bcd", " Y z"}},
+      {"a short line padded to the cell", {"X", "Y", kNi + kHon + kGo, "a"}, {0, 0}, "<ctrl+v>jyjj$p",
+       {"X", "Y", kNi + kHon + kGo + "X", "a     Y"}, {2, 9}, {"X", "Y", kNi + kHon + kGo + Cur("X"), "a     Y"}},
+      {"a wide piece put past a short line", {kNi, kHon, "abcdef", ""}, {0, 0}, "<ctrl+v>jyjj$p",
+       {kNi, kHon, "abcdef" + kNi, "      " + kHon}, {2, 6}, {kNi, kHon, "abcdef" + Cur(kNi), "      " + kHon}},
+      // p over a block: the cells between its corners go, the text goes in
+      // where they were.
+      {"p over a block of wide characters", {"Z", "abcd", kNi + kHon}, {0, 0}, "yljl<ctrl+v>jp",
+       {"Z", "Zcd", "Z" + kHon}, {1, 0}, {"Z", Cur("Z") + "cd", "Z" + kHon}},
+      {"p over a block pads a short line by cells", {"Z", kNi + kHon + kGo, "a", "abcdef"}, {0, 0},
+       "ylj5|<ctrl+v>2jp", {"Z", kNi + kHon + "Z", "a   Z", "abcdZ"}, {1, 6},
+       {"Z", kNi + kHon + Cur("Z"), "a   Z", "abcdZ"}},
+      {"p over a block after $ takes every line's end", {"Z", "xab", "xabcd", "xa"}, {0, 0},
+       "yljl<ctrl+v>$jjp", {"Z", "xZ", "xZ", "xZ"}, {1, 1}, {"Z", "x" + Cur("Z"), "xZ", "xZ"}},
+      {"p over a block of tabs", {"Z", "\tab", "abcdefghij"}, {0, 0}, "ylj<ctrl+v>jp", {"Z", "Zab", "Zcdefghij"},
+       {1, 0}, {"Z", Cur("Z") + "ab", "Zcdefghij"}},
+  };
+  RunTable(table);
+}
+
+// A block made after $ reaches every line's end, for every block
+// operation, and after motions up and down; the screen shows it so.
+TEST(Characters, BlockToLineEnds) {
+  const std::vector<TextKeysCase> table = {
+      {"d", {"abc", "abcdef", "a", "abcd"}, {0, 1}, "<ctrl+v>$3jd", {"a", "a", "a", "a"}, {0, 1},
+       {"a" + Cur(" "), "a", "a", "a"}},
+      {"d over wide characters", {kNi + kHon + kGo, "abcdefgh"}, {0, 3}, "<ctrl+v>$jd", {kNi, "ab"}, {0, 3},
+       {kNi + Cur(" "), "ab"}},
+      {"y then P", {"abc", "abcdef", "x"}, {0, 1}, "<ctrl+v>$jyjP", {"abc", "abc   bcdef", "xbcdef"}, {1, 1},
+       {"abc", "a" + Cur("b") + "c   bcdef", "xbcdef"}},
+      {"c", {"abc", "abcdef", "a"}, {0, 1}, "<ctrl+v>$2jcX<esc>", {"aX", "aX", "a"}, {0, 1},
+       {"a" + Cur("X"), "aX", "a"}},
+      {"r", {"abc", "abcdef"}, {0, 1}, "<ctrl+v>$jrx", {"axx", "axxxxx"}, {0, 1}, {"a" + Cur("x") + "x", "axxxxx"}},
+      {"~", {"abc", "abcdef"}, {0, 1}, "<ctrl+v>$j~", {"aBC", "aBCDEF"}, {0, 1}, {"a" + Cur("B") + "C", "aBCDEF"}},
+      {"a motion left gives the block an edge again", {"abc", "abcdef"}, {0, 0}, "<ctrl+v>$jhd",
+       {"", "def"}, {0, 0}, {Cur(" "), "def"}},
+      {"highlight to each line's end", {"abc", "abcdef", "a"}, {0, 1}, "<ctrl+v>$2jk",
+       {"abc", "abcdef", "a"}, {1, 1}, {"a" + Anc("b") + Hi("c "), "a" + Cur("b") + Hi("cdef "), "a"}},
+  };
+  RunTable(table);
 }
 
 // Deleting what stood between the pieces of a character joins them into

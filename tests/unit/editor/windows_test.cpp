@@ -123,8 +123,12 @@ TEST(Layout, RefusesASplitWithoutRoom) {
   EXPECT_FALSE(l.Split(1, 2, false, false, 0));  // two windows need four rows
   l.Arrange(2, 23);
   EXPECT_FALSE(l.Split(1, 2, true, false, 0));  // and three columns side by side
+  // Too low a terminal for any window's least height: side by side would
+  // make two windows below it, and one above the other two too narrow.
   l.Arrange(80, 1);
-  EXPECT_FALSE(l.Split(1, 2, true, false, 0));  // side by side, each still needs its rows
+  EXPECT_FALSE(l.Split(1, 2, true, false, 0));
+  l.Arrange(0, 23);
+  EXPECT_FALSE(l.Split(1, 2, false, false, 0));
   EXPECT_EQ(l.Count(), 1);
 }
 
@@ -193,6 +197,22 @@ TEST(Windows, EachHasItsOwnCursorAndTheDumpListsThemAll) {
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\t'), 2);
 }
 
+// Both status lines count the cursor's column in screen cells, the
+// inactive one too: after a wide character and a tab the byte column is
+// another number.
+TEST(Windows, EveryStatusLineShowsTheScreenColumn) {
+  Driven d({"\xe6\x97\xa5\xe6\x9c\xac\tx"}, 80, 24);  // two wide characters, a tab, x
+  d.Keys("fx:vs<enter>");
+  const std::vector<std::string> rows = ScreenRows(d.M());
+  ASSERT_GE(rows.size(), 23u);
+  const std::string& status = rows[22];
+  const std::size_t sep = status.find('|');
+  ASSERT_NE(sep, std::string::npos) << status;
+  // On the x: byte column 7, screen column 6 (4 cells, the tab to 6).
+  EXPECT_NE(status.substr(0, sep).find("0:6"), std::string::npos) << status;
+  EXPECT_NE(status.substr(sep).find("0:6"), std::string::npos) << status;
+}
+
 TEST(Windows, CtrlWMovesBetweenThemByPlace) {
   Driven d({"x"}, 80, 24);
   // Three windows: two side by side on top, one across the bottom.
@@ -219,16 +239,26 @@ TEST(Windows, CtrlWMovesBetweenThemByPlace) {
 }
 
 // Resizes of every kind, with windows that no longer fit: the invariants
-// (checked after every event) keep the windows tiling the screen.
+// (checked after every event) keep the windows tiling the screen, and a
+// window with no room is closed (none here is the last view of a
+// modified buffer), so every window left is shown.
 TEST(Windows, ResizesKeepTheTiling) {
   Driven d(letters(), 80, 24);
   d.Keys(":sp<enter>:vs<enter>:sp<enter>:vs<enter>");
+  std::size_t last = d.M().WindowList().size();
   for (auto [w, h] : std::vector<std::pair<int, int>>{{40, 12}, {10, 5}, {3, 3}, {1, 1}, {0, 0}, {200, 60}, {80, 24}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     d.Resize(w, h);
+    EXPECT_LE(d.M().WindowList().size(), last);
+    last = d.M().WindowList().size();
+    if (w > 0 && h > 1) {
+      for (const auto& win : d.M().WindowList()) EXPECT_TRUE(win->Width > 0 && win->Height > 2) << win->Id;
+    }
     d.Keys("<ctrl+w>w<ctrl+w>+<ctrl+w><lt>x");
   }
   d.Keys("<ctrl+w>=");
-  EXPECT_EQ(d.M().WindowList().size(), 5u);
+  // The terminal of three cells had room for two windows at most.
+  EXPECT_LE(d.M().WindowList().size(), 2u);
 }
 
 }  // namespace

@@ -229,10 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "d_g_pending_keeps_operator",
                 .keys = "dg",
                 .wantState = StateOperatorPending},
-        KeyCase{.name = "dgj_operates_over_j",
+        // gj is the screen-row motion, charwise exclusive: without wrap
+        // to the same cell of the next line.
+        KeyCase{.name = "dgj_charwise_to_the_next_row",
                 .keys = "dgj",
                 .cursor = {1, 0},
-                .wantLines = cut(1, 2),
+                .wantLines = cut(1, 1),
                 .wantCursor = {1, 0}},
         KeyCase{.name = "dg_then_operator_key_is_doubled",
                 .keys = "2dgd",

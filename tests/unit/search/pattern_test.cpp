@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"end", "the\\>", kMatchCase, "other the bathe", {{6, 9}, {12, 15}}},
         MatchCase{"both", "\\<the\\>", kMatchCase, "the other the_ the", {{0, 3}, {15, 18}}},
         MatchCase{"after_repeat", "\\<a\\+\\>", kMatchCase, "aaa baa aa", {{0, 3}, {8, 10}}},
+        // A word between \< and \> is looked for as a literal, the
+        // boundaries checked at each place it occurs.
+        MatchCase{"both_inside_longer_runs", "\\<aa\\>", kMatchCase, "aaa aa aaaa", {{4, 6}}},
+        MatchCase{"both_ignoring_case", "\\<the\\>", kIgnoreCase, "THEM the_ The", {{10, 13}}},
+        MatchCase{"end_then_more_is_no_literal", "a\\>b", kMatchCase, "ab a b", {}},
         MatchCase{"start_before_blank_never", "\\< ", kMatchCase, "a b", {}},
         MatchCase{"end_after_punct_never", "-\\>", kMatchCase, "a- b-", {}},
         MatchCase{"start_inside_word_never", "foo\\<bar", kMatchCase, "foobar", {}},
@@ -181,6 +186,32 @@ TEST(PatternTest, WholeWordBoundsOnlyWordEdges) {
             (Spans{{0, 3}, {14, 17}}));
   EXPECT_EQ(MatchesOf(MustCompile(WholeWordPattern("\xff" "a")), "b\xff" "a \xff" "ab"),
             (Spans{{1, 3}}));
+}
+
+// A literal between \\< and \\> is found without RE2: every match it gives,
+// on random words and texts, is the one the same pattern gives when an
+// empty group sends it through RE2 and the word checks after it.
+TEST(PatternTest, WordLiteralFindsWhatRe2Finds) {
+  // (No byte that is not UTF-8: such a pattern is matched by bytes, where
+  // the translation counts only ASCII letters as word characters.)
+  const std::vector<std::string> chars = {"a", "b", "A", "_", "-", " ", kEAcute, kKelvin};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string word, text;
+    for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) word += chars[rng() % chars.size()];
+    for (int n = static_cast<int>(rng() % 12); n > 0; --n) text += chars[rng() % chars.size()];
+    const std::string lit = EscapePattern(word);
+    const int shape = static_cast<int>(rng() % 3);  // \< and \>, \< only, \> only
+    const std::string before = shape != 2 ? "\\<" : "", after = shape != 1 ? "\\>" : "";
+    for (const PatternOptions& o : {kMatchCase, kIgnoreCase}) {
+      std::string error;
+      const auto fast = Pattern::Compile(before + lit + after, o, error);
+      const auto slow = Pattern::Compile(before + lit + "\\%(\\)" + after, o, error);
+      ASSERT_TRUE(fast && slow) << word;
+      ASSERT_EQ(MatchesOf(*fast, text), MatchesOf(*slow, text)) << before << word << after << " on " << text;
+      ASSERT_EQ(fast->MatchesLine(text), slow->MatchesLine(text)) << word << " on " << text;
+    }
+  }
 }
 
 // Whatever the prefilter leaves out, RE2 must not match: compare with RE2
