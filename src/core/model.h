@@ -318,6 +318,9 @@ class Model {
   // An insert begins: its count and the command that began it (the key
   // handler records its inputs, which a count repeats at esc).
   virtual void SetInsertRecording(std::int64_t count, InsertEntry entry) = 0;
+  // Whether the insert under way plays its keys again at esc (a count
+  // above one): only then does the key handler keep them.
+  virtual bool RepeatsInsert() { return true; }
   virtual void ExitInsertMode() = 0;
 
   // Searching: the prompt, the last pattern, the histories (search_state.h).

@@ -154,6 +154,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   // The inputs of the insert under way, as the key handler records them.
   std::vector<input::InsertInput>& InsertKeys() { return input_->InsertKeys(); }
   void SetInsertRecording(std::int64_t count, core::InsertEntry entry) override;
+  bool RepeatsInsert() override { return insertCount_ > 1; }
   void ExitInsertMode() override;
   void SuspendInsertMode() override;
   void StartBlockInsert(core::BlockInsert b) override;
