@@ -306,6 +306,20 @@ void fileRows() {
   } else {
     missingRow(big + ": `:w`", "≤ 0.6 s + the fsync");
   }
+  // The same open of 1,000,000 lines of mixed scripts and of ASCII.
+  for (const char* which : {"", "_worst"}) {
+    const std::string label = std::string("a file of 1,000,000 lines of mixed scripts vs of ASCII: start to first "
+                                          "paint, ") + (*which != 0 ? "worst of 10" : "median of 10");
+    const auto mixed = get(g_e2e, std::string("scripts/open/mixed") + which);
+    const auto ascii = get(g_e2e, std::string("scripts/open/ascii") + which);
+    if (mixed && ascii && *ascii > 0) {
+      const double r = *mixed / *ascii;
+      row(label, printf1("%.2f×", r) + " (" + duration(*mixed * 1e9) + " vs " + duration(*ascii * 1e9) + ")", "≤ 2×",
+          r <= 2);
+    } else {
+      missingRow(label, "≤ 2×");
+    }
+  }
   if (const auto t = get(g_e2e, "files/file_1m/first_paint")) {
     row("a file of 1,000,000 lines (44 MB): start to first paint", duration(*t * 1e9), "≤ 40 ms",
         *t <= 0.04);

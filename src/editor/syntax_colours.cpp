@@ -150,14 +150,14 @@ bool Model::syncSyntax() {
       if (e.ColoursRefused == syntax::Fit::Fits) {
         e.Colours = std::make_unique<syntax::Highlighter>(*e.Buffer, *lang, syntaxLimits_);
       } else {
-        commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+        bar_.Output = refusal(e.ColoursRefused, syntaxLimits_);
       }
     }
     if (e.Colours != nullptr && e.Colours->Fitness() != syntax::Fit::Fits) {
       // An edit took the buffer past a limit: off for it, said once.
       e.ColoursRefused = e.Colours->Fitness();
       e.Colours.reset();
-      commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+      bar_.Output = refusal(e.ColoursRefused, syntaxLimits_);
       changed = true;
     }
   }
