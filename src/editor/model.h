@@ -218,6 +218,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
   bool Tick() override;
+  void SetInputWaiting(std::function<bool()> waiting) override { inputWaiting_ = std::move(waiting); }
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -386,6 +387,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unique_ptr<RunProvider> syntaxColours_;
   // True when a buffer's highlighter came, went or was refused.
   bool syncSyntax();
+  std::function<bool()> inputWaiting_;
   // Parses the active buffer for at most budget; true when a parse
   // finished (its colours changed).
   bool syntaxWork(std::chrono::microseconds budget);
@@ -418,6 +420,25 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // See CursorCellsMemo.
   CursorCellsMemo cursorCells_;
+  // With wrap, the rows of the lines near the cursor as the last scroll
+  // check counted them (each up to a cap), and what they were counted
+  // from: keys that leave the text and the window's shape as they were
+  // count no line again.
+  struct RowCountMemo {
+    const core::Buffer* Buffer = nullptr;
+    std::int64_t BufferId = 0;
+    std::uint64_t Changes = 0;
+    std::int64_t Width = 0, TabStop = 0, Lead = 0, Cap = 0;
+    bool LineBreak = false, BreakIndent = false, EndCells = false;
+    std::unordered_map<std::int64_t, std::int64_t> Rows;
+  };
+  RowCountMemo rowCounts_;
+ public:
+  // The rows line i of the active window takes with wrap, counted up to
+  // cap, through the memo above.
+  std::int64_t WrappedRows(std::int64_t i, std::int64_t cap);
+
+ private:
 
   core::Buffer& buf();
   void endInsert(bool stepBack);
