@@ -796,31 +796,38 @@ void syntax() {
   // one before it shows; the longest wait.
   if (wanted("syntax/key_wait")) {
     std::fprintf(stderr, "e2e: syntax: key waits in a 10,000-line C file\n");
-    const std::string path = dir + "/typing.c";
-    if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
-    PtyRun run(g_binary, kCols, kRows, false, path);
-    if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
-    run.Send("5000Gi");
-    if (!run.WaitFor("INSERT", 20)) return fail("syntax: no insert mode");
-    run.WaitQuiet(0.3);
-    double longest = 0;
-    std::vector<double> waits;
-    const std::string typed = "if (x) { y = \"z\"; } /* w */ ";
-    for (int k = 0; k < 600; ++k) {
-      const char ch = typed[static_cast<std::size_t>(k) % typed.size()];
-      run.Mark();
-      const auto t0 = Clock::now();
-      run.Send(std::string(1, ch));
-      const std::string col = "4999:" + std::to_string(k + 1) + " ";
-      if (!run.WaitFor(col, 10)) return fail("syntax: a key never showed");
-      const double w = Seconds(t0, Clock::now());
-      waits.push_back(w);
-      longest = std::max(longest, w);
+    // The same keys into the same text as plain text: what the machine
+    // and the rest of the editor cost a key, without the parser.
+    for (const bool on : {true, false}) {
+      const std::string path = dir + (on ? "/typing.c" : "/typing.txt");
+      if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
+      PtyRun run(g_binary, kCols, kRows, false, path);
+      if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+      run.Send("5000Gi");
+      if (!run.WaitFor("INSERT", 20)) return fail("syntax: no insert mode");
+      run.WaitQuiet(0.3);
+      double longest = 0;
+      std::vector<double> waits;
+      const std::string typed = "if (x) { y = \"z\"; } /* w */ ";
+      for (int k = 0; k < 600; ++k) {
+        const char ch = typed[static_cast<std::size_t>(k) % typed.size()];
+        run.Mark();
+        const auto t0 = Clock::now();
+        run.Send(std::string(1, ch));
+        const std::string col = "4999:" + std::to_string(k + 1) + " ";
+        if (!run.WaitFor(col, 10)) return fail("syntax: a key never showed");
+        const double w = Seconds(t0, Clock::now());
+        waits.push_back(w);
+        longest = std::max(longest, w);
+      }
+      run.Send("\x1b:q!\r");
+      if (!cleanExit(run.WaitExit(), "syntax typing")) return;
+      std::sort(waits.begin(), waits.end());
+      const std::string suffix = on ? "" : "_plain";
+      result("syntax/key_wait_max" + suffix, longest, "s");
+      result("syntax/key_wait_median" + suffix, median(waits), "s");
+      result("syntax/key_wait_p99" + suffix, waits[waits.size() * 99 / 100], "s");
     }
-    run.Send("\x1b:q!\r");
-    if (!cleanExit(run.WaitExit(), "syntax typing")) return;
-    result("syntax/key_wait_max", longest, "s");
-    result("syntax/key_wait_median", median(waits), "s");
   }
 
   // Throughput: 100,000 characters typed into a new C file and a new text

@@ -164,9 +164,18 @@ void syntaxRows() {
   }
   if (const auto w = get(g_e2e, "syntax/key_wait_max")) {
     const auto med = get(g_e2e, "syntax/key_wait_median");
+    const auto p99 = get(g_e2e, "syntax/key_wait_p99");
+    const auto plain = get(g_e2e, "syntax/key_wait_max_plain");
+    const auto plainP99 = get(g_e2e, "syntax/key_wait_p99_plain");
+    std::string more;
+    if (med) more += "median " + duration(*med * 1e9);
+    if (p99) more += ", 99th percentile " + duration(*p99 * 1e9);
+    if (plain) {
+      more += "; the same text as plain text: longest " + duration(*plain * 1e9) +
+              (plainP99 ? ", 99th percentile " + duration(*plainP99 * 1e9) : std::string());
+    }
     row("typing at full speed into a 10,000-line C file: the longest wait of a key (600 keys)",
-        duration(*w * 1e9) + (med ? " (median " + duration(*med * 1e9) + ")" : std::string()), "≤ 5 ms",
-        *w <= 0.005);
+        duration(*w * 1e9) + (more.empty() ? std::string() : " (" + more + ")"), "≤ 5 ms", *w <= 0.005);
   } else {
     missingRow("typing into a 10,000-line C file: the longest wait of a key", "≤ 5 ms");
   }

@@ -8,7 +8,10 @@
 # findings are kept under <deep build>/fuzz/<target>/findings/ and
 # <sanitize build>/fuzz/<target>/replay-findings/.
 #   scripts/fuzz_deep.sh <deep build> <sanitize build> <seconds> <processes> [target ...]
-# FUZZ_RUNS, when set, also ends each process after that many executions.
+# FUZZ_RUNS, when set, also ends each process after that many executions;
+# FUZZ_FLAGS are more libFuzzer flags for the depth run (-entropic=0: the
+# plain schedule, which keeps the keys target's thousands of features
+# from costing more than its executions).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 runs=()
 [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
+# shellcheck disable=SC2206
+flags=(${FUZZ_FLAGS:-})
 
 status=0
 printf '%-10s %12s %8s %6s %14s %15s\n' target executions seconds procs deep-findings replay-findings
@@ -39,7 +44,7 @@ for t in "${targets[@]}"; do
   for ((i = 0; i < procs; i++)); do
     # One corpus folder for all: each process takes in what the others
     # add (libFuzzer reloads it); the seeds in the repository are only read.
-    "$deep/tests/fuzz/$t" "$out/corpus" "$src/corpus/$name" "${dict[@]}" "${runs[@]}" \
+    "$deep/tests/fuzz/$t" "$out/corpus" "$src/corpus/$name" "${dict[@]}" "${runs[@]}" "${flags[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -seed=$((i + 1)) \
       -print_final_stats=1 -artifact_prefix="$out/findings/" >"$out/log.$i" 2>&1 &
     pids+=($!)

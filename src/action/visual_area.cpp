@@ -30,23 +30,26 @@ core::MaybeError blockInsert(core::Model& m, bool after) {
   const std::string_view line = m.Line(top);
   const auto [from, to] = core::BlockBytes(line, cells, tabStop);
   std::int64_t col = from;
-  if (after) {
+  const bool ends = after && m.BlockToLineEnds();
+  if (ends) {
+    // $: every line's end, whatever the right edge says (it stands at
+    // the largest cell there is).
+    col = core::Len(line);
+  } else if (after) {
     // Just past the character at the right edge. A right edge at the
     // line's end (where $ leaves the cursor) appends there; one further
     // out stands for blank cells, which A keeps.
     const std::int64_t n = core::Len(line);
     const std::int64_t lineCells = core::CellOfColumn(line, n, tabStop);
-    // A block made after $ has no right edge: it appends at each line's end.
-    col = m.BlockToLineEnds()        ? n
-          : lineCells > cells.Right  ? to
+    col = lineCells > cells.Right ? to
           : cells.Right == lineCells ? n
                                      : core::SatAdd(n, core::SatSub(core::SatAdd(cells.Right, 1), lineCells));
   }
-  const bool ends = after && m.BlockToLineEnds();
   // The cell the text goes in at on every line: the block's left cell for
   // I, for A the cell after the top line's right edge.
-  const std::int64_t at = after ? core::CellOfColumn(line, col, tabStop) + std::max<std::int64_t>(0, col - core::Len(line))
-                                : cells.Left;
+  const std::int64_t at =
+      after ? core::SatAdd(core::CellOfColumn(line, col, tabStop), std::max<std::int64_t>(0, col - core::Len(line)))
+            : cells.Left;
   m.StartBlockInsert(core::BlockInsert{top, bottom, std::max<std::int64_t>(col, 0), after && !ends, ends,
                                        std::max<std::int64_t>(from, 0),
                                        ends ? std::nullopt : std::optional<std::int64_t>(at)});

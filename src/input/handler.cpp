@@ -277,16 +277,36 @@ bool Handler::typesPlainText(Model& m, tui::Key key) const {
 
 void RecordInsertInput(std::vector<InsertInput>& to, tui::Key key, bool plainText) {
   if (!plainText) {
+    // The text run before the key is done: it keeps no more room than it
+    // holds (a line of a thousand characters typed grew a room of two
+    // thousand, and an enter after each would keep them all so).
+    if (!to.empty()) {
+      if (auto* run = std::get_if<tui::PasteEvent>(&to.back()); run != nullptr && run->Text.capacity() > 64 &&
+                                                               run->Text.capacity() - run->Text.size() > run->Text.size() / 8) {
+        run->Text.shrink_to_fit();
+      }
+    }
     to.emplace_back(key);
     return;
   }
+  // A long run of text is kept in pieces of a fixed room, each filled to
+  // it: one string doubling as it grew held up to twice the text typed.
+  constexpr std::size_t kRunBytes = 64 << 10, kRunAtOnce = 4 << 10;
   if (!to.empty()) {
-    if (auto* run = std::get_if<tui::PasteEvent>(&to.back())) {
+    if (auto* run = std::get_if<tui::PasteEvent>(&to.back()); run != nullptr && run->Text.size() + 4 <= kRunBytes) {
+      if (run->Text.size() >= kRunAtOnce && run->Text.capacity() < kRunBytes) run->Text.reserve(kRunBytes);
       tui::AppendText(key, run->Text);
       return;
     }
   }
   tui::PasteEvent run;
+  // Room for as much as the run before the last key held (lines typed
+  // one after another are much alike), so a run rarely grows by steps.
+  if (to.size() >= 2) {
+    if (const auto* last = std::get_if<tui::PasteEvent>(&to[to.size() - 2])) {
+      run.Text.reserve(std::min(last->Text.size() + 16, kRunBytes));
+    }
+  }
   tui::AppendText(key, run.Text);
   to.emplace_back(std::move(run));
 }
@@ -298,7 +318,7 @@ void Handler::pastePieces(Model& m, std::string_view text) {
       // in as the text it is, and the next key is a key again.
       awaitingInsertRegister_ = false;
       noteInsertInput(m, tui::PasteEvent{std::string(text)});
-      insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
+      if (m.RepeatsInsert()) insertKeys_.emplace_back(tui::PasteEvent{std::string(text)});
       report(m, action::InsertPastedText(m, text));
       return;
     }
@@ -636,7 +656,8 @@ void Handler::handleAfterOperator(Model& m, const Row& row, const KeySeq& seq, c
 // a modified one that nothing binds does nothing.
 void Handler::handleInsertKey(Model& m, tui::Key key) {
   if (insertRegisterKey(m, key, false)) return;
-  RecordInsertInput(insertKeys_, key, typesPlainText(m, key));
+  // Only a counted insert plays its keys again at esc.
+  if (m.RepeatsInsert()) RecordInsertInput(insertKeys_, key, typesPlainText(m, key));
 
   if (const Row* row = InsertKeymap().Lookup(single(key))) {
     report(m, row->Run(m, core::Params{}));

@@ -138,7 +138,7 @@ bool Handler::insertRegisterKey(Model& m, tui::Key key, bool commandLine) {
     }
     // Typed as a paste is, and recorded as one for a counted insert.
     std::string text = core::RegisterText(reg);
-    insertKeys_.emplace_back(tui::PasteEvent{text});
+    if (m.RepeatsInsert()) insertKeys_.emplace_back(tui::PasteEvent{text});
     report(m, action::InsertPastedText(m, text));
     return true;
   }

@@ -83,6 +83,15 @@ std::unique_ptr<editor::Model> startModel(const Lines& lines, Position cursor, M
   return m;
 }
 
+// In insert mode as a counted insert (3i) leaves it: the handler keeps
+// the keys typed, which esc plays again (an insert without a count keeps
+// none).
+std::unique_ptr<editor::Model> startCountedInsert(const Lines& lines, Position cursor) {
+  auto m = startModel(lines, cursor, I, {});
+  m->SetInsertRecording(2, core::InsertEntry::Before);
+  return m;
+}
+
 struct KeyCase {
   std::string name;
   std::string keys;  // in the key notation
@@ -401,11 +410,12 @@ tui::Key named(std::string_view name) {
 
 // ---- insert mode and the command line ------------------------------------------
 
-// Every key is recorded; the keys that only type their character are
-// kept as the text they typed, a run of them as one piece (a long insert
-// costs its text's bytes), and any other key as the key.
+// Every key of a counted insert is recorded; the keys that only type
+// their character are kept as the text they typed, a run of them as one
+// piece (a long insert costs its text's bytes), and any other key as the
+// key.
 TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
-  auto m = startModel({""}, {0, 0}, I, {});
+  auto m = startCountedInsert({""}, {0, 0});
   const std::vector<std::string> names = {"a", " ", "3", "f1", "enter", "home", "ctrl+a",
                                           "shift+tab", "alt+x", "<", "é"};
   for (const auto& k : names) EXPECT_EQ(m->Update(tui::KeyEvent{named(k)}), tui::Cmd::None);
@@ -421,8 +431,19 @@ TEST(HandlerInsert, RecordsEveryKeyAndInsertsOnlyText) {
   EXPECT_EQ(m->Mode(), I);
 }
 
+// Without a count nothing is played again at esc, and nothing is kept:
+// a long stay in insert mode holds its text once (in the repeat's keys),
+// not twice.
+TEST(HandlerInsert, AnInsertWithoutACountKeepsNoKeys) {
+  auto m = startModel({""}, {0, 0}, N, {});
+  testsupport::TypeKeys(*m, "iab<enter>c");
+  EXPECT_EQ(m->InsertKeys(), std::vector<input::InsertInput>{});
+  testsupport::TypeKeys(*m, "<esc>2Ode<esc>");
+  EXPECT_EQ(m->Text().ToVector(), (Lines{"ab", "de", "de", "c"}));
+}
+
 TEST(HandlerInsert, RecordingAppendsToExistingKeys) {
-  auto m = startModel({""}, {0, 0}, I, {});
+  auto m = startCountedInsert({""}, {0, 0});
   m->InsertKeys() = {named("x"), named("y")};
   m->Update(tui::KeyEvent{named("tab")});
   EXPECT_EQ(m->InsertKeys(), (std::vector<input::InsertInput>{named("x"), named("y"), named("tab")}));
@@ -435,6 +456,7 @@ TEST(HandlerInsert, BoundKeysRunWithoutCount) {
   Handler h;
   h.Handle(*m, named("5"));
   m->SetMode(I);
+  m->SetInsertRecording(2, core::InsertEntry::Before);
   h.Handle(*m, named("left"));
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 3}));
   h.Handle(*m, named("tab"));
@@ -458,7 +480,7 @@ class SeesExit final : public testsupport::ForwardingModel {
 };
 
 TEST(HandlerInsert, EscIsNotRecorded) {
-  auto real = startModel({""}, {0, 0}, I, {});
+  auto real = startCountedInsert({""}, {0, 0});
   SeesExit m(*real);
   Handler h;
   m.handler = &h;
@@ -518,7 +540,9 @@ class HandlerPasteTest : public testing::TestWithParam<PasteCase> {};
 
 TEST_P(HandlerPasteTest, PasteGoesWherePastedTextGoes) {
   const PasteCase& c = GetParam();
-  auto m = startModel(text(), {0, 0}, c.mode, {});
+  // An insert mode to begin with is that of a counted insert, which
+  // records what is typed.
+  auto m = c.mode == I ? startCountedInsert(text(), {0, 0}) : startModel(text(), {0, 0}, c.mode, {});
   testsupport::TypeKeys(*m, c.before);
   EXPECT_EQ(m->Update(tui::PasteEvent{c.text}), c.wantCmd);
   testsupport::TypeKeys(*m, c.after);
@@ -546,8 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"quit_stops_the_paste", N, ":", "q\nj", "", text(), {0, 0}, N, "q", {},
                   tui::Cmd::Quit},
         // A key that enters insert mode: the rest is typed there, as one
-        // paste, and recorded.
-        PasteCase{"rest_typed_in_insert_mode", N, "", "i\nab", "",
+        // paste, and recorded (for the count).
+        PasteCase{"rest_typed_in_insert_mode", N, "2", "i\nab", "",
                   [] {
                     Lines l = text();
                     l[0] = "ab" + lineOf(0);
