@@ -119,7 +119,14 @@ bool Handler::PlayNormal(Model& m, const std::vector<tui::Key>& keys, bool norem
       command::AnswerConfirm(m, tui::Key(tui::NamedKey::Esc));
       continue;
     }
-    if (m.Mode() == core::NormalMode && idle() && !awaitingInsertRegister_ && !awaitingLiteral_) break;
+    if (m.Mode() == core::NormalMode && idle() && !awaitingInsertRegister_ && !awaitingLiteral_) {
+      if (!m.InsertAfterCommand()) break;
+      // A ctrl+o of an insert was the last key: its insert comes back, to
+      // be ended by the next esc (else the command that ran :normal would
+      // be taken as ctrl+o's one command, and insert mode would follow it).
+      resumeInsert(m);
+      continue;
+    }
     handleKey(m, tui::Key(tui::NamedKey::Esc));
   }
   --nested_;

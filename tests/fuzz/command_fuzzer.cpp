@@ -1037,7 +1037,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (!typedErr || typedErr->message == shownErr) && (listsMessages || typed->CommandOutput() == out) &&
                 typed->Settings() == m->Settings(),
             "typed at the command line, the command did otherwise", line,
-            typedErr ? typedErr->message : typed->CommandOutput());
+            (typedErr ? typedErr->message : typed->CommandOutput()) + " | run: " +
+                (shownErr.empty() ? out : shownErr) + (typedCmd != cmd ? " | the quit differs" : "") +
+                (typed->Settings() != m->Settings() ? " | the settings differ" : "") +
+                (typed->CurrentMode() != m->CurrentMode() ? " | the modes differ" : ""));
+      check(typed->CurrentMode() == m->CurrentMode(), "typed, a command line left another mode", line,
+            std::to_string(static_cast<int>(typed->CurrentMode())) + " | run: " +
+                std::to_string(static_cast<int>(m->CurrentMode())));
     }
 
     // A `c` flag leaves both asking about a match: typed, the next line's
