@@ -128,8 +128,25 @@ void WrapWalk::skipPlain(std::int64_t most) {
   settle();
 }
 
+void WrapWalk::skipTab(std::int64_t most) {
+  // A row that goes on with a tab begun in a row before it: every row the
+  // tab still fills after this one is the same, so they are skipped at
+  // once (a tab of a huge tabstop fills more rows than could be walked).
+  if (most <= 0 || row_.Index == 0 || row_.Start.Cell >= row_.Left) return;
+  const auto size = static_cast<std::int64_t>(line_.size());
+  if (row_.Start.Byte >= size || line_[static_cast<std::size_t>(row_.Start.Byte)] != '\t') return;
+  const std::int64_t end = SatAdd(row_.Start.Cell, shape_.TabStop - row_.Start.Cell % shape_.TabStop);
+  const std::int64_t rows = std::min(most, (end - row_.Left) / contWidth_ - 1);
+  if (rows <= 0) return;
+  row_.Index += rows;
+  row_.Left = SatAdd(row_.Left, SatMul(rows, contWidth_));
+  settle();
+}
+
 void WrapWalk::SeekCell(std::int64_t cell) {
   while (!row_.Last && SatAdd(row_.Left, row_.Cells) <= cell) {
+    skipTab((cell - row_.Left) / contWidth_ - 1);
+    if (row_.Last || SatAdd(row_.Left, row_.Cells) > cell) break;
     skipPlain((cell - row_.Left) / contWidth_ - 1);
     if (row_.Last || SatAdd(row_.Left, row_.Cells) > cell) break;
     Next();
@@ -138,6 +155,8 @@ void WrapWalk::SeekCell(std::int64_t cell) {
 
 void WrapWalk::SeekRow(std::int64_t k) {
   while (!row_.Last && row_.Index < k) {
+    skipTab(k - row_.Index - 1);
+    if (row_.Index >= k) break;
     skipPlain(k - row_.Index - 1);
     if (row_.Index >= k) break;
     Next();

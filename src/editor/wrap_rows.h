@@ -68,6 +68,7 @@ class WrapWalk {
   void settle();
   // Skips whole rows of plain ASCII, at most `most` of them.
   void skipPlain(std::int64_t most);
+  void skipTab(std::int64_t most);
 
   std::string_view line_;
   WrapShape shape_;

@@ -48,7 +48,8 @@ TEST(WrapRows, SeeksFindTheRowsOfTheWalk) {
     const std::string line = lineOf(rng, round % 3);
     WrapShape shape;
     shape.Width = 1 + static_cast<std::int64_t>(rng() % 30);
-    shape.TabStop = 1 + static_cast<std::int64_t>(rng() % 9);
+    // Now and then tabs wider than many rows.
+    shape.TabStop = 1 + static_cast<std::int64_t>(rng() % (round % 4 == 0 ? 90 : 9));
     shape.LineBreak = rng() % 3 == 0;
     shape.BreakIndent = rng() % 2 == 0;
     shape.ShowBreakCells = static_cast<std::int64_t>(rng() % 4);
@@ -60,7 +61,9 @@ TEST(WrapRows, SeeksFindTheRowsOfTheWalk) {
       const WrapRow& r = rows[k];
       const std::int64_t width = k == 0 ? shape.Width : std::max<std::int64_t>(1, shape.Width - r.Lead);
       // The rows follow each other in the line's cells, each within its width.
-      if (k > 0) EXPECT_EQ(r.Left, rows[k - 1].Left + rows[k - 1].Cells);
+      if (k > 0) {
+        EXPECT_EQ(r.Left, rows[k - 1].Left + rows[k - 1].Cells);
+      }
       // (A character wider than the row takes it whole: two cells.)
       EXPECT_LE(r.Cells, std::max<std::int64_t>(width, 2)) << "row " << k;
       EXPECT_GE(r.Cells, 1) << "row " << k;
@@ -87,6 +90,23 @@ TEST(WrapRows, SeeksFindTheRowsOfTheWalk) {
       EXPECT_EQ(RowsOfLine(line, shape, cap), std::min<std::int64_t>(cap, static_cast<std::int64_t>(rows.size())));
     }
   }
+}
+
+// A tab of the largest tabstop fills more rows than could be walked: the
+// seeks and the count get past it at once, to the text after it.
+TEST(WrapRows, ATabOfAHugeTabstopIsSkippedWhole) {
+  WrapShape shape;
+  shape.Width = 80;
+  shape.TabStop = INT64_MAX;
+  const std::string line = "a\tb";
+  WrapWalk walk(line, shape);
+  walk.SeekCell(INT64_MAX - 1);
+  EXPECT_TRUE(walk.Row().Last);
+  EXPECT_EQ(walk.Row().Start.Byte, 1);  // a row going on with the tab
+  EXPECT_EQ(RowsOfLine(line, shape, INT64_MAX), walk.Row().Index + 1);
+  WrapWalk byRow(line, shape);
+  byRow.SeekRow(INT64_MAX);
+  EXPECT_TRUE(same(byRow.Row(), walk.Row()));
 }
 
 // A wide character never straddles a row's edge: it starts the next row.
