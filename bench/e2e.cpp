@@ -389,6 +389,10 @@ void files() {
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size != size) fail(std::string(sz.name) + ": the file changed");
+    // Each open's figure goes to the log, to tell a stall from a trend.
+    std::fprintf(stderr, "e2e: %s first paints (s):", sz.name);
+    for (const double t : paint) std::fprintf(stderr, " %.3f", t);
+    std::fprintf(stderr, "\n");
     const std::string base = std::string("files/") + sz.name;
     result(base + "/first_paint", median(paint), "s");
     result(base + "/first_paint_worst", *std::max_element(paint.begin(), paint.end()), "s");
@@ -400,6 +404,51 @@ void files() {
       result(base + "/fsync", median(fsyncs), "s");
       result(base + "/peak_rss", static_cast<double>(rss) * 1024.0, "B");
     }
+    ::unlink(path.c_str());
+  }
+}
+
+// Opening 1,000,000 lines of mixed scripts (Latin with accents, CJK, emoji
+// with a skin tone, a flag) against as many lines of as many ASCII
+// characters: start to the first paint, ten times each, the median and
+// the worst.
+bool writeLines(const std::string& path, const std::string& line, std::int64_t count);
+
+void scriptFiles() {
+  if (!wanted("scripts")) return;
+  std::string dir = (std::filesystem::temp_directory_path() / "vell-bench-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return fail("scripts: no temporary folder");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir};
+  const struct {
+    const char* name;
+    const char* line;
+  } kinds[] = {
+      {"ascii", "the quick brown fox jumps over the lazy dog\n"},
+      {"mixed",
+       "the qu\xc3\xaf" "ck br\xc3\xb6wn fox \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e "
+       "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd caf\xc3\xa9 \xf0\x9f\x87\xab\xf0\x9f\x87\xb7 na\xc3\xafve dog\n"},
+  };
+  for (const auto& kind : kinds) {
+    std::fprintf(stderr, "e2e: 1,000,000 lines of %s\n", kind.name);
+    const std::string path = dir + "/" + kind.name + ".txt";
+    if (!writeLines(path, kind.line, 1000000)) return fail(std::string("scripts: cannot write ") + kind.name);
+    std::vector<double> paint;
+    for (int rep = 0; rep < 10; ++rep) {
+      PtyRun run(g_binary, kCols, kRows, false, path);
+      if (!run.WaitFor(kFirstPaint, 60)) return fail(std::string("scripts: no first paint of ") + kind.name);
+      paint.push_back(Seconds(run.Started(), Clock::now()));
+      run.Send(":q\r");
+      if (!cleanExit(run.WaitExit(), kind.name)) return;
+    }
+    const std::string base = std::string("scripts/open/") + kind.name;
+    result(base, median(paint), "s");
+    result(base + "_worst", *std::max_element(paint.begin(), paint.end()), "s");
     ::unlink(path.c_str());
   }
 }
@@ -747,31 +796,38 @@ void syntax() {
   // one before it shows; the longest wait.
   if (wanted("syntax/key_wait")) {
     std::fprintf(stderr, "e2e: syntax: key waits in a 10,000-line C file\n");
-    const std::string path = dir + "/typing.c";
-    if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
-    PtyRun run(g_binary, kCols, kRows, false, path);
-    if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
-    run.Send("5000Gi");
-    if (!run.WaitFor("INSERT", 20)) return fail("syntax: no insert mode");
-    run.WaitQuiet(0.3);
-    double longest = 0;
-    std::vector<double> waits;
-    const std::string typed = "if (x) { y = \"z\"; } /* w */ ";
-    for (int k = 0; k < 600; ++k) {
-      const char ch = typed[static_cast<std::size_t>(k) % typed.size()];
-      run.Mark();
-      const auto t0 = Clock::now();
-      run.Send(std::string(1, ch));
-      const std::string col = "4999:" + std::to_string(k + 1) + " ";
-      if (!run.WaitFor(col, 10)) return fail("syntax: a key never showed");
-      const double w = Seconds(t0, Clock::now());
-      waits.push_back(w);
-      longest = std::max(longest, w);
+    // The same keys into the same text as plain text: what the machine
+    // and the rest of the editor cost a key, without the parser.
+    for (const bool on : {true, false}) {
+      const std::string path = dir + (on ? "/typing.c" : "/typing.txt");
+      if (!writeText(path, cText(10000))) return fail("syntax: cannot write the C file");
+      PtyRun run(g_binary, kCols, kRows, false, path);
+      if (!run.WaitFor(kFirstPaint, 20)) return fail("syntax: no first paint");
+      run.Send("5000Gi");
+      if (!run.WaitFor("INSERT", 20)) return fail("syntax: no insert mode");
+      run.WaitQuiet(0.3);
+      double longest = 0;
+      std::vector<double> waits;
+      const std::string typed = "if (x) { y = \"z\"; } /* w */ ";
+      for (int k = 0; k < 600; ++k) {
+        const char ch = typed[static_cast<std::size_t>(k) % typed.size()];
+        run.Mark();
+        const auto t0 = Clock::now();
+        run.Send(std::string(1, ch));
+        const std::string col = "4999:" + std::to_string(k + 1) + " ";
+        if (!run.WaitFor(col, 10)) return fail("syntax: a key never showed");
+        const double w = Seconds(t0, Clock::now());
+        waits.push_back(w);
+        longest = std::max(longest, w);
+      }
+      run.Send("\x1b:q!\r");
+      if (!cleanExit(run.WaitExit(), "syntax typing")) return;
+      std::sort(waits.begin(), waits.end());
+      const std::string suffix = on ? "" : "_plain";
+      result("syntax/key_wait_max" + suffix, longest, "s");
+      result("syntax/key_wait_median" + suffix, median(waits), "s");
+      result("syntax/key_wait_p99" + suffix, waits[waits.size() * 99 / 100], "s");
     }
-    run.Send("\x1b:q!\r");
-    if (!cleanExit(run.WaitExit(), "syntax typing")) return;
-    result("syntax/key_wait_max", longest, "s");
-    result("syntax/key_wait_median", median(waits), "s");
   }
 
   // Throughput: 100,000 characters typed into a new C file and a new text
@@ -881,6 +937,7 @@ int main(int argc, char** argv) {
     millionLineOps();
     millionLineSearch();
     files();
+    scriptFiles();
     memory();
     journal();
     syntax();

@@ -164,9 +164,18 @@ void syntaxRows() {
   }
   if (const auto w = get(g_e2e, "syntax/key_wait_max")) {
     const auto med = get(g_e2e, "syntax/key_wait_median");
+    const auto p99 = get(g_e2e, "syntax/key_wait_p99");
+    const auto plain = get(g_e2e, "syntax/key_wait_max_plain");
+    const auto plainP99 = get(g_e2e, "syntax/key_wait_p99_plain");
+    std::string more;
+    if (med) more += "median " + duration(*med * 1e9);
+    if (p99) more += ", 99th percentile " + duration(*p99 * 1e9);
+    if (plain) {
+      more += "; the same text as plain text: longest " + duration(*plain * 1e9) +
+              (plainP99 ? ", 99th percentile " + duration(*plainP99 * 1e9) : std::string());
+    }
     row("typing at full speed into a 10,000-line C file: the longest wait of a key (600 keys)",
-        duration(*w * 1e9) + (med ? " (median " + duration(*med * 1e9) + ")" : std::string()), "≤ 5 ms",
-        *w <= 0.005);
+        duration(*w * 1e9) + (more.empty() ? std::string() : " (" + more + ")"), "≤ 5 ms", *w <= 0.005);
   } else {
     missingRow("typing into a 10,000-line C file: the longest wait of a key", "≤ 5 ms");
   }
@@ -296,6 +305,20 @@ void fileRows() {
         duration(*sync * 1e9) + ")", "≤ 0.6 s + the fsync", *w <= 0.6 + *sync);
   } else {
     missingRow(big + ": `:w`", "≤ 0.6 s + the fsync");
+  }
+  // The same open of 1,000,000 lines of mixed scripts and of ASCII.
+  for (const char* which : {"", "_worst"}) {
+    const std::string label = std::string("a file of 1,000,000 lines of mixed scripts vs of ASCII: start to first "
+                                          "paint, ") + (*which != 0 ? "worst of 10" : "median of 10");
+    const auto mixed = get(g_e2e, std::string("scripts/open/mixed") + which);
+    const auto ascii = get(g_e2e, std::string("scripts/open/ascii") + which);
+    if (mixed && ascii && *ascii > 0) {
+      const double r = *mixed / *ascii;
+      row(label, printf1("%.2f×", r) + " (" + duration(*mixed * 1e9) + " vs " + duration(*ascii * 1e9) + ")", "≤ 2×",
+          r <= 2);
+    } else {
+      missingRow(label, "≤ 2×");
+    }
   }
   if (const auto t = get(g_e2e, "files/file_1m/first_paint")) {
     row("a file of 1,000,000 lines (44 MB): start to first paint", duration(*t * 1e9), "≤ 40 ms",

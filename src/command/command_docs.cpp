@@ -70,7 +70,7 @@ void describeDefaults(Registry& r) {
       {"help", A::Help, "[TOPIC]  the manual; TOPIC a key (dd), a command (:s) or an option ('tabstop')"},
       {"messages", A::None, "the messages shown so far"},
       {"jumps", A::None, "the places jumps started from"},
-      {"!", A::None, "{range}!CMD  filter the lines through CMD in the shell (its output replaces them)"},
+      {"!", A::None, "[range]!CMD  filter the lines through CMD in the shell (its output replaces them); without a range run CMD with the terminal"},
       {"syntax", A::Syntax, "on|off  syntax highlighting for every buffer"},
       {">", A::None, "[range] [N]  shift the lines right (once more for each further >)"},
       {"<", A::None, "[range] [N]  shift the lines left (once more for each further <)"},

@@ -7,7 +7,9 @@
 
 #include "command/line_edit.h"
 #include "command/range_context.h"
+#include "core/budget.h"
 #include "core/model_lines.h"
+#include "core/offsets.h"
 #include "core/register.h"
 #include "search/search_state.h"
 #include "transform/join.h"
@@ -132,6 +134,12 @@ MaybeError cmdCopy(Model& m, const Range& r, std::string_view args) {
   const search::LineAddress to = search::ParseAddress(args, context);
   if (!to.Error.empty()) return Error{to.Error};
   if (!TrimBlanks(to.Rest).empty()) return Error{"Trailing characters: " + std::string(TrimBlanks(to.Rest))};
+  // The copy doubles what it takes: past the buffer's budget it is refused
+  // before a byte is copied (a :g of copies could otherwise grow the text
+  // until memory runs out).
+  std::int64_t bytes = 0;
+  for (std::int64_t i = r.First; i <= r.Last; ++i) bytes = core::SatAdd(bytes, core::Len(m.Line(i)));
+  if (!core::FitsBudget(m, bytes, r.Last - r.First + 1)) return Error{core::BudgetMessage()};
   core::SharedLines copied = copyLines(m, r.First, r.Last);
   const auto n = static_cast<std::int64_t>(copied->size());
   m.Replace(to.After + 1, 0, core::NewLines{{}, std::move(copied), 1});

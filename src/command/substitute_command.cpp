@@ -7,6 +7,7 @@
 #include "command/line_commands.h"
 #include "command/line_edit.h"
 #include "command/registry.h"
+#include "core/budget.h"
 #include "core/model_lines.h"
 #include "core/offsets.h"
 #include "motion/search.h"
@@ -77,6 +78,11 @@ MaybeError substituteJoined(Model& m, const search::Pattern& pattern, const sear
   const search::JoinedLines joined(text, first, std::min(m.LineCount() - 1, last + pattern.LineBreaks()));
   search::JoinedSubstitution r = search::SubstituteJoined(pattern, joined, last, sub.With, sub.Global);
   if (r.Count > 0 && !sub.CountOnly) {
+    std::int64_t grown = 0;
+    for (const std::string& l : r.NewLines) grown = core::SatAdd(grown, core::Len(l));
+    for (std::int64_t k = r.First; k <= r.Last; ++k) grown = core::SatSub(grown, core::Len(m.Line(k)));
+    const auto addedLines = static_cast<std::int64_t>(r.NewLines.size()) - (r.Last - r.First + 1);
+    if ((grown > 0 || addedLines > 0) && !core::FitsBudget(m, grown, addedLines)) return Error{core::BudgetMessage()};
     const std::int64_t lastLine = r.First + static_cast<std::int64_t>(r.NewLines.size()) - 1;
     m.Replace(r.First, r.Last - r.First + 1, core::NewLines{std::move(r.NewLines), nullptr, 0});
     PlaceOnLine(m, lastLine);
@@ -134,6 +140,7 @@ MaybeError substitute(Model& m, const Range& range, std::string_view args, bool 
   std::vector<std::string> made;  // one line's new text, when not an edit
   std::string scratch;
   std::int64_t newLines = 0;  // lines the replacement adds
+  std::int64_t grown = 0;     // bytes it adds (less those it takes away)
   const std::int64_t last = std::min(r.Last, m.LineCount() - 1);
   const core::ModelLines text(m);
   search::CandidateLines candidates(*pattern, text, r.First, last, search::Direction::Forward);
@@ -154,11 +161,23 @@ MaybeError substitute(Model& m, const Range& range, std::string_view args, bool 
                     static_cast<std::size_t>(std::min(rest * average, kMostBytes) + core::Len(candidates.Text())));
     }
     made.clear();
+    const std::size_t builtBefore = edit ? edits.Texts().size() : 0;
     // An edit's new text is built straight into the edits' block.
     const std::int64_t done =
         edit ? search::SubstituteOnto(*pattern, candidates.Text(), sub.With, sub.Global, edits.Texts())
              : search::SubstituteInto(*pattern, candidates.Text(), sub.With, sub.Global, made, scratch);
     if (done == 0) continue;
+    // What the new text adds, kept within the buffer's budget as it is
+    // made: past it nothing is changed (the text the lines grew to could
+    // otherwise take all memory, a :%s/./&&&&/g or two on a large file).
+    if (!sub.CountOnly) {
+      std::int64_t now = edit ? static_cast<std::int64_t>(edits.Texts().size() - builtBefore) : 0;
+      for (const std::string& l : made) now = core::SatAdd(now, core::Len(l));
+      grown = core::SatAdd(grown, core::SatSub(now, core::Len(candidates.Text())));
+      const std::int64_t addedLines = edit ? 0 : static_cast<std::int64_t>(made.size()) - 1;
+      if ((grown > 0 || addedLines > 0) && !core::FitsBudget(m, grown, core::SatAdd(newLines, addedLines)))
+        return Error{core::BudgetMessage()};
+    }
     count += done;
     ++lines;
     if (sub.CountOnly) {

@@ -196,27 +196,35 @@ inline bool certainBreak(std::int32_t a, std::int32_t b) {
 
 // A code point of the common letter blocks starting at byte i (two or
 // three bytes, as isPlainOther has them), read without the general
-// checks: its length, or 0 when the bytes there are anything else.
-[[gnu::always_inline]] inline std::int64_t plainOtherAt(std::string_view t, std::int64_t i) {
+// checks: the code point and its length in n, or -1 (n 0) when the bytes
+// there are anything else.
+[[gnu::always_inline]] inline std::int32_t plainOtherCodePoint(std::string_view t, std::int64_t i, std::int64_t& n) {
   const auto len = static_cast<std::int64_t>(t.size());
   const auto at = [&](std::int64_t k) { return static_cast<unsigned char>(t[static_cast<std::size_t>(k)]); };
   const unsigned char b = at(i);
-  if (b >= 0xC2 && b <= 0xCB) {  // U+0080 to U+02FF
-    if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
+  n = 0;
+  if ((b >= 0xC2 && b <= 0xCB) || (b >= 0xCD && b <= 0xD2)) {  // U+0080 to U+02FF, U+0340 to U+04BF
+    if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return -1;
     const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
-    return isPlainOther(cp) ? 2 : 0;
+    if (!isPlainOther(cp)) return -1;
+    n = 2;
+    return cp;
   }
-  if ((b >= 0xCD && b <= 0xD2) || (b >= 0xE3 && b <= 0xE9)) {
-    if (b < 0xE0) {
-      if (i + 1 >= len || (at(i + 1) & 0xC0) != 0x80) return 0;
-      const std::int32_t cp = ((b & 0x1F) << 6) | (at(i + 1) & 0x3F);
-      return isPlainOther(cp) ? 2 : 0;
-    }
-    if (i + 2 >= len || (at(i + 1) & 0xC0) != 0x80 || (at(i + 2) & 0xC0) != 0x80) return 0;
+  if (b >= 0xE3 && b <= 0xE9) {  // U+3000 to U+9FFF
+    if (i + 2 >= len || (at(i + 1) & 0xC0) != 0x80 || (at(i + 2) & 0xC0) != 0x80) return -1;
     const std::int32_t cp = ((b & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F);
-    return isPlainOther(cp) ? 3 : 0;
+    if (!isPlainOther(cp)) return -1;
+    n = 3;
+    return cp;
   }
-  return 0;
+  return -1;
+}
+
+// The length of such a code point at byte i, 0 for anything else.
+[[gnu::always_inline]] inline std::int64_t plainOtherAt(std::string_view t, std::int64_t i) {
+  std::int64_t n = 0;
+  (void)plainOtherCodePoint(t, i, n);
+  return n;
 }
 
 // Whether the four bytes at i are a pictograph or emoji of the blocks
@@ -228,27 +236,6 @@ inline bool standaloneEmojiAt(std::string_view t, std::int64_t i) {
   std::int64_t n = 0;
   const std::int32_t cp = CodePointAt(t, i, n);
   return cp >= 0x1F000 && cp < 0x1FB00 && !(cp >= 0x1F3FB && cp <= 0x1F3FF);
-}
-
-inline std::int64_t clusterEndSlow(std::string_view t, std::int64_t start);
-
-// The end of the character that starts at start (a boundary, < size).
-// Text of ASCII and the common letter blocks is answered here; anything
-// that may join is left to the walk with the tables.
-inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
-  const auto len = static_cast<std::int64_t>(t.size());
-  std::int64_t p = start + 1;
-  if (isAscii(t, start)) {
-    if (p >= len) return len;
-    if (isAscii(t, p)) return isCrLf(t, start) ? start + 2 : p;
-    if (t[static_cast<std::size_t>(start)] != '\r' && (plainOtherAt(t, p) > 0 || standaloneEmojiAt(t, p))) return p;
-    return clusterEndSlow(t, start);
-  }
-  const std::int64_t n = plainOtherAt(t, start);
-  if (n == 0) return clusterEndSlow(t, start);
-  p = start + n;
-  if (p >= len || isAscii(t, p) || plainOtherAt(t, p) > 0) return p;
-  return clusterEndSlow(t, start);
 }
 
 // clusterEnd for what may join: kept out of line so that the common paths
@@ -277,6 +264,25 @@ inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
     p += n;
   }
   return p;
+}
+
+// The end of the character that starts at start (a boundary, < size).
+// Text of ASCII and the common letter blocks is answered here; anything
+// that may join is left to the walk with the tables.
+inline std::int64_t clusterEnd(std::string_view t, std::int64_t start) {
+  const auto len = static_cast<std::int64_t>(t.size());
+  std::int64_t p = start + 1;
+  if (isAscii(t, start)) {
+    if (p >= len) return len;
+    if (isAscii(t, p)) return isCrLf(t, start) ? start + 2 : p;
+    if (t[static_cast<std::size_t>(start)] != '\r' && (plainOtherAt(t, p) > 0 || standaloneEmojiAt(t, p))) return p;
+    return clusterEndSlow(t, start);
+  }
+  const std::int64_t n = plainOtherAt(t, start);
+  if (n == 0) return clusterEndSlow(t, start);
+  p = start + n;
+  if (p >= len || isAscii(t, p) || plainOtherAt(t, p) > 0) return p;
+  return clusterEndSlow(t, start);
 }
 
 // A character boundary at or before byte col (a code-point start), as
@@ -317,7 +323,6 @@ inline std::int64_t plainOtherBefore(std::string_view t, std::int64_t col) {
   return -1;
 }
 
-inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col);
 
 }  // namespace character_detail
 
@@ -352,33 +357,9 @@ inline std::int64_t NextCharStart(std::string_view line, std::int64_t col) {
   return clusterEnd(line, clusterStartAt(line, col));
 }
 
-// The start of the character that holds byte col - 1: the character
-// before col when col is a character start. 0 at the line's start; a col
-// past the end counts from the end.
-
-inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
-  using namespace character_detail;
-  const auto len = static_cast<std::int64_t>(line.size());
-  col = std::min(col, len);
-  if (col <= 0) return 0;
-  const std::int64_t b = col - 1;
-  if (isAscii(line, b)) {
-    // An ASCII byte after ASCII (but CR LF) or a common letter starts a
-    // character of its own.
-    if (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)) || plainOtherBefore(line, b) >= 0) return b;
-    return prevCharStartSlow(line, col);
-  }
-  // A common letter after ASCII (but CR) or another one.
-  const std::int64_t q = plainOtherBefore(line, col);
-  if (q == 0 || (q > 0 && ((isAscii(line, q - 1) && line[static_cast<std::size_t>(q - 1)] != '\r') ||
-                           plainOtherBefore(line, q) >= 0))) {
-    return q;
-  }
-  return prevCharStartSlow(line, col);
-}
-
 namespace character_detail {
 
+// PrevCharStart for what may join, out of line.
 [[gnu::noinline]] inline std::int64_t prevCharStartSlow(std::string_view line, std::int64_t col) {
   const std::int64_t b = col - 1;
   if (isAscii(line, b) && (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)))) return b;
@@ -393,6 +374,37 @@ namespace character_detail {
 }
 
 }  // namespace character_detail
+
+// The start of the character that holds byte col - 1: the character
+// before col when col is a character start. 0 at the line's start; a col
+// past the end counts from the end.
+inline std::int64_t PrevCharStart(std::string_view line, std::int64_t col) {
+  using namespace character_detail;
+  const auto len = static_cast<std::int64_t>(line.size());
+  col = std::min(col, len);
+  if (col <= 0) return 0;
+  const std::int64_t b = col - 1;
+  if (isAscii(line, b)) {
+    // An ASCII byte after ASCII (but CR LF) or a common letter starts a
+    // character of its own.
+    if (b == 0 || (isAscii(line, b - 1) && !isCrLf(line, b - 1)) || plainOtherBefore(line, b) >= 0) return b;
+    // After any other code point: only a prepended mark joins it.
+    if (!isAscii(line, b - 1)) {
+      std::int64_t n = 0;
+      const std::int32_t cp = CodePointAt(line, PrevCodePointStart(line, b), n);
+      if (!mayPrepend(cp)) return b;
+    }
+    return prevCharStartSlow(line, col);
+  }
+  // A common letter after ASCII (but CR) or another one.
+  const std::int64_t q = plainOtherBefore(line, col);
+  if (q == 0 || (q > 0 && ((isAscii(line, q - 1) && line[static_cast<std::size_t>(q - 1)] != '\r') ||
+                           plainOtherBefore(line, q) >= 0))) {
+    return q;
+  }
+  return prevCharStartSlow(line, col);
+}
+
 
 // The end of the character that starts at byte col, which must be a
 // character's start (as every step above gives): NextCharStart without

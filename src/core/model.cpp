@@ -58,7 +58,16 @@ void Model::Rewrite(const std::shared_ptr<LineEdits>& edits) {
   *edits = std::move(old);
 }
 
+void Model::SetCommandCursor(std::int64_t cur) {
+  CommandBar& bar = Bar();
+  bar.Cursor = std::clamp<std::int64_t>(cur, 0, static_cast<std::int64_t>(bar.Command.size()));
+}
+
 std::int64_t Model::ViewPortH() { return SatSub(ActiveWindow().Height, 2); }
+
+void Model::UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) {
+  UpdateDefaultRegister(t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
+}
 
 void Model::StoreRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) {
   StoreRegister(name, t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));

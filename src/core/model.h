@@ -48,6 +48,15 @@ inline Error Failed() { return Error{}; }
 inline MaybeError QuietFailure() { return Failed(); }
 inline bool IsQuiet(const Error& e) { return e.message.empty(); }
 
+// The command bar under the windows: the command line being typed and
+// its cursor (a byte offset), and the error or the output shown there.
+struct CommandBar {
+  std::string Command;
+  std::int64_t Cursor = 0;
+  MaybeError Error;
+  std::string Output;
+};
+
 class Model;
 class Files;
 class Windows;
@@ -260,15 +269,17 @@ class Model {
   virtual core::Mode Mode() = 0;
   virtual void SetMode(core::Mode mode) = 0;
 
-  // Command line.
-  virtual const std::string& Command() = 0;
-  virtual void SetCommand(std::string cmd) = 0;
-  virtual std::int64_t CommandCursor() = 0;
-  virtual void SetCommandCursor(std::int64_t cur) = 0;
-  virtual const MaybeError& CommandError() = 0;
-  virtual void SetCommandError(MaybeError err) = 0;
-  virtual const std::string& CommandOutput() = 0;
-  virtual void SetCommandOutput(std::string out) = 0;
+  // The command bar, one for the screen, and shorthands for its parts.
+  virtual CommandBar& Bar() = 0;
+  const std::string& Command() { return Bar().Command; }
+  void SetCommand(std::string cmd) { Bar().Command = std::move(cmd); }
+  std::int64_t CommandCursor() { return Bar().Cursor; }
+  // Clamped into 0 ..= the command line's length.
+  void SetCommandCursor(std::int64_t cur);
+  const MaybeError& CommandError() { return Bar().Error; }
+  void SetCommandError(MaybeError err) { Bar().Error = std::move(err); }
+  const std::string& CommandOutput() { return Bar().Output; }
+  void SetCommandOutput(std::string out) { Bar().Output = std::move(out); }
 
   // Settings: those in force for the active window and its buffer.
   virtual core::Settings Settings() = 0;
@@ -282,7 +293,7 @@ class Model {
   // Registers.
   virtual std::pair<Register, bool> GetRegister(char32_t name) = 0;
   virtual MaybeError SetRegister(char32_t name, RegisterType t, std::vector<std::string> cnt) = 0;
-  virtual void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt) = 0;
+  void UpdateDefaultRegister(RegisterType t, std::vector<std::string> cnt);
   // The same with lines already shared (removed by a change): no copy.
   virtual void UpdateDefaultRegister(RegisterType t, SharedLines cnt) = 0;
   // Saves what a yank, delete or change took into the register named

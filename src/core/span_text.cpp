@@ -35,12 +35,12 @@ bool IsEmpty(const Span& s) {
 
 namespace {
 
-// Just past the character at col, the last of an inclusive span: its
-// whole bytes (a span ending on a character of several bytes took only
-// its first one, the keys fuzzer found, with de over "é").
-std::int64_t inclusiveEnd(std::string_view line, std::int64_t col) {
-  if (col < 0 || col >= Len(line)) return SatAdd(col, 1);
-  return NextCharStart(line, col);
+// The byte past an inclusive end at col: past the whole character that
+// holds that byte (a selection ending on a character of several bytes
+// takes all of them), or col + 1 off the line's characters.
+std::int64_t endPast(std::string_view line, std::int64_t col) {
+  if (col < 0 || col >= static_cast<std::int64_t>(line.size())) return SatAdd(col, 1);
+  return NextCharStart(line, CharStartAt(line, col));
 }
 
 struct Rows {
@@ -85,7 +85,7 @@ std::vector<std::string> SpanText(Model& m, const Span& span) {
     }
     default:
       if (s.From.Line == s.To.Line) {
-        out.push_back(Slice(m.Line(s.From.Line), s.From.Col, inclusiveEnd(m.Line(s.From.Line), s.To.Col)));
+        out.push_back(Slice(m.Line(s.From.Line), s.From.Col, endPast(m.Line(s.From.Line), s.To.Col)));
         break;
       }
       out.reserve(static_cast<std::size_t>(r.Bottom - r.Top + 1));
@@ -94,7 +94,7 @@ std::vector<std::string> SpanText(Model& m, const Span& span) {
         out.emplace_back(first.substr(ClampedOffset(first, s.From.Col)));
       }
       for (std::int64_t y = r.Top + 1; y < r.Bottom; ++y) out.emplace_back(m.Line(y));
-      out.push_back(Slice(m.Line(r.Bottom), 0, inclusiveEnd(m.Line(r.Bottom), s.To.Col)));
+      out.push_back(Slice(m.Line(r.Bottom), 0, endPast(m.Line(r.Bottom), s.To.Col)));
       break;
   }
   return out;
@@ -126,7 +126,7 @@ SharedLines CutSpan(Model& m, const Span& span) {
       if (s.From.Line == s.To.Line) {
         std::string text(m.Line(s.From.Line));
         const std::size_t from = ClampedOffset(text, s.From.Col);
-        const std::size_t cut = ClampedOffset(text, inclusiveEnd(text, s.To.Col));
+        const std::size_t cut = ClampedOffset(text, endPast(text, s.To.Col));
         if (from < cut) text.erase(from, cut - from);
         m.SetLine(s.From.Line, std::move(text));
         return std::make_shared<const std::vector<std::string>>(std::move(out));
@@ -135,7 +135,7 @@ SharedLines CutSpan(Model& m, const Span& span) {
       const std::string_view last = m.Line(r.Bottom);
       NewLines joined;
       joined.Moved.emplace_back(first.substr(0, ClampedOffset(first, s.From.Col)));
-      joined.Moved.front() += last.substr(ClampedOffset(last, inclusiveEnd(last, s.To.Col)));
+      joined.Moved.front() += last.substr(ClampedOffset(last, endPast(last, s.To.Col)));
       m.Replace(r.Top, r.Bottom - r.Top + 1, std::move(joined));
       return std::make_shared<const std::vector<std::string>>(std::move(out));
     }

@@ -103,7 +103,7 @@ inline CharClass ClassOfCodePoint(std::int32_t cp) {
 
 // The class of the character starting at byte col of line (0 <= col <
 // size); bigWord folds every class but blank into one, for WORDs.
-inline CharClass ClassAt(std::string_view line, std::int64_t col, bool bigWord) {
+[[gnu::always_inline]] inline CharClass ClassAt(std::string_view line, std::int64_t col, bool bigWord) {
   std::int64_t n = 0;
   const CharClass c = ClassOfCodePoint(CodePointAt(line, col, n));
   if (bigWord && c != CharClass::Blank) return CharClass::Word;

@@ -60,7 +60,7 @@ void Model::applyBlockInsert(const PendingBlock& b) {
   if (others <= 0) return;
   const std::int64_t grow = core::SatMul(core::SatAdd(static_cast<std::int64_t>(text.size()), b.Block.Col), others);
   if (!core::FitsBudget(*this, grow, 0)) {
-    commandError_ = core::Error{core::BudgetMessage()};
+    bar_.Error = core::Error{core::BudgetMessage()};
     return;
   }
   std::vector<std::string> lines;

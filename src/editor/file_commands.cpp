@@ -66,7 +66,7 @@ MaybeError FileCommands::Write(const std::string& name, bool force) {
   // Nothing is unsaved: the journal goes, and the next one applies to
   // the file as written.
   if (own) m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
-  m_.commandOutput_ = r.Message;
+  m_.bar_.Output = r.Message;
   return std::nullopt;
 }
 
@@ -85,10 +85,10 @@ MaybeError FileCommands::WriteAll(bool force) {
     if (!r.Ok) return Error{r.Message};
     m_.markSaved(e);
     m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
-    m_.commandOutput_ = r.Message;
+    m_.bar_.Output = r.Message;
     ++written;
   }
-  if (written > 1) m_.commandOutput_ = std::to_string(written) + " files written";
+  if (written > 1) m_.bar_.Output = std::to_string(written) + " files written";
   return std::nullopt;
 }
 
@@ -272,7 +272,7 @@ MaybeError FileCommands::SaveAs(const std::string& name, bool force) {
   }
   m_.markSaved(e);
   m_.AttachJournal(e.Buffer.get(), BaseAfterWrite(e.Buffer->Filename, e.Identity));
-  m_.commandOutput_ = r.Message;
+  m_.bar_.Output = r.Message;
   return std::nullopt;
 }
 

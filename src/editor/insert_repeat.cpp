@@ -171,7 +171,7 @@ void Model::replayInsert() {
   const auto cursorLine = static_cast<std::int64_t>(Line(ActiveWindow().Cursor.Line).size());
   const std::int64_t indent = settings_.AutoIndent ? cursorLine : 0;
   if (!core::FitsBudget(*this, SatMul(SatAdd(addBytes, SatMul(addLines, indent)), reps), SatMul(addLines, reps))) {
-    commandError_ = core::Error{core::BudgetMessage()};
+    bar_.Error = core::Error{core::BudgetMessage()};
     return;
   }
   if (replayText(reps, opens)) return;
@@ -187,7 +187,7 @@ void Model::replayInsert() {
       // line and all it types.
       const auto longest = SatAdd(static_cast<std::int64_t>(Line(w.Cursor.Line).size()), addBytes);
       if (!core::FitsBudget(*this, SatAdd(addBytes, SatMul(addLines, longest)), addLines)) {
-        commandError_ = core::Error{core::BudgetMessage()};
+        bar_.Error = core::Error{core::BudgetMessage()};
         break;
       }
     }
@@ -218,7 +218,7 @@ void Model::replayInsert() {
       processInsertKey(k, text);
     });
     if (work > core::ReplayWorkBytes() && i + 1 < insertCount_) {
-      commandError_ = core::Error{fmt::format(
+      bar_.Error = core::Error{fmt::format(
           "Stopped the repeated insert after {} of {} repetitions: the rest would take too long.", i,
           reps)};
       break;
@@ -441,7 +441,7 @@ void Model::processInsertKey(tui::Key key, std::string_view text) {
     case kBackspace: (void)action::InsertBackspace(*this, {}); return;
     case kDelete: (void)action::InsertDelete(*this, {}); return;
     case kTab:
-      if (auto err = action::InsertTab(*this, {})) commandError_ = std::move(err);
+      if (auto err = action::InsertTab(*this, {})) bar_.Error = std::move(err);
       return;
     case kCtrlW: (void)action::InsertDeletePreviousWord(*this, {}); return;
     case kCtrlH: (void)action::InsertBackspace(*this, {}); return;

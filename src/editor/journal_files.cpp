@@ -129,7 +129,7 @@ void Model::AttachJournal(core::Buffer* b, journal::BaseFuture base) {
   if (j.Head.Owner != journal::CurrentProcess() && (held ? *held : journal::IsRunning(j.Head.Owner))) {
     b->ReadOnly = true;
     k.Disable("");
-    commandError_ = core::Error{fmt::format(
+    bar_.Error = core::Error{fmt::format(
         "{} is being edited by another vell (process {}): opened read-only; :e! to edit it anyway, "
         "without a journal",
         shown, j.Head.Owner.Pid)};
@@ -151,8 +151,8 @@ void Model::AttachJournal(core::Buffer* b, journal::BaseFuture base) {
 void Model::askAboutJournal() {
   if (journalPrompts_.empty()) return;
   const core::Buffer* b = journalPrompts_.front();
-  commandError_ = std::nullopt;
-  commandOutput_ = fmt::format("{} has a journal of unsaved changes: {}", file::Quoted(b->Filename), kPromptChoices);
+  bar_.Error = std::nullopt;
+  bar_.Output = fmt::format("{} has a journal of unsaved changes: {}", file::Quoted(b->Filename), kPromptChoices);
 }
 
 void Model::answerJournalPrompt(tui::Key key) {
@@ -162,7 +162,7 @@ void Model::answerJournalPrompt(tui::Key key) {
   const char32_t c = key.IsText() ? key.Code() : 0;
   if (c != U'r' && c != U'o' && c != U'd' && c != U'q') return;  // only the choices answer
   journalPrompts_.pop_front();
-  commandOutput_.clear();
+  bar_.Output.clear();
   if (c == U'q') {
     RequestQuit();
     return;
@@ -173,7 +173,7 @@ void Model::answerJournalPrompt(tui::Key key) {
     if (k != nullptr) k->SetAsideExisting();
   } else if (journalStore_ != nullptr) {
     const std::string name = journal::JournalName(journal::CanonicalPath(b->Filename));
-    if (journal::Status s = journalStore_->Remove(name); !s) commandError_ = core::Error{s.Message()};
+    if (journal::Status s = journalStore_->Remove(name); !s) bar_.Error = core::Error{s.Message()};
   }
   if (!journalPrompts_.empty()) askAboutJournal();
 }
@@ -188,7 +188,7 @@ void Model::recoverJournal(core::Buffer* b) {
     // The journal stays; this buffer's own changes get a new one, the
     // old one set aside.
     k->SetAsideExisting();
-    commandError_ = core::Error{fmt::format("cannot recover {}: {}; the journal is kept", shown, why)};
+    bar_.Error = core::Error{fmt::format("cannot recover {}: {}; the journal is kept", shown, why)};
   };
   auto found = readJournal(*journalStore_, canonical);
   if (!found) return refuse(found.Message());
@@ -240,11 +240,11 @@ void Model::recoverJournal(core::Buffer* b) {
   if (j.Damaged) message += "; " + j.Damaged->Message();
   if (journal::Status s = k->TakeOver(j.Head.Base ? &*j.Head.Base : nullptr); !s) {
     message += "; " + s.Message();
-    commandError_ = core::Error{message};
+    bar_.Error = core::Error{message};
     return;
   }
-  commandError_ = std::nullopt;
-  commandOutput_ = message;
+  bar_.Error = std::nullopt;
+  bar_.Output = message;
 }
 
 bool Model::collectJournalMessages() {
@@ -253,7 +253,7 @@ bool Model::collectJournalMessages() {
     journal::Keeper* k = buffers_.At(i).Journal.get();
     if (k == nullptr) continue;
     if (auto m = k->TakeMessage()) {
-      if (!AskingAboutJournal()) commandError_ = core::Error{*m};
+      if (!AskingAboutJournal()) bar_.Error = core::Error{*m};
       any = true;
     }
   }

@@ -74,6 +74,47 @@ std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64
   return end;
 }
 
+std::int64_t SimpleRunEnd(std::string_view text, std::int64_t pos, std::int64_t until, std::int64_t room,
+                          std::int64_t& cells) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  until = std::min(until, size);
+  cells = 0;
+  std::int64_t last = pos;  // the start of the last character taken
+  while (pos < until && cells < room) {
+    const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]);
+    if (b < 0x80) {
+      if (!PrintableAscii(b)) break;
+      // Plain bytes at full speed, as many as fit.
+      const std::int64_t run = plainEnd(text, pos, std::min(until, SatAdd(pos, room - cells)));
+      cells += run - pos;
+      last = run - 1;
+      pos = run;
+      continue;
+    }
+    std::int64_t n = 0;
+    const std::int32_t cp = core::character_detail::plainOtherCodePoint(text, pos, n);
+    if (n == 0 || pos + n > until) break;
+    const std::int64_t w = cp >= 0x3041 ? 2 : 1;
+    if (cells + w > room) break;
+    cells += w;
+    last = pos;
+    pos += n;
+  }
+  // A byte after the run that is not ASCII and starts no such letter may
+  // join the run's last character (a mark after it): that one is left out.
+  if (pos > last && pos < size && static_cast<unsigned char>(text[static_cast<std::size_t>(pos)]) >= 0x80) {
+    std::int64_t n = 0;
+    (void)core::character_detail::plainOtherCodePoint(text, pos, n);
+    if (n == 0) {
+      std::int64_t n2 = 0;
+      const std::int32_t cp = core::character_detail::plainOtherCodePoint(text, last, n2);
+      cells -= n2 == 0 ? 1 : (cp >= 0x3041 ? 2 : 1);
+      pos = last;
+    }
+  }
+  return pos;
+}
+
 std::int64_t TabStop(std::int64_t tabSize) { return std::max<std::int64_t>(tabSize, 1); }
 
 std::int64_t GlyphCells(const Glyph& g, std::int64_t at, std::int64_t tabStop) {

@@ -34,6 +34,15 @@ inline bool PrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 // about the speed of memchr.
 std::int64_t PrintableRunEnd(std::string_view text, std::int64_t pos, std::int64_t until);
 
+// PrintableRunEnd over letters of the common blocks too (Latin, Greek,
+// Cyrillic, kana, CJK ideographs: characters of one code point that show
+// as themselves, one or two cells each): the end of the run at or after
+// pos, before until, that takes at most room cells, and its cells in
+// cells. A character that text that follows may join (a mark after it)
+// is left out, and so is a wide one that would not fit.
+std::int64_t SimpleRunEnd(std::string_view text, std::int64_t pos, std::int64_t until, std::int64_t room,
+                          std::int64_t& cells);
+
 // The tab stop the screen uses for the TabSize setting; a setting below 1
 // makes a tab one cell.
 std::int64_t TabStop(std::int64_t tabSize);

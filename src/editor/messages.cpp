@@ -20,12 +20,12 @@ bool blank(std::string_view s) {
 
 std::string_view Model::shownMessage(bool& error) const {
   error = false;
-  if (commandError_) {
+  if (bar_.Error) {
     error = true;
-    return commandError_->message;
+    return bar_.Error->message;
   }
-  if (blank(commandOutput_)) return {};
-  return commandOutput_;
+  if (blank(bar_.Output)) return {};
+  return bar_.Output;
 }
 
 bool Model::MessageAreaOpen() const {
@@ -83,8 +83,8 @@ bool Model::messageAreaKey(const tui::Key& key) {
   const AreaKey what = MessageAreaKey(key, rows, core::SatSub(winH_, 1), messageTop_);
   if (what == AreaKey::Stay) return true;
   // Closed: the message has been read; the screen comes back whole.
-  commandError_ = std::nullopt;
-  commandOutput_.clear();
+  bar_.Error = std::nullopt;
+  bar_.Output.clear();
   noteMessage();
   return what == AreaKey::Close;
 }

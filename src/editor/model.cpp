@@ -89,19 +89,6 @@ void Model::Rewrite(const std::shared_ptr<core::LineEdits>& edits) {
 
 Position Model::GetCursorPosition() { return ActiveWindow().Cursor; }
 
-// ---- command line ----------------------------------------------------------
-
-void Model::SetCommandCursor(std::int64_t cur) {
-  auto len = static_cast<std::int64_t>(command_.size());
-  if (cur < 0) {
-    commandCursor_ = 0;
-  } else if (cur >= len) {
-    commandCursor_ = len;
-  } else {
-    commandCursor_ = cur;
-  }
-}
-
 // ---- viewport ----------------------------------------------------------------
 
 namespace {
@@ -170,7 +157,7 @@ void adjustScrollX(const Model& m, core::Window& w, CursorCellsMemo& memo) {
 // cursor's row in sight. Only the lines that can share the screen with
 // the cursor are laid out, each no further than the window's height, so
 // neither a long line nor a long file is walked.
-void adjustScrollWrap(const Model& m, core::Window& w, CursorCellsMemo& memo, std::int64_t h) {
+void adjustScrollWrap(Model& m, core::Window& w, CursorCellsMemo& memo, std::int64_t h) {
   w.ScrollX = 0;
   const core::Settings& s = m.CurrentSettings();
   const core::Buffer& b = *w.Buffer;
@@ -178,7 +165,7 @@ void adjustScrollWrap(const Model& m, core::Window& w, CursorCellsMemo& memo, st
   if (lineCount <= 0) return;
   const std::int64_t cy = std::clamp<std::int64_t>(w.Cursor.Line, 0, lineCount - 1);
   const std::int64_t off = std::clamp<std::int64_t>(s.ScrollOff, 0, (h - 1) / 2);
-  auto rows = [&](std::int64_t i) { return RowsOfLine(b.Line(i), WrapShapeOf(m, w, s, i), SatAdd(h, 1)); };
+  auto rows = [&](std::int64_t i) { return m.WrappedRows(i, SatAdd(h, 1)); };
   const std::string_view line = b.Line(cy);
   const std::int64_t tabStop = TabStop(s.TabSize);
   const bool onTabStart = m.CurrentMode() == core::InsertMode;
@@ -249,6 +236,35 @@ namespace {
 core::Model::ScreenRow screenRow(const WrapRow& r) { return {r.Index, r.Left, r.Cells, r.Last}; }
 
 }  // namespace
+
+std::int64_t Model::WrappedRows(std::int64_t i, std::int64_t cap) {
+  const core::Window& w = ActiveWindow();
+  const core::Buffer* b = w.Buffer;
+  const WrapShape shape = WrapShapeOf(*this, w, settings_, i);
+  // The cursor's line may give its line-break cell a cell of its own
+  // where no other line does: it is counted afresh.
+  if (i == w.Cursor.Line) return RowsOfLine(b->Line(i), shape, cap);
+  const bool listEnd = shape.EndCell;
+  RowCountMemo& c = rowCounts_;
+  if (c.Buffer != b || c.BufferId != b->Id || c.Changes != b->ChangeCount() || c.Width != shape.Width ||
+      c.TabStop != shape.TabStop || c.Lead != shape.ShowBreakCells || c.Cap != cap || c.LineBreak != shape.LineBreak ||
+      c.BreakIndent != shape.BreakIndent || c.EndCells != listEnd || c.Rows.size() > 4096) {
+    c.Buffer = b;
+    c.BufferId = b->Id;
+    c.Changes = b->ChangeCount();
+    c.Width = shape.Width;
+    c.TabStop = shape.TabStop;
+    c.Lead = shape.ShowBreakCells;
+    c.Cap = cap;
+    c.LineBreak = shape.LineBreak;
+    c.BreakIndent = shape.BreakIndent;
+    c.EndCells = listEnd;
+    c.Rows.clear();
+  }
+  auto [it, fresh] = c.Rows.try_emplace(i, 0);
+  if (fresh) it->second = RowsOfLine(b->Line(i), shape, cap);
+  return it->second;
+}
 
 core::Model::ScreenRow Model::RowOfCell(std::int64_t i, std::int64_t cell) {
   const core::Window& w = ActiveWindow();

@@ -99,14 +99,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
 
-  const std::string& Command() override { return command_; }
-  void SetCommand(std::string cmd) override { command_ = std::move(cmd); }
-  std::int64_t CommandCursor() override { return commandCursor_; }
-  void SetCommandCursor(std::int64_t cur) override;
-  const MaybeError& CommandError() override { return commandError_; }
-  void SetCommandError(MaybeError err) override { commandError_ = std::move(err); }
-  const std::string& CommandOutput() override { return commandOutput_; }
-  void SetCommandOutput(std::string out) override { commandOutput_ = std::move(out); }
+  core::CommandBar& Bar() override { return bar_; }
 
   // The file type among them is the active buffer's own (syntax_colours.cpp).
   core::Settings Settings() override;
@@ -124,7 +117,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::pair<core::Register, bool> GetRegister(char32_t name) override;
   MaybeError SetRegister(char32_t name, core::RegisterType t,
                          std::vector<std::string> cnt) override;
-  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) override;
+  using core::Model::UpdateDefaultRegister;
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines cnt) override;
   using core::Model::StoreRegister;
   void StoreRegister(char32_t name, core::RegisterType t, core::SharedLines cnt) override;
@@ -229,6 +222,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   void InputDone() override;
   std::optional<std::chrono::steady_clock::time_point> Deadline() const override;
   bool Tick() override;
+  void SetInputWaiting(std::function<bool()> waiting) override { inputWaiting_ = std::move(waiting); }
   Cmd Update(const tui::Event& ev) override;
   std::string View() const override;
   // The screen of more than one window.
@@ -274,10 +268,10 @@ class Model final : public core::Model, public tui::ProgramModel {
   const core::Window& ActiveWindowView() const;
   const std::vector<std::unique_ptr<core::Window>>& WindowList() const { return windows_; }
   const core::Settings& CurrentSettings() const { return settings_; }
-  const std::string& CommandText() const { return command_; }
-  std::int64_t CommandCursorAt() const { return commandCursor_; }
-  const MaybeError& ShownError() const { return commandError_; }
-  const std::string& ShownOutput() const { return commandOutput_; }
+  const std::string& CommandText() const { return bar_.Command; }
+  std::int64_t CommandCursorAt() const { return bar_.Cursor; }
+  const MaybeError& ShownError() const { return bar_.Error; }
+  const std::string& ShownOutput() const { return bar_.Output; }
   std::int64_t InsertCount() const { return insertCount_; }
   const core::SearchState& SearchView() const { return search_; }
   const core::LastFindChar& LastFindView() const { return memory_.LastFind; }
@@ -323,10 +317,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unique_ptr<input::Handler> input_;
   std::int64_t insertCount_ = 0;
   core::InsertEntry insertEntry_ = core::InsertEntry::Before;
-  std::string command_;
-  std::int64_t commandCursor_ = 0;
-  MaybeError commandError_;
-  std::string commandOutput_;
+  core::CommandBar bar_;
   core::Settings settings_;
   core::Settings globalSettings_;
   int exitStatus_ = 0;
@@ -401,6 +392,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   std::unique_ptr<RunProvider> syntaxColours_;
   // True when a buffer's highlighter came, went or was refused.
   bool syncSyntax();
+  std::function<bool()> inputWaiting_;
   // Parses the active buffer for at most budget; true when a parse
   // finished (its colours changed).
   bool syntaxWork(std::chrono::microseconds budget);
@@ -433,6 +425,25 @@ class Model final : public core::Model, public tui::ProgramModel {
 
   // See CursorCellsMemo.
   CursorCellsMemo cursorCells_;
+  // With wrap, the rows of the lines near the cursor as the last scroll
+  // check counted them (each up to a cap), and what they were counted
+  // from: keys that leave the text and the window's shape as they were
+  // count no line again.
+  struct RowCountMemo {
+    const core::Buffer* Buffer = nullptr;
+    std::int64_t BufferId = 0;
+    std::uint64_t Changes = 0;
+    std::int64_t Width = 0, TabStop = 0, Lead = 0, Cap = 0;
+    bool LineBreak = false, BreakIndent = false, EndCells = false;
+    std::unordered_map<std::int64_t, std::int64_t> Rows;
+  };
+  RowCountMemo rowCounts_;
+ public:
+  // The rows line i of the active window takes with wrap, counted up to
+  // cap, through the memo above.
+  std::int64_t WrappedRows(std::int64_t i, std::int64_t cap);
+
+ private:
 
   core::Buffer& buf();
   void endInsert(bool stepBack);

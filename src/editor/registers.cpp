@@ -37,10 +37,6 @@ MaybeError Model::SetRegister(char32_t name, core::RegisterType t,
   return std::nullopt;
 }
 
-void Model::UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> cnt) {
-  UpdateDefaultRegister(t, std::make_shared<const std::vector<std::string>>(std::move(cnt)));
-}
-
 void Model::UpdateDefaultRegister(core::RegisterType t, core::SharedLines shared) {
   // One rotation: 9 takes 8, ..., 1 takes 0. Moving is as good as copying
   // here, since each source is overwritten right after.
@@ -83,7 +79,7 @@ void Model::sendToClipboard(char32_t name, core::RegisterType t, const core::Sha
     }
   }
   if (size > tui::kMaxClipboardBytes + 1) {
-    commandError_ = core::Error{"Kept in register " + core::NameText(name) +
+    bar_.Error = core::Error{"Kept in register " + core::NameText(name) +
                                ", but too large (over 1 MiB) to send to the terminal's clipboard."};
     return;
   }

@@ -96,13 +96,16 @@ CellPos DrawRowCells(tui::StyledRow& out, const RowSlice& r, const std::vector<M
       // the face there, copied whole up to the run's end or the row's.
       const bool inRun = k < runs.size() && runs[k].First <= p.Byte;
       const std::int64_t segEnd = inRun ? runs[k].End : (k < runs.size() ? runs[k].First : n);
-      const std::int64_t until = std::min({n, segEnd, SatAdd(p.Byte, r.Right - p.Cell)});
-      const std::int64_t run = PrintableRunEnd(r.Text, p.Byte, until);
+      // Letters of the common blocks show as themselves too, one or two
+      // cells each.
+      const std::int64_t until = std::min(n, segEnd);
+      std::int64_t runCells = 0;
+      const std::int64_t run = SimpleRunEnd(r.Text, p.Byte, until, r.Right - p.Cell, runCells);
       if (run > p.Byte) {
         out.Tail(style(inRun ? runs[k].Look : Face::Text))
             .append(r.Text.substr(static_cast<std::size_t>(p.Byte), static_cast<std::size_t>(run - p.Byte)));
-        written += run - p.Byte;
-        p.Cell += run - p.Byte;
+        written += runCells;
+        p.Cell += runCells;
         p.Byte = run;
         continue;
       }

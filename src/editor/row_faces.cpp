@@ -167,11 +167,14 @@ std::vector<MergedRun> RowRuns(const RowAsk& a) {
   if (a.Active && visual) {
     selectionRuns(a, lineSize, layers[2]);
     // The anchor marks a character, never the line-break cell.
-    if (a.W.Anchor.Line == a.Line && a.W.Anchor.Col >= 0 && a.W.Anchor.Col < lineSize) {
+    if (a.W.Anchor.Line == a.Line && a.W.Anchor.Col >= 0 && a.W.Anchor.Col < lineSize &&
+        a.W.Anchor.Col >= a.From && (a.To <= a.From || a.W.Anchor.Col < a.To)) {
       layers[3].push_back({a.W.Anchor.Col, a.W.Anchor.Col + 1, Face::SelectionAnchor});
     }
   }
-  if (a.Active && a.W.Cursor.Line == a.Line && a.W.Cursor.Col >= 0 && a.W.Cursor.Col <= lineSize) {
+  // Only on the row that holds it: a wrapped line's other rows merge none.
+  if (a.Active && a.W.Cursor.Line == a.Line && a.W.Cursor.Col >= 0 && a.W.Cursor.Col <= lineSize &&
+      a.W.Cursor.Col >= a.From && (a.To <= a.From || a.W.Cursor.Col < a.To)) {
     layers[4].push_back({a.W.Cursor.Col, a.W.Cursor.Col + 1, Face::Cursor});
   }
   // The cursor's line under everything else, with cursorline.

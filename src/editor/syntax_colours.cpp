@@ -150,14 +150,14 @@ bool Model::syncSyntax() {
       if (e.ColoursRefused == syntax::Fit::Fits) {
         e.Colours = std::make_unique<syntax::Highlighter>(*e.Buffer, *lang, syntaxLimits_);
       } else {
-        commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+        bar_.Output = refusal(e.ColoursRefused, syntaxLimits_);
       }
     }
     if (e.Colours != nullptr && e.Colours->Fitness() != syntax::Fit::Fits) {
       // An edit took the buffer past a limit: off for it, said once.
       e.ColoursRefused = e.Colours->Fitness();
       e.Colours.reset();
-      commandOutput_ = refusal(e.ColoursRefused, syntaxLimits_);
+      bar_.Output = refusal(e.ColoursRefused, syntaxLimits_);
       changed = true;
     }
   }
@@ -174,21 +174,38 @@ syntax::Highlighter* Model::HighlighterOf(const core::Buffer* b) const {
 syntax::Highlighter* Model::ActiveHighlighter() const { return HighlighterOf(ActiveWindowView().Buffer); }
 
 bool Model::syntaxWork(std::chrono::microseconds budget) {
+  // The active buffer first, then the others shown in a window.
   syntax::Highlighter* h = ActiveHighlighter();
+  if (h == nullptr || !h->Pending()) {
+    h = nullptr;
+    for (const auto& w : windows_) {
+      syntax::Highlighter* other = HighlighterOf(w->Buffer);
+      if (other != nullptr && other->Pending() && other->Fitness() == syntax::Fit::Fits) {
+        h = other;
+        break;
+      }
+    }
+  }
   if (h == nullptr) return false;
   const std::int64_t before = h->ParsesDone();
-  h->Work(budget);
+  h->Work(budget, inputWaiting_ ? &inputWaiting_ : nullptr);
   return h->ParsesDone() != before;
 }
 
 bool Model::syntaxPending() const {
-  const core::Buffer* b = ActiveWindowView().Buffer;
-  for (std::size_t i = 0; i < buffers_.Size(); ++i) {
-    const buffers::Entry& e = buffers_.At(i);
-    if (e.Buffer.get() != b) continue;
-    if (e.Colours != nullptr) return e.Colours->Pending() && e.Colours->Fitness() == syntax::Fit::Fits;
-    // Not seen yet (just opened, or its type just set).
-    return syntaxOn_ && e.ColoursRefused == syntax::Fit::Fits && syntax::FindLanguage(b->Filetype) != nullptr;
+  auto pending = [&](const core::Buffer* b) {
+    for (std::size_t i = 0; i < buffers_.Size(); ++i) {
+      const buffers::Entry& e = buffers_.At(i);
+      if (e.Buffer.get() != b) continue;
+      if (e.Colours != nullptr) return e.Colours->Pending() && e.Colours->Fitness() == syntax::Fit::Fits;
+      // Not seen yet (just opened, or its type just set).
+      return syntaxOn_ && e.ColoursRefused == syntax::Fit::Fits && syntax::FindLanguage(b->Filetype) != nullptr;
+    }
+    return false;
+  };
+  if (pending(ActiveWindowView().Buffer)) return true;
+  for (const auto& w : windows_) {
+    if (pending(w->Buffer)) return true;
   }
   return false;
 }

@@ -51,8 +51,8 @@ MaybeError Model::MoveInHistory(core::HistoryMove move) {
   ActiveWindow().Cursor = r.Cursor;
   // A buffer with a file is modified unless this is the text last written.
   e.UpdateModified();
-  commandError_ = std::nullopt;
-  commandOutput_ = std::move(r.Message);
+  bar_.Error = std::nullopt;
+  bar_.Output = std::move(r.Message);
   return std::nullopt;
 }
 

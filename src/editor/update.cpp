@@ -37,7 +37,7 @@ Cmd Model::Update(const tui::Event& ev) {
       core::Files* files = FileCommands();
       MaybeError refusal = files != nullptr ? files->MayQuit(true) : std::nullopt;
       if (!refusal) return Cmd::Quit;
-      commandError_ = std::move(refusal);
+      bar_.Error = std::move(refusal);
       return Cmd::None;
     }
     // After a command run with the terminal: enter, space and esc only
@@ -95,7 +95,7 @@ std::string Model::ForegroundDone(int status) {
   if (status != 0) {
     const std::string note = "shell returned " + std::to_string(status);
     text += note + "\n";
-    commandError_ = core::Error{note};
+    bar_.Error = core::Error{note};
   }
   text += std::string(kContinuePrompt);
   return text;

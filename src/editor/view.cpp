@@ -523,7 +523,8 @@ namespace {
 std::string statusLine(const Model& m, const core::Window& w, std::int64_t width, bool active) {
   std::string left = active ? leftBar(m) : std::string();
   std::string right =
-      active ? rightBar(m) : fmt::format("{}:{} ", w.Cursor.Line, cursorCell(w, m.CurrentSettings().TabSize));
+      active ? rightBar(m)
+             : std::to_string(w.Cursor.Line) + ":" + std::to_string(cursorCell(w, m.SettingsOf(w).TabSize)) + " ";
   if (const std::string& ft = w.Buffer->Filetype; !ft.empty()) {
     std::string typed = SafeText(rowPart(ft)) + "  " + right;
     if (SatAdd(static_cast<std::int64_t>(left.size()), tui::TextWidth(typed)) < width) {
@@ -573,15 +574,12 @@ void drawWindows(const Model& m, std::int64_t rows, std::string& out, std::int64
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     for (std::size_t j = i; j > 0 && pieces[j].Left < pieces[j - 1].Left; --j) std::swap(pieces[j], pieces[j - 1]);
   }
-  static const tui::StyledRow bar = [] {
-    tui::StyledRow b;
-    b.Append("|", FaceStyle(Face::Separator, core::NormalMode));
-    return b;
-  }();
+  // The separator's cell, rendered once.
+  static const std::string bar = FaceStyle(Face::Separator, core::NormalMode).Render("|");
   for (const Piece& p : pieces) {
     if (p.W == nullptr) {
       for (std::int64_t k = 0; k < p.Sep.Height; ++k) {
-        if (std::string* to = into(p.Sep.Top + k)) bar.RenderTo(*to);
+        if (std::string* to = into(p.Sep.Top + k)) *to += bar;
       }
       continue;
     }

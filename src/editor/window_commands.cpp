@@ -37,6 +37,8 @@ class WindowCommands final : public core::Windows {
       core::Buffer* b = m_.buffers_.Add(std::move(e));
       core::Window& nw = m_.ActiveWindow();
       m_.leavingBuffer();
+      // The buffer left keeps its options (its other window shows it).
+      m_.SwapBufferSettings(nw.Buffer->Id, b->Id);
       nw.Buffer = b;
       nw.Cursor = nw.Anchor = core::Position{};
       nw.ScrollY = nw.ScrollX = 0;

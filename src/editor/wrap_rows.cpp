@@ -64,6 +64,11 @@ void WrapWalk::settle() {
       // A character wider than the whole row: it takes the row, cut.
       next_ = CellPos{g.Last + 1, SatAdd(p.Cell, GlyphCells(g, p.Cell, shape_.TabStop))};
       nextLeft_ = next_.Cell;
+      if (next_.Byte >= size && !shape_.EndCell) {
+        row_.Cells = nextLeft_ - row_.Left;
+        row_.Last = true;
+        return;
+      }
     } else {
       // A wide character that would straddle the edge starts the next row.
       next_ = p;
@@ -101,10 +106,17 @@ bool WrapWalk::Next() {
 void WrapWalk::skipPlain(std::int64_t most) {
   // Rows after the first all have one width; where a run of printable
   // ASCII covers many of them, each is exactly that many bytes.
-  if (most <= 0 || row_.Index == 0 || shape_.LineBreak || row_.Start.Cell != row_.Left) return;
+  if (most <= 0 || row_.Index == 0 || row_.Start.Cell != row_.Left) return;
   const auto size = static_cast<std::int64_t>(line_.size());
   const std::int64_t reach = std::min(size, SatAdd(row_.Start.Byte, SatMul(SatAdd(most, 1), contWidth_)));
-  const std::int64_t run = PrintableRunEnd(line_, row_.Start.Byte, reach);
+  std::int64_t run = PrintableRunEnd(line_, row_.Start.Byte, reach);
+  if (shape_.LineBreak) {
+    // With linebreak only a run without blanks breaks at the edge.
+    const std::string_view plain = line_.substr(static_cast<std::size_t>(row_.Start.Byte),
+                                                static_cast<std::size_t>(run - row_.Start.Byte));
+    const std::size_t blank = plain.find(' ');
+    if (blank != std::string_view::npos) run = row_.Start.Byte + static_cast<std::int64_t>(blank);
+  }
   // One row short of the run's end, so the row reached is laid out as
   // any other where the run ends.
   const std::int64_t rows = std::min(most, (run - row_.Start.Byte) / contWidth_ - 1);

@@ -9,9 +9,10 @@
 // text and, with breakindent, the line's indent.
 //
 // Only the rows asked for are laid out, from the line's start: a row is
-// found by walking the rows before it, runs of plain ASCII whole rows at a
-// time, so a line of a hundred megabytes costs what reaching the cursor's
-// byte costs and no more.
+// found by walking the rows before it, runs of plain ASCII (without
+// blanks, with linebreak) whole rows at a time, so a line of a hundred
+// megabytes costs what reaching the cursor's byte costs and no more. (A
+// long line of words with linebreak is walked a row at a time.)
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -94,12 +95,18 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-std::int64_t ReadFull(int fd, char* data, std::size_t size) {
+namespace {
+
+// Reads until size bytes are in or the file ends, through short reads and
+// EINTR: from offset on with pread, or from the file's position with read
+// when offset is negative. The bytes read, or -errno.
+std::int64_t readUntilFull(int fd, char* data, std::size_t size, std::int64_t offset) {
   constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
   std::size_t done = 0;
   while (done < size) {
     std::size_t want = size - done < kMaxChunk ? size - done : kMaxChunk;
-    ssize_t n = ::read(fd, data + done, want);
+    ssize_t n = offset < 0 ? ::read(fd, data + done, want)
+                           : ::pread(fd, data + done, want, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (n < 0) {
       if (errno == EINTR) continue;
       return -errno;
@@ -108,6 +115,14 @@ std::int64_t ReadFull(int fd, char* data, std::size_t size) {
     done += static_cast<std::size_t>(n);
   }
   return static_cast<std::int64_t>(done);
+}
+
+}  // namespace
+
+std::int64_t ReadFull(int fd, char* data, std::size_t size) { return readUntilFull(fd, data, size, -1); }
+
+std::int64_t ReadFullAt(int fd, char* data, std::size_t size, std::int64_t offset) {
+  return readUntilFull(fd, data, size, std::max<std::int64_t>(offset, 0));
 }
 
 int SyncFile(int fd) {

@@ -48,6 +48,9 @@ int WriteAll(int fd, const char* data, std::size_t size);
 // number read, or -errno.
 std::int64_t ReadFull(int fd, char* data, std::size_t size);
 
+// The same from byte offset on (pread(2)), leaving the file's position.
+std::int64_t ReadFullAt(int fd, char* data, std::size_t size, std::int64_t offset);
+
 // fsync(2) retrying on EINTR. 0 or errno.
 int SyncFile(int fd);
 

@@ -1,32 +1,15 @@
 #include "file/parallel_read.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
+
+#include "file/disk.h"
 
 namespace vell::file {
 
 namespace {
 
 constexpr std::int64_t kPending = std::numeric_limits<std::int64_t>::min();
-
-// Reads size bytes at offset, through short reads and interruptions: the
-// bytes read (fewer only at the end of the file), or -errno.
-std::int64_t readAt(int fd, char* data, std::size_t size, std::size_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -errno;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::int64_t>(done);
-}
 
 }  // namespace
 
@@ -64,7 +47,7 @@ void ParallelRead::run() {
       if (stop_ || next_ >= parts_.size()) return;
       k = next_++;
     }
-    const std::int64_t got = readAt(fd_, data_ + k * partBytes_, PartSize(k), k * partBytes_);
+    const std::int64_t got = ReadFullAt(fd_, data_ + k * partBytes_, PartSize(k), static_cast<std::int64_t>(k * partBytes_));
     {
       std::lock_guard<std::mutex> lock(mu_);
       parts_[k] = got;
@@ -79,7 +62,7 @@ std::int64_t ParallelRead::Wait(std::size_t k) {
     // No thread could be started: the parts are read here, in order.
     next_ = k + 1;
     lock.unlock();
-    const std::int64_t got = readAt(fd_, data_ + k * partBytes_, PartSize(k), k * partBytes_);
+    const std::int64_t got = ReadFullAt(fd_, data_ + k * partBytes_, PartSize(k), static_cast<std::int64_t>(k * partBytes_));
     lock.lock();
     parts_[k] = got;
   }

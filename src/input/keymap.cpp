@@ -128,8 +128,12 @@ constexpr Row windowKeys(Row r) {
 // The command line's enter: the text goes to the default registry.
 core::MaybeError runCommandLine(core::Model& m, const core::Params&) {
   m.Search().CommandHistory.Add(m.Command());
-  if (!m.Command().empty()) m.Search().LastCommandLine = m.Command();
-  return action::ExecuteCommandLine(m, &command::DefaultRegistry());
+  // Kept once it has run, so that an @: inside it (:normal @:) runs the
+  // line before, not itself.
+  const std::string line = m.Command();
+  core::MaybeError err = action::ExecuteCommandLine(m, &command::DefaultRegistry());
+  if (!line.empty()) m.Search().LastCommandLine = line;
+  return err;
 }
 
 core::MaybeError windowKey(core::Model& m, const core::Params& p) {

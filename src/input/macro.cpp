@@ -102,6 +102,8 @@ bool Handler::PlayNormal(Model& m, const std::vector<tui::Key>& keys, bool norem
   ++nested_;
   for (const tui::Key k : keys) {
     if (failed_ || m.QuitRequested()) break;
+    // ctrl+c among the keys is text, as in a register: skipped.
+    if (k == tui::kInterruptKey) continue;
     if (m.Search().Confirm) {
       command::AnswerConfirm(m, k);
     } else if (noremap) {
@@ -146,7 +148,13 @@ void Handler::playMacro(Model& m, char32_t name, std::int64_t count) {
       return;
     }
     lastPlayed_ = name;
+    // As many runs as a macro may play keys, so a huge count ends.
+    const std::int64_t limit = core::MacroKeys();
     for (std::int64_t i = 0; i < count && !m.QuitRequested(); ++i) {
+      if (i >= limit) {
+        report(m, core::Error{"Stopped after running the command line " + std::to_string(limit) + " times."});
+        break;
+      }
       failed_ = false;
       m.SetCommand(line);
       const core::MaybeError err = action::ExecuteCommandLine(m, &command::DefaultRegistry());

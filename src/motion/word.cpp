@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/budget.h"
 #include "core/character.h"
@@ -24,6 +26,15 @@ bool IsWordChar(unsigned char c) {
 bool IsWordPunctuation(unsigned char c) { return !IsBlank(c) && !IsWordChar(c); }
 
 namespace {
+
+// The character starts of one line, for a walk back over many words.
+struct LineStarts {
+  std::int64_t Line = -1;
+  std::string_view Text;
+  std::vector<std::int64_t> At;
+  std::vector<core::CharClass> Cls;  // each character's class (words apart from punctuation)
+  std::size_t Next = 0;              // the index of the start last given
+};
 
 // One line of the buffer as the step functions walk it. The text is a
 // reference into the buffer, which the step functions never change.
@@ -55,13 +66,70 @@ struct Cursor {
   // The class of the character at i (a character start in the line);
   // small keeps words and punctuation apart.
   [[gnu::always_inline]] core::CharClass cls(std::int64_t i, bool small) const {
+    if (small && starts != nullptr && starts->Line == y && starts->Next < starts->At.size() &&
+        starts->At[starts->Next] == i) {
+      return starts->Cls[starts->Next];
+    }
+    return clsOf(i, small);
+  }
+  core::CharClass clsOf(std::int64_t i, bool small) const {
     const unsigned char b = at(i);
     if (b < 0x80 && (i + 1 >= len || at(i + 1) < 0x80)) return core::ClassOf(b, !small);
     return core::ClassAt(line, i, !small);
   }
   std::int64_t next(std::int64_t i) const { return core::CharEndFrom(line, i); }
-  // The character before i, or -1 at the line's start.
-  std::int64_t back(std::int64_t i) const { return i <= 0 ? -1 : core::PrevCharStart(line, i); }
+  // The character before i, or -1 at the line's start. With starts, the
+  // character starts of a line that is not all ASCII are read forwards
+  // once and then looked up: stepping back over clusters costs more than
+  // stepping forwards.
+  LineStarts* starts = nullptr;
+  std::int64_t back(std::int64_t i) const {
+    if (i <= 0) return -1;
+    if (at(i - 1) < 0x80 && (i == 1 || at(i - 2) < 0x80)) {
+      // ASCII after ASCII starts a character, but LF after CR.
+      return i >= 2 && at(i - 2) == '\r' && at(i - 1) == '\n' ? i - 2 : i - 1;
+    }
+    if (starts == nullptr) return core::PrevCharStart(line, i);
+    if (starts->Line != y || starts->Text.data() != line.data() || starts->Text.size() != line.size()) {
+      // Only the characters the step above cannot tell are kept: every
+      // one that holds a byte that is not ASCII or follows one, found by
+      // reading forwards from the ASCII byte before each such stretch.
+      starts->Line = y;
+      starts->Text = line;
+      starts->At.clear();
+      starts->Cls.clear();
+      for (std::int64_t k = 0; k < len;) {
+        std::int64_t j = k;
+        while (j < len && at(j) < 0x80) ++j;
+        if (j >= len) break;
+        std::int64_t p = j > k ? core::CharStartAt(line, j - 1) : k;
+        for (;;) {
+          starts->At.push_back(p);
+          starts->Cls.push_back(clsOf(p, true));
+          const std::int64_t e = core::CharEndFrom(line, p);
+          if (e >= len) {
+            k = len;
+            break;
+          }
+          if (at(e) < 0x80 && at(e - 1) < 0x80) {
+            k = e;
+            break;
+          }
+          p = e;
+        }
+      }
+      starts->Next = starts->At.size();
+    }
+    // A walk back asks for the start before the last one it was given.
+    std::size_t k = starts->Next;
+    const std::int64_t want = std::min(i, len);
+    if (!(k < starts->At.size() && starts->At[k] == want && (k == 0 || starts->At[k - 1] < want))) {
+      k = static_cast<std::size_t>(std::lower_bound(starts->At.begin(), starts->At.end(), want) - starts->At.begin());
+    }
+    if (k == 0) return core::PrevCharStart(line, i);  // not expected: every such start is kept
+    starts->Next = k - 1;
+    return starts->At[k - 1];
+  }
   // A buffer without lines has its only place on line 0, which is then
   // both the first and the last.
   bool onLast() const { return y >= last; }
@@ -123,10 +191,13 @@ Pos NextWORDStart(Model& m, std::int64_t x, std::int64_t y) { return nextStart(m
 Pos NextWordEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, true); }
 Pos NextWORDEnd(Model& m, std::int64_t x, std::int64_t y) { return nextEnd(m, x, y, false); }
 
+namespace {
+
 // Going back, an empty line is a stop of its own, while a line of blanks is
 // passed over.
-Pos PrevWordStart(Model& m, std::int64_t x, std::int64_t y) {
+Pos prevStart(Model& m, std::int64_t x, std::int64_t y, LineStarts* starts) {
   Cursor c(m, 0, y);
+  c.starts = starts;
   c.x = c.back(std::min(x, c.len));
   for (;;) {
     if (c.x < 0) {
@@ -142,6 +213,10 @@ Pos PrevWordStart(Model& m, std::int64_t x, std::int64_t y) {
   for (std::int64_t b = c.back(c.x); b >= 0 && c.cls(b, true) == run; b = c.back(b)) c.x = b;
   return {c.x, c.y};
 }
+
+}  // namespace
+
+Pos PrevWordStart(Model& m, std::int64_t x, std::int64_t y) { return prevStart(m, x, y, nullptr); }
 
 namespace {
 
@@ -179,7 +254,17 @@ core::MaybeError MoveForwardWORDEnd(Model& m, const core::Params& p) {
   return std::nullopt;
 }
 core::MaybeError MoveBackwardWord(Model& m, const core::Params& p) {
-  walk(m, p.Count, PrevWordStart);
+  // A counted walk back keeps each line's character starts while it is on
+  // the line.
+  LineStarts starts;
+  Pos at{m.CursorX(), m.CursorY()};
+  for (std::int64_t i = 0; i < p.Count; ++i) {
+    const Pos next = prevStart(m, at.first, at.second, &starts);
+    if (next == at) break;
+    at = next;
+  }
+  m.SetCursorX(at.first);
+  m.SetCursorY(at.second);
   return std::nullopt;
 }
 

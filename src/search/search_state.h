@@ -81,7 +81,8 @@ struct SearchState {
   std::string LastReplacement;
 
   search::History CommandHistory;
-  // The last command line entered at the `:` prompt, which `@:` runs again.
+  // The last command line entered at the `:` prompt, once it has run,
+  // which `@:` runs again.
   std::string LastCommandLine;
   search::History SearchHistory;
 

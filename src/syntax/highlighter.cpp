@@ -184,6 +184,7 @@ void Highlighter::PlaceRegion(std::int64_t first, std::int64_t end) {
   regionFirst_ = first;
   regionEnd_ = end;
   regionMargin_ = kRegionKeep * 2;
+  placedBytes_ = offsets_.Offset(end) - offsets_.Offset(first);
   const EnclosingLines around = FindEnclosingLines(*buffer_, first, end, lang_.Name);
   openers_ = around.Openers;
   closers_ = around.Closers;
@@ -457,7 +458,7 @@ const char* Highlighter::read(void* payload, std::uint32_t, TSPoint at, std::uin
   return "\n";
 }
 
-bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget) {
+bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget, const std::function<bool()>* stop) {
   if (!p.Dirty) return true;
   const auto began = Clock::now();
   if (region && !p.Parsing) {
@@ -466,7 +467,7 @@ bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget) 
     regionEnd_ = std::clamp<std::int64_t>(regionEnd_, regionFirst_, n);
     const std::int64_t from = offsets_.Offset(regionFirst_);
     const std::int64_t to = offsets_.Offset(regionEnd_);
-    if (to - from > 4 * limits_.RegionBytes) {
+    if (to - from > 4 * std::max(limits_.RegionBytes, placedBytes_)) {
       // Edits made it much larger (a paste): placed again when next
       // shown, rather than parsed at that size.
       dropRegion();
@@ -490,11 +491,15 @@ bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget) 
     }
     ts_parser_set_included_ranges(p.Parser, ranges.data(), static_cast<std::uint32_t>(ranges.size()));
   }
-  Clock::time_point deadline = began + budget;
+  struct Until {
+    Clock::time_point Deadline;
+    const std::function<bool()>* Stop;
+  } until{began + budget, stop};
   TSParseOptions options{};
-  options.payload = &deadline;
+  options.payload = &until;
   options.progress_callback = [](TSParseState* state) {
-    return Clock::now() >= *static_cast<const Clock::time_point*>(state->payload);
+    const auto* u = static_cast<const Until*>(state->payload);
+    return Clock::now() >= u->Deadline || (u->Stop != nullptr && (*u->Stop)());
   };
   TSInput input{this, &Highlighter::read, TSInputEncodingUTF8, nullptr};
   TSTree* tree = ts_parser_parse_with_options(p.Parser, p.Tree, input, options);
@@ -514,7 +519,7 @@ bool Highlighter::step(Parse& p, bool region, std::chrono::microseconds budget) 
   return true;
 }
 
-bool Highlighter::Work(std::chrono::microseconds budget) {
+bool Highlighter::Work(std::chrono::microseconds budget, const std::function<bool()>* stop) {
   if (buffer_ == nullptr) return true;
   CatchUp();
   if (fit_ != Fit::Fits) return false;
@@ -524,11 +529,11 @@ bool Highlighter::Work(std::chrono::microseconds budget) {
   }
   if (regionInUse() && hasRegion_ && part_.Dirty) {
     // The rows shown first: a region is small.
-    if (!step(part_, true, budget)) return false;
+    if (!step(part_, true, budget, stop)) return false;
     return !Pending();
   }
   if (whole_ && all_.Dirty) {
-    if (!step(all_, false, budget)) return false;
+    if (!step(all_, false, budget, stop)) return false;
     // The whole tree has it all: the region's is not needed.
     if (hasRegion_) dropRegion();
   }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -84,7 +85,9 @@ class Highlighter {
   // Parses for at most budget (a parse that does not finish goes on at
   // the next call, or starts over after an edit); true when the tree
   // matches the text.
-  bool Work(std::chrono::microseconds budget);
+  // stop, when given, is asked as the parse goes (every hundred steps or
+  // so): true ends the slice at once (a key is waiting).
+  bool Work(std::chrono::microseconds budget, const std::function<bool()>* stop = nullptr);
   // Parses to the end, however long that takes.
   void Finish();
   // An edit made a line longer than the limit, or the text larger.
@@ -137,7 +140,8 @@ class Highlighter {
   bool hasRegion_ = false;
   std::int64_t regionFirst_ = 0;
   std::int64_t regionEnd_ = 0;
-  std::int64_t regionMargin_ = 0;
+  std::int64_t regionMargin_ = 0;  // the fewest lines it had beyond the rows it was placed for
+  std::int64_t placedBytes_ = 0;   // its size when placed (rows of long lines make it larger)
   // Lines parsed with the region: those opening and closing the brackets
   // it lies inside (see enclosing_lines.h).
   std::vector<std::int64_t> openers_;
@@ -170,7 +174,7 @@ class Highlighter {
   enum class Cover { Inside, Near, Outside };
   Cover covers(std::int64_t first, std::int64_t count) const;
   // Parses p for at most budget; true when its tree matches the text.
-  bool step(Parse& p, bool region, std::chrono::microseconds budget);
+  bool step(Parse& p, bool region, std::chrono::microseconds budget, const std::function<bool()>* stop = nullptr);
   void changed();
   void edit(const TSInputEdit& e);
   void editAround(const TSInputEdit& e);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -67,6 +68,10 @@ class ProgramModel {
   // (the program paints only then, so idle work does not repaint for
   // nothing).
   virtual bool Tick() { return false; }
+  // While the program runs: a question the model may ask during Tick's
+  // work, true when input (or a signal) is waiting, so long work can stop
+  // for it. Empty outside the run.
+  virtual void SetInputWaiting(std::function<bool()> waiting) { (void)waiting; }
   // A run the model asks for, taken once; asked after every event, so
   // the events after the one that asked wait for it to end.
   virtual std::optional<ForegroundRun> TakeForegroundRun() { return std::nullopt; }

@@ -79,6 +79,19 @@ RunResult Program::Run() {
   const bool haveSize = term.Size(width, height);
   if (haveSize) deliver(WindowSizeEvent{width, height});
 
+  // Idle work asks this between its steps: a key or a signal waiting
+  // ends a parse slice at once.
+  model_.SetInputWaiting([&term] {
+    std::array<pollfd, 2> probe{};
+    probe[0] = pollfd{term.WakeFd(), POLLIN, 0};
+    probe[1] = pollfd{term.InputFd(), POLLIN, 0};
+    return ::poll(probe.data(), probe.size(), 0) > 0;
+  });
+  struct Unset {
+    ProgramModel& m;
+    ~Unset() { m.SetInputWaiting({}); }
+  } unset{model_};
+
   std::array<char, 65536> buf{};
   Clock::time_point lastByte = Clock::now();
   Clock::time_point lastPaint = Clock::now();

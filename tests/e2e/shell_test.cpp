@@ -79,9 +79,9 @@ TEST(ShellCommand, TheTerminalIsHandedOverAndTakenBack) {
   Session s(vell({f.file}));
   waitEditing(s);
   s.TypeKeys(":!cat<enter>");
-  ASSERT_TRUE(s.WaitFor([&] { return !s.AltScreen() && s.ModesAsAtStart(); })) << screen(s);
+  // The modes come back before the command line is written out again.
+  ASSERT_TRUE(s.WaitFor([&] { return !s.AltScreen() && s.ModesAsAtStart() && screenHas(s, ":!cat"); })) << screen(s);
   EXPECT_TRUE(s.CursorVisible());
-  EXPECT_TRUE(screenHas(s, ":!cat")) << screen(s);
   s.Type("typed to cat\n");
   ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().size() > 0 && screenHas(s, "typed to cat"); })) << screen(s);
   s.Type("\x04");  // end of input: cat ends
@@ -130,8 +130,11 @@ TEST(ShellCommand, CtrlCReachesTheCommandOnly) {
   Fixture f;
   Session s(vell({f.file}));
   waitEditing(s);
-  s.TypeKeys(":!sleep 30<enter>");
-  ASSERT_TRUE(s.WaitFor([&] { return !s.AltScreen() && s.ModesAsAtStart(); })) << screen(s);
+  // The command says when it runs: a ctrl+c typed before it is started
+  // (between the terminal's handing over and the start) has no program
+  // to reach.
+  s.TypeKeys(":!echo started; sleep 30<enter>");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.AltScreen() && s.ModesAsAtStart() && screenHas(s, "started"); })) << screen(s);
   s.Type("\x03");
   ASSERT_TRUE(s.WaitFor([&] { return screenHas(s, "shell returned 130") && screenHas(s, kPrompt); })) << screen(s);
   s.TypeKeys("<esc>");

@@ -862,10 +862,14 @@ void check(bool ok, const char* what, const std::string& line, const std::string
 // grow the text past 64 KiB is refused at once, instead of growing 44
 // lines to millions and ending the run on a timeout.
 constexpr std::int64_t kFuzzBudgetBytes = std::int64_t{64} << 10;
+// The keys one @ (or the runs one @:) may play, as in the keys target.
+constexpr std::int64_t kFuzzMacroKeys = 20'000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vell::core::SetBufferBudgetBytes(kFuzzBudgetBytes);
   vell::command::AllowShell(false);  // random keys must not reach the shell
+  // A macro or @: with a huge count (played by :normal) stops soon.
+  vell::core::SetMacroKeys(kFuzzMacroKeys);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = split(input, '\n');
 
@@ -920,6 +924,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m->History().Begin(m->Text(), {cursorY, cursorX});
     const core::MaybeError err = registry.Execute(*m, line);
     (void)m->History().Close(*m->ActiveWindow().Buffer);
+    // As the command line keeps it once run, for @: (typed at the command
+    // line, or played by :normal).
+    if (!line.empty()) m->Search().LastCommandLine = line;
     const vell::tui::Cmd cmd = m->TakeQuitRequest() ? vell::tui::Cmd::Quit : vell::tui::Cmd::None;
     // The viewport follows, as after every key.
     m->AdjustScroll();

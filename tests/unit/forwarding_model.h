@@ -28,14 +28,7 @@ class ForwardingModel : public core::Model {
   bool QuitRequested() override { return m_.QuitRequested(); }
   core::Mode Mode() override { return m_.Mode(); }
   void SetMode(core::Mode mode) override { m_.SetMode(mode); }
-  const std::string& Command() override { return m_.Command(); }
-  void SetCommand(std::string c) override { m_.SetCommand(std::move(c)); }
-  std::int64_t CommandCursor() override { return m_.CommandCursor(); }
-  void SetCommandCursor(std::int64_t c) override { m_.SetCommandCursor(c); }
-  const core::MaybeError& CommandError() override { return m_.CommandError(); }
-  void SetCommandError(core::MaybeError e) override { m_.SetCommandError(std::move(e)); }
-  const std::string& CommandOutput() override { return m_.CommandOutput(); }
-  void SetCommandOutput(std::string o) override { m_.SetCommandOutput(std::move(o)); }
+  core::CommandBar& Bar() override { return m_.Bar(); }
   core::Settings Settings() override { return m_.Settings(); }
   void SetSettings(core::Settings s) override { m_.SetSettings(s); }
   core::Settings GlobalSettings() override { return m_.GlobalSettings(); }
@@ -45,9 +38,7 @@ class ForwardingModel : public core::Model {
                                  std::vector<std::string> c) override {
     return m_.SetRegister(n, t, std::move(c));
   }
-  void UpdateDefaultRegister(core::RegisterType t, std::vector<std::string> c) override {
-    m_.UpdateDefaultRegister(t, std::move(c));
-  }
+  using core::Model::UpdateDefaultRegister;
   void UpdateDefaultRegister(core::RegisterType t, core::SharedLines c) override {
     m_.UpdateDefaultRegister(t, std::move(c));
   }

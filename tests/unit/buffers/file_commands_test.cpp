@@ -648,26 +648,28 @@ TEST(FileBuffers, BufdoRunsInEveryBufferAndStopsAtAFailure) {
   WriteBytes(a, "x1\n");
   WriteBytes(b, "y2\n");
   WriteBytes(c, "x3\n");
+  // Buffer numbers go on from earlier tests: the buffers are found by
+  // their place in the list.
   auto m = editorOn({a, b, c});
-  EXPECT_FALSE(run(*m, "bufdo s/^/-/"));
+  EXPECT_EQ(message(run(*m, "bufdo s/^/-/")), "(none)");
   EXPECT_EQ(shownName(*m), c);
-  ASSERT_FALSE(run(*m, "b1"));
+  ASSERT_EQ(message(run(*m, "bfirst")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x1"}));
-  ASSERT_FALSE(run(*m, "b2"));
+  ASSERT_EQ(message(run(*m, "bnext")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-y2"}));
   type(*m, "u");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"y2"}));
-  ASSERT_FALSE(run(*m, "b3"));
+  ASSERT_EQ(message(run(*m, "blast")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
 
   EXPECT_EQ(message(run(*m, "bufdo s/x/z/")), "Pattern not found: x");
   EXPECT_EQ(shownName(*m), b);
-  ASSERT_FALSE(run(*m, "b1"));
+  ASSERT_EQ(message(run(*m, "bfirst")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z1"}));
-  ASSERT_FALSE(run(*m, "b3"));
+  ASSERT_EQ(message(run(*m, "blast")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-x3"}));
   // With e no buffer fails.
-  EXPECT_FALSE(run(*m, "bufdo s/x/z/e"));
+  EXPECT_EQ(message(run(*m, "bufdo s/x/z/e")), "(none)");
   EXPECT_EQ(m->Text().ToVector(), (std::vector<std::string>{"-z3"}));
 }
 

@@ -132,6 +132,21 @@ TEST(MacroTest, SelfCallStopsAtTheBudget) {
   core::SetMacroKeys(core::kMacroKeys);
 }
 
+// @: with a count runs the last command line that many times, up to the
+// number of keys a macro may play; :normal @: inside runs the line
+// before it, not itself.
+TEST(MacroTest, RepeatedCommandLineStopsAtTheBudget) {
+  core::SetMacroKeys(50);
+  auto m = Start({"x"});
+  Type(*m, ":set ts+=1<enter>999@:");
+  EXPECT_EQ(ErrorText(*m), "Stopped after running the command line 50 times.");
+  EXPECT_EQ(m->Settings().TabSize, 2 + 1 + 50);
+  Type(*m, ":normal 2@:<enter>");
+  EXPECT_EQ(m->Settings().TabSize, 2 + 1 + 50 + 2);
+  EXPECT_TRUE(m->HandlerIdle());
+  core::SetMacroKeys(core::kMacroKeys);
+}
+
 TEST(MacroTest, SelfCallGrowingItsLineStopsAtTheWorkBudget) {
   // Each round appends to one line: the keys stay few, the copies of the
   // line grow with the square of the rounds (about 64 bytes an edit for

@@ -180,6 +180,34 @@ TEST(WordMotionCount, HugeCountAcrossLargeBuffer) {
   EXPECT_EQ(m->GetCursorPosition(), (Position{0, 0}));
 }
 
+// A counted b keeps each line's character starts while it walks the
+// line: over text of every script (clusters, invalid bytes, CR LF, a mark
+// on ASCII) it stops, count by count, where the single steps stop.
+TEST(WordMotionCount, CountedBackMatchesSingleSteps) {
+  const std::vector<std::string> lines = {
+      "the qu\xc3\xaf" "ck \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd caf\xc3\xa9!",
+      "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5 e\xcc\x81t\xc3\xa9 a\xff\xfe b",
+      "x\r\ny \xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab,\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xe2\x80\x8d\xe3\x81\xae",
+      "",
+      "  \xc2\xa0 z\xcc\x81\xcc\x82",
+  };
+  auto m = editor::NewModel(lines, {4, 7});
+  std::vector<std::pair<std::int64_t, std::int64_t>> stops;
+  for (std::pair<std::int64_t, std::int64_t> at{7, 4};;) {
+    const auto next = PrevWordStart(*m, at.first, at.second);
+    if (next == at) break;
+    stops.push_back(next);
+    at = next;
+  }
+  ASSERT_GT(stops.size(), 10u);
+  for (std::size_t n = 1; n <= stops.size(); ++n) {
+    m->SetCursorY(4);
+    m->SetCursorX(7);
+    MoveBackwardWord(*m, CountParams(static_cast<std::int64_t>(n)));
+    EXPECT_EQ(m->GetCursorPosition(), (Position{stops[n - 1].second, stops[n - 1].first})) << n;
+  }
+}
+
 // The step functions read the buffer only through the model and never
 // reach outside a line, wherever the column stands.
 TEST(WordStep, ColumnsOutsideTheLineStayInBounds) {

@@ -195,6 +195,21 @@ TEST(Highlighter, RegionFollowsTheRowsShown) {
   EXPECT_LE(regionBytes(), limits.RegionBytes + 20 * 80);
 }
 
+// Rows of long lines make a region larger than its size: it is parsed
+// all the same, and only an edit that makes it much larger than it was
+// placed drops it.
+TEST(Highlighter, RegionOfLongLines) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i) lines.push_back("int v" + std::to_string(i) + " = 1; /*" + std::string(900, 'x') + "*/");
+  core::Buffer b(lines);
+  Highlighter h(b, *FindLanguage("c"), smallRegions());
+  h.Rows(100, 20);
+  h.Finish();
+  EXPECT_TRUE(h.HasRegion());
+  EXPECT_EQ(faceAt(h, 110, 0), Face::Type);
+  EXPECT_EQ(faceAt(h, 110, 20), Face::Comment);
+}
+
 // Edits above the region move it with its lines; the colours are then
 // those of a fresh parse of the same region.
 TEST(Highlighter, RegionMovesWithEditsAbove) {
@@ -247,7 +262,11 @@ TEST(Highlighter, WholeOrRegionBySize) {
   b.Replace(0, 0, moved(functions(10)));
   h.CatchUp();
   EXPECT_FALSE(h.ParsesWhole());
-  EXPECT_EQ(faceAt(h, 2, 2), Face::Keyword);  // a region made for the rows asked
+  // A region made for the rows asked (its parse waited for to its end: the
+  // short wait the rows allow it may not be enough on a loaded machine).
+  h.Rows(2, 1);
+  h.Finish();
+  EXPECT_EQ(faceAt(h, 2, 2), Face::Keyword);
   b.Replace(0, 40, {});
   h.CatchUp();
   EXPECT_FALSE(h.ParsesWhole());  // below the size, above half of it
