@@ -82,6 +82,14 @@ struct VisualArea {
   bool operator==(const VisualArea&) const = default;
 };
 
+// How the run ends: whether a command asked to end it once the current
+// key is handled, and the status it ends with (0 unless a command asks
+// for another).
+struct RunEnd {
+  bool QuitRequested = false;
+  int ExitStatus = 0;
+};
+
 // What the commands remember from one to the next, for the keys that
 // repeat or continue an earlier one.
 struct CommandMemory {
@@ -239,9 +247,13 @@ class Model {
   virtual std::vector<std::string> MessageListing() { return {}; }
   virtual std::vector<std::string> JumpListing() { return {}; }
 
-  // Asks the editor to end the run once the current key is handled.
-  virtual void RequestQuit() = 0;
-  virtual bool QuitRequested() = 0;
+  // How the run ends (RunEnd), and shorthands for it: RequestQuit asks
+  // the editor to end the run once the current key is handled.
+  virtual RunEnd& End() = 0;
+  void RequestQuit() { End().QuitRequested = true; }
+  bool QuitRequested() { return End().QuitRequested; }
+  void SetExitStatus(int status) { End().ExitStatus = status; }
+  int ExitStatus() { return End().ExitStatus; }
   // The key mappings (:map); null for a model that keeps none.
   virtual KeyMappings* Mappings() { return nullptr; }
 
@@ -260,10 +272,6 @@ class Model {
     (void)command;
     return Error{"No terminal to run a command in"};
   }
-
-  // The status the run ends with (0 unless a command asks for another).
-  virtual void SetExitStatus(int status) { (void)status; }
-  virtual int ExitStatus() { return 0; }
 
   // Mode.
   virtual core::Mode Mode() = 0;

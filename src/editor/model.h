@@ -87,14 +87,11 @@ class Model final : public core::Model, public tui::ProgramModel {
   buffers::BufferList& BufferList() { return buffers_; }
   const buffers::BufferList& BufferList() const { return buffers_; }
 
-  void RequestQuit() override { quitRequested_ = true; }
-  bool QuitRequested() override { return quitRequested_; }
+  core::RunEnd& End() override { return end_; }
   // Whether a quit was asked for since the last call.
-  bool TakeQuitRequest() { return std::exchange(quitRequested_, false); }
-  void SetExitStatus(int status) override { exitStatus_ = status; }
+  bool TakeQuitRequest() { return std::exchange(end_.QuitRequested, false); }
   core::KeyMappings* Mappings() override { return &mappings_; }
   MaybeError PlayNormalKeys(std::string_view keys, bool noremap) override;
-  int ExitStatus() override { return exitStatus_; }
 
   core::Mode Mode() override { return mode_; }
   void SetMode(core::Mode m) override { mode_ = m; }
@@ -286,7 +283,7 @@ class Model final : public core::Model, public tui::ProgramModel {
   Model() = default;
 
   core::Mode mode_ = core::NormalMode;
-  bool quitRequested_ = false;
+  core::RunEnd end_;
   const RunProvider* syntax_ = nullptr;
   // The message area: the first row shown, the message last noticed and
   // the log of them.
@@ -320,7 +317,6 @@ class Model final : public core::Model, public tui::ProgramModel {
   core::CommandBar bar_;
   core::Settings settings_;
   core::Settings globalSettings_;
-  int exitStatus_ = 0;
   core::KeyMappings mappings_;
   // The buffer-scoped options of each buffer not in the window, by id.
   std::unordered_map<std::int64_t, core::Settings> bufferSettings_;

@@ -121,6 +121,7 @@ class Handler {
     std::int64_t Lines = 0;  // lines below the region's first
     std::int64_t Cols = 0;   // on one line or in a block: columns right of the
                              // start; over lines, characterwise: the end column
+    bool BlockToLineEnds = false;  // a block made after $
   };
   Change lastChange_;
   std::vector<InsertInput> commandKeys_;  // the command being typed

@@ -76,6 +76,7 @@ void Handler::afterCommand(Model& m, const Row& row, const Before& before) {
     c.Lines = to.Line - from.Line;
     if (before.Mode == core::VisualBlockMode) {
       c.Cols = std::max(a.Col, b.Col) - std::min(a.Col, b.Col);
+      c.BlockToLineEnds = m.BlockToLineEnds();
     } else {
       c.Cols = c.Lines == 0 ? to.Col - from.Col : to.Col;
     }
@@ -121,6 +122,8 @@ void Handler::repeatLastChange(Model& m, std::int64_t count) {
     m.SetCursorY(y);
     m.SetCursorX(x);
     m.ClampCursorX();
+    // A block made after $ reaches every line's end again.
+    m.SetBlockToLineEnds(c.Visual == core::VisualBlockMode && c.BlockToLineEnds);
   }
   // The count, typed before the keys (in a visual mode, before the
   // operator: V3> shifts three times).

@@ -24,8 +24,7 @@ class ForwardingModel : public core::Model {
   core::MaybeError MoveInHistory(core::HistoryMove mv) override { return m_.MoveInHistory(mv); }
   core::Window& ActiveWindow() override { return m_.ActiveWindow(); }
   std::int64_t WinW() override { return m_.WinW(); }
-  void RequestQuit() override { m_.RequestQuit(); }
-  bool QuitRequested() override { return m_.QuitRequested(); }
+  core::RunEnd& End() override { return m_.End(); }
   core::Mode Mode() override { return m_.Mode(); }
   void SetMode(core::Mode mode) override { m_.SetMode(mode); }
   core::CommandBar& Bar() override { return m_.Bar(); }

@@ -104,7 +104,9 @@ TEST(Help, ProgramOptionsAgreeInUsageManPageAndHelp) {
     std::string roffName;
     for (const char c : o.Name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(forms[i].find(roffName), std::string::npos) << form << " at entry " << i << ": " << forms[i];
-    if (!o.Argument.empty()) EXPECT_NE(forms[i].find(std::string(o.Argument)), std::string::npos) << form;
+    if (!o.Argument.empty()) {
+      EXPECT_NE(forms[i].find(std::string(o.Argument)), std::string::npos) << form;
+    }
     EXPECT_NE(usage.find("\n  " + form + " "), std::string::npos) << form;
     // Its text in --help, wrapped: the same words in the same order.
     std::string words;
