@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/budget.h"
 #include "search/delimited.h"
 #include "search/utf8.h"
 
@@ -77,7 +78,16 @@ ParsedSubstitution ParseSubstitute(std::string_view args, std::string_view previ
     const char delimiter = args[0];
     i = 1;
     s.Pattern = TakeDelimited(args, i, delimiter, true);
-    s.WithText = ExpandTilde(TakeDelimited(args, i, delimiter, false), previousReplacement);
+    const std::string typed = TakeDelimited(args, i, delimiter, false);
+    // Each ~ is the whole replacement before: under :g, with two of them,
+    // the text doubles line after line. Past the growth budget it is
+    // refused before it is made.
+    const auto tildes = static_cast<std::int64_t>(std::count(typed.begin(), typed.end(), '~'));
+    if (tildes > 0 && static_cast<std::int64_t>(previousReplacement.size()) >
+                          (core::BufferBudgetBytes() - static_cast<std::int64_t>(typed.size())) / tildes) {
+      return {std::nullopt, core::BudgetMessage()};
+    }
+    s.WithText = ExpandTilde(typed, previousReplacement);
     s.With = ParseReplacement(s.WithText);
   } else {
     while (i < args.size() && isSpace(args[i])) ++i;

@@ -79,7 +79,8 @@ struct ParsedSubstitution {
 
 // `args` is what follows the command name: "/pat/rep/g 3", or "" for `:s`.
 // Errors: "Invalid delimiter: X", "Invalid substitute flags: REST",
-// "Positive count required", "Trailing characters: REST".
+// "Positive count required", "Trailing characters: REST", and the growth
+// budget's message when the `~`s would make a replacement past it.
 // `previousReplacement` is what `~` in the replacement stands for. With
 // `flagsOnly` (`:&` and `:~`, which take no pattern) `args` are flags and
 // a count, and a first `&` keeps the last substitution's flags.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/budget.h"
 #include "search/substitute.h"
 #include "search_test_util.h"
 
@@ -129,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"word_boundaries", "\\<a\\>", "A", "a ab a", true, {"A ab A"}, 2},
         ReplaceCase{"invalid_bytes_kept", "b", "x", "\xff" "b\xfe", true, {"\xff" "x\xfe"}, 1}),
     [](const auto& info) { return info.param.name; });
+
+// ~ is the last replacement, whole: two of them double it, so under :g
+// it grew line after line without end. Past the growth budget it is
+// refused before it is made; up to it, it is made.
+TEST(SubstituteTest, TildesPastTheBudgetAreRefused) {
+  const std::int64_t budget = core::BufferBudgetBytes();
+  core::SetBufferBudgetBytes(1000);
+  const std::string previous(400, 'x');
+  const ParsedSubstitution two = ParseSubstitute("/a/~~/", previous);
+  ASSERT_TRUE(two.Value) << two.Error;
+  EXPECT_EQ(two.Value->WithText, previous + previous);
+  const ParsedSubstitution three = ParseSubstitute("/a/~~~/", previous);
+  EXPECT_FALSE(three.Value);
+  EXPECT_EQ(three.Error, core::BudgetMessage());
+  core::SetBufferBudgetBytes(budget);
+}
 
 TEST(SubstituteTest, CaseFlagOverridesOptions) {
   Substitution s;
