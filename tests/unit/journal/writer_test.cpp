@@ -205,7 +205,16 @@ TEST_F(WriterTest, EveryBurstIsRecoverableThroughSnapshots) {
       ASSERT_TRUE(ApplyChange(model, c));
       w->Append(c);
     }
-    if (rng() % 10 == 0 && w->Snapshot(Text(model))) ++snapshots;
+    if (rng() % 10 == 0) {
+      // One still being written refuses another: wait for it, so that each
+      // roll takes a snapshot however slow the machine is (the bursts
+      // after it still go in while it is written).
+      if (w->SnapshotInProgress()) {
+        ASSERT_TRUE(w->Sync());
+      }
+      ASSERT_TRUE(w->Snapshot(Text(model)));
+      ++snapshots;
+    }
     ASSERT_TRUE(w->Flush());
     ASSERT_TRUE(w->WaitWritten());
     auto j = ReadPath(w->Path());
