@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -506,6 +507,24 @@ std::string KeysToBytes(std::string_view notation) {
       throw std::invalid_argument("<resize> in typed keys: use Session::Resize");
     }
   }
+  return out;
+}
+
+Folder::Folder() {
+  std::string t = (std::filesystem::temp_directory_path() / "vell-e2e-XXXXXX").string();
+  if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = t;
+}
+
+Folder::~Folder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> Folder::Names() const {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -22,6 +22,23 @@ namespace vell::e2e {
 
 using namespace std::chrono_literals;
 
+// A folder of its own for one test, made empty under the system's
+// temporary folder and removed with everything in it at the end.
+class Folder {
+ public:
+  Folder();
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+  // The names in it, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::string path_;
+};
+
 // Key notation (tui/notation.h) to the bytes a terminal sends: each key as
 // tui::KeyBytes gives it, each paste "<[...]>" as a bracketed paste. Throws
 // std::invalid_argument for notation that does not read, a key no

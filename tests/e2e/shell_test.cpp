@@ -21,22 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPrompt = "Press ENTER or type command to continue";
 
-class Folder {
- public:
-  Folder() {
-    std::string t = (fs::temp_directory_path() / "vell-e2e-shell-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) std::abort();
-    path_ = t;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 Options vell(std::vector<std::string> args) {
   Options o;

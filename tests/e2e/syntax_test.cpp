@@ -70,22 +70,6 @@ std::string describe(const Session& s, const std::vector<Look>& looks) {
   return out;
 }
 
-class Folder {
- public:
-  Folder() {
-    std::string t = (fs::temp_directory_path() / "vell-syntax-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) std::abort();
-    path_ = t;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 TEST(Syntax, ChosenCellsThroughEditsThatOpenAndCloseAConstruct) {
   const Case cases[] = {
