@@ -47,14 +47,18 @@ TEST(KillDuringWrite, FileIsAlwaysOneWholeText) {
     ASSERT_TRUE(Save(path, lines, Format{}, SaveOptions{true, std::nullopt, {}}).Ok);
   }
   const auto oneWrite = std::chrono::steady_clock::now() - start;
-  const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(oneWrite).count() * 3 + 1000;
+  auto spread = std::chrono::duration_cast<std::chrono::microseconds>(oneWrite).count() * 3 + 1000;
 
   const std::regex tempName(R"(\.f\.vell-tmp-[a-z0-9]{8})");
   std::mt19937 random(12345);
   int sawA = 0, sawB = 0, leftovers = 0, iterations = 0;
   start = std::chrono::steady_clock::now();
-  while (iterations < 400 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+  // Until both texts were seen too (on a loaded machine a child may be
+  // slower than the write measured here: then the kills come later).
+  while ((iterations < 400 || sawA == 0 || sawB == 0) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(sawA > 0 && sawB > 0 ? 4 : 30)) {
     ++iterations;
+    if (iterations % 50 == 0 && sawA == 0) spread *= 2;
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
